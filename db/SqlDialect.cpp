@@ -1,0 +1,287 @@
+#include "db/SqlDialect.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace quill {
+
+namespace {
+
+// Decodes one UTF-8 sequence at text[i]; malformed bytes come back as
+// themselves so that matching still terminates on any input.
+char32_t NextCodePoint(const std::string &text, size_t &i)
+{
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    if (i + len > text.size())
+        len = 1;
+    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k < len; ++k) {
+        const unsigned char cc = static_cast<unsigned char>(text[i + k]);
+        if ((cc & 0xC0) != 0x80) {
+            len = 1;
+            cp = c;
+            break;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    i += len;
+    return cp;
+}
+
+char32_t FoldCodePoint(char32_t cp)
+{
+    if (cp >= 'A' && cp <= 'Z')
+        return cp + 32;
+    if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)
+        return cp + 32;
+    if (cp >= 0x100 && cp <= 0x17F) {
+        // Latin Extended-A pairs upper/lower as even/odd, except the block
+        // 0x139..0x148 and 0x179..0x17E which pair odd/even.
+        const bool oddUpper = (cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E);
+        if (oddUpper)
+            return (cp % 2 == 1) ? cp + 1 : cp;
+        if (cp != 0x130 && cp != 0x138 && cp % 2 == 0)
+            return cp + 1;
+    }
+    return cp;
+}
+
+void AppendUtf8(std::string &out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::vector<char32_t> Decode(const std::string &text)
+{
+    std::vector<char32_t> out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();)
+        out.push_back(FoldCodePoint(NextCodePoint(text, i)));
+    return out;
+}
+
+enum class Tok { Any, One, Digit, Lit };
+struct PatternItem {
+    Tok tok;
+    char32_t cp;
+};
+
+std::vector<PatternItem> CompilePattern(const std::string &pattern, char32_t escape)
+{
+    std::vector<PatternItem> items;
+    const std::vector<char32_t> cps = Decode(pattern);
+    for (size_t i = 0; i < cps.size(); ++i) {
+        const char32_t c = cps[i];
+        if (escape && c == escape && i + 1 < cps.size()) {
+            items.push_back({Tok::Lit, cps[++i]});
+        } else if (c == '*') {
+            if (items.empty() || items.back().tok != Tok::Any)
+                items.push_back({Tok::Any, 0});
+        } else if (c == '?') {
+            items.push_back({Tok::One, 0});
+        } else if (c == '#') {
+            items.push_back({Tok::Digit, 0});
+        } else if (c == '[') {
+            // [x] quotes a wildcard character, as in "[*]".
+            size_t close = i + 2;
+            if (close < cps.size() && cps[close] == ']') {
+                items.push_back({Tok::Lit, cps[i + 1]});
+                i = close;
+            } else {
+                items.push_back({Tok::Lit, c});
+            }
+        } else {
+            items.push_back({Tok::Lit, c});
+        }
+    }
+    return items;
+}
+
+bool MatchItems(const std::vector<PatternItem> &p, const std::vector<char32_t> &t)
+{
+    // Iterative glob matching with one backtrack point: linear in practice
+    // and never recursive.
+    size_t pi = 0, ti = 0, starP = std::string::npos, starT = 0;
+    while (ti < t.size()) {
+        if (pi < p.size()) {
+            const PatternItem &it = p[pi];
+            if (it.tok == Tok::Any) {
+                starP = pi++;
+                starT = ti;
+                continue;
+            }
+            const bool ok = it.tok == Tok::One || (it.tok == Tok::Digit && t[ti] >= '0' && t[ti] <= '9') ||
+                            (it.tok == Tok::Lit && it.cp == t[ti]);
+            if (ok) {
+                ++pi;
+                ++ti;
+                continue;
+            }
+        }
+        if (starP == std::string::npos)
+            return false;
+        pi = starP + 1;
+        ti = ++starT;
+    }
+    while (pi < p.size() && p[pi].tok == Tok::Any)
+        ++pi;
+    return pi == p.size();
+}
+
+void LikeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const unsigned char *pattern = sqlite3_value_text(argv[0]);
+    const unsigned char *text = sqlite3_value_text(argv[1]);
+    if (!pattern || !text) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    char32_t escape = 0;
+    if (argc == 3) {
+        const unsigned char *esc = sqlite3_value_text(argv[2]);
+        if (esc && *esc) {
+            std::string e(reinterpret_cast<const char *>(esc));
+            size_t i = 0;
+            escape = NextCodePoint(e, i);
+        }
+    }
+    const auto items = CompilePattern(reinterpret_cast<const char *>(pattern), escape);
+    sqlite3_result_int(ctx, MatchItems(items, Decode(reinterpret_cast<const char *>(text))) ? 1 : 0);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads an unsigned number at s[i]; false when there is none.
+bool ReadNumber(const std::string &s, size_t &i, int &value, size_t maxDigits = 4)
+{
+    size_t start = i;
+    value = 0;
+    while (i < s.size() && IsDigit(s[i]) && i - start < maxDigits)
+        value = value * 10 + (s[i++] - '0');
+    return i > start;
+}
+
+// Parses "m/d/y[ h:mm[:ss]]" between the two '#' at s[open] and the next '#'.
+bool TryDateLiteral(const std::string &s, size_t open, size_t &close, std::string &iso)
+{
+    size_t i = open + 1;
+    int m, d, y, h = 0, mi = 0, sec = 0;
+    if (!ReadNumber(s, i, m, 2) || i >= s.size() || s[i++] != '/')
+        return false;
+    if (!ReadNumber(s, i, d, 2) || i >= s.size() || s[i++] != '/')
+        return false;
+    size_t yStart = i;
+    if (!ReadNumber(s, i, y, 4))
+        return false;
+    if (i - yStart <= 2)
+        y += y < 30 ? 2000 : 1900;
+    bool hasTime = false;
+    if (i < s.size() && s[i] == ' ') {
+        size_t j = i + 1;
+        if (ReadNumber(s, j, h, 2) && j < s.size() && s[j] == ':') {
+            ++j;
+            if (!ReadNumber(s, j, mi, 2))
+                return false;
+            if (j < s.size() && s[j] == ':') {
+                ++j;
+                if (!ReadNumber(s, j, sec, 2))
+                    return false;
+            }
+            hasTime = true;
+            i = j;
+        }
+    }
+    if (i >= s.size() || s[i] != '#')
+        return false;
+    if (m < 1 || m > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59)
+        return false;
+    char buf[64];
+    if (hasTime && (h || mi || sec))
+        std::snprintf(buf, sizeof buf, "'%04d-%02d-%02d %02d:%02d:%02d'", y, m, d, h, mi, sec);
+    else
+        std::snprintf(buf, sizeof buf, "'%04d-%02d-%02d'", y, m, d);
+    iso = buf;
+    close = i;
+    return true;
+}
+
+} // namespace
+
+std::string FoldCase(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();)
+        AppendUtf8(out, FoldCodePoint(NextCodePoint(text, i)));
+    return out;
+}
+
+bool LikeMatch(const std::string &pattern, const std::string &text)
+{
+    return MatchItems(CompilePattern(pattern, 0), Decode(text));
+}
+
+std::string TranslateDialect(const std::string &sql)
+{
+    if (sql.find('#') == std::string::npos)
+        return sql;
+    std::string out;
+    out.reserve(sql.size() + 16);
+    for (size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '[') {
+            // Copy quoted text and bracketed names untouched.
+            const char end = c == '[' ? ']' : c;
+            size_t j = i + 1;
+            while (j < sql.size()) {
+                if (sql[j] == end) {
+                    if (end != ']' && j + 1 < sql.size() && sql[j + 1] == end) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out.append(sql, i, (j < sql.size() ? j + 1 : j) - i);
+            i = j;
+            continue;
+        }
+        size_t close;
+        std::string iso;
+        if (c == '#' && TryDateLiteral(sql, i, close, iso)) {
+            out += iso;
+            i = close;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+bool InstallDialect(sqlite3 *db)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    return sqlite3_create_function(db, "like", 2, flags, nullptr, LikeFunction, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(db, "like", 3, flags, nullptr, LikeFunction, nullptr, nullptr) == SQLITE_OK;
+}
+
+} // namespace quill
