@@ -5,11 +5,7 @@
 
 #include <string>
 
-#if defined(QUILLFILTER_BUILD)
-#define QUILLFILTER_API __attribute__((visibility("default")))
-#else
-#define QUILLFILTER_API
-#endif
+#include "filter/QuillFilterApi.h"
 
 class QUILLFILTER_API COleDateTime {
 public:
