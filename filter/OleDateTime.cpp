@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <ctime>
+#include <vector>
 
 namespace {
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -172,4 +174,159 @@ std::string COleDateTime::ToShortText() const
     char buf[32];
     std::snprintf(buf, sizeof buf, "%d/%d/%d", p.mo, p.d, p.y);
     return buf;
+}
+
+namespace {
+struct DateToken {
+    enum Kind { number, word, colon } kind;
+    explicit DateToken(Kind k) : kind(k) {}
+    long value = 0;    // number
+    int digits = 0;    // number
+    std::string text;  // word, in lower case
+};
+
+bool Tokenize(const std::string &text, std::vector<DateToken> &tokens)
+{
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= '0' && c <= '9') {
+            DateToken t(DateToken::number);
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9' && t.digits < 9) {
+                t.value = t.value * 10 + (text[i] - '0');
+                ++t.digits;
+                ++i;
+            }
+            if (i < text.size() && text[i] >= '0' && text[i] <= '9')
+                return false; // no date has a number this long
+            tokens.push_back(t);
+        } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+            DateToken t(DateToken::word);
+            while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])))
+                t.text += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i++])));
+            tokens.push_back(t);
+        } else if (c == ':') {
+            tokens.push_back(DateToken(DateToken::colon));
+            ++i;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '-' ||
+                   c == '.' || c == ',') {
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// 1..12 for a month name or its abbreviation, 0 otherwise.
+int MonthFromWord(const std::string &word)
+{
+    static const char *const kMonths[] = {"january", "february", "march",     "april",   "may",      "june",
+                                          "july",    "august",   "september", "october", "november", "december"};
+    for (int m = 0; m < 12; ++m) {
+        const std::string name = kMonths[m];
+        if (word == name || word == name.substr(0, 3) || (m == 8 && word == "sept"))
+            return m + 1;
+    }
+    return 0;
+}
+
+bool IsWeekdayWord(const std::string &word)
+{
+    static const char *const kDays[] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
+    for (const char *day : kDays) {
+        const std::string name = day;
+        if (word == name || word == name.substr(0, 3))
+            return true;
+    }
+    return false;
+}
+
+int FullYear(const DateToken &t)
+{
+    if (t.digits <= 2)
+        return static_cast<int>(t.value < 30 ? 2000 + t.value : 1900 + t.value);
+    return static_cast<int>(t.value);
+}
+
+bool LooksLikeYear(const DateToken &t) { return t.digits >= 3 || t.value > 31; }
+} // namespace
+
+bool COleDateTime::ParseDateTime(const std::string &text, bool bDateOnly)
+{
+    std::vector<DateToken> tokens;
+    std::vector<DateToken> numbers;
+    int month = 0, hour = -1, minute = 0, second = 0;
+    bool pm = false, am = false;
+    bool ok = Tokenize(text, tokens);
+    for (size_t i = 0; ok && i < tokens.size(); ++i) {
+        const DateToken &t = tokens[i];
+        if (t.kind == DateToken::number && i + 2 < tokens.size() && tokens[i + 1].kind == DateToken::colon &&
+            tokens[i + 2].kind == DateToken::number && hour < 0) {
+            hour = static_cast<int>(t.value);
+            minute = static_cast<int>(tokens[i + 2].value);
+            i += 2;
+            if (i + 2 < tokens.size() && tokens[i + 1].kind == DateToken::colon &&
+                tokens[i + 2].kind == DateToken::number) {
+                second = static_cast<int>(tokens[i + 2].value);
+                i += 2;
+            }
+        } else if (t.kind == DateToken::number) {
+            numbers.push_back(t);
+        } else if (t.kind == DateToken::word && (t.text == "am" || t.text == "pm") && hour >= 0) {
+            (t.text == "pm" ? pm : am) = true;
+        } else if (t.kind == DateToken::word && MonthFromWord(t.text) && !month) {
+            month = MonthFromWord(t.text);
+        } else if (!(t.kind == DateToken::word && IsWeekdayWord(t.text))) {
+            ok = false;
+        }
+    }
+    int year = 1899, day = 30;
+    if (ok && (am || pm)) {
+        ok = hour >= 1 && hour <= 12;
+        hour = hour % 12 + (pm ? 12 : 0);
+    }
+    if (ok && month) {
+        // A month name with a day and a year in either order, or a year alone.
+        if (numbers.size() == 2) {
+            const bool yearFirst = LooksLikeYear(numbers[0]) && !LooksLikeYear(numbers[1]);
+            day = static_cast<int>(numbers[yearFirst ? 1 : 0].value);
+            year = FullYear(numbers[yearFirst ? 0 : 1]);
+        } else if (numbers.size() == 1 && LooksLikeYear(numbers[0])) {
+            day = 1;
+            year = FullYear(numbers[0]);
+        } else {
+            ok = false;
+        }
+    } else if (ok && numbers.size() == 3) {
+        if (LooksLikeYear(numbers[0])) { // year-month-day
+            year = FullYear(numbers[0]);
+            month = static_cast<int>(numbers[1].value);
+            day = static_cast<int>(numbers[2].value);
+        } else { // month/day/year
+            month = static_cast<int>(numbers[0].value);
+            day = static_cast<int>(numbers[1].value);
+            year = FullYear(numbers[2]);
+        }
+    } else if (ok && numbers.size() == 2) {
+        month = static_cast<int>(numbers[0].value);
+        if (LooksLikeYear(numbers[1])) { // month/year
+            day = 1;
+            year = FullYear(numbers[1]);
+        } else { // month/day of this year
+            day = static_cast<int>(numbers[1].value);
+            year = GetCurrentTime().GetYear();
+        }
+    } else if (ok && !(numbers.empty() && hour >= 0)) {
+        ok = false; // nothing that makes a date, and no time either
+    }
+    if (!ok) {
+        m_dt = 0.0;
+        m_status = invalid;
+        return false;
+    }
+    if (month == 0)
+        month = 12; // a time alone sits on day 0, 30 December 1899
+    if (bDateOnly || hour < 0)
+        hour = minute = second = 0;
+    return SetDateTime(year, month, day, hour, minute, second) == 0;
 }

@@ -47,6 +47,13 @@ public:
     // Parses the storage form (also accepts a "T" between date and time);
     // returns a null date for empty text and an invalid one for bad text.
     static COleDateTime FromIsoText(const std::string &text);
+    // Reads a date as a person or a web page writes it in the default (US)
+    // form: "3/21/2000", "3/21/00", "2000-03-21", "March 21, 2000",
+    // "21 Mar 2000", "Tuesday, March 21, 2000", with an optional time
+    // "h:mm[:ss] [AM|PM]". Two-digit years below 30 are in the 2000s. With
+    // bDateOnly the time is dropped. Any other word, or an impossible date,
+    // fails: the value becomes invalid and the result is false.
+    bool ParseDateTime(const std::string &text, bool bDateOnly = false);
     // "#m/d/yyyy#", the form dates take inside statements.
     std::string ToSqlLiteral() const;
     // "m/d/yyyy", the short form shown to the user; empty when not valid.

@@ -1,0 +1,3 @@
+#include "filter/HtmlView.h"
+
+CHtmlView::~CHtmlView() = default;
