@@ -1,5 +1,6 @@
 #include "filter/MovieFilterInfo.h"
 
+#include <cstdio>
 #include <type_traits>
 #include <utility>
 
@@ -207,4 +208,98 @@ void CMovieFilterInfo::Reset()
     m_bOwned = false;
     DeleteChain(m_pNextDisc);
     m_pNextDisc = nullptr;
+}
+
+namespace {
+class FieldWriter {
+public:
+    explicit FieldWriter(CFieldList &out) : m_out(out) {}
+    void operator()(const char *name, const std::string &text) { m_out.emplace_back(name, text); }
+    void operator()(const char *name, const CStringList &list)
+    {
+        for (size_t i = 0; i < list.size(); ++i)
+            m_out.emplace_back(std::string(name) + "[" + std::to_string(i) + "]", list[i]);
+    }
+    void operator()(const char *name, int value) { m_out.emplace_back(name, std::to_string(value)); }
+    void operator()(const char *name, bool value) { m_out.emplace_back(name, value ? "1" : "0"); }
+    void operator()(const char *name, float value)
+    {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(value));
+        m_out.emplace_back(name, buf);
+    }
+    void operator()(const char *name, const COleDateTime &date)
+    {
+        switch (date.GetStatus()) {
+        case COleDateTime::null: m_out.emplace_back(name, "null"); break;
+        case COleDateTime::invalid: m_out.emplace_back(name, "invalid"); break;
+        default: m_out.emplace_back(name, date.ToIsoText()); break;
+        }
+    }
+
+private:
+    CFieldList &m_out;
+};
+} // namespace
+
+CFieldList DescribeFields(const CMovieFilterInfo &info)
+{
+    CFieldList fields;
+    FieldWriter put(fields);
+#define QUILL_FIELD(member) put(#member, info.member)
+    QUILL_FIELD(m_nResult);
+    QUILL_FIELD(m_FuzzyMatchTitles);
+    QUILL_FIELD(m_FuzzyMatchURLs);
+    QUILL_FIELD(m_DiscMatchNames);
+    QUILL_FIELD(m_DiscMatchKeys);
+    QUILL_FIELD(m_strTitle);
+    QUILL_FIELD(m_bAnamorphic);
+    QUILL_FIELD(m_strAspectRatio);
+    QUILL_FIELD(m_strAltAspectRatio);
+    QUILL_FIELD(m_AudioFormats);
+    QUILL_FIELD(m_AudioLanguages);
+    QUILL_FIELD(m_Actors);
+    QUILL_FIELD(m_Roles);
+    QUILL_FIELD(m_Categories);
+    QUILL_FIELD(m_bColor);
+    QUILL_FIELD(m_strCountry);
+    QUILL_FIELD(m_nChapterStops);
+    QUILL_FIELD(m_Cinematographers);
+    QUILL_FIELD(m_bClosedCaptioned);
+    QUILL_FIELD(m_Composers);
+    QUILL_FIELD(m_strCoverArtURL);
+    QUILL_FIELD(m_Directors);
+    QUILL_FIELD(m_nDiscCount);
+    QUILL_FIELD(m_strDiscFormat);
+    QUILL_FIELD(m_strDVDStudio);
+    QUILL_FIELD(m_strEdition);
+    QUILL_FIELD(m_Features);
+    QUILL_FIELD(m_strDiscType);
+    QUILL_FIELD(m_strISBN);
+    QUILL_FIELD(m_strLanguage);
+    QUILL_FIELD(m_strNotes);
+    QUILL_FIELD(m_fMSRP);
+    QUILL_FIELD(m_Producers);
+    QUILL_FIELD(m_strRating);
+    put("m_nRegionCode", static_cast<int>(info.m_nRegionCode));
+    QUILL_FIELD(m_dtReleaseDate);
+    QUILL_FIELD(m_nRuntime);
+    QUILL_FIELD(m_strStudio);
+    QUILL_FIELD(m_strCatalogNumber);
+    QUILL_FIELD(m_Subtitles);
+    QUILL_FIELD(m_strSynopsis);
+    QUILL_FIELD(m_bTHX);
+    QUILL_FIELD(m_strVideoFormat);
+    QUILL_FIELD(m_Writers);
+    QUILL_FIELD(m_strYear);
+    QUILL_FIELD(m_strDVDLink);
+    QUILL_FIELD(m_strLaserdiscLink);
+    QUILL_FIELD(m_fPurchasePrice);
+    QUILL_FIELD(m_dtPurchaseDate);
+    QUILL_FIELD(m_strPurchasePlace);
+    QUILL_FIELD(m_bOrdered);
+    QUILL_FIELD(m_bWishlist);
+    QUILL_FIELD(m_bOwned);
+#undef QUILL_FIELD
+    return fields;
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "filter/OleDateTime.h"
 #include "filter/QuillFilterApi.h"
@@ -102,3 +104,10 @@ private:
     void MoveFrom(CMovieFilterInfo &src) noexcept;
     static void DeleteChain(CMovieFilterInfo *first) noexcept;
 };
+
+// Every member of one record (the chain aside) in declaration order as
+// (member name, value text): numbers, flags and dates always, texts even when
+// empty, and one entry "name[i]" per list item. Money shows two decimals, a
+// date its ISO text or "null"/"invalid".
+using CFieldList = std::vector<std::pair<std::string, std::string>>;
+QUILLFILTER_API CFieldList DescribeFields(const CMovieFilterInfo &info);
