@@ -1,0 +1,168 @@
+// A thin layer over one SQLite connection: opening shared or exclusive,
+// statements translated from the collection's dialect and cached prepared,
+// nested transactions, and the engine's error text.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+#include "db/DbValue.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// An engine error that an operation lets pass to its caller.
+class CDbException : public std::runtime_error {
+public:
+    explicit CDbException(const std::string &what) : std::runtime_error(what) {}
+};
+
+class CDbStatement {
+public:
+    explicit CDbStatement(sqlite3_stmt *stmt, bool owned) : m_stmt(stmt), m_owned(owned) {}
+    ~CDbStatement();
+    CDbStatement(const CDbStatement &) = delete;
+    CDbStatement &operator=(const CDbStatement &) = delete;
+
+    // Binding is by position from 1.
+    void Bind(int index, const CDbValue &value);
+    void BindNull(int index);
+    void BindInt(int index, int64_t value);
+    void BindText(int index, const std::string &value);
+    void BindAll(std::initializer_list<CDbValue> values);
+
+    // True while a row is available; false at the end or on an error
+    // (see Failed()).
+    bool Step();
+    bool Failed() const { return m_failed; }
+    void Reset();
+
+    int ColumnCount() const;
+    std::string ColumnName(int col) const;
+    std::string ColumnDeclType(int col) const;
+    bool IsNull(int col) const;
+    int64_t GetInt(int col) const;
+    double GetReal(int col) const;
+    std::string GetText(int col) const;
+    CDbValue GetValue(int col) const;
+    sqlite3_stmt *Handle() const { return m_stmt; }
+
+private:
+    sqlite3_stmt *m_stmt;
+    bool m_owned;
+    bool m_failed = false;
+};
+
+// Resets a cached statement when the scope ends, so that it never keeps a
+// read transaction open.
+class CDbStatementScope {
+public:
+    explicit CDbStatementScope(CDbStatement *stmt) : m_stmt(stmt) {}
+    ~CDbStatementScope();
+    CDbStatement *operator->() const { return m_stmt; }
+    explicit operator bool() const { return m_stmt != nullptr; }
+    CDbStatement *get() const { return m_stmt; }
+
+private:
+    CDbStatement *m_stmt;
+};
+
+class CDbConnection {
+public:
+    enum OpenMode { openShared, openExclusive };
+
+    CDbConnection();
+    virtual ~CDbConnection();
+    CDbConnection(const CDbConnection &) = delete;
+    CDbConnection &operator=(const CDbConnection &) = delete;
+
+    // Opens an existing file; never creates one unless `create` is set.
+    bool Open(const std::string &path, OpenMode mode = openShared, bool readOnly = false, bool create = false);
+    void Close();
+    // Journal and locking settings of a collection: write-ahead log, full
+    // sync, and the exclusive lock when opened exclusive. Called once the
+    // file is known to be a collection, since it writes to the file.
+    bool ApplyCollectionSettings();
+    bool IsOpen() const { return m_db != nullptr; }
+    const std::string &GetPath() const { return m_path; }
+    bool IsExclusive() const { return m_exclusive; }
+    sqlite3 *Handle() const { return m_db; }
+
+    // The engine's description of the last error.
+    const std::string &GetErrorText() const { return m_error; }
+    void SetErrorText(const std::string &text) { m_error = text; }
+    // Takes the engine's current error message as the last error.
+    void RecordError() { Fail(); }
+
+    // Runs statements that return no rows (dialect translated). False on an
+    // error, whose text GetErrorText() gives.
+    bool Execute(const std::string &sql);
+    // Cached prepared statement for the text, or null on an error. Callers
+    // reset it when done (CDbStatementScope).
+    CDbStatement *Cached(const std::string &sql);
+    // A statement of its own, for one-off and user-typed statements.
+    std::unique_ptr<CDbStatement> Prepare(const std::string &sql);
+
+    // First column of the first row, or a null value.
+    CDbValue QueryValue(const std::string &sql, std::initializer_list<CDbValue> params = {});
+    bool TableExists(const std::string &table);
+    bool ColumnExists(const std::string &table, const std::string &column);
+
+    // Nested transactions: the outermost is BEGIN/COMMIT, inner ones are
+    // savepoints. Rollback of an inner level undoes only that level.
+    bool Begin();
+    bool Commit();
+    void Rollback();
+    int TransactionDepth() const { return m_depth; }
+
+    int64_t LastInsertRowid() const;
+    int Changes() const;
+
+    // Every statement text prepared is passed here (tests, diagnostics).
+    void SetStatementLog(std::function<void(const std::string &)> log) { m_log = std::move(log); }
+
+private:
+    bool Fail(); // records the engine's error text, returns false
+    void Log(const std::string &sql) const
+    {
+        if (m_log)
+            m_log(sql);
+    }
+
+    sqlite3 *m_db = nullptr;
+    std::string m_path;
+    std::string m_error;
+    bool m_exclusive = false;
+    int m_depth = 0;
+    std::unordered_map<std::string, std::unique_ptr<CDbStatement>> m_cache;
+    std::function<void(const std::string &)> m_log;
+};
+
+// Runs a block as one transaction: rolled back unless Commit() is called.
+class CDbTransaction {
+public:
+    explicit CDbTransaction(CDbConnection &db) : m_db(db), m_active(db.Begin()) {}
+    ~CDbTransaction()
+    {
+        if (m_active)
+            m_db.Rollback();
+    }
+    CDbTransaction(const CDbTransaction &) = delete;
+    CDbTransaction &operator=(const CDbTransaction &) = delete;
+    bool IsActive() const { return m_active; }
+    bool Commit()
+    {
+        if (!m_active)
+            return false;
+        m_active = false;
+        return m_db.Commit();
+    }
+
+private:
+    CDbConnection &m_db;
+    bool m_active;
+};
