@@ -6,6 +6,7 @@
 #include <string>
 
 #include "filter/QuillFilterApi.h"
+#include "html/HtmlDocument.h"
 
 class QUILLFILTER_API CHtmlView {
 public:
@@ -20,6 +21,8 @@ public:
                            const std::string &body = std::string()) = 0;
     // Address of the page shown.
     virtual std::string GetLocationURL() = 0;
+    // The page shown, for IHTMLDocument2; null while there is none.
+    virtual CHtmlDispatch GetHtmlDocument() = 0;
     // A modal box owned by the view with `text` and an OK button.
     virtual void MessageBox(const std::string &text) = 0;
 };

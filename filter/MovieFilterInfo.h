@@ -14,7 +14,7 @@
 #include "filter/QuillFilterApi.h"
 
 // Outcome of a filter's last parse, kept in m_nResult.
-enum FilterResult {
+enum FilterResult : int {
     resultNone = 0,         // not a page the filter understands
     resultMovieList = 1,    // candidates in m_FuzzyMatchTitles / m_FuzzyMatchURLs
     resultMovieDetails = 2, // movie page read; fetch the disc page with GetDiscInfo
@@ -23,7 +23,8 @@ enum FilterResult {
 };
 
 // Which disc page GetDiscInfo fetches; callers use 2 for none.
-enum Format { formatDVD = 0, formatLaserdisc = 1 };
+// A fixed underlying type, so that the 2 of "no disc page" is a value it can hold.
+enum Format : int { formatDVD = 0, formatLaserdisc = 1 };
 
 class QUILLFILTER_API CMovieFilterInfo {
 public:

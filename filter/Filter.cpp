@@ -1,0 +1,117 @@
+#include "filter/Filter.h"
+
+#include "filter/DVDEmpireFilter.h"
+#include "filter/DVDFileFilter.h"
+#include "filter/DVDListFilter.h"
+#include "filter/IMDbFilter.h"
+#include "filter/LaserviewsFilter.h"
+#include "filter/TextUtil.h"
+
+CFilter::~CFilter() = default;
+
+int CFilter::GetDiscInfo(CHtmlView *, CMovieFilterInfo &, Format)
+{
+    return 1;
+}
+
+void CFilter::AddDiscMatch(CMovieFilterInfo &info, const std::string &name, const std::string &key)
+{
+    info.m_DiscMatchNames.push_back(name);
+    info.m_DiscMatchKeys.push_back(key);
+}
+
+void CFilter::AddFuzzyMatch(CMovieFilterInfo &info, const std::string &title, const std::string &url)
+{
+    info.m_FuzzyMatchTitles.push_back(title);
+    info.m_FuzzyMatchURLs.push_back(url);
+}
+
+int CFilter::SelectDisc(CHtmlView *, CMovieFilterInfo &, const std::string &)
+{
+    return 1;
+}
+
+namespace {
+enum class Split { notFound, noColon, done };
+
+// "Title: Something Edition" and "Title: Something Edition (1939)": the word
+// must end the title, give or take one character, or be followed by " (".
+Split SplitOffEdition(const std::string &title, const std::string &word, CMovieFilterInfo &info)
+{
+    const size_t p = title.find(word);
+    if (p == std::string::npos)
+        return Split::notFound;
+    const size_t after = p + word.size() + 1;
+    if (title.size() > after && title[after] != '(')
+        return Split::notFound;
+    const size_t colon = title.rfind(':');
+    if (colon == std::string::npos)
+        return Split::noColon;
+    const std::string before = title.substr(0, p);
+    info.m_strTitle = quilltext::Trim(before.substr(0, colon));
+    const std::string edition = colon < before.size() ? before.substr(colon + 1) : std::string();
+    info.m_strEdition = quilltext::Trim(edition + word);
+    return Split::done;
+}
+} // namespace
+
+void CFilter::ProcessTitle(const std::string &title, CMovieFilterInfo &info)
+{
+    Split split = SplitOffEdition(title, "Edition", info);
+    if (split == Split::notFound)
+        split = SplitOffEdition(title, "Collection", info);
+    if (split != Split::done)
+        info.m_strTitle = title;
+}
+
+bool HasHostFragment(const std::string &url, const std::string &fragment)
+{
+    return !fragment.empty() && url.find(fragment) != std::string::npos;
+}
+
+bool HasServerAddress(const std::string &url, const std::string &address)
+{
+    if (address.empty())
+        return false;
+    const std::string marker = "//" + address;
+    for (size_t p = url.find(marker); p != std::string::npos; p = url.find(marker, p + 1)) {
+        const size_t end = p + marker.size();
+        if (end == url.size() || url[end] == '/' || url[end] == ':')
+            return true;
+    }
+    return false;
+}
+
+bool FindFilter(CFilter *&filter, const std::string &url)
+{
+    if (filter) {
+        if (filter->IsSiteURL(url))
+            return true; // the filter keeps its state from page to page of its site
+        delete filter;
+        filter = nullptr;
+    }
+    if (CIMDbFilter::IsSiteAddress(url))
+        filter = new CIMDbFilter;
+    else if (CDVDListFilter::IsSiteAddress(url))
+        filter = new CDVDListFilter;
+    else if (CLaserviewsFilter::IsSiteAddress(url))
+        filter = new CLaserviewsFilter;
+    else if (CDVDFileFilter::IsSiteAddress(url))
+        filter = new CDVDFileFilter;
+    else if (CDVDEmpireFilter::IsSiteAddress(url))
+        filter = new CDVDEmpireFilter;
+    return filter != nullptr;
+}
+
+CHtmlDispatch FindNthTag(const IHTMLElementCollection &collection, const std::string &tag, int n)
+{
+    if (n < 1)
+        return CHtmlDispatch();
+    for (long i = 0;; ++i) {
+        IHTMLElement element(collection.item(i));
+        if (element.IsNull())
+            return CHtmlDispatch();
+        if (quilltext::EqualsNoCase(element.GetTagName(), tag) && --n == 0)
+            return element.GetDispatch();
+    }
+}
