@@ -1,0 +1,291 @@
+// Creating, seeding, opening and upgrading a collection file.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "db/QuillDatabase.h"
+#include "db/Schema.h"
+#include "db/TextFormat.h"
+#include "filter/Vendor.h"
+
+using quill::StrFormat;
+
+namespace {
+
+const char *const kSeedLanguages[] = {"English", "Spanish", "French",   "German", "Italian",
+                                      "Portugese", "Chinese", "Japanese", "Korean"};
+const char *const kSeedStudios[] = {"Buena Vista", "Columbia Tri-Star", "Criterion", "Disney", "Dreamworks",
+                                    "Fine Line", "Fox Lorber", "Image", "MGM", "Miramax", "New Line",
+                                    "Paramount", "Polygram", "Sony", "Touchstone", "Twentieth Century Fox",
+                                    "Warner Brothers"};
+const char *const kSeedCategories[] = {"Action", "Animation", "Classic", "Cult", "Comedy", "Drama", "Fantasy",
+                                       "Film Noir", "Foreign", "Horror", "Romance", "Science Fiction",
+                                       "Suspense", "Thriller"};
+const char *const kSeedPriorities[] = {"very high", "high", "medium", "low"};
+const char *const kSeedCountries[] = {"USA", "UK", "Japan", "Canada", "France", "Spain", "Italy", "Brazil", "Germany"};
+const char *const kSeedFormats[] = {"DVD", "Laserdisc", "VHS", "VCD"};
+const char *const kSeedDiscTypes[] = {"SS-RDSL", "SS-RDSL", "SS-SL", "DS-SL", "CAV", "CLV"};
+// Vendor numbers from here on are information sites, not shops.
+constexpr int kFirstSiteVendorNumber = 9999;
+
+template <size_t N> void SeedNames(CQuillDatabase &db, ListKind kind, const char *const (&names)[N])
+{
+    CDbIdNameSet *set = db.ListSet(kind);
+    for (const char *name : names)
+        set->AddName(name); // a name already present fails on the name index
+}
+
+void RemoveFileAndCompanions(const std::string &path)
+{
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        std::remove((path + suffix).c_str());
+}
+
+// Copies a file, failing when the target exists; 0 or the system error number.
+int CopyFileExclusive(const std::string &from, const std::string &to)
+{
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat st {};
+    ::fstat(in, &st);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0666);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    int error = 0;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            break;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                error = errno;
+                break;
+            }
+            done += w;
+        }
+        if (error)
+            break;
+    }
+    if (!error && ::fsync(out) != 0)
+        error = errno;
+    ::close(in);
+    if (::close(out) != 0 && !error)
+        error = errno;
+    if (error)
+        std::remove(to.c_str());
+    return error;
+}
+
+// One failed step of the upgrade: its message, with the engine's text last.
+struct UpgradeError {
+    std::string message;
+};
+
+} // namespace
+
+bool CQuillDatabase::SeedCollection()
+{
+    CDbTransaction transaction(*this);
+    if (!SetVersionValue("version", std::to_string(kSchemaVersion)))
+        return false;
+    SeedNames(*this, kindLanguage, kSeedLanguages);
+    SeedNames(*this, kindStudio, kSeedStudios);
+    SeedNames(*this, kindCategory, kSeedCategories);
+    CDbIdNameSet *vendors = ListSet(kindVendor);
+    for (const CVendor *vendor : GetVendorList())
+        if (vendor->m_nID < kFirstSiteVendorNumber)
+            vendors->AddName(vendor->m_strName);
+    unsigned char value = 0;
+    for (const char *name : kSeedPriorities)
+        PrioritySet().AddPriority(name, value++);
+    SeedNames(*this, kindCountry, kSeedCountries);
+    SeedNames(*this, kindFormat, kSeedFormats);
+    SeedNames(*this, kindDiscType, kSeedDiscTypes);
+    return transaction.Commit();
+}
+
+bool CQuillDatabase::CreateCollection(const std::string &path, IUserMessages &messages)
+{
+    RemoveFileAndCompanions(path);
+    CQuillDatabase db;
+    db.SetMessages(&messages);
+    if (!db.Open(path, openExclusive, false, true) || !db.ApplyCollectionSettings()) {
+        messages.ShowMessage(StrFormat("Couldn't open database %s\n%s", path.c_str(), db.GetErrorText().c_str()));
+        db.Close();
+        RemoveFileAndCompanions(path);
+        return false;
+    }
+    // Tables and seed rows in one transaction: a failure leaves no half-made
+    // collection behind.
+    bool ok = true;
+    {
+        CDbTransaction transaction(db);
+        for (const TableDesc &table : kSchemaTables) {
+            if (!table.present)
+                continue;
+            ok = ok && db.Execute(quill::CreateTableSql(table, kSchemaVersion, true));
+            for (const IndexDesc &index : table.indexes)
+                if (index.present)
+                    ok = ok && db.Execute(quill::CreateIndexSql(table, index, kSchemaVersion, true));
+        }
+        ok = ok && db.SeedCollection() && transaction.Commit();
+    }
+    if (!ok) {
+        messages.ShowMessage(StrFormat("Couldn't open database %s\n%s", path.c_str(), db.GetErrorText().c_str()));
+        db.Close();
+        RemoveFileAndCompanions(path);
+        return false;
+    }
+    db.Close();
+    return true;
+}
+
+bool CQuillDatabase::UpgradeSchema()
+{
+    const int v = GetSchemaVersion();
+    const auto engine = [this] { return GetErrorText(); };
+    CDbTransaction transaction(*this);
+    try {
+        // Phase A: tables, fields and indexes that are newer than the file.
+        for (const TableDesc &t : kSchemaTables) {
+            if (!t.present)
+                continue;
+            const bool create = v < t.since;
+            if (!create && !TableExists(t.name)) {
+                SetErrorText(std::string("no such table: ") + t.name);
+                throw UpgradeError{StrFormat("Could not %s table %s\n%s", "open", t.name, engine().c_str())};
+            }
+            if (create) {
+                if (!Execute(quill::CreateTableSql(t, kSchemaVersion, true)))
+                    throw UpgradeError{StrFormat("Could not %s table %s\n%s", "add", t.name, engine().c_str())};
+            } else {
+                for (const FieldDesc &f : t.fields)
+                    if (f.present && v < f.since && !Execute(quill::AddColumnSql(t, f)))
+                        throw UpgradeError{StrFormat("Could not create field %s in table %s\n%s", f.name, t.name,
+                                                     engine().c_str())};
+            }
+            for (const IndexDesc &x : t.indexes)
+                if (x.present && v < x.since && !Execute(quill::CreateIndexSql(t, x, kSchemaVersion, true)))
+                    throw UpgradeError{
+                        StrFormat("Could not create index %s in table %s\n%s", x.name, t.name, engine().c_str())};
+        }
+
+        // Phase B: the data of version 0.
+        if (v == 0) {
+            std::unique_ptr<CDbStatement> movies = Prepare("SELECT movieid, directorid FROM movie");
+            bool ok = movies != nullptr;
+            CDbLinkedIdSet *directors = LinkSet(linkDirector);
+            while (ok && movies->Step()) {
+                // An empty reference, or -1, names no director.
+                if (movies->IsNull(1) || movies->GetInt(1) == -1)
+                    continue;
+                ok = directors->AddLink(static_cast<long>(movies->GetInt(0)), static_cast<long>(movies->GetInt(1)));
+            }
+            if (ok && movies->Failed()) {
+                RecordError();
+                ok = false;
+            }
+            movies.reset();
+            if (!ok)
+                throw UpgradeError{StrFormat("Could not migrate director data from version 0\n%s", engine().c_str())};
+            if (!Execute("UPDATE dvd SET format = 0"))
+                throw UpgradeError{StrFormat("Could not set DVD while upgrading from version 0\n%s", engine().c_str())};
+        }
+
+        // Phase C: retired fields, indexes and tables.
+        for (const TableDesc &t : kSchemaTables) {
+            if (t.present) {
+                if (!TableExists(t.name)) {
+                    SetErrorText(std::string("no such table: ") + t.name);
+                    throw UpgradeError{
+                        StrFormat("Could not open table %s for verification\n%s", t.name, engine().c_str())};
+                }
+                for (const FieldDesc &f : t.fields)
+                    if (!f.present && v >= f.since && !Execute(quill::DropColumnSql(t, f)))
+                        throw UpgradeError{StrFormat("Could not delete field %s from table %s during cleanup\n%s",
+                                                     f.name, t.name, engine().c_str())};
+                for (const IndexDesc &x : t.indexes)
+                    if (!x.present && v >= x.since && !Execute(quill::DropIndexSql(t, x)))
+                        throw UpgradeError{StrFormat("Could not delete index %s from table %s during cleanup\n%s",
+                                                     x.name, t.name, engine().c_str())};
+            } else if (v >= t.since && !Execute(quill::DropTableSql(t))) {
+                throw UpgradeError{StrFormat("Could not delete table %s during cleanup\n%s", t.name, engine().c_str())};
+            }
+        }
+
+        // Phase D: the seed rows, which also set the version.
+        CloseRecordSets(); // the tables changed under the cached statements
+        if (!SeedCollection())
+            throw UpgradeError{StrFormat("Could not write the seed rows\n%s", engine().c_str())};
+        if (!transaction.Commit())
+            throw UpgradeError{engine()};
+    } catch (const UpgradeError &error) {
+        // The whole upgrade is one transaction: the file stays as it was.
+        CloseRecordSets();
+        Messages().ShowMessage(error.message);
+        return false;
+    }
+    return true;
+}
+
+bool OpenAndUpgradeCollection(CQuillDatabase &db, const std::string &path)
+{
+    IUserMessages &ui = db.Messages();
+    if (!db.IsOpen() && !db.OpenCollectionFile(path, CDbConnection::openShared)) {
+        ui.ShowMessage(StrFormat("Could not open file %s", path.c_str()));
+        return false;
+    }
+    if (db.GetSchemaVersion() != 0) {
+        if (!db.ApplyCollectionSettings()) {
+            ui.ShowMessage(StrFormat("Could not open file %s", path.c_str()));
+            db.Close();
+            return false;
+        }
+        return true;
+    }
+    if (!ui.AskYesNo("Quill must upgrade your database to a new format to continue.\nUpgrade database?")) {
+        db.Close();
+        return false;
+    }
+    db.CloseRecordSets();
+    db.Close();
+    const std::string backup = path + ".pre-upgrade.bak";
+    if (const int error = CopyFileExclusive(path, backup)) {
+        if (!ui.AskYesNo(StrFormat("Backup of database file to %s failed (%d).\n\nContinue with upgrade?",
+                                   backup.c_str(), error),
+                         true))
+            return false;
+    }
+    if (!db.OpenCollectionFile(path, CDbConnection::openExclusive)) {
+        ui.ShowMessage(StrFormat("Could not reopen database %s\n\n%s", path.c_str(), db.GetErrorText().c_str()));
+        return false;
+    }
+    if (!db.UpgradeSchema()) {
+        db.Close();
+        return false;
+    }
+    if (!db.ApplyCollectionSettings()) {
+        ui.ShowMessage(StrFormat("Could not reopen database %s\n\n%s", path.c_str(), db.GetErrorText().c_str()));
+        db.Close();
+        return false;
+    }
+    ui.ShowMessage("Upgrade was successful!");
+    return true;
+}

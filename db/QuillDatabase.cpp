@@ -1,0 +1,129 @@
+#include "db/QuillDatabase.h"
+
+namespace {
+CSilentMessages g_silentMessages;
+}
+
+CQuillDatabase::CQuillDatabase(CQuillDoc *doc) : m_pDoc(doc), m_pMessages(&g_silentMessages) {}
+
+CQuillDatabase::~CQuillDatabase()
+{
+    CloseRecordSets();
+    Close();
+}
+
+void CQuillDatabase::SetMessages(IUserMessages *messages)
+{
+    m_pMessages = messages ? messages : &g_silentMessages;
+}
+
+void CQuillDatabase::CloseRecordSets()
+{
+    m_pMovieSet.reset();
+    m_pMovieActorSet.reset();
+    m_pDVDMovieSet.reset();
+    m_pDVDSet.reset();
+    m_pOwnedSet.reset();
+    m_pWishListSet.reset();
+    m_pAudioSet.reset();
+    m_pPrioritySet.reset();
+    m_pOrderedSet.reset();
+    m_pSynopsisSet.reset();
+    m_pOrderSet.reset();
+    m_pMediaSet.reset();
+    m_pFolderSet.reset();
+    m_pDVDFolderSet.reset();
+    m_pNotesSet.reset();
+    m_pVersionSet.reset();
+    for (auto &set : m_listSets)
+        set.reset();
+    for (auto &set : m_linkSets)
+        set.reset();
+}
+
+bool CQuillDatabase::OpenCollectionFile(const std::string &path, OpenMode mode)
+{
+    CloseRecordSets();
+    if (!Open(path, mode))
+        return false;
+    if (!LooksLikeCollection()) {
+        Close();
+        SetErrorText("not a collection file");
+        return false;
+    }
+    return true;
+}
+
+bool CQuillDatabase::LooksLikeCollection()
+{
+    return TableExists("movie") && TableExists("dvd");
+}
+
+std::string CQuillDatabase::GetCurrentPersonName()
+{
+    if (m_nCurrentPersonId == -1)
+        return {};
+    CDbIdNameSet *people = ListSet(kindPerson);
+    return people ? people->GetNameText(m_nCurrentPersonId) : std::string();
+}
+
+std::string CQuillDatabase::GetVersionValue(const std::string &key)
+{
+    if (!TableExists("quillversion"))
+        return {};
+    return VersionSet().GetVersionValue(key);
+}
+
+bool CQuillDatabase::SetVersionValue(const std::string &key, const std::string &value)
+{
+    return VersionSet().SetVersionValue(key, value);
+}
+
+int CQuillDatabase::GetSchemaVersion()
+{
+    if (!TableExists("quillversion"))
+        return 0;
+    const std::string value = VersionSet().GetVersionValue("version");
+    if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return std::stoi(value);
+}
+
+CMovieTableSet &CQuillDatabase::MovieSet() { return Lazy(m_pMovieSet); }
+CMovieActorTableSet &CQuillDatabase::MovieActorSet() { return Lazy(m_pMovieActorSet); }
+CDVDMovieTableSet &CQuillDatabase::DVDMovieSet() { return Lazy(m_pDVDMovieSet); }
+CDVDTableSet &CQuillDatabase::DVDSet() { return Lazy(m_pDVDSet); }
+COwnedDvdTableSet &CQuillDatabase::OwnedSet() { return Lazy(m_pOwnedSet); }
+CWishListTableSet &CQuillDatabase::WishListSet() { return Lazy(m_pWishListSet); }
+CDVDAudioTableSet &CQuillDatabase::AudioSet() { return Lazy(m_pAudioSet); }
+CPriorityTableSet &CQuillDatabase::PrioritySet() { return Lazy(m_pPrioritySet); }
+COrderedDvdTableSet &CQuillDatabase::OrderedSet() { return Lazy(m_pOrderedSet); }
+CMovieSynopsisTableSet &CQuillDatabase::SynopsisSet() { return Lazy(m_pSynopsisSet); }
+COrderTableSet &CQuillDatabase::OrderSet() { return Lazy(m_pOrderSet); }
+CDVDMediaTableSet &CQuillDatabase::MediaSet() { return Lazy(m_pMediaSet); }
+CFolderTableSet &CQuillDatabase::FolderSet() { return Lazy(m_pFolderSet); }
+CDVDFolderTableSet &CQuillDatabase::DVDFolderSet() { return Lazy(m_pDVDFolderSet); }
+CDVDNotesTableSet &CQuillDatabase::NotesSet() { return Lazy(m_pNotesSet); }
+CVersionTableSet &CQuillDatabase::VersionSet() { return Lazy(m_pVersionSet); }
+
+CDbIdNameSet *CQuillDatabase::ListSet(ListKind kind)
+{
+    const ListKindInfo *info = GetListKindInfo(kind);
+    if (!info || !info->idIndex || kind < 0 || kind >= kListKindCount)
+        return nullptr;
+    auto &slot = m_listSets[kind];
+    if (!slot)
+        slot = std::make_unique<CDbIdNameSet>(this, *info);
+    return slot.get();
+}
+
+CDbLinkedIdSet *CQuillDatabase::LinkSet(LinkKind kind)
+{
+    const LinkKindInfo *info = GetLinkKindInfo(kind);
+    if (!info || kind < 0 || kind >= kLinkKindCount)
+        return nullptr;
+    auto &slot = m_linkSets[kind];
+    if (!slot)
+        slot = std::make_unique<CDbLinkedIdSet>(this, *info);
+    return slot.get();
+}

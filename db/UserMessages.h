@@ -1,0 +1,29 @@
+// How the collection core talks to the user without opening a window: the
+// program answers with message boxes and file dialogs, tools with the
+// console, tests with a script. A box without a caption shows "DVD Quill".
+#pragma once
+
+#include <string>
+
+class IUserMessages {
+public:
+    enum Icon { iconNone, iconInformation, iconWarning, iconError, iconQuestion };
+
+    virtual ~IUserMessages() = default;
+
+    virtual void ShowMessage(const std::string &text, const std::string &caption = {}, Icon icon = iconNone) = 0;
+    // True for Yes. With defaultNo the No button is the default one.
+    virtual bool AskYesNo(const std::string &text, bool defaultNo = false, const std::string &caption = {}) = 0;
+    // A save-file dialog preset with `path`; false when the user cancels,
+    // else `path` holds the chosen file.
+    virtual bool AskSavePath(std::string &path) = 0;
+};
+
+// Shows nothing and answers No / Cancel: for work that must never wait for
+// a user.
+class CSilentMessages : public IUserMessages {
+public:
+    void ShowMessage(const std::string &, const std::string &, Icon) override {}
+    bool AskYesNo(const std::string &, bool, const std::string &) override { return false; }
+    bool AskSavePath(std::string &) override { return false; }
+};

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "CollectionFixtures.h"
+#include "ScriptedMessages.h"
+#include "TempDir.h"
+#include "db/QuillDatabase.h"
+#include "db/Schema.h"
+
+namespace {
+
+std::vector<std::string> Column(CDbConnection &db, const std::string &sql)
+{
+    std::vector<std::string> values;
+    auto stmt = db.Prepare(sql);
+    while (stmt && stmt->Step())
+        values.push_back(stmt->GetText(0));
+    return values;
+}
+
+class NewCollection : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(CreateAndOpen(db, dir.File("x.dvd"))); }
+    CTempDir dir;
+    CQuillDatabase db;
+};
+
+TEST(SchemaDescriptors, FiftyTablesWithTwoRetiredElements)
+{
+    ASSERT_EQ(kSchemaTables.size(), 50u);
+    std::vector<std::string> retired;
+    for (const TableDesc &t : kSchemaTables) {
+        if (!t.present)
+            retired.push_back(t.name);
+        for (const FieldDesc &f : t.fields)
+            if (!f.present)
+                retired.push_back(std::string(t.name) + "." + f.name);
+    }
+    EXPECT_EQ(retired, (std::vector<std::string>{"movie.directorid", "movierating"}));
+    EXPECT_STREQ(kSchemaTables[0].name, "actor");
+    EXPECT_STREQ(kSchemaTables[49].name, "writer");
+}
+
+TEST_F(NewCollection, HasThePresentTablesOnly)
+{
+    const auto tables = Column(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite*'");
+    EXPECT_EQ(tables.size(), 49u);
+    EXPECT_EQ(std::set<std::string>(tables.begin(), tables.end()).count("movierating"), 0u);
+    EXPECT_FALSE(db.ColumnExists("movie", "directorid"));
+    EXPECT_TRUE(db.ColumnExists("movie", "color"));
+    EXPECT_EQ(Column(db, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    EXPECT_EQ(db.GetSchemaVersion(), 1);
+    EXPECT_EQ(db.GetVersionValue("version"), "1");
+}
+
+TEST_F(NewCollection, HoldsTheSeedRowsWithTheirIds)
+{
+    EXPECT_EQ(Column(db, "SELECT formatname || '=' || formatid FROM format ORDER BY formatid"),
+              (std::vector<std::string>{"DVD=0", "Laserdisc=1", "VHS=2", "VCD=3"}));
+    EXPECT_EQ(Column(db, "SELECT disctypename FROM disctype ORDER BY disctypeid"),
+              (std::vector<std::string>{"SS-RDSL", "SS-SL", "DS-SL", "CAV", "CLV"}));
+    EXPECT_EQ(Column(db, "SELECT storename FROM store ORDER BY storeid"),
+              (std::vector<std::string>{"Reel.com", "BigStar.com", "Amazon.com", "DVD Express", "DVD Street",
+                                        "DVD Zone 2", "Cinestore", "MovieCovers", "CheckOut", "DVD World",
+                                        "DVD Matrix", "PompiDu"}));
+    EXPECT_EQ(Column(db, "SELECT priorityname || '=' || priorityvalue FROM priority ORDER BY priorityvalue"),
+              (std::vector<std::string>{"very high=0", "high=1", "medium=2", "low=3"}));
+    EXPECT_EQ(db.ListSet(kindLanguage)->LookupName("Korean", false), 9);
+    EXPECT_EQ(db.ListSet(kindStudio)->LookupName("Warner Brothers", false), 17);
+    EXPECT_EQ(db.ListSet(kindCategory)->LookupName("Thriller", false), 14);
+    EXPECT_EQ(db.ListSet(kindCountry)->LookupName("Germany", false), 9);
+}
+
+TEST_F(NewCollection, NamesAreUniqueWithoutRegardToCase)
+{
+    EXPECT_EQ(db.ListSet(kindLanguage)->AddName("english"), -1);
+    EXPECT_EQ(db.ListSet(kindLanguage)->LookupName("ENGLISH", true), 1);
+}
+
+TEST_F(NewCollection, SeedingAgainAddsOnlyWhatIsMissing)
+{
+    CDbIdNameSet *categories = db.ListSet(kindCategory);
+    ASSERT_TRUE(db.SeedCollection());
+    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM category").AsInt(), 14);
+    EXPECT_EQ(categories->LookupName("Comedy", false), 5);
+
+    ASSERT_TRUE(categories->DeleteByName("Comedy"));
+    ASSERT_TRUE(db.SeedCollection());
+    EXPECT_EQ(categories->LookupName("Comedy", false), 15);
+    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM priority").AsInt(), 4);
+}
+
+TEST_F(NewCollection, FormatIdsRunOutAfter254)
+{
+    CDbIdNameSet *formats = db.ListSet(kindFormat);
+    EXPECT_EQ(formats->AddName("DVD"), -1);
+    EXPECT_EQ(formats->AddName("LD"), 4);
+    for (int i = 5; i <= 254; ++i)
+        ASSERT_EQ(formats->AddName("F" + std::to_string(i)), i);
+    EXPECT_EQ(formats->NextFreeId(), -1);
+    EXPECT_EQ(formats->AddName("One too many"), -1);
+    ASSERT_TRUE(formats->DeleteById(100));
+    EXPECT_EQ(formats->AddName("Refill"), 100);
+}
+
+TEST(CreateCollection, ReplacesAnExistingFileAndFailsVisiblyWhereItCannotWrite)
+{
+    CTempDir dir;
+    const std::string path = dir.File("x.dvd");
+    WriteFileBytes(path, "not a database at all");
+    CScriptedMessages ui;
+    ASSERT_TRUE(CQuillDatabase::CreateCollection(path, ui));
+    CQuillDatabase db;
+    ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared));
+    EXPECT_EQ(db.GetSchemaVersion(), 1);
+
+    EXPECT_FALSE(CQuillDatabase::CreateCollection(dir.File("missing/folder/x.dvd"), ui));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].rfind("Couldn't open database " + dir.File("missing/folder/x.dvd") + "\n", 0), 0u);
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+#include "db/DbConnection.h"
+#include "db/SqlDialect.h"
+
+using namespace quill;
+
+TEST(SqlDialect, DateLiteralsBecomeIsoText)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"WHERE d < #1/2/1999#", "WHERE d < '1999-01-02'"},
+        {"d BETWEEN #12/31/2001# AND #1/1/2002 13:05:09#", "d BETWEEN '2001-12-31' AND '2002-01-01 13:05:09'"},
+        {"title = '#1/2/1999#'", "title = '#1/2/1999#'"},
+        {"[odd#1/2/1999#name]", "[odd#1/2/1999#name]"},
+        {"x = 'it''s #1/2/3#' OR d = #2/3/2004#", "x = 'it''s #1/2/3#' OR d = '2004-02-03'"},
+        {"# not a date #", "# not a date #"},
+        {"#13/1/2000#", "#13/1/2000#"},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(TranslateDialect(in), out) << in;
+}
+
+TEST(SqlDialect, LikeWildcards)
+{
+    struct Case {
+        const char *pattern, *text;
+        bool match;
+    } cases[] = {
+        {"*alien*", "Aliens", true},   {"al?en", "ALIEN", true},      {"al?en", "allien", false},
+        {"50%", "50%", true},          {"50%", "500", false},         {"a_b", "a_b", true},
+        {"a_b", "axb", false},         {"*", "", true},               {"R#", "R2", true},
+        {"R#", "RX", false},           {"[*]*", "*star", true},       {"[*]*", "star", false},
+        {"\xC3\xA9*", "\xC3\x89mile", true}, {"*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LikeMatch(c.pattern, c.text), c.match) << c.pattern << " ~ " << c.text;
+}
+
+TEST(SqlDialect, EveryStatementOfAConnectionSpeaksTheDialect)
+{
+    CTempDir dir;
+    CDbConnection db;
+    ASSERT_TRUE(db.Open(dir.File("d.db"), CDbConnection::openShared, false, true));
+    ASSERT_TRUE(db.Execute("CREATE TABLE t (name TEXT, d DATETIME, flag BOOLEAN)"));
+    ASSERT_TRUE(db.Execute("INSERT INTO t VALUES ('O''Brien', #3/4/1999#, true), ('Ripley', #5/6/2001#, false)"));
+    EXPECT_EQ(db.QueryValue("SELECT name FROM [t] WHERE [name] LIKE 'o*' AND d < #1/1/2000#").AsText(), "O'Brien");
+    EXPECT_EQ(db.QueryValue("SELECT name FROM t WHERE flag = false").AsText(), "Ripley");
+    EXPECT_EQ(db.QueryValue("SELECT d FROM t WHERE name = 'Ripley'").AsText(), "2001-05-06");
+}

@@ -1,0 +1,31 @@
+#include "CollectionFixtures.h"
+
+#include <cstdio>
+
+#include "db/QuillDatabase.h"
+#include "db/Schema.h"
+
+bool CreateVersion0File(const std::string &path)
+{
+    std::remove(path.c_str());
+    CDbConnection db;
+    if (!db.Open(path, CDbConnection::openShared, false, true))
+        return false;
+    for (const TableDesc &table : kSchemaTables) {
+        if (!quill::ExistsAt(table, 0, false))
+            continue;
+        if (!db.Execute(quill::CreateTableSql(table, 0, false)))
+            return false;
+        for (const IndexDesc &index : table.indexes)
+            if (quill::ExistsAt(index, 0, false) && !db.Execute(quill::CreateIndexSql(table, index, 0, false)))
+                return false;
+    }
+    return true;
+}
+
+bool CreateAndOpen(CQuillDatabase &db, const std::string &path)
+{
+    CSilentMessages silent;
+    return CQuillDatabase::CreateCollection(path, silent) && db.OpenCollectionFile(path, CDbConnection::openShared) &&
+           db.ApplyCollectionSettings();
+}

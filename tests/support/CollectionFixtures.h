@@ -1,0 +1,13 @@
+// Collections made for tests.
+#pragma once
+
+#include <string>
+
+class CQuillDatabase;
+
+// Writes a collection file of schema version 0 from the schema descriptors'
+// version-0 elements (retired ones included), without seed rows.
+bool CreateVersion0File(const std::string &path);
+
+// Creates a new collection and opens it shared on `db`.
+bool CreateAndOpen(CQuillDatabase &db, const std::string &path);
