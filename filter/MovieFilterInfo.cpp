@@ -5,8 +5,64 @@
 #include <utility>
 
 namespace {
-// Every member except the result, the two detail links and the chain, which
-// copy and move treat differently. A const source copies, an rvalue moves.
+// Every member but the chain, in declaration order. Copies leave the KEPT
+// ones to the target; the description lists both kinds.
+#define QUILL_RECORD_MEMBERS(COPIED, KEPT) \
+    KEPT(m_nResult) \
+    COPIED(m_FuzzyMatchTitles) \
+    COPIED(m_FuzzyMatchURLs) \
+    COPIED(m_DiscMatchNames) \
+    COPIED(m_DiscMatchKeys) \
+    COPIED(m_strTitle) \
+    COPIED(m_bAnamorphic) \
+    COPIED(m_strAspectRatio) \
+    COPIED(m_strAltAspectRatio) \
+    COPIED(m_AudioFormats) \
+    COPIED(m_AudioLanguages) \
+    COPIED(m_Actors) \
+    COPIED(m_Roles) \
+    COPIED(m_Categories) \
+    COPIED(m_bColor) \
+    COPIED(m_strCountry) \
+    COPIED(m_nChapterStops) \
+    COPIED(m_Cinematographers) \
+    COPIED(m_bClosedCaptioned) \
+    COPIED(m_Composers) \
+    COPIED(m_strCoverArtURL) \
+    COPIED(m_Directors) \
+    COPIED(m_nDiscCount) \
+    COPIED(m_strDiscFormat) \
+    COPIED(m_strDVDStudio) \
+    COPIED(m_strEdition) \
+    COPIED(m_Features) \
+    COPIED(m_strDiscType) \
+    COPIED(m_strISBN) \
+    COPIED(m_strLanguage) \
+    COPIED(m_strNotes) \
+    COPIED(m_fMSRP) \
+    COPIED(m_Producers) \
+    COPIED(m_strRating) \
+    COPIED(m_nRegionCode) \
+    COPIED(m_dtReleaseDate) \
+    COPIED(m_nRuntime) \
+    COPIED(m_strStudio) \
+    COPIED(m_strCatalogNumber) \
+    COPIED(m_Subtitles) \
+    COPIED(m_strSynopsis) \
+    COPIED(m_bTHX) \
+    COPIED(m_strVideoFormat) \
+    COPIED(m_Writers) \
+    COPIED(m_strYear) \
+    KEPT(m_strDVDLink) \
+    KEPT(m_strLaserdiscLink) \
+    COPIED(m_fPurchasePrice) \
+    COPIED(m_dtPurchaseDate) \
+    COPIED(m_strPurchasePlace) \
+    COPIED(m_bOrdered) \
+    COPIED(m_bWishlist) \
+    COPIED(m_bOwned)
+
+// A const source copies, an rvalue moves.
 template <class Target, class Source>
 void TransferContent(Target &d, Source &&s)
 {
@@ -16,56 +72,11 @@ void TransferContent(Target &d, Source &&s)
         else
             return static_cast<const std::remove_reference_t<decltype(member)> &>(member);
     };
-    d.m_FuzzyMatchTitles = take(s.m_FuzzyMatchTitles);
-    d.m_FuzzyMatchURLs = take(s.m_FuzzyMatchURLs);
-    d.m_DiscMatchNames = take(s.m_DiscMatchNames);
-    d.m_DiscMatchKeys = take(s.m_DiscMatchKeys);
-    d.m_strTitle = take(s.m_strTitle);
-    d.m_bAnamorphic = s.m_bAnamorphic;
-    d.m_strAspectRatio = take(s.m_strAspectRatio);
-    d.m_strAltAspectRatio = take(s.m_strAltAspectRatio);
-    d.m_AudioFormats = take(s.m_AudioFormats);
-    d.m_AudioLanguages = take(s.m_AudioLanguages);
-    d.m_Actors = take(s.m_Actors);
-    d.m_Roles = take(s.m_Roles);
-    d.m_Categories = take(s.m_Categories);
-    d.m_bColor = s.m_bColor;
-    d.m_strCountry = take(s.m_strCountry);
-    d.m_nChapterStops = s.m_nChapterStops;
-    d.m_Cinematographers = take(s.m_Cinematographers);
-    d.m_bClosedCaptioned = s.m_bClosedCaptioned;
-    d.m_Composers = take(s.m_Composers);
-    d.m_strCoverArtURL = take(s.m_strCoverArtURL);
-    d.m_Directors = take(s.m_Directors);
-    d.m_nDiscCount = s.m_nDiscCount;
-    d.m_strDiscFormat = take(s.m_strDiscFormat);
-    d.m_strDVDStudio = take(s.m_strDVDStudio);
-    d.m_strEdition = take(s.m_strEdition);
-    d.m_Features = take(s.m_Features);
-    d.m_strDiscType = take(s.m_strDiscType);
-    d.m_strISBN = take(s.m_strISBN);
-    d.m_strLanguage = take(s.m_strLanguage);
-    d.m_strNotes = take(s.m_strNotes);
-    d.m_fMSRP = s.m_fMSRP;
-    d.m_Producers = take(s.m_Producers);
-    d.m_strRating = take(s.m_strRating);
-    d.m_nRegionCode = s.m_nRegionCode;
-    d.m_dtReleaseDate = s.m_dtReleaseDate;
-    d.m_nRuntime = s.m_nRuntime;
-    d.m_strStudio = take(s.m_strStudio);
-    d.m_strCatalogNumber = take(s.m_strCatalogNumber);
-    d.m_Subtitles = take(s.m_Subtitles);
-    d.m_strSynopsis = take(s.m_strSynopsis);
-    d.m_bTHX = s.m_bTHX;
-    d.m_strVideoFormat = take(s.m_strVideoFormat);
-    d.m_Writers = take(s.m_Writers);
-    d.m_strYear = take(s.m_strYear);
-    d.m_fPurchasePrice = s.m_fPurchasePrice;
-    d.m_dtPurchaseDate = s.m_dtPurchaseDate;
-    d.m_strPurchasePlace = take(s.m_strPurchasePlace);
-    d.m_bOrdered = s.m_bOrdered;
-    d.m_bWishlist = s.m_bWishlist;
-    d.m_bOwned = s.m_bOwned;
+#define QUILL_COPY(member) d.member = take(s.member);
+#define QUILL_KEEP(member)
+    QUILL_RECORD_MEMBERS(QUILL_COPY, QUILL_KEEP)
+#undef QUILL_COPY
+#undef QUILL_KEEP
 }
 } // namespace
 
@@ -221,6 +232,7 @@ public:
             m_out.emplace_back(std::string(name) + "[" + std::to_string(i) + "]", list[i]);
     }
     void operator()(const char *name, int value) { m_out.emplace_back(name, std::to_string(value)); }
+    void operator()(const char *name, std::uint8_t value) { (*this)(name, static_cast<int>(value)); }
     void operator()(const char *name, bool value) { m_out.emplace_back(name, value ? "1" : "0"); }
     void operator()(const char *name, float value)
     {
@@ -246,60 +258,9 @@ CFieldList DescribeFields(const CMovieFilterInfo &info)
 {
     CFieldList fields;
     FieldWriter put(fields);
-#define QUILL_FIELD(member) put(#member, info.member)
-    QUILL_FIELD(m_nResult);
-    QUILL_FIELD(m_FuzzyMatchTitles);
-    QUILL_FIELD(m_FuzzyMatchURLs);
-    QUILL_FIELD(m_DiscMatchNames);
-    QUILL_FIELD(m_DiscMatchKeys);
-    QUILL_FIELD(m_strTitle);
-    QUILL_FIELD(m_bAnamorphic);
-    QUILL_FIELD(m_strAspectRatio);
-    QUILL_FIELD(m_strAltAspectRatio);
-    QUILL_FIELD(m_AudioFormats);
-    QUILL_FIELD(m_AudioLanguages);
-    QUILL_FIELD(m_Actors);
-    QUILL_FIELD(m_Roles);
-    QUILL_FIELD(m_Categories);
-    QUILL_FIELD(m_bColor);
-    QUILL_FIELD(m_strCountry);
-    QUILL_FIELD(m_nChapterStops);
-    QUILL_FIELD(m_Cinematographers);
-    QUILL_FIELD(m_bClosedCaptioned);
-    QUILL_FIELD(m_Composers);
-    QUILL_FIELD(m_strCoverArtURL);
-    QUILL_FIELD(m_Directors);
-    QUILL_FIELD(m_nDiscCount);
-    QUILL_FIELD(m_strDiscFormat);
-    QUILL_FIELD(m_strDVDStudio);
-    QUILL_FIELD(m_strEdition);
-    QUILL_FIELD(m_Features);
-    QUILL_FIELD(m_strDiscType);
-    QUILL_FIELD(m_strISBN);
-    QUILL_FIELD(m_strLanguage);
-    QUILL_FIELD(m_strNotes);
-    QUILL_FIELD(m_fMSRP);
-    QUILL_FIELD(m_Producers);
-    QUILL_FIELD(m_strRating);
-    put("m_nRegionCode", static_cast<int>(info.m_nRegionCode));
-    QUILL_FIELD(m_dtReleaseDate);
-    QUILL_FIELD(m_nRuntime);
-    QUILL_FIELD(m_strStudio);
-    QUILL_FIELD(m_strCatalogNumber);
-    QUILL_FIELD(m_Subtitles);
-    QUILL_FIELD(m_strSynopsis);
-    QUILL_FIELD(m_bTHX);
-    QUILL_FIELD(m_strVideoFormat);
-    QUILL_FIELD(m_Writers);
-    QUILL_FIELD(m_strYear);
-    QUILL_FIELD(m_strDVDLink);
-    QUILL_FIELD(m_strLaserdiscLink);
-    QUILL_FIELD(m_fPurchasePrice);
-    QUILL_FIELD(m_dtPurchaseDate);
-    QUILL_FIELD(m_strPurchasePlace);
-    QUILL_FIELD(m_bOrdered);
-    QUILL_FIELD(m_bWishlist);
-    QUILL_FIELD(m_bOwned);
+#define QUILL_FIELD(member) put(#member, info.member);
+    QUILL_RECORD_MEMBERS(QUILL_FIELD, QUILL_FIELD)
 #undef QUILL_FIELD
     return fields;
 }
+#undef QUILL_RECORD_MEMBERS

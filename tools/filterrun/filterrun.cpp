@@ -47,6 +47,11 @@ struct UsageError {
     std::string message;
 };
 
+// A run that cannot go on: the page was taken by no filter, or it was dropped.
+struct RunError {
+    std::string message;
+};
+
 struct Options {
     enum Mode { none, url, search, order, settings } mode = none;
     std::string address, file;     // --url
@@ -208,7 +213,7 @@ int RunUrl(const Options &options)
         FollowServedPage(view, filter, info, reporter);
         if (options.format) {
             if (!filter)
-                throw UsageError{"--format: no filter holds the page"};
+                throw RunError{"--format: no filter holds the page"};
             const int result = filter->GetDiscInfo(&view, info, static_cast<Format>(*options.format));
             std::cout << "GetDiscInfo(" << *options.format << "): " << result << "\n";
             reporter.PrintNew();
@@ -216,7 +221,7 @@ int RunUrl(const Options &options)
         }
         if (options.select) {
             if (!filter)
-                throw UsageError{"--select: no filter holds the page"};
+                throw RunError{"--select: no filter holds the page"};
             const int result = filter->SelectDisc(&view, info, *options.select);
             std::cout << "SelectDisc(" << *options.select << "): " << result << "\n";
             PrintChain(info);
@@ -226,9 +231,9 @@ int RunUrl(const Options &options)
     } catch (const CAutomationException &e) {
         std::cout << "automation error: " << e.GetErrorMessage() << "\n";
         status = kRunError;
-    } catch (const UsageError &e) {
+    } catch (const RunError &e) {
         std::cerr << "filterrun: " << e.message << "\n";
-        status = kUsageError;
+        status = kRunError;
     }
     delete filter;
     return status;
