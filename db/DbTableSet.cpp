@@ -10,6 +10,7 @@ CDbTableSet::CDbTableSet(CDbConnection *db, std::string table, std::vector<CDbCo
     : m_db(db), m_table(std::move(table)), m_columns(std::move(columns)), m_values(m_columns.size()),
       m_dirty(m_columns.size(), false)
 {
+    m_desc = FindTableDesc(m_table);
     m_selectList = "rowid";
     for (const CDbColumn &c : m_columns)
         m_selectList += ", " + Quoted(c.name);
@@ -17,10 +18,9 @@ CDbTableSet::CDbTableSet(CDbConnection *db, std::string table, std::vector<CDbCo
 
 const IndexDesc *CDbTableSet::FindIndex(const char *index) const
 {
-    const TableDesc *table = FindTableDesc(m_table);
-    if (!table)
+    if (!m_desc)
         return nullptr;
-    for (const IndexDesc &x : table->indexes)
+    for (const IndexDesc &x : m_desc->indexes)
         if (std::strcmp(x.name, index) == 0)
             return &x;
     return nullptr;
@@ -35,22 +35,36 @@ bool CDbTableSet::LoadCurrent(CDbStatement &stmt)
     return true;
 }
 
+CDbStatement *CDbTableSet::SeekStatement(const char *index, size_t keyCount, SeekKind kind)
+{
+    for (const SeekEntry &e : m_seeks)
+        if (e.keyCount == keyCount && e.kind == kind && e.index == index)
+            return e.stmt;
+    const IndexDesc *x = FindIndex(index);
+    if (!x || keyCount == 0 || keyCount > x->fields.size())
+        return nullptr;
+    std::string sql;
+    if (kind == seekExists) {
+        sql = "SELECT 1 FROM " + Quoted(m_table) + " WHERE " + KeyCondition(*x, keyCount) + " LIMIT 1";
+    } else {
+        sql = "SELECT " + m_selectList + " FROM " + Quoted(m_table) + " WHERE " + KeyCondition(*x, keyCount);
+        // A seek on leading columns finds the first row in index order.
+        for (size_t i = keyCount; i < x->fields.size(); ++i)
+            sql += (i == keyCount ? " ORDER BY " : ", ") + Quoted(x->fields[i].name);
+        sql += " LIMIT 1";
+    }
+    CDbStatement *stmt = m_db->Cached(sql);
+    if (stmt)
+        m_seeks.push_back({index, keyCount, kind, stmt});
+    return stmt;
+}
+
 bool CDbTableSet::Seek(const char *index, std::initializer_list<CDbValue> keys)
 {
     m_hasCurrent = false;
     m_rowid = 0;
     m_mode = modeNone;
-    const IndexDesc *x = FindIndex(index);
-    if (!x || keys.size() == 0 || keys.size() > x->fields.size())
-        return false;
-    std::string sql = "SELECT " + m_selectList + " FROM " + Quoted(m_table) + " WHERE " + KeyCondition(*x, keys.size());
-    if (keys.size() < x->fields.size()) {
-        sql += " ORDER BY ";
-        for (size_t i = keys.size(); i < x->fields.size(); ++i)
-            sql += (i > keys.size() ? ", " : "") + Quoted(x->fields[i].name);
-    }
-    sql += " LIMIT 1";
-    CDbStatementScope stmt(m_db->Cached(sql));
+    CDbStatementScope stmt(SeekStatement(index, keys.size(), seekRow));
     if (!stmt)
         return false;
     stmt->BindAll(keys);
@@ -69,11 +83,7 @@ std::string CDbTableSet::KeyCondition(const IndexDesc &index, size_t keyCount) c
 
 bool CDbTableSet::RowExists(const char *index, std::initializer_list<CDbValue> keys)
 {
-    const IndexDesc *x = FindIndex(index);
-    if (!x || keys.size() == 0 || keys.size() > x->fields.size())
-        return false;
-    CDbStatementScope stmt(
-        m_db->Cached("SELECT 1 FROM " + Quoted(m_table) + " WHERE " + KeyCondition(*x, keys.size()) + " LIMIT 1"));
+    CDbStatementScope stmt(SeekStatement(index, keys.size(), seekExists));
     if (!stmt)
         return false;
     stmt->BindAll(keys);

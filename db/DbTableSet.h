@@ -66,6 +66,18 @@ public:
 private:
     const IndexDesc *FindIndex(const char *index) const;
     std::string KeyCondition(const IndexDesc &index, size_t keyCount) const;
+    enum SeekKind { seekRow, seekExists };
+    // The prepared statement of a seek, built once per index, key count and
+    // kind; null when the index is unknown or the statement fails.
+    CDbStatement *SeekStatement(const char *index, size_t keyCount, SeekKind kind);
+    struct SeekEntry {
+        std::string index;
+        size_t keyCount;
+        SeekKind kind;
+        CDbStatement *stmt;
+    };
+    std::vector<SeekEntry> m_seeks;
+    const TableDesc *m_desc = nullptr;
     bool LoadCurrent(CDbStatement &stmt); // column 0 is the rowid
 
     CDbConnection *m_db;

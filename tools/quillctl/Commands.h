@@ -1,0 +1,26 @@
+// The commands of quillctl. Each takes the arguments after its name and
+// returns the exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+using Args = std::vector<std::string>;
+
+struct QuillctlCommand {
+    const char *name;
+    const char *usage; // arguments, as shown in the usage text
+    int (*run)(const Args &args);
+};
+
+// Every command, in the order the usage text lists them.
+const std::vector<QuillctlCommand> &QuillctlCommands();
+
+// Prints an error line to standard error and returns the exit status 1.
+int Fail(const std::string &message);
+// Prints the usage of one command (or all) and returns 2.
+int Usage(const char *command = nullptr);
+
+int CmdCreate(const Args &args);
+int CmdInfo(const Args &args);
+int CmdUpgrade(const Args &args);

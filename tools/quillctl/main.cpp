@@ -1,0 +1,42 @@
+// quillctl: a command-line companion to DVD Quill for scripting, backups and
+// benchmarks.
+#include <cstdio>
+
+#include "Commands.h"
+
+const std::vector<QuillctlCommand> &QuillctlCommands()
+{
+    static const std::vector<QuillctlCommand> commands = {
+        {"create", "FILE", CmdCreate},
+        {"info", "FILE", CmdInfo},
+        {"upgrade", "FILE", CmdUpgrade},
+    };
+    return commands;
+}
+
+int Fail(const std::string &message)
+{
+    std::fprintf(stderr, "quillctl: %s\n", message.c_str());
+    return 1;
+}
+
+int Usage(const char *command)
+{
+    std::fprintf(stderr, "usage:\n");
+    for (const QuillctlCommand &c : QuillctlCommands())
+        if (!command || std::string(command) == c.name)
+            std::fprintf(stderr, "  quillctl %s %s\n", c.name, c.usage);
+    return 2;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc < 2)
+        return Usage();
+    const std::string name = argv[1];
+    for (const QuillctlCommand &c : QuillctlCommands())
+        if (name == c.name)
+            return c.run(Args(argv + 2, argv + argc));
+    std::fprintf(stderr, "quillctl: unknown command '%s'\n", name.c_str());
+    return Usage();
+}
