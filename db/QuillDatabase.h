@@ -73,6 +73,21 @@ public:
     // Drops every record set (their statements go with the connection).
     void CloseRecordSets();
 
+    // Each group of operations below is implemented in its own source file
+    // named after it (db/Database<Group>.cpp).
+
+    // --- Named lists, links, folders and personal notes (DatabaseLists.cpp) ---
+
+    // --- Statistics and list queries (DatabaseStatistics.cpp) ---
+
+    // --- Expert SQL statements (DatabaseExpertSql.cpp) ---
+
+    // --- Disc states, loans and orders (DatabaseStates.cpp) ---
+
+    // --- Adding, updating and deleting movies and discs (DatabaseAdd.cpp) ---
+
+    // --- Maintenance: clean-up, compaction, repair (DatabaseMaintenance.cpp) ---
+
 private:
     template <class Set> Set &Lazy(std::unique_ptr<Set> &slot)
     {
