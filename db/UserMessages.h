@@ -8,12 +8,14 @@
 class IUserMessages {
 public:
     enum Icon { iconNone, iconInformation, iconWarning, iconError, iconQuestion };
+    enum Answer { answerYes, answerNo, answerCancel };
 
     virtual ~IUserMessages() = default;
 
     virtual void ShowMessage(const std::string &text, const std::string &caption = {}, Icon icon = iconNone) = 0;
     // True for Yes. With defaultNo the No button is the default one.
     virtual bool AskYesNo(const std::string &text, bool defaultNo = false, const std::string &caption = {}) = 0;
+    virtual Answer AskYesNoCancel(const std::string &text, const std::string &caption = {}) = 0;
     // A save-file dialog preset with `path`; false when the user cancels,
     // else `path` holds the chosen file.
     virtual bool AskSavePath(std::string &path) = 0;
@@ -25,5 +27,6 @@ class CSilentMessages : public IUserMessages {
 public:
     void ShowMessage(const std::string &, const std::string &, Icon) override {}
     bool AskYesNo(const std::string &, bool, const std::string &) override { return false; }
+    Answer AskYesNoCancel(const std::string &, const std::string &) override { return answerCancel; }
     bool AskSavePath(std::string &) override { return false; }
 };

@@ -11,7 +11,7 @@
 class CScriptedMessages : public IUserMessages {
 public:
     struct Entry {
-        enum Kind { message, question, savePath } kind;
+        enum Kind { message, question, choice, savePath } kind;
         std::string text;
         std::string caption;
         bool defaultNo = false;
@@ -21,6 +21,8 @@ public:
     // default answer is used.
     std::deque<bool> answers;
     bool defaultAnswer = true;
+    // Answers to Yes/No/Cancel questions, in order; Cancel when they run out.
+    std::deque<Answer> choices;
     // Paths the save dialog returns; an empty entry means Cancel.
     std::deque<std::string> savePaths;
 
@@ -37,6 +39,15 @@ public:
             return defaultAnswer;
         const bool answer = answers.front();
         answers.pop_front();
+        return answer;
+    }
+    Answer AskYesNoCancel(const std::string &text, const std::string &caption) override
+    {
+        log.push_back({Entry::choice, text, caption});
+        if (choices.empty())
+            return answerCancel;
+        const Answer answer = choices.front();
+        choices.pop_front();
         return answer;
     }
     bool AskSavePath(std::string &path) override
@@ -65,7 +76,7 @@ public:
     {
         std::vector<std::string> texts;
         for (const Entry &e : log)
-            if (e.kind == Entry::question)
+            if (e.kind == Entry::question || e.kind == Entry::choice)
                 texts.push_back(e.text);
         return texts;
     }

@@ -22,6 +22,14 @@ public:
         std::fflush(stdout);
         return true;
     }
+    Answer AskYesNoCancel(const std::string &text, const std::string &caption) override
+    {
+        if (!caption.empty())
+            std::printf("[%s] ", caption.c_str());
+        std::printf("%s\n> Yes\n", text.c_str());
+        std::fflush(stdout);
+        return answerYes;
+    }
     bool AskSavePath(std::string &path) override
     {
         std::printf("Save as: %s\n", path.c_str());
