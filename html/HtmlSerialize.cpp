@@ -1,79 +1,70 @@
-// Inner and outer HTML in the form the old browser wrote them, which is the
-// form the site filters search and the page templates copy:
-//   <TD class=title bgColor=#ffffff width="100%" noWrap>R&amp;B&nbsp;</TD>
-// Tag names upper case; attribute names in that browser's letter case;
-// values bare when they are a plain word or number and double-quoted
-// otherwise (always quoted for addresses); yes/no attributes without value;
-// void elements without end tag.
-#include "html/HtmlModel.h"
+// Inner and outer HTML written the way the legacy browser wrote them: tag
+// names in upper case, its letter case for attribute names, plain values
+// bare and the rest double-quoted, boolean attributes without a value, no end
+// tag for void elements. The site filters' markers depend on these forms.
+#include "html/HtmlNode.h"
 
+#include <algorithm>
 #include <array>
 
 namespace quillhtml {
+
 namespace {
 
-struct NameCase {
+struct NameMapping {
     std::string_view lower;
-    std::string_view shown;
+    std::string_view written;
 };
 
-// The attributes whose names that browser wrote in mixed case.
-constexpr std::array<NameCase, 13> kMixedCaseNames = {{
-    {"noshade", "noShade"},
+constexpr std::array<NameMapping, 14> kAttributeNames = {{
+    {"accesskey", "accessKey"},
     {"bgcolor", "bgColor"},
-    {"colspan", "colSpan"},
-    {"rowspan", "rowSpan"},
+    {"bordercolor", "borderColor"},
     {"cellpadding", "cellPadding"},
     {"cellspacing", "cellSpacing"},
-    {"valign", "vAlign"},
-    {"nowrap", "noWrap"},
-    {"bordercolor", "borderColor"},
+    {"colspan", "colSpan"},
     {"maxlength", "maxLength"},
+    {"noshade", "noShade"},
+    {"nowrap", "noWrap"},
     {"readonly", "readOnly"},
+    {"rowspan", "rowSpan"},
     {"tabindex", "tabIndex"},
-    {"accesskey", "accessKey"},
+    {"valign", "vAlign"},
+    {"class", "class"},
 }};
 
-// Written by presence alone: <HR noShade>.
-constexpr std::array<std::string_view, 13> kBooleanNames = {
-    "checked", "compact", "declare",  "defer",   "disabled", "ismap",    "multiple",
-    "nohref",  "noresize", "noshade", "nowrap",  "readonly", "selected",
+constexpr std::array<std::string_view, 13> kBooleanAttributes = {
+    "checked", "compact", "declare", "defer", "disabled", "ismap", "multiple",
+    "nohref", "noresize", "noshade", "nowrap", "readonly", "selected",
 };
 
-// Addresses are always quoted, even when they look like a plain word.
-constexpr std::array<std::string_view, 11> kAddressNames = {
-    "action", "background", "cite", "classid", "codebase", "data",
-    "dynsrc", "href",       "longdesc", "lowsrc", "src",
+// Attributes holding addresses are always quoted.
+constexpr std::array<std::string_view, 16> kAddressAttributes = {
+    "action", "archive", "background", "cite", "classid", "codebase", "data", "dynsrc",
+    "href", "longdesc", "lowsrc", "poster", "profile", "src", "usemap", "formaction",
 };
 
 template <std::size_t N>
-bool Contains(const std::array<std::string_view, N> &names, std::string_view name)
+bool Contains(const std::array<std::string_view, N>& set, std::string_view s)
 {
-    for (std::string_view n : names)
-        if (n == name)
-            return true;
-    return false;
+    return std::find(set.begin(), set.end(), s) != set.end();
 }
 
-void AppendAttributeName(const std::string &name, std::string &out)
+std::string_view WrittenName(std::string_view name)
 {
-    for (const NameCase &entry : kMixedCaseNames) {
-        if (entry.lower == name) {
-            out += entry.shown;
-            return;
-        }
-    }
-    for (char c : name)
-        out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    for (const NameMapping& m : kAttributeNames)
+        if (m.lower == name)
+            return m.written;
+    return name;
 }
 
-bool IsPlainValue(std::string_view value)
+bool IsBareValue(std::string_view v)
 {
-    if (value.empty())
+    if (v.empty())
         return false;
-    for (char c : value) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '#' ||
-                     c == '.' || c == '-' || c == '_';
+    for (char c : v) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '#' || c == '-' || c == '_' || c == '.';
         if (!plain)
             return false;
     }
@@ -82,125 +73,124 @@ bool IsPlainValue(std::string_view value)
 
 constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
 
-void AppendEscapedText(std::string_view text, std::string &out)
+void AppendEscaped(std::string& out, std::string_view s, bool inAttribute)
 {
     std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
         std::string_view entity;
-        std::size_t length = 1;
-        switch (text[i]) {
-        case '&':
+        std::size_t len = 1;
+        if (c == '&')
             entity = "&amp;";
-            break;
-        case '<':
+        else if (c == '<' && !inAttribute)
             entity = "&lt;";
-            break;
-        case '>':
+        else if (c == '>' && !inAttribute)
             entity = "&gt;";
-            break;
-        case '\xC2':
-            if (text.compare(i, 2, kNoBreakSpace) == 0) {
-                entity = "&nbsp;";
-                length = 2;
-            }
-            break;
-        default:
-            break;
-        }
-        if (!entity.empty()) {
-            out.append(text, start, i - start);
-            out += entity;
-            i += length - 1;
-            start = i + 1;
-        }
-    }
-    out.append(text, start, text.size() - start);
-}
-
-void AppendQuotedValue(std::string_view value, std::string &out)
-{
-    out += '"';
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        std::string_view entity;
-        std::size_t length = 1;
-        if (value[i] == '&') {
-            entity = "&amp;";
-        } else if (value[i] == '"') {
+        else if (c == '"' && inAttribute)
             entity = "&quot;";
-        } else if (value[i] == '\xC2' && value.compare(i, 2, kNoBreakSpace) == 0) {
+        else if (c == kNoBreakSpace[0] && s.substr(i, 2) == kNoBreakSpace) {
             entity = "&nbsp;";
-            length = 2;
-        }
-        if (!entity.empty()) {
-            out.append(value, start, i - start);
-            out += entity;
-            i += length - 1;
-            start = i + 1;
-        }
+            len = 2;
+        } else
+            continue;
+        out.append(s, start, i - start);
+        out += entity;
+        i += len - 1;
+        start = i + 1;
     }
-    out.append(value, start, value.size() - start);
-    out += '"';
+    out.append(s, start, std::string_view::npos);
 }
 
-void AppendStartTag(const Node &element, std::string &out)
+void AppendStartTag(const Node* n, std::string& out)
 {
     out += '<';
-    out += element.name;
-    for (const Attribute &attr : element.attrs) {
+    out += n->name;
+    for (const Attribute& a : n->attrs) {
         out += ' ';
-        AppendAttributeName(attr.name, out);
-        if (Contains(kBooleanNames, attr.name))
+        out += WrittenName(a.name);
+        if (n->ns == GUMBO_NAMESPACE_HTML && Contains(kBooleanAttributes, a.name))
             continue;
         out += '=';
-        if (IsPlainValue(attr.value) && !Contains(kAddressNames, attr.name))
-            out += attr.value;
-        else
-            AppendQuotedValue(attr.value, out);
+        if (IsBareValue(a.value) && !Contains(kAddressAttributes, a.name)) {
+            out += a.value;
+        } else {
+            out += '"';
+            AppendEscaped(out, a.value, true);
+            out += '"';
+        }
     }
     out += '>';
 }
 
-void AppendEndTag(const Node &element, std::string &out)
+// A leading line feed of these elements is dropped by the parser, so one
+// that is content must be written twice to survive a new parse.
+bool DropsLeadingNewline(const Node* n)
 {
-    out += "</";
-    out += element.name;
-    out += '>';
+    return n->Is(GUMBO_TAG_PRE) || n->Is(GUMBO_TAG_TEXTAREA) || n->Is(GUMBO_TAG_LISTING);
 }
 
-// Everything except the children of an element.
-void AppendLeaf(const Node &node, std::string &out)
+void AppendNodeOpen(const Node* n, std::string& out)
 {
-    switch (node.kind) {
+    switch (n->kind) {
+    case NodeKind::Element:
+        AppendStartTag(n, out);
+        if (DropsLeadingNewline(n) && n->firstChild && n->firstChild->kind == NodeKind::Text &&
+            !n->firstChild->data.empty() && n->firstChild->data[0] == '\n')
+            out += '\n';
+        break;
     case NodeKind::Text:
-        if (node.parent && node.parent->kind == NodeKind::Element && IsRawTextTag(node.parent->tag))
-            out += node.name;
+        if (n->parent && IsRawTextElement(n->parent))
+            out += n->data;
         else
-            AppendEscapedText(node.name, out);
+            AppendEscaped(out, n->data, false);
         break;
     case NodeKind::Comment:
         out += "<!--";
-        out += node.name;
+        out += n->data;
         out += "-->";
-        break;
-    case NodeKind::Element:
-        AppendStartTag(node, out);
         break;
     case NodeKind::Document:
         break;
     }
 }
 
-bool HasWrittenContent(const Node &node)
+void AppendNodeClose(const Node* n, std::string& out)
 {
-    return node.first && !(node.kind == NodeKind::Element && IsVoidTag(node.tag));
+    if (n->kind == NodeKind::Element && !IsVoidElement(n)) {
+        out += "</";
+        out += n->name;
+        out += '>';
+    }
+}
+
+// Writes the subtree below `top` in document order: each node's opening when
+// it is entered, its closing when its last descendant is done.
+void AppendSubtree(const Node* top, std::string& out)
+{
+    const Node* n = top->firstChild;
+    while (n) {
+        AppendNodeOpen(n, out);
+        if (n->firstChild && !IsVoidElement(n)) {
+            n = n->firstChild;
+            continue;
+        }
+        AppendNodeClose(n, out);
+        while (n != top && !n->next) {
+            n = n->parent;
+            if (n != top)
+                AppendNodeClose(n, out);
+        }
+        n = (n == top) ? nullptr : n->next;
+    }
 }
 
 }  // namespace
 
-bool IsVoidTag(GumboTag tag)
+bool IsVoidElement(const Node* n)
 {
-    switch (tag) {
+    if (n->kind != NodeKind::Element || n->ns != GUMBO_NAMESPACE_HTML)
+        return false;
+    switch (n->tag) {
     case GUMBO_TAG_AREA:
     case GUMBO_TAG_BASE:
     case GUMBO_TAG_BASEFONT:
@@ -210,34 +200,33 @@ bool IsVoidTag(GumboTag tag)
     case GUMBO_TAG_EMBED:
     case GUMBO_TAG_FRAME:
     case GUMBO_TAG_HR:
-    case GUMBO_TAG_IMAGE:
     case GUMBO_TAG_IMG:
     case GUMBO_TAG_INPUT:
-    case GUMBO_TAG_ISINDEX:
     case GUMBO_TAG_KEYGEN:
     case GUMBO_TAG_LINK:
     case GUMBO_TAG_META:
     case GUMBO_TAG_PARAM:
     case GUMBO_TAG_SOURCE:
-    case GUMBO_TAG_SPACER:
     case GUMBO_TAG_TRACK:
     case GUMBO_TAG_WBR:
+    case GUMBO_TAG_ISINDEX:
         return true;
     default:
         return false;
     }
 }
 
-bool IsRawTextTag(GumboTag tag)
+bool IsRawTextElement(const Node* n)
 {
-    switch (tag) {
+    if (n->kind != NodeKind::Element || n->ns != GUMBO_NAMESPACE_HTML)
+        return false;
+    switch (n->tag) {
     case GUMBO_TAG_SCRIPT:
     case GUMBO_TAG_STYLE:
     case GUMBO_TAG_XMP:
     case GUMBO_TAG_IFRAME:
     case GUMBO_TAG_NOEMBED:
     case GUMBO_TAG_NOFRAMES:
-    case GUMBO_TAG_NOSCRIPT:
     case GUMBO_TAG_PLAINTEXT:
         return true;
     default:
@@ -245,45 +234,18 @@ bool IsRawTextTag(GumboTag tag)
     }
 }
 
-void AppendInnerHtml(const Node &top, std::string &out)
+void AppendOuterHtml(const Node* n, std::string& out)
 {
-    if (!HasWrittenContent(top))
-        return;
-    const Node *node = top.first;
-    while (node) {
-        AppendLeaf(*node, out);
-        if (node->kind == NodeKind::Element) {
-            if (HasWrittenContent(*node)) {
-                node = node->first;
-                continue;
-            }
-            if (!IsVoidTag(node->tag))
-                AppendEndTag(*node, out);
-        }
-        // Climb until a next sibling, closing each element left behind.
-        while (node != &top && !node->next) {
-            node = node->parent;
-            if (node != &top)
-                AppendEndTag(*node, out);
-        }
-        node = node == &top ? nullptr : node->next;
-    }
+    AppendNodeOpen(n, out);
+    if (!IsVoidElement(n))
+        AppendSubtree(n, out);
+    AppendNodeClose(n, out);
 }
 
-void AppendOuterHtml(const Node &node, std::string &out)
+void AppendInnerHtml(const Node* n, std::string& out)
 {
-    if (node.kind != NodeKind::Element) {
-        if (node.kind == NodeKind::Document)
-            AppendInnerHtml(node, out);
-        else
-            AppendLeaf(node, out);
-        return;
-    }
-    AppendStartTag(node, out);
-    if (IsVoidTag(node.tag))
-        return;
-    AppendInnerHtml(node, out);
-    AppendEndTag(node, out);
+    if (!IsVoidElement(n))
+        AppendSubtree(n, out);
 }
 
 }  // namespace quillhtml

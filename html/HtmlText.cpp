@@ -1,51 +1,17 @@
-// Inner text: the text as the browser renders it. Runs of white space fold
-// into one blank and vanish at line starts and ends; blocks start and end
-// lines ("\r\n"; two around a paragraph); BR is a line break of its own;
-// cells of a row are separated by a tab; PRE keeps its white space; what is
-// never rendered (head, scripts, styles) gives nothing.
-#include "html/HtmlModel.h"
-
-#include <algorithm>
+// Inner text: the text as the page renders it. Runs of white space fold to
+// one blank, blocks and table rows start new lines, <BR> is a line break of
+// its own, cells of a row are separated by a blank, and lines end in "\r\n".
+#include "html/HtmlNode.h"
 
 namespace quillhtml {
+
 namespace {
 
-bool IsHiddenTag(GumboTag tag)
+bool IsBlock(const Node* n)
 {
-    switch (tag) {
-    case GUMBO_TAG_HEAD:
-    case GUMBO_TAG_TITLE:
-    case GUMBO_TAG_SCRIPT:
-    case GUMBO_TAG_STYLE:
-    case GUMBO_TAG_NOSCRIPT:
-    case GUMBO_TAG_TEMPLATE:
-    case GUMBO_TAG_META:
-    case GUMBO_TAG_LINK:
-    case GUMBO_TAG_BASE:
-    case GUMBO_TAG_NOEMBED:
-    case GUMBO_TAG_NOFRAMES:
-    case GUMBO_TAG_IFRAME:
-    case GUMBO_TAG_PARAM:
-        return true;
-    default:
+    if (n->ns != GUMBO_NAMESPACE_HTML)
         return false;
-    }
-}
-
-bool KeepsWhiteSpace(GumboTag tag)
-{
-    return tag == GUMBO_TAG_PRE || tag == GUMBO_TAG_LISTING || tag == GUMBO_TAG_XMP || tag == GUMBO_TAG_PLAINTEXT ||
-           tag == GUMBO_TAG_TEXTAREA;
-}
-
-bool IsCell(const Node &node) { return node.Is(GUMBO_TAG_TD) || node.Is(GUMBO_TAG_TH); }
-
-// Line breaks a block asks for before and after itself.
-int BlockBreaks(GumboTag tag)
-{
-    switch (tag) {
-    case GUMBO_TAG_P:
-        return 2;
+    switch (n->tag) {
     case GUMBO_TAG_ADDRESS:
     case GUMBO_TAG_ARTICLE:
     case GUMBO_TAG_ASIDE:
@@ -72,9 +38,9 @@ int BlockBreaks(GumboTag tag)
     case GUMBO_TAG_H5:
     case GUMBO_TAG_H6:
     case GUMBO_TAG_HEADER:
+    case GUMBO_TAG_HGROUP:
     case GUMBO_TAG_HR:
     case GUMBO_TAG_HTML:
-    case GUMBO_TAG_LEGEND:
     case GUMBO_TAG_LI:
     case GUMBO_TAG_LISTING:
     case GUMBO_TAG_MAIN:
@@ -82,6 +48,7 @@ int BlockBreaks(GumboTag tag)
     case GUMBO_TAG_NAV:
     case GUMBO_TAG_OL:
     case GUMBO_TAG_OPTION:
+    case GUMBO_TAG_P:
     case GUMBO_TAG_PLAINTEXT:
     case GUMBO_TAG_PRE:
     case GUMBO_TAG_SECTION:
@@ -90,195 +57,201 @@ int BlockBreaks(GumboTag tag)
     case GUMBO_TAG_TR:
     case GUMBO_TAG_UL:
     case GUMBO_TAG_XMP:
-        return 1;
+        return true;
     default:
-        return 0;
+        return false;
     }
 }
 
-bool IsFoldedSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+// Elements whose content is never rendered as text.
+bool IsHidden(const Node* n)
+{
+    if (n->kind == NodeKind::Comment)
+        return true;
+    if (n->kind != NodeKind::Element || n->ns != GUMBO_NAMESPACE_HTML)
+        return false;
+    switch (n->tag) {
+    case GUMBO_TAG_HEAD:
+    case GUMBO_TAG_TITLE:
+    case GUMBO_TAG_SCRIPT:
+    case GUMBO_TAG_STYLE:
+    case GUMBO_TAG_NOSCRIPT:
+    case GUMBO_TAG_NOFRAMES:
+    case GUMBO_TAG_NOEMBED:
+    case GUMBO_TAG_TEMPLATE:
+    case GUMBO_TAG_IFRAME:
+    case GUMBO_TAG_OBJECT:
+    case GUMBO_TAG_APPLET:
+        return true;
+    default:
+        return false;
+    }
+}
 
-class TextWriter {
+bool PreservesWhiteSpace(const Node* n)
+{
+    return n->Is(GUMBO_TAG_PRE) || n->Is(GUMBO_TAG_LISTING) || n->Is(GUMBO_TAG_XMP) ||
+           n->Is(GUMBO_TAG_PLAINTEXT) || n->Is(GUMBO_TAG_TEXTAREA);
+}
+
+bool IsFoldedSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+class TextBuilder {
 public:
-    void Text(std::string_view text, bool keepWhiteSpace)
+    void Text(std::string_view s, bool preserve)
     {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            char c = text[i];
-            if (!keepWhiteSpace && IsFoldedSpace(c)) {
-                m_space = true;
-                continue;
-            }
-            Start();
-            if (m_space && !m_lineStart)
-                m_out += ' ';
-            m_space = false;
-            if (c == '\n' || c == '\r') {
-                if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                    ++i;
-                m_out += "\r\n";
-                m_lineStart = true;
+        for (char c : s) {
+            if (preserve) {
+                if (c == '\n')
+                    LineBreak();
+                else if (c != '\r')
+                    Char(c);
+            } else if (IsFoldedSpace(c)) {
+                m_bSpace = true;
             } else {
-                m_out += c;
-                m_lineStart = false;
+                Char(c);
             }
         }
     }
-
-    // A block boundary: at least n line breaks here, unless at the very start
-    // or end of the text.
-    void RequireBreaks(int n)
-    {
-        m_breaks = std::max(m_breaks, n);
-        m_space = false;
-    }
-
+    // A break that is there once however many block edges meet.
+    void BlockEdge() { m_bBreak = true; }
+    // Separates cells of a row like white space.
+    void Space() { m_bSpace = true; }
+    // <BR> and line feeds of preformatted text: always a break of their own.
     void LineBreak()
     {
-        Start();
-        m_out += "\r\n";
-        m_lineStart = true;
-        m_space = false;
+        Flush();
+        m_strOut += "\r\n";
+        m_bAtLineStart = true;
+        m_bSpace = false;
     }
-
-    void Tab()
-    {
-        Start();
-        m_out += '\t';
-        m_lineStart = true;
-        m_space = false;
-    }
-
-    void StartCell()
-    {
-        m_space = false;
-        m_lineStart = true;
-    }
-
-    std::string Take() { return std::move(m_out); }
+    std::string Take() { return std::move(m_strOut); }
 
 private:
-    void Start()
+    void Char(char c)
     {
-        if (m_breaks > 0 && !m_out.empty()) {
-            for (int i = 0; i < m_breaks; ++i)
-                m_out += "\r\n";
-            m_lineStart = true;
-            m_space = false;
+        Flush();
+        m_strOut += c;
+        m_bAtLineStart = false;
+    }
+    void Flush()
+    {
+        if (m_strOut.empty()) {
+            m_bBreak = m_bSpace = false;
+            return;
         }
-        m_breaks = 0;
+        if (m_bBreak) {
+            if (!m_bAtLineStart)
+                m_strOut += "\r\n";
+            m_bAtLineStart = true;
+        } else if (m_bSpace && !m_bAtLineStart) {
+            m_strOut += ' ';
+        }
+        m_bBreak = m_bSpace = false;
     }
 
-    std::string m_out;
-    bool m_space = false;
-    bool m_lineStart = true;
-    int m_breaks = 0;
+    std::string m_strOut;
+    bool m_bBreak = false;
+    bool m_bSpace = false;
+    bool m_bAtLineStart = true;
 };
 
-bool HasLaterCell(const Node &cell)
+void AppendTextContent(const Node* n, std::string& out)
 {
-    for (const Node *n = cell.next; n; n = n->next)
-        if (IsCell(*n))
-            return true;
-    return false;
+    for (const Node* c = n->firstChild; c; c = NextInTree(c, n))
+        if (c->kind == NodeKind::Text)
+            out += c->data;
+}
+
+// Leaving node n: the edges it closes.
+void Leave(const Node* n, TextBuilder& text)
+{
+    if (n->kind != NodeKind::Element)
+        return;
+    if (IsBlock(n))
+        text.BlockEdge();
+    else if (n->Is(GUMBO_TAG_TD) || n->Is(GUMBO_TAG_TH))
+        text.Space();
 }
 
 }  // namespace
 
-std::string TextContent(const Node &top)
+std::string InnerText(const Node* top)
 {
-    std::string out;
-    for (const Node *n = top.first ? NextInSubtree(&top, &top) : nullptr; n; n = NextInSubtree(n, &top))
-        if (n->kind == NodeKind::Text)
-            out += n->name;
-    return out;
-}
-
-std::string InnerText(const Node &top)
-{
-    if (top.kind == NodeKind::Element && IsHiddenTag(top.tag))
-        return TextContent(top);
-    int keep = 0;
-    for (const Node *n = &top; n; n = n->parent)
-        if (n->kind == NodeKind::Element && KeepsWhiteSpace(n->tag))
-            ++keep;
-
-    TextWriter writer;
-    auto leave = [&](const Node &element) {
-        if (KeepsWhiteSpace(element.tag))
-            --keep;
-        if (int breaks = BlockBreaks(element.tag))
-            writer.RequireBreaks(breaks);
-        if (IsCell(element) && HasLaterCell(element))
-            writer.Tab();
-    };
-
-    const Node *node = top.first;
-    while (node) {
-        bool descend = false;
-        if (node->kind == NodeKind::Text) {
-            writer.Text(node->name, keep > 0);
-        } else if (node->kind == NodeKind::Element && !IsHiddenTag(node->tag)) {
-            if (node->tag == GUMBO_TAG_BR)
-                writer.LineBreak();
-            if (int breaks = BlockBreaks(node->tag))
-                writer.RequireBreaks(breaks);
-            if (IsCell(*node))
-                writer.StartCell();
-            if (KeepsWhiteSpace(node->tag))
-                ++keep;
-            if (node->first && !IsVoidTag(node->tag))
-                descend = true;
-            else
-                leave(*node);
+    // The content of a script, a style, a title or the like is its text.
+    if (IsRawTextElement(top) || top->Is(GUMBO_TAG_TITLE) || top->Is(GUMBO_TAG_TEXTAREA) ||
+        top->Is(GUMBO_TAG_NOSCRIPT)) {
+        std::string out;
+        AppendTextContent(top, out);
+        return out;
+    }
+    TextBuilder text;
+    int preserveDepth = 0;  // open preformatting elements around the current node
+    const Node* n = top->firstChild;
+    while (n) {
+        bool enter = false;
+        if (n->kind == NodeKind::Text) {
+            text.Text(n->data, preserveDepth > 0);
+        } else if (n->kind == NodeKind::Element && !IsHidden(n)) {
+            if (n->Is(GUMBO_TAG_BR)) {
+                text.LineBreak();
+            } else {
+                if (IsBlock(n))
+                    text.BlockEdge();
+                enter = n->firstChild != nullptr;
+                if (enter && PreservesWhiteSpace(n))
+                    ++preserveDepth;
+                if (!enter)
+                    Leave(n, text);
+            }
         }
-        if (descend) {
-            node = node->first;
+        if (enter) {
+            n = n->firstChild;
             continue;
         }
-        while (node != &top && !node->next) {
-            node = node->parent;
-            if (node != &top)
-                leave(*node);
+        while (n != top && !n->next) {
+            n = n->parent;
+            if (n != top) {
+                if (PreservesWhiteSpace(n))
+                    --preserveDepth;
+                Leave(n, text);
+            }
         }
-        node = node == &top ? nullptr : node->next;
+        n = (n == top) ? nullptr : n->next;
     }
-    return writer.Take();
+    return text.Take();
 }
 
-Node *TextToNodes(Document &doc, const Node &context, std::string_view text)
+void SetText(DocumentData& doc, Node* n, std::string_view value)
 {
-    std::string utf8 = ToUtf8(text);
-    if (utf8.empty())
-        return nullptr;
-    // Where content is read as plain text, line breaks stay text.
-    if (IsRawTextTag(context.tag) || context.tag == GUMBO_TAG_TEXTAREA || context.tag == GUMBO_TAG_TITLE)
-        return doc.NewText(std::move(utf8));
-
-    Node *first = nullptr;
-    Node *last = nullptr;
-    auto add = [&](Node *node) {
-        node->prev = last;
-        if (last)
-            last->next = node;
-        else
-            first = node;
-        last = node;
-    };
+    n->RemoveChildren();
+    ++doc.version;
+    if (IsVoidElement(n))
+        return;
+    if (IsRawTextElement(n) || n->Is(GUMBO_TAG_TITLE) || n->Is(GUMBO_TAG_TEXTAREA)) {
+        if (!value.empty())
+            n->AppendChild(doc.NewText(value));
+        return;
+    }
+    // Line breaks of the text become <BR> elements, as the browser did.
     std::size_t start = 0;
-    for (std::size_t i = 0; i <= utf8.size(); ++i) {
-        bool end = i == utf8.size();
-        if (!end && utf8[i] != '\n' && utf8[i] != '\r')
+    for (std::size_t i = 0; i <= value.size(); ++i) {
+        const bool atEnd = i == value.size();
+        if (!atEnd && value[i] != '\n' && value[i] != '\r')
             continue;
         if (i > start)
-            add(doc.NewText(utf8.substr(start, i - start)));
-        if (end)
+            n->AppendChild(doc.NewText(value.substr(start, i - start)));
+        if (atEnd)
             break;
-        if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')
+        if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n')
             ++i;
-        add(doc.NewElement(GUMBO_TAG_BR, "BR"));
+        n->AppendChild(doc.NewElement(GUMBO_TAG_BR, "BR"));
         start = i + 1;
     }
-    return first;
 }
 
 }  // namespace quillhtml
+

@@ -1,16 +1,17 @@
-// Absolute addresses, resolved the way a browser resolves the links of a
-// page: relative references against the base (RFC 3986), with the browser's
-// habits for web addresses (back slashes read as slashes, scheme and host in
-// lower case, no default port, "/" as the least path).
-#include "html/HtmlModel.h"
+// Addresses written in a page, resolved against the page's address the way
+// a browser resolves them: relative paths merged, "." and ".." segments
+// removed, scheme and host in lower case, back slashes of web addresses read
+// as slashes.
+#include "html/HtmlNode.h"
 
-#include <array>
+#include <cctype>
 
 namespace quillhtml {
+
 namespace {
 
-struct Url {
-    std::string scheme;  // lower case, without ":"
+struct UrlParts {
+    std::string scheme;      // lower case, without ':'
     bool hasAuthority = false;
     std::string authority;
     std::string path;
@@ -20,214 +21,216 @@ struct Url {
     std::string fragment;
 };
 
-bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool IsWebScheme(std::string_view scheme)
+bool IsSpecial(std::string_view scheme)
 {
-    return scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "file" || scheme == "gopher";
+    return scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "file" ||
+           scheme == "ws" || scheme == "wss";
 }
 
-// Length of a leading "scheme:" (without the colon), or 0.
-std::size_t SchemeLength(std::string_view text)
+std::string Lower(std::string_view s)
 {
-    if (text.empty() || !IsAlpha(text[0]))
+    std::string r(s);
+    for (char& c : r)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+
+// Length of the scheme at the start of s (before its ':'), or 0.
+std::size_t SchemeLength(std::string_view s)
+{
+    if (s.empty() || !std::isalpha(static_cast<unsigned char>(s[0])))
         return 0;
-    for (std::size_t i = 1; i < text.size(); ++i) {
-        char c = text[i];
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        const char c = s[i];
         if (c == ':')
             return i;
-        if (!IsAlpha(c) && !IsDigit(c) && c != '+' && c != '-' && c != '.')
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
             return 0;
     }
     return 0;
 }
 
-// Address text as an attribute gives it: blanks and control characters
-// around it dropped, tabs and line breaks inside it removed.
-std::string CleanReference(std::string_view text)
+// Leading and trailing controls and blanks go; tabs and line breaks inside
+// are dropped.
+std::string CleanRef(std::string_view s)
 {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
-        --end;
-    std::string result;
-    result.reserve(end - begin);
-    for (std::size_t i = begin; i < end; ++i)
-        if (text[i] != '\t' && text[i] != '\n' && text[i] != '\r')
-            result += text[i];
-    return result;
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
+    std::string r;
+    r.reserve(s.size());
+    for (char c : s)
+        if (c != '\t' && c != '\n' && c != '\r')
+            r += c;
+    return r;
 }
 
-Url Split(std::string_view text, bool webScheme)
+UrlParts Split(std::string_view s)
 {
-    Url url;
-    std::size_t schemeLength = SchemeLength(text);
-    if (schemeLength > 0) {
-        for (char c : text.substr(0, schemeLength))
-            url.scheme += Lower(c);
-        text.remove_prefix(schemeLength + 1);
-        webScheme = IsWebScheme(url.scheme);
+    UrlParts u;
+    if (std::size_t n = SchemeLength(s)) {
+        u.scheme = Lower(s.substr(0, n));
+        s.remove_prefix(n + 1);
     }
-    std::string rest(text);
-    if (webScheme) {
-        // A back slash before the query counts as a slash.
-        std::size_t stop = rest.find_first_of("?#");
-        for (std::size_t i = 0; i < rest.size() && i < stop; ++i)
-            if (rest[i] == '\\')
-                rest[i] = '/';
+    if (const std::size_t hash = s.find('#'); hash != std::string_view::npos) {
+        u.hasFragment = true;
+        u.fragment = s.substr(hash + 1);
+        s = s.substr(0, hash);
     }
-    std::size_t hash = rest.find('#');
-    if (hash != std::string::npos) {
-        url.hasFragment = true;
-        url.fragment = rest.substr(hash + 1);
-        rest.resize(hash);
+    if (const std::size_t q = s.find('?'); q != std::string_view::npos) {
+        u.hasQuery = true;
+        u.query = s.substr(q + 1);
+        s = s.substr(0, q);
     }
-    std::size_t question = rest.find('?');
-    if (question != std::string::npos) {
-        url.hasQuery = true;
-        url.query = rest.substr(question + 1);
-        rest.resize(question);
+    if (s.substr(0, 2) == "//") {
+        u.hasAuthority = true;
+        s.remove_prefix(2);
+        const std::size_t slash = s.find('/');
+        u.authority = s.substr(0, slash);
+        s = slash == std::string_view::npos ? std::string_view() : s.substr(slash);
     }
-    if (rest.compare(0, 2, "//") == 0) {
-        url.hasAuthority = true;
-        std::size_t slash = rest.find('/', 2);
-        url.authority = rest.substr(2, slash == std::string::npos ? std::string::npos : slash - 2);
-        rest = slash == std::string::npos ? std::string() : rest.substr(slash);
-    }
-    url.path = std::move(rest);
-    return url;
+    u.path = s;
+    return u;
 }
 
-// RFC 3986, 5.2.4.
-std::string RemoveDotSegments(std::string_view input)
+std::string RemoveDotSegments(std::string_view in)
 {
-    std::string output;
-    while (!input.empty()) {
-        if (input.compare(0, 3, "../") == 0) {
-            input.remove_prefix(3);
-        } else if (input.compare(0, 2, "./") == 0) {
-            input.remove_prefix(2);
-        } else if (input.compare(0, 3, "/./") == 0) {
-            input.remove_prefix(2);
-        } else if (input == "/.") {
-            input = "/";
-        } else if (input.compare(0, 4, "/../") == 0 || input == "/..") {
-            input = input.size() == 3 ? std::string_view("/") : input.substr(3);
-            std::size_t slash = output.rfind('/');
-            output.resize(slash == std::string::npos ? 0 : slash);
-        } else if (input == "." || input == "..") {
-            input = std::string_view();
+    std::string out;
+    while (!in.empty()) {
+        if (in.substr(0, 3) == "../") {
+            in.remove_prefix(3);
+        } else if (in.substr(0, 2) == "./") {
+            in.remove_prefix(2);
+        } else if (in.substr(0, 3) == "/./") {
+            in.remove_prefix(2);
+        } else if (in == "/.") {
+            in = "/";
+        } else if (in.substr(0, 4) == "/../" || in == "/..") {
+            in = in.size() == 3 ? std::string_view("/") : in.substr(3);
+            const std::size_t last = out.rfind('/');
+            out.erase(last == std::string::npos ? 0 : last);
+        } else if (in == "." || in == "..") {
+            in = std::string_view();
         } else {
-            std::size_t next = input.find('/', input[0] == '/' ? 1 : 0);
+            std::size_t next = in.find('/', 1);
             if (next == std::string_view::npos)
-                next = input.size();
-            output.append(input.substr(0, next));
-            input.remove_prefix(next);
+                next = in.size();
+            out.append(in.substr(0, next));
+            in.remove_prefix(next);
         }
     }
-    return output;
+    return out;
 }
 
-std::string MergePaths(const Url &base, const std::string &path)
+std::string MergePaths(const UrlParts& base, std::string_view ref)
 {
     if (base.hasAuthority && base.path.empty())
-        return "/" + path;
-    std::size_t slash = base.path.rfind('/');
-    return slash == std::string::npos ? path : base.path.substr(0, slash + 1) + path;
+        return "/" + std::string(ref);
+    const std::size_t slash = base.path.rfind('/');
+    if (slash == std::string::npos)
+        return std::string(ref);
+    return base.path.substr(0, slash + 1) + std::string(ref);
 }
 
-// Host in lower case, default port dropped.
-std::string NormalAuthority(const Url &url)
+// The host in lower case; user name and password keep their case.
+std::string NormaliseAuthority(std::string_view authority)
 {
-    std::string authority = url.authority;
-    std::size_t at = authority.rfind('@');
-    std::size_t hostStart = at == std::string::npos ? 0 : at + 1;
-    for (std::size_t i = hostStart; i < authority.size(); ++i)
-        authority[i] = Lower(authority[i]);
-    std::size_t colon = authority.rfind(':');
-    if (colon != std::string::npos && colon >= hostStart && authority.find(']', colon) == std::string::npos) {
-        std::string_view port = std::string_view(authority).substr(colon + 1);
-        if (port.empty() || (url.scheme == "http" && port == "80") || (url.scheme == "https" && port == "443") ||
-            (url.scheme == "ftp" && port == "21"))
-            authority.resize(colon);
-    }
-    return authority;
+    const std::size_t at = authority.rfind('@');
+    const std::size_t hostStart = at == std::string_view::npos ? 0 : at + 1;
+    return std::string(authority.substr(0, hostStart)) + Lower(authority.substr(hostStart));
 }
 
-std::string Join(const Url &url)
+std::string Join(const UrlParts& u)
 {
-    std::string result;
-    if (!url.scheme.empty())
-        result = url.scheme + ":";
-    bool web = IsWebScheme(url.scheme);
-    if (url.hasAuthority) {
-        result += "//";
-        result += web ? NormalAuthority(url) : url.authority;
+    std::string s;
+    if (!u.scheme.empty()) {
+        s += u.scheme;
+        s += ':';
     }
-    if (web && url.hasAuthority && url.path.empty())
-        result += '/';
-    result += url.path;
-    if (url.hasQuery)
-        result += "?" + url.query;
-    if (url.hasFragment)
-        result += "#" + url.fragment;
-    return result;
+    if (u.hasAuthority) {
+        s += "//";
+        s += IsSpecial(u.scheme) ? NormaliseAuthority(u.authority) : u.authority;
+    }
+    if (u.hasAuthority && u.path.empty() && IsSpecial(u.scheme))
+        s += '/';
+    s += u.path;
+    if (u.hasQuery) {
+        s += '?';
+        s += u.query;
+    }
+    if (u.hasFragment) {
+        s += '#';
+        s += u.fragment;
+    }
+    return s;
+}
+
+void BackSlashesToSlashes(std::string& s)
+{
+    const std::size_t end = s.find_first_of("?#");
+    for (std::size_t i = 0; i < s.size() && i < end; ++i)
+        if (s[i] == '\\')
+            s[i] = '/';
 }
 
 }  // namespace
 
 std::string ResolveUrl(std::string_view baseText, std::string_view refText)
 {
-    std::string refClean = CleanReference(refText);
-    std::string baseClean = CleanReference(baseText);
-    Url base = Split(baseClean, false);
-    bool baseAbsolute = !base.scheme.empty();
-    Url ref = Split(refClean, baseAbsolute && IsWebScheme(base.scheme));
+    std::string refClean = CleanRef(refText);
+    std::string baseClean = CleanRef(baseText);
+    UrlParts base = Split(baseClean);
+    if (IsSpecial(base.scheme)) {
+        BackSlashesToSlashes(baseClean);
+        base = Split(baseClean);
+    }
 
-    // "http:page.html" on a web page means a page of the same site.
-    if (!ref.scheme.empty() && ref.scheme == base.scheme && IsWebScheme(ref.scheme) && !ref.hasAuthority) {
+    const std::size_t refScheme = SchemeLength(refClean);
+    const std::string scheme = refScheme ? Lower(std::string_view(refClean).substr(0, refScheme)) : base.scheme;
+    if (IsSpecial(scheme))
+        BackSlashesToSlashes(refClean);
+    UrlParts ref = Split(refClean);
+
+    // "http:page.html" on an http page is relative, as browsers read it.
+    if (!ref.scheme.empty() && ref.scheme == base.scheme && IsSpecial(ref.scheme) && !ref.hasAuthority) {
         ref.scheme.clear();
     }
-    if (!ref.scheme.empty()) {
-        if (ref.hasAuthority || (!ref.path.empty() && ref.path[0] == '/'))
-            ref.path = RemoveDotSegments(ref.path);
-        return Join(ref);
-    }
-    // A base that cannot carry relative references (not absolute, or of the
-    // "mailto:x" kind) leaves the reference as written.
-    bool hierarchical = base.hasAuthority || (!base.path.empty() && base.path[0] == '/');
-    if (!baseAbsolute || !hierarchical)
-        return refClean;
 
-    Url target;
-    target.scheme = base.scheme;
-    if (ref.hasAuthority) {
-        target.hasAuthority = true;
-        target.authority = ref.authority;
-        target.path = RemoveDotSegments(ref.path);
-        target.hasQuery = ref.hasQuery;
-        target.query = ref.query;
+    if (base.scheme.empty() && ref.scheme.empty())
+        return refClean;  // nothing absolute to resolve against
+
+    UrlParts t;
+    if (!ref.scheme.empty()) {
+        t = ref;
+        // "mailto:" and "javascript:" addresses have no path to tidy.
+        if (ref.hasAuthority || (!ref.path.empty() && ref.path[0] == '/'))
+            t.path = RemoveDotSegments(ref.path);
     } else {
-        target.hasAuthority = base.hasAuthority;
-        target.authority = base.authority;
-        if (ref.path.empty()) {
-            target.path = base.path;
-            target.hasQuery = ref.hasQuery || base.hasQuery;
-            target.query = ref.hasQuery ? ref.query : base.query;
+        t.scheme = base.scheme;
+        if (ref.hasAuthority) {
+            t.hasAuthority = true;
+            t.authority = ref.authority;
+            t.path = RemoveDotSegments(ref.path);
+            t.hasQuery = ref.hasQuery;
+            t.query = ref.query;
         } else {
-            target.path = RemoveDotSegments(ref.path[0] == '/' ? ref.path : MergePaths(base, ref.path));
-            target.hasQuery = ref.hasQuery;
-            target.query = ref.query;
+            t.hasAuthority = base.hasAuthority;
+            t.authority = base.authority;
+            if (ref.path.empty()) {
+                t.path = base.path;
+                t.hasQuery = ref.hasQuery || base.hasQuery;
+                t.query = ref.hasQuery ? ref.query : base.query;
+            } else {
+                t.path = RemoveDotSegments(ref.path[0] == '/' ? ref.path : MergePaths(base, ref.path));
+                t.hasQuery = ref.hasQuery;
+                t.query = ref.query;
+            }
         }
+        t.hasFragment = ref.hasFragment;
+        t.fragment = ref.fragment;
     }
-    target.hasFragment = ref.hasFragment;
-    target.fragment = ref.fragment;
-    return Join(target);
+    return Join(t);
 }
 
 }  // namespace quillhtml

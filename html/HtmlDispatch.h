@@ -1,0 +1,88 @@
+// The handle every document wrapper holds, the variant that carries item
+// names and colours, and the automation error raised for a property an
+// object lacks.
+#pragma once
+
+#include "html/HtmlApi.h"
+
+#include <concepts>
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace quillhtml {
+struct DocumentData;
+struct Node;
+struct CollectionData;
+struct DispatchAccess;
+}
+
+// A number, a text or nothing: the argument of IHTMLElementCollection::item
+// and the answer of the GetBgColor getters.
+class QUILLHTML_API CHtmlVariant {
+public:
+    enum Type { typeEmpty, typeNumber, typeText };
+
+    CHtmlVariant() = default;
+    template <std::integral T>
+    CHtmlVariant(T n) : m_type(typeNumber), m_nValue(static_cast<long long>(n)) {}
+    CHtmlVariant(const char* psz) : m_type(psz ? typeText : typeEmpty), m_strValue(psz ? psz : "") {}
+    CHtmlVariant(std::string str) : m_type(typeText), m_strValue(std::move(str)) {}
+    CHtmlVariant(std::string_view str) : m_type(typeText), m_strValue(str) {}
+
+    Type GetType() const { return m_type; }
+    bool IsEmpty() const { return m_type == typeEmpty; }
+    bool IsNumber() const { return m_type == typeNumber; }
+    bool IsText() const { return m_type == typeText; }
+    long long GetNumber() const { return m_type == typeNumber ? m_nValue : 0; }
+    // The text of a text, the decimal form of a number, "" for nothing.
+    std::string GetText() const;
+
+    bool operator==(const CHtmlVariant&) const = default;
+
+private:
+    Type m_type = typeEmpty;
+    long long m_nValue = 0;
+    std::string m_strValue;
+};
+
+// The automation error: a property or method the wrapped object does not
+// have (the dispatch code is DISP_E_MEMBERNOTFOUND).
+class QUILLHTML_API CHtmlDispatchException : public std::runtime_error {
+public:
+    static constexpr long kMemberNotFound = static_cast<long>(0x80020003L);
+
+    CHtmlDispatchException(const std::string& strMember, const std::string& strObject);
+
+    long GetErrorCode() const { return m_scError; }
+    const std::string& GetMember() const { return m_strMember; }
+    // The description a catcher can fetch (and usually discards).
+    std::string GetErrorMessage() const { return what(); }
+
+private:
+    long m_scError = kMemberNotFound;
+    std::string m_strMember;
+};
+
+// The bare interface pointer the wrappers take over: a document, an element
+// or a collection of elements, or nothing. Copies share the object; the
+// document stays alive as long as any handle into it exists.
+class QUILLHTML_API CHtmlDispatch {
+public:
+    CHtmlDispatch() = default;
+    CHtmlDispatch(std::nullptr_t) {}
+
+    bool IsNull() const { return m_pNode == nullptr && !m_pItems; }
+    explicit operator bool() const { return !IsNull(); }
+    // The same object (the same element, the same document, the same
+    // collection instance).
+    bool operator==(const CHtmlDispatch& other) const;
+
+private:
+    friend struct quillhtml::DispatchAccess;
+    std::shared_ptr<quillhtml::DocumentData> m_pDoc;
+    quillhtml::Node* m_pNode = nullptr;
+    std::shared_ptr<const quillhtml::CollectionData> m_pItems;
+};
