@@ -54,25 +54,36 @@ class QUILLHTML_API CHtmlDispatchException : public std::runtime_error {
 public:
     static constexpr long kMemberNotFound = static_cast<long>(0x80020003L);
 
+    // what() names the object and the member, for whoever logs it.
     CHtmlDispatchException(const std::string& strMember, const std::string& strObject);
 
     long GetErrorCode() const { return m_scError; }
     const std::string& GetMember() const { return m_strMember; }
-    // The description a catcher can fetch (and usually discards).
-    std::string GetErrorMessage() const { return what(); }
+    // The error's description as the automation layer gives it.
+    const std::string& GetErrorMessage() const { return m_strDescription; }
 
 private:
     long m_scError = kMemberNotFound;
     std::string m_strMember;
+    std::string m_strDescription;
 };
+
+// The names of the first version of this interface.
+using CAutomationException = CHtmlDispatchException;
 
 // The bare interface pointer the wrappers take over: a document, an element
 // or a collection of elements, or nothing. Copies share the object; the
-// document stays alive as long as any handle into it exists.
+// object (even one since cut out of the page) and its document stay alive as
+// long as any handle to it exists.
 class QUILLHTML_API CHtmlDispatch {
 public:
     CHtmlDispatch() = default;
     CHtmlDispatch(std::nullptr_t) {}
+    CHtmlDispatch(const CHtmlDispatch& other);
+    CHtmlDispatch(CHtmlDispatch&& other) noexcept;
+    CHtmlDispatch& operator=(CHtmlDispatch other) noexcept;
+    ~CHtmlDispatch();
+    void swap(CHtmlDispatch& other) noexcept;
 
     bool IsNull() const { return m_pNode == nullptr && !m_pItems; }
     explicit operator bool() const { return !IsNull(); }

@@ -1,8 +1,13 @@
 // The document tree behind the wrappers (internal to quillhtml).
 //
 // Nodes live in an arena owned by the document and are linked by parent and
-// sibling pointers, so walks need no recursion and no stack, and a node that
-// is taken out of the tree stays valid for any handle that still names it.
+// sibling pointers, so walks need no recursion and no stack.
+//
+// Handles pin the nodes they name. Content that a change cuts out of the
+// page is kept as a detached subtree while any node in it is pinned;
+// unpinned detached subtrees go back to the arena's free list in sweeps whose
+// cost is paid for by the nodes they free, so a page that is changed again
+// and again keeps the memory of what it holds, not of what it once held.
 #pragma once
 
 #include "html/HtmlDispatch.h"
@@ -37,6 +42,7 @@ struct Node {
     std::string name;                // element: tag name in upper case
     std::vector<Attribute> attrs;    // element: in source order
     std::string data;                // text or comment
+    std::uint32_t pins = 0;          // handles and collections naming it
 
     bool IsElement() const { return kind == NodeKind::Element; }
     bool Is(GumboTag t) const { return kind == NodeKind::Element && tag == t; }
@@ -44,7 +50,6 @@ struct Node {
     void SetAttr(std::string_view attrName, std::string_view value);
 
     void AppendChild(Node* child);
-    void RemoveChildren();  // the children stay alive, detached
 };
 
 // The next node after n in document order within the subtree of root
@@ -52,23 +57,45 @@ struct Node {
 Node* NextInTree(const Node* n, const Node* root, bool skipChildren = false);
 
 struct DocumentData {
-    std::deque<Node> arena;
     Node* root = nullptr;   // the document node
     std::string url;
     std::string doctype;    // "<!DOCTYPE ...>" when the page had one
     std::uint64_t version = 0;  // bumped by every change of the tree
-    std::uint64_t baseVersion = ~std::uint64_t(0);
-    std::string baseUrl;    // cached for baseVersion
 
     Node* NewNode(NodeKind kind);
     Node* NewElement(GumboTag tag, std::string_view name);
     Node* NewText(std::string_view text);
+    // Cuts n's children out of the tree; they live on while pinned.
+    void DetachChildren(Node* n);
+    // Frees detached content nobody holds, once enough has gathered.
+    void MaybeSweep();
     // The address relative addresses are resolved against: the first BASE
     // with an href, else the document's address.
     const std::string& BaseUrl();
+
+    std::size_t ArenaSize() const { return m_arena.size(); }
+
+private:
+    void Sweep();
+
+    std::deque<Node> m_arena;
+    std::vector<Node*> m_free;
+    std::vector<Node*> m_detached;     // tops of detached subtrees
+    std::size_t m_detachedNodes = 0;
+    std::size_t m_sweepAt = 4096;
+    std::uint64_t m_baseVersion = ~std::uint64_t(0);
+    std::string m_baseUrl;             // cached for m_baseVersion
 };
 
+// A list of elements taken when it was asked for; its elements stay pinned
+// while it exists.
 struct CollectionData {
+    CollectionData(std::shared_ptr<DocumentData> d, std::vector<Node*> v);
+    ~CollectionData();
+    CollectionData(const CollectionData&) = delete;
+    CollectionData& operator=(const CollectionData&) = delete;
+
+    std::shared_ptr<DocumentData> doc;
     std::vector<Node*> items;
 };
 

@@ -248,14 +248,14 @@ void ParseFragmentInto(DocumentData& doc, Node* context, std::string_view html)
     options.fragment_namespace = context->ns;
     const std::string text = ToUtf8(html);
     GumboOutput* output = Parse(options, text);
-    context->RemoveChildren();
+    doc.DetachChildren(context);
     if (output) {
         // The fragment's nodes are the children of the HTML element the
         // parser makes for it.
         CopyChildren(doc, output->root, context);
         gumbo_destroy_output(&options, output);
     }
-    ++doc.version;
+    doc.MaybeSweep();
 }
 
 }  // namespace quillhtml

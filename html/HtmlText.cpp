@@ -1,7 +1,10 @@
 // Inner text: the text as the page renders it. Runs of white space fold to
-// one blank, blocks and table rows start new lines, <BR> is a line break of
-// its own, cells of a row are separated by a blank, and lines end in "\r\n".
+// one blank, blocks and table rows start new lines (a paragraph leaves an
+// empty line), <BR> is a line break of its own, cells of a row are separated
+// by a blank, and lines end in "\r\n".
 #include "html/HtmlNode.h"
+
+#include <algorithm>
 
 namespace quillhtml {
 
@@ -116,8 +119,9 @@ public:
             }
         }
     }
-    // A break that is there once however many block edges meet.
-    void BlockEdge() { m_bBreak = true; }
+    // Edges of blocks: however many meet, the text gets `lines` line
+    // breaks there (two around a paragraph, one elsewhere).
+    void BlockEdge(int lines) { m_nBreaks = std::max(m_nBreaks, lines); }
     // Separates cells of a row like white space.
     void Space() { m_bSpace = true; }
     // <BR> and line feeds of preformatted text: always a break of their own.
@@ -125,7 +129,7 @@ public:
     {
         Flush();
         m_strOut += "\r\n";
-        m_bAtLineStart = true;
+        ++m_nTrailingBreaks;
         m_bSpace = false;
     }
     std::string Take() { return std::move(m_strOut); }
@@ -135,29 +139,33 @@ private:
     {
         Flush();
         m_strOut += c;
-        m_bAtLineStart = false;
+        m_nTrailingBreaks = 0;
     }
     void Flush()
     {
-        if (m_strOut.empty()) {
-            m_bBreak = m_bSpace = false;
-            return;
+        if (!m_strOut.empty()) {
+            if (m_nBreaks > m_nTrailingBreaks) {
+                for (int i = m_nTrailingBreaks; i < m_nBreaks; ++i)
+                    m_strOut += "\r\n";
+                m_nTrailingBreaks = m_nBreaks;
+            } else if (m_nBreaks == 0 && m_bSpace && m_nTrailingBreaks == 0) {
+                m_strOut += ' ';
+            }
         }
-        if (m_bBreak) {
-            if (!m_bAtLineStart)
-                m_strOut += "\r\n";
-            m_bAtLineStart = true;
-        } else if (m_bSpace && !m_bAtLineStart) {
-            m_strOut += ' ';
-        }
-        m_bBreak = m_bSpace = false;
+        m_nBreaks = 0;
+        m_bSpace = false;
     }
 
     std::string m_strOut;
-    bool m_bBreak = false;
+    int m_nBreaks = 0;
     bool m_bSpace = false;
-    bool m_bAtLineStart = true;
+    int m_nTrailingBreaks = 0;
 };
+
+int BlockLines(const Node* n)
+{
+    return n->Is(GUMBO_TAG_P) ? 2 : 1;
+}
 
 void AppendTextContent(const Node* n, std::string& out)
 {
@@ -172,7 +180,7 @@ void Leave(const Node* n, TextBuilder& text)
     if (n->kind != NodeKind::Element)
         return;
     if (IsBlock(n))
-        text.BlockEdge();
+        text.BlockEdge(BlockLines(n));
     else if (n->Is(GUMBO_TAG_TD) || n->Is(GUMBO_TAG_TH))
         text.Space();
 }
@@ -200,7 +208,7 @@ std::string InnerText(const Node* top)
                 text.LineBreak();
             } else {
                 if (IsBlock(n))
-                    text.BlockEdge();
+                    text.BlockEdge(BlockLines(n));
                 enter = n->firstChild != nullptr;
                 if (enter && PreservesWhiteSpace(n))
                     ++preserveDepth;
@@ -227,13 +235,13 @@ std::string InnerText(const Node* top)
 
 void SetText(DocumentData& doc, Node* n, std::string_view value)
 {
-    n->RemoveChildren();
-    ++doc.version;
     if (IsVoidElement(n))
         return;
+    doc.DetachChildren(n);
     if (IsRawTextElement(n) || n->Is(GUMBO_TAG_TITLE) || n->Is(GUMBO_TAG_TEXTAREA)) {
         if (!value.empty())
             n->AppendChild(doc.NewText(value));
+        doc.MaybeSweep();
         return;
     }
     // Line breaks of the text become <BR> elements, as the browser did.
@@ -251,6 +259,7 @@ void SetText(DocumentData& doc, Node* n, std::string_view value)
         n->AppendChild(doc.NewElement(GUMBO_TAG_BR, "BR"));
         start = i + 1;
     }
+    doc.MaybeSweep();
 }
 
 }  // namespace quillhtml

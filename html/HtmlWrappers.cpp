@@ -3,6 +3,8 @@
 #include "html/HtmlNode.h"
 #include "html/HtmlWrappers.h"
 
+#include <array>
+#include <cctype>
 #include <initializer_list>
 
 using namespace quillhtml;
@@ -12,11 +14,11 @@ namespace {
 std::string Describe(const CHtmlDispatch& d)
 {
     if (DispatchAccess::Items(d))
-        return "element collection";
+        return "an element collection";
     const Node* n = DispatchAccess::GetNode(d);
     if (n->kind == NodeKind::Document)
-        return "document";
-    return n->IsElement() ? n->name : "node";
+        return "the document";
+    return n->IsElement() ? "a " + n->name + " element" : "a text";
 }
 
 [[noreturn]] void Fail(const CHtmlDispatch& d, const char* member)
@@ -82,6 +84,47 @@ CHtmlDispatch Descendants(const CHtmlDispatch& d, const Node* root, Pred pred)
         if (n->IsElement() && pred(n))
             items.push_back(n);
     return DispatchAccess::Make(DispatchAccess::Doc(d), std::move(items));
+}
+
+bool IsHexColour(std::string_view text)
+{
+    if (text.size() != 6)
+        return false;
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+// The colour as the page wrote it; a bare hex triple or a colour name in the
+// "#rrggbb" form the browser answered with for those.
+CHtmlVariant ColourOf(const Node* n)
+{
+    struct Named {
+        std::string_view name;
+        std::string_view hex;
+    };
+    static constexpr std::array<Named, 16> kNames = {{
+        {"black", "#000000"},  {"silver", "#c0c0c0"}, {"gray", "#808080"},   {"white", "#ffffff"},
+        {"maroon", "#800000"}, {"red", "#ff0000"},    {"purple", "#800080"}, {"fuchsia", "#ff00ff"},
+        {"green", "#008000"},  {"lime", "#00ff00"},   {"olive", "#808000"},  {"yellow", "#ffff00"},
+        {"navy", "#000080"},   {"blue", "#0000ff"},   {"teal", "#008080"},   {"aqua", "#00ffff"},
+    }};
+    const std::string owned = n ? AttrOrEmpty(n, "bgcolor") : std::string();
+    std::string_view value = owned;
+    const std::size_t begin = value.find_first_not_of(" \t\r\n");
+    if (begin == std::string_view::npos)
+        return CHtmlVariant(std::string());
+    value = value.substr(begin, value.find_last_not_of(" \t\r\n") - begin + 1);
+    if (IsHexColour(value))
+        return CHtmlVariant("#" + std::string(value));
+    std::string lower(value);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const Named& named : kNames)
+        if (named.name == lower)
+            return CHtmlVariant(named.hex);
+    return CHtmlVariant(value);
 }
 
 bool AnyElement(const Node*)
@@ -355,12 +398,10 @@ CHtmlDispatch IHTMLTableRow::GetCells() const
 
 CHtmlVariant IHTMLTableRow::GetBgColor() const
 {
-    const Node* n = RequireTag(m_lpDispatch, "bgColor", {GUMBO_TAG_TR});
-    return n ? CHtmlVariant(AttrOrEmpty(n, "bgcolor")) : CHtmlVariant();
+    return ColourOf(RequireTag(m_lpDispatch, "bgColor", {GUMBO_TAG_TR}));
 }
 
 CHtmlVariant IHTMLTableCell::GetBgColor() const
 {
-    const Node* n = RequireTag(m_lpDispatch, "bgColor", {GUMBO_TAG_TD, GUMBO_TAG_TH});
-    return n ? CHtmlVariant(AttrOrEmpty(n, "bgcolor")) : CHtmlVariant();
+    return ColourOf(RequireTag(m_lpDispatch, "bgColor", {GUMBO_TAG_TD, GUMBO_TAG_TH}));
 }
