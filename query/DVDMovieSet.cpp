@@ -1,0 +1,339 @@
+#include "query/DVDMovieSet.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+#include "db/QuillDatabase.h"
+#include "query/DVDMovieQuery.h"
+
+namespace {
+
+const char kSelectList[] =
+    "SELECT [releasestudioid],[dvd].[editionid],[studiodvdid],[isbn],[aspectratio],[aspectratioalt],"
+    "[anamorphicallyenhanced],[closedcaption],[dvd].[dvdid],[regioncode],[videoformat],[releaseDate],"
+    "[dvdmovie].[movieid],[dvdmovie].[dvdid],[title],[year],[runtime],[rating],[msrp],[movie].[movieid],"
+    "[movie].[studioid],[chapterstops],[color],[count],[movie].[countryid],[disctype],[movie].[languageid],"
+    "[format],[thx]";
+const char kFrom[] = " FROM [dvd], [movie], [dvdmovie]";
+const char kJoin[] = " WHERE [dvd].[dvdid] = [dvdmovie].[dvdid] AND [movie].[movieid] = [dvdmovie].[movieid]";
+
+// Columns of the select list that carry the row's key.
+constexpr int kColDvdId = 8;
+constexpr int kColMovieId = 19;
+
+// A row fetched again by its key: the bound fields come from the three base
+// tables alone, so the key gives the same values whatever the query joined.
+const std::string &KeyStatement()
+{
+    static const std::string sql = std::string(kSelectList) + kFrom + kJoin +
+                                   " AND [dvdmovie].[dvdid] = ? AND [dvdmovie].[movieid] = ?";
+    return sql;
+}
+
+std::string FromWhere(const std::string &tables, const std::string &where)
+{
+    std::string sql = kFrom;
+    if (!tables.empty())
+        sql += "," + tables;
+    sql += kJoin;
+    if (!where.empty())
+        sql += " AND " + where;
+    return sql;
+}
+
+std::string OrderClause(const std::string &orderBy)
+{
+    return orderBy.empty() ? std::string(" ORDER BY [movie].[title]") : " ORDER BY " + orderBy + ", movie.title";
+}
+
+bool IsNullColumn(sqlite3_stmt *h, int col) { return sqlite3_column_type(h, col) == SQLITE_NULL; }
+
+// Release dates are stored as "YYYY-MM-DD"; that form is read directly,
+// anything else through the general reader.
+COleDateTime ReadDate(sqlite3_stmt *h, int col)
+{
+    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(h, col));
+    const int n = sqlite3_column_bytes(h, col);
+    auto digits = [&](int from, int count, int &value) {
+        value = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+            value = value * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    int y, m, d;
+    if (text && n == 10 && text[4] == '-' && text[7] == '-' && digits(0, 4, y) && digits(5, 2, m) && digits(8, 2, d))
+        return COleDateTime(y, m, d);
+    return COleDateTime::FromIsoText(text ? std::string(text, static_cast<size_t>(n)) : std::string());
+}
+
+} // namespace
+
+CDVDMovieSet::CDVDMovieSet(CQuillDatabase *database) : m_pDatabase(database) { m_null.set(); }
+
+CDVDMovieSet::~CDVDMovieSet() = default;
+
+std::string CDVDMovieSet::BuildStatement(const std::string &tables, const std::string &where,
+                                         const std::string &orderBy)
+{
+    return kSelectList + FromWhere(tables, where) + OrderClause(orderBy);
+}
+
+bool CDVDMovieSet::Open(const CDVDMovieQuery &query, int options)
+{
+    std::string tables, where;
+    query.GetTables(tables);
+    query.GetWhere(where);
+    return Open(tables, where, query.GetOrderBy(), options);
+}
+
+bool CDVDMovieSet::Open(const std::string &tables, const std::string &where, const std::string &orderBy,
+                        int options)
+{
+    Close();
+    m_strFromWhere = FromWhere(tables, where);
+    m_strSQL = kSelectList + m_strFromWhere + OrderClause(orderBy);
+    m_nOptions = options;
+    m_pStmt = m_pDatabase->Prepare(m_strSQL);
+    if (!m_pStmt) {
+        ReportError(m_pDatabase->GetErrorText());
+        return false;
+    }
+    m_bOpen = true;
+    if (LoadPosition(0))
+        return true;
+    if (m_bStepFailed) {
+        const std::string error = m_pDatabase->GetErrorText();
+        Close();
+        ReportError(error);
+        return false;
+    }
+    return true; // no rows
+}
+
+bool CDVDMovieSet::OpenByDiscId(long dvdid)
+{
+    return Open({}, "[dvd].[dvdid] = " + std::to_string(dvdid), {}, dbReadOnly | dbForwardOnly) && !IsEOF();
+}
+
+bool CDVDMovieSet::OpenByMovieId(long movieid)
+{
+    return Open({}, "[movie].[movieid] = " + std::to_string(movieid), {}, dbReadOnly | dbForwardOnly) && !IsEOF();
+}
+
+void CDVDMovieSet::Close()
+{
+    m_pStmt.reset();
+    m_bOpen = false;
+    m_bAtEnd = false;
+    m_bStepFailed = false;
+    m_nRead = 0;
+    m_keys.clear();
+    m_nPos = -1;
+    m_bEOF = true;
+    m_bDeleted = false;
+    m_nRecordCount = -1;
+    ClearFields();
+}
+
+void CDVDMovieSet::ReportError(const std::string &error)
+{
+    m_pDatabase->Messages().ShowMessage("DVD Movie Query Error\nQuery: " + m_strSQL + "\n\nError:" + error, {},
+                                        IUserMessages::iconError);
+}
+
+bool CDVDMovieSet::StepStatement()
+{
+    if (m_bAtEnd || !m_pStmt)
+        return false;
+    sqlite3_stmt *h = m_pStmt->Handle();
+    const int rc = sqlite3_step(h);
+    if (rc == SQLITE_ROW) {
+        ++m_nRead;
+        if (CanScroll())
+            m_keys.push_back({static_cast<int32_t>(sqlite3_column_int64(h, kColDvdId)),
+                              static_cast<int32_t>(sqlite3_column_int64(h, kColMovieId))});
+        return true;
+    }
+    if (rc != SQLITE_DONE) {
+        m_bStepFailed = true;
+        m_pDatabase->RecordError();
+    }
+    // Every row has been read: let the statement go, so it holds no read
+    // transaction while the list stays open.
+    m_bAtEnd = true;
+    m_pStmt.reset();
+    return false;
+}
+
+bool CDVDMovieSet::LoadPosition(long position)
+{
+    if (!m_bOpen)
+        return false;
+    if (position < 0) {
+        m_nPos = -1;
+        m_bEOF = m_nRead == 0 && m_bAtEnd;
+        ClearFields();
+        return false;
+    }
+    if (position < m_nRead) {
+        if (!m_bAtEnd && position == m_nRead - 1) {
+            LoadFields(*m_pStmt);
+        } else {
+            if (!CanScroll())
+                return false;
+            LoadByKey(m_keys[static_cast<size_t>(position)]);
+        }
+        m_nPos = position;
+        m_bEOF = false;
+        return true;
+    }
+    while (m_nRead <= position) {
+        if (!StepStatement()) {
+            m_nPos = m_nRead == 0 ? -1 : m_nRead;
+            m_bEOF = true;
+            ClearFields();
+            return false;
+        }
+    }
+    LoadFields(*m_pStmt);
+    m_nPos = position;
+    m_bEOF = false;
+    return true;
+}
+
+bool CDVDMovieSet::LoadByKey(const RowKey &key)
+{
+    CDbStatementScope stmt(m_pDatabase->Cached(KeyStatement()));
+    if (stmt) {
+        stmt->BindInt(1, key.dvdid);
+        stmt->BindInt(2, key.movieid);
+        if (stmt->Step()) {
+            LoadFields(*stmt.get());
+            m_bDeleted = false;
+            return true;
+        }
+    }
+    ClearFields();
+    m_bDeleted = true;
+    return false;
+}
+
+bool CDVDMovieSet::SetAbsolutePosition(long position) { return LoadPosition(position); }
+
+bool CDVDMovieSet::MoveNext() { return !m_bEOF && LoadPosition(m_nPos + 1); }
+
+bool CDVDMovieSet::MovePrev() { return !IsBOF() && CanScroll() && LoadPosition(m_nPos - 1); }
+
+bool CDVDMovieSet::MoveFirst() { return LoadPosition(0); }
+
+bool CDVDMovieSet::MoveLast()
+{
+    if (!m_bOpen)
+        return false;
+    if (!CanScroll()) {
+        // No way back: keep the values of each row passed, the last stays.
+        bool any = !m_bEOF && !IsBOF();
+        while (StepStatement()) {
+            LoadFields(*m_pStmt);
+            any = true;
+        }
+        if (!any)
+            return false;
+        m_nPos = m_nRead - 1;
+        m_bEOF = false;
+        return true;
+    }
+    while (StepStatement()) {
+    }
+    return m_nRead > 0 && LoadPosition(m_nRead - 1);
+}
+
+long CDVDMovieSet::GetRecordCount()
+{
+    if (!m_bOpen)
+        return 0;
+    if (m_bAtEnd)
+        return m_nRead;
+    if (m_nRecordCount < 0) {
+        std::unique_ptr<CDbStatement> count = m_pDatabase->Prepare("SELECT count(*)" + m_strFromWhere);
+        m_nRecordCount = count && count->Step() ? static_cast<long>(count->GetInt(0)) : m_nRead;
+    }
+    return std::max(m_nRecordCount, m_nRead);
+}
+
+template <class T> static void ReadNumber(sqlite3_stmt *h, int col, T &member, bool &isNull)
+{
+    isNull = IsNullColumn(h, col);
+    member = isNull ? T(0) : static_cast<T>(sqlite3_column_int64(h, col));
+}
+
+static void ReadText(sqlite3_stmt *h, int col, std::string &member, bool &isNull)
+{
+    isNull = IsNullColumn(h, col);
+    if (isNull) {
+        member.clear();
+        return;
+    }
+    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(h, col));
+    member.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(h, col)));
+}
+
+void CDVDMovieSet::LoadFields(CDbStatement &stmt)
+{
+    sqlite3_stmt *h = stmt.Handle();
+    bool n[kFieldCount];
+    // Bound field <- column of the select list.
+    ReadNumber(h, 12, m_nDVDMovieMovieId, n[fldDVDMovieMovieId]);
+    ReadNumber(h, 0, m_nReleaseStudioId, n[fldReleaseStudioId]);
+    ReadNumber(h, 1, m_nEditionId, n[fldEditionId]);
+    ReadText(h, 2, m_strStudioDVDId, n[fldStudioDVDId]);
+    ReadText(h, 3, m_strISBN, n[fldISBN]);
+    ReadText(h, 4, m_strAspectRatio, n[fldAspectRatio]);
+    ReadText(h, 5, m_strAspectRatioAlt, n[fldAspectRatioAlt]);
+    ReadNumber(h, 6, m_bAnamorphic, n[fldAnamorphic]);
+    ReadNumber(h, 7, m_bClosedCaption, n[fldClosedCaption]);
+    ReadNumber(h, 8, m_nDVDId, n[fldDVDId]);
+    ReadNumber(h, 9, m_nRegionCode, n[fldRegionCode]);
+    ReadNumber(h, 10, m_nVideoFormat, n[fldVideoFormat]);
+    n[fldReleaseDate] = IsNullColumn(h, 11);
+    m_dtReleaseDate = n[fldReleaseDate] ? COleDateTime::Null() : ReadDate(h, 11);
+    ReadNumber(h, 13, m_nDVDMovieDVDId, n[fldDVDMovieDVDId]);
+    ReadText(h, 14, m_strTitle, n[fldTitle]);
+    ReadText(h, 15, m_strYear, n[fldYear]);
+    ReadNumber(h, 16, m_nRuntime, n[fldRuntime]);
+    ReadNumber(h, 17, m_nRating, n[fldRating]);
+    ReadNumber(h, 19, m_nMovieId, n[fldMovieId]);
+    ReadNumber(h, 20, m_nStudioId, n[fldStudioId]);
+    ReadNumber(h, 18, m_nMSRP, n[fldMSRP]);
+    ReadNumber(h, 21, m_nChapterStops, n[fldChapterStops]);
+    ReadNumber(h, 22, m_bColor, n[fldColor]);
+    ReadNumber(h, 23, m_nCount, n[fldCount]);
+    ReadNumber(h, 24, m_nCountryId, n[fldCountryId]);
+    ReadNumber(h, 25, m_nDiscType, n[fldDiscType]);
+    ReadNumber(h, 26, m_nLanguageId, n[fldLanguageId]);
+    ReadNumber(h, 27, m_nFormat, n[fldFormat]);
+    ReadNumber(h, 28, m_bTHX, n[fldTHX]);
+    for (int f = 0; f < kFieldCount; ++f)
+        m_null[f] = n[f];
+}
+
+void CDVDMovieSet::ClearFields()
+{
+    m_nDVDMovieMovieId = m_nReleaseStudioId = m_nEditionId = m_nDVDId = m_nDVDMovieDVDId = 0;
+    m_nMovieId = m_nStudioId = m_nChapterStops = m_nCountryId = m_nLanguageId = 0;
+    m_strStudioDVDId.clear();
+    m_strISBN.clear();
+    m_strAspectRatio.clear();
+    m_strAspectRatioAlt.clear();
+    m_strTitle.clear();
+    m_strYear.clear();
+    m_bAnamorphic = m_bClosedCaption = m_bColor = m_bTHX = false;
+    m_nRegionCode = m_nVideoFormat = m_nRating = m_nCount = m_nDiscType = m_nFormat = 0;
+    m_nRuntime = m_nMSRP = 0;
+    m_dtReleaseDate = COleDateTime::Null();
+    m_null.set();
+}

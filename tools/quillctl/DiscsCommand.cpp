@@ -1,0 +1,186 @@
+// discs: lists the discs of a collection that match criteria named after
+// the query's criteria, or prints the statement that would list them.
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+
+#include "Commands.h"
+#include "ConsoleMessages.h"
+#include "db/QuillDatabase.h"
+#include "query/DVDMovieQuery.h"
+#include "query/DVDMovieSet.h"
+
+namespace {
+
+struct DiscsOptions {
+    std::string file;
+    std::optional<std::string> title;
+    bool exact = false;
+    std::vector<std::string> actors;
+    bool anyActor = false;
+    std::vector<std::string> categories;
+    std::optional<std::string> director, studio;
+    std::vector<std::string> states; // owned, ordered, wishlist, loaned, unclassified, in the order given
+    std::optional<long> person;
+    std::optional<std::string> year;
+    short yearDirection = 0;
+    std::optional<COleDateTime> releasedBefore;
+    std::string order;
+    bool descending = false;
+    bool sqlOnly = false;
+};
+
+bool ParseNumber(const std::string &text, long &value)
+{
+    if (!std::regex_match(text, std::regex("-?[0-9]{1,9}")))
+        return false;
+    value = std::stol(text);
+    return true;
+}
+
+// Month/day/year, as dates are written in statements.
+bool ParseDate(const std::string &text, COleDateTime &date)
+{
+    std::smatch m;
+    if (!std::regex_match(text, m, std::regex("([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})")))
+        return false;
+    date = COleDateTime(std::stoi(m[3]), std::stoi(m[1]), std::stoi(m[2]));
+    return date.IsValid();
+}
+
+// An order is column names (optionally bracketed and qualified), separated by
+// commas: nothing else may reach the statement from the command line.
+bool IsColumnList(const std::string &text)
+{
+    static const std::regex columns(R"(\s*(\[?\w+\]?\.)?\[?\w+\]?(\s+(ASC|DESC|asc|desc))?\s*)"
+                                    R"((,\s*(\[?\w+\]?\.)?\[?\w+\]?(\s+(ASC|DESC|asc|desc))?\s*)*)");
+    return std::regex_match(text, columns);
+}
+
+// False on an unknown option or a missing or malformed value.
+bool ParseDiscsOptions(const Args &args, DiscsOptions &o)
+{
+    short direction = 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        auto value = [&](std::string &out) {
+            if (i + 1 >= args.size())
+                return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--title" && value(v)) o.title = v;
+        else if (a == "--exact") o.exact = true;
+        else if (a == "--actor" && value(v)) o.actors.push_back(v);
+        else if (a == "--any-actor") o.anyActor = true;
+        else if (a == "--category" && value(v)) o.categories.push_back(v);
+        else if (a == "--director" && value(v)) o.director = v;
+        else if (a == "--studio" && value(v)) o.studio = v;
+        else if (a == "--owned" || a == "--ordered" || a == "--wishlist" || a == "--loaned" || a == "--unclassified")
+            o.states.push_back(a.substr(2));
+        else if (a == "--person" && value(v)) {
+            long id;
+            if (!ParseNumber(v, id))
+                return false;
+            o.person = id;
+        } else if (a == "--year" && value(v)) {
+            if (!std::regex_match(v, std::regex("[0-9]{1,4}")))
+                return false;
+            o.year = v;
+        } else if (a == "--at-least" || a == "--at-most") {
+            if (direction != 0)
+                return false;
+            direction = a == "--at-least" ? 1 : -1;
+        } else if (a == "--released-before" && value(v)) {
+            COleDateTime date;
+            if (!ParseDate(v, date))
+                return false;
+            o.releasedBefore = date;
+        } else if (a == "--order" && value(v)) {
+            if (!IsColumnList(v))
+                return false;
+            o.order = v;
+        } else if (a == "--desc") o.descending = true;
+        else if (a == "--sql") o.sqlOnly = true;
+        else if (!a.empty() && a[0] != '-' && o.file.empty()) o.file = a;
+        else return false;
+    }
+    if (direction != 0 && !o.year)
+        return false;
+    o.yearDirection = direction;
+    return !o.file.empty() && (!o.descending || !o.order.empty());
+}
+
+void BuildDiscsQuery(const DiscsOptions &o, CDVDMovieQuery &query)
+{
+    if (o.title)
+        query.MatchTitle(*o.title, o.exact);
+    for (const std::string &c : o.categories)
+        query.MatchCategory(c, o.exact);
+    if (o.year)
+        query.MatchYear(*o.year, o.yearDirection);
+    if (o.studio)
+        query.MatchStudio(*o.studio, o.exact);
+    for (const std::string &a : o.actors)
+        query.MatchActor(a, o.exact);
+    query.SetActorsMatchAll(!o.anyActor);
+    if (o.director)
+        query.MatchDirector(*o.director, o.exact);
+    if (o.releasedBefore)
+        query.MatchReleaseDate(*o.releasedBefore, -1);
+    for (const std::string &s : o.states) {
+        if (s == "owned") query.MatchOwned();
+        else if (s == "ordered") query.MatchOrdered();
+        else if (s == "wishlist") query.MatchWishlist();
+        else if (s == "loaned") query.MatchLoaned(-1, true);
+        else if (s == "unclassified") query.MatchUnclassified();
+    }
+    if (!o.order.empty())
+        query.SetOrderBy(o.order, !o.descending);
+}
+
+} // namespace
+
+const char kDiscsUsage[] = "FILE [--title TEXT] [--exact] [--actor NAME]... [--any-actor] [--category NAME]... "
+                           "[--director NAME] [--studio NAME] [--owned] [--ordered] [--wishlist] [--loaned] "
+                           "[--unclassified] [--person ID] [--year Y [--at-least|--at-most]] "
+                           "[--released-before M/D/Y] [--order EXPR [--desc]] [--sql]";
+
+int CmdDiscs(const Args &args)
+{
+    DiscsOptions o;
+    if (!ParseDiscsOptions(args, o))
+        return Usage("discs");
+    const bool exists = std::filesystem::exists(o.file);
+    if (!exists && !o.sqlOnly)
+        return Fail("no such file: " + o.file);
+    CConsoleMessages ui;
+    CQuillDatabase db;
+    db.SetMessages(&ui);
+    // The statement alone needs no file; with one, the current person can be
+    // taken from it.
+    if (exists && !db.OpenCollectionFile(o.file, CDbConnection::openShared))
+        return Fail("Could not open file " + o.file + ": " + db.GetErrorText());
+    if (o.person) {
+        db.SetCurrentPersonId(*o.person);
+    } else if (db.IsOpen() && db.QueryValue("SELECT count(*) FROM person").AsInt() == 1) {
+        // A file kept by one person: that person's collection.
+        db.SetCurrentPersonId(static_cast<long>(db.QueryValue("SELECT personid FROM person").AsInt(-1)));
+    }
+
+    CDVDMovieQuery query(&db);
+    BuildDiscsQuery(o, query);
+    std::string tables;
+    query.GetTables(tables);
+    if (o.sqlOnly) {
+        std::printf("%s\n", CDVDMovieSet::BuildStatement(tables, query.GetWhere(), query.GetOrderBy()).c_str());
+        return 0;
+    }
+    CDVDMovieSet set(&db);
+    if (!set.Open(query, CDVDMovieSet::dbReadOnly | CDVDMovieSet::dbForwardOnly))
+        return 1;
+    for (; !set.IsEOF(); set.MoveNext())
+        std::printf("%ld\t%ld\t%s\n", set.m_nDVDId, set.m_nMovieId, set.m_strTitle.c_str());
+    return 0;
+}
