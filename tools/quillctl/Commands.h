@@ -24,3 +24,5 @@ int Usage(const char *command = nullptr);
 int CmdCreate(const Args &args);
 int CmdInfo(const Args &args);
 int CmdUpgrade(const Args &args);
+int CmdDiscs(const Args &args);
+extern const char kDiscsUsage[];
