@@ -146,6 +146,12 @@ bool CDbConnection::ApplyCollectionSettings()
     return Execute("PRAGMA journal_mode = WAL") && Execute("PRAGMA synchronous = FULL");
 }
 
+void CDbConnection::SetBusyTimeout(int milliseconds)
+{
+    if (m_db)
+        sqlite3_busy_timeout(m_db, milliseconds);
+}
+
 void CDbConnection::Close()
 {
     if (!m_db)

@@ -88,6 +88,8 @@ public:
     // file is known to be a collection, since it writes to the file.
     bool ApplyCollectionSettings();
     bool IsOpen() const { return m_db != nullptr; }
+    // How long a statement waits for another connection's lock.
+    void SetBusyTimeout(int milliseconds);
     const std::string &GetPath() const { return m_path; }
     bool IsExclusive() const { return m_exclusive; }
     sqlite3 *Handle() const { return m_db; }
