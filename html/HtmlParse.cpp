@@ -2,6 +2,8 @@
 // which can then be changed; gumbo's tree is freed at once.
 #include "html/HtmlNode.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace quillhtml {
@@ -158,8 +160,45 @@ void CopyChildren(DocumentData& doc, const GumboNode* from, Node* to)
     }
 }
 
-GumboOutput* Parse(const GumboOptions& options, const std::string& text)
+// Memory for one gumbo parse. Its tree is copied into ours and then dropped
+// as a whole: gumbo's own clean-up recurses once per level of nesting, which
+// a deep enough page turns into a stack overflow.
+class ParseArena {
+public:
+    static void* Allocate(void* self, std::size_t size) { return static_cast<ParseArena*>(self)->Take(size); }
+    static void Deallocate(void*, void*) {}
+
+private:
+    static constexpr std::size_t kAlign = alignof(std::max_align_t);
+    static constexpr std::size_t kMaxBlock = std::size_t(4) << 20;
+
+    void* Take(std::size_t size)
+    {
+        size = (size + kAlign - 1) / kAlign * kAlign;
+        if (size > m_nBlockSize / 4)
+            return m_blocks.emplace_back(new std::max_align_t[size / kAlign]).get();
+        if (size > m_nLeft) {
+            m_pNext = reinterpret_cast<char*>(m_blocks.emplace_back(new std::max_align_t[m_nBlockSize / kAlign]).get());
+            m_nLeft = m_nBlockSize;
+            m_nBlockSize = std::min(m_nBlockSize * 2, kMaxBlock);
+        }
+        void* p = m_pNext;
+        m_pNext += size;
+        m_nLeft -= size;
+        return p;
+    }
+
+    std::vector<std::unique_ptr<std::max_align_t[]>> m_blocks;
+    char* m_pNext = nullptr;
+    std::size_t m_nLeft = 0;
+    std::size_t m_nBlockSize = std::size_t(64) << 10;
+};
+
+GumboOutput* Parse(GumboOptions& options, ParseArena& arena, const std::string& text)
 {
+    options.allocator = &ParseArena::Allocate;
+    options.deallocator = &ParseArena::Deallocate;
+    options.userdata = &arena;
     return gumbo_parse_with_options(&options, text.data(), text.size());
 }
 
@@ -222,12 +261,11 @@ std::shared_ptr<DocumentData> ParseDocument(std::string_view html, std::string_v
     doc->url = url;
     doc->root = doc->NewNode(NodeKind::Document);
     const std::string text = ToUtf8(html);
-    const GumboOptions options = ParseOptions();
-    GumboOutput* output = Parse(options, text);
-    if (output) {
+    GumboOptions options = ParseOptions();
+    ParseArena arena;
+    if (GumboOutput* output = Parse(options, arena, text)) {
         doc->doctype = DoctypeText(output->document->v.document);
         CopyChildren(*doc, output->document, doc->root);
-        gumbo_destroy_output(&options, output);
     }
     return doc;
 }
@@ -247,13 +285,13 @@ void ParseFragmentInto(DocumentData& doc, Node* context, std::string_view html)
     options.fragment_context = tag;
     options.fragment_namespace = context->ns;
     const std::string text = ToUtf8(html);
-    GumboOutput* output = Parse(options, text);
+    ParseArena arena;
+    GumboOutput* output = Parse(options, arena, text);
     doc.DetachChildren(context);
     if (output) {
         // The fragment's nodes are the children of the HTML element the
         // parser makes for it.
         CopyChildren(doc, output->root, context);
-        gumbo_destroy_output(&options, output);
     }
     doc.MaybeSweep();
 }

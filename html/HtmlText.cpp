@@ -127,6 +127,7 @@ public:
     // <BR> and line feeds of preformatted text: always a break of their own.
     void LineBreak()
     {
+        m_bSpace = false;  // blanks before a break are not shown
         Flush();
         m_strOut += "\r\n";
         ++m_nTrailingBreaks;

@@ -7,6 +7,7 @@
 
 #include "html/HtmlDispatch.h"
 
+#include <concepts>
 #include <string>
 #include <utility>
 
@@ -15,6 +16,12 @@ public:
     CHtmlDispatchDriver() = default;
     CHtmlDispatchDriver(CHtmlDispatch dispatch) : m_lpDispatch(std::move(dispatch)) {}
     CHtmlDispatchDriver(std::nullptr_t) {}
+    // The same object seen through another interface, as IHTMLTable(element).
+    template <typename Wrapper>
+        requires std::derived_from<Wrapper, CHtmlDispatchDriver>
+    explicit CHtmlDispatchDriver(const Wrapper& other) : m_lpDispatch(other.GetDispatch())
+    {
+    }
 
     void AttachDispatch(CHtmlDispatch dispatch) { m_lpDispatch = std::move(dispatch); }
     CHtmlDispatch DetachDispatch() { return std::exchange(m_lpDispatch, CHtmlDispatch()); }
