@@ -160,27 +160,61 @@ void CopyChildren(DocumentData& doc, const GumboNode* from, Node* to)
     }
 }
 
-// Memory for one gumbo parse. Its tree is copied into ours and then dropped
-// as a whole: gumbo's own clean-up recurses once per level of nesting, which
-// a deep enough page turns into a stack overflow.
+// Memory for gumbo parses. A parse's tree is copied into ours and then
+// dropped as a whole: gumbo's own clean-up recurses once per level of
+// nesting, which a deep enough page turns into a stack overflow. The blocks
+// are kept for the next parse on the same thread (up to a limit), so their
+// pages are not faulted in anew each time.
 class ParseArena {
 public:
     static void* Allocate(void* self, std::size_t size) { return static_cast<ParseArena*>(self)->Take(size); }
     static void Deallocate(void*, void*) {}
 
+    // Starts a parse; what the last one took is free again.
+    void Reset()
+    {
+        m_large.clear();
+        std::size_t kept = 0;
+        std::size_t keep = 0;
+        while (keep < m_blocks.size() && kept + m_blocks[keep].size <= kMaxKept)
+            kept += m_blocks[keep++].size;
+        m_blocks.resize(keep);
+        m_nCurrent = 0;
+        m_pNext = nullptr;
+        m_nLeft = 0;
+    }
+
 private:
+    struct Block {
+        std::unique_ptr<std::max_align_t[]> memory;
+        std::size_t size;
+    };
     static constexpr std::size_t kAlign = alignof(std::max_align_t);
+    static constexpr std::size_t kFirstBlock = std::size_t(256) << 10;
     static constexpr std::size_t kMaxBlock = std::size_t(4) << 20;
+    static constexpr std::size_t kLarge = std::size_t(64) << 10;
+    static constexpr std::size_t kMaxKept = std::size_t(16) << 20;
+
+    static std::unique_ptr<std::max_align_t[]> NewMemory(std::size_t size)
+    {
+        return std::unique_ptr<std::max_align_t[]>(new std::max_align_t[size / kAlign]);
+    }
 
     void* Take(std::size_t size)
     {
         size = (size + kAlign - 1) / kAlign * kAlign;
-        if (size > m_nBlockSize / 4)
-            return m_blocks.emplace_back(new std::max_align_t[size / kAlign]).get();
+        if (size > kLarge)
+            return m_large.emplace_back(NewMemory(size)).get();
         if (size > m_nLeft) {
-            m_pNext = reinterpret_cast<char*>(m_blocks.emplace_back(new std::max_align_t[m_nBlockSize / kAlign]).get());
-            m_nLeft = m_nBlockSize;
-            m_nBlockSize = std::min(m_nBlockSize * 2, kMaxBlock);
+            if (m_pNext)
+                ++m_nCurrent;
+            if (m_nCurrent == m_blocks.size()) {
+                const std::size_t blockSize =
+                    m_blocks.empty() ? kFirstBlock : std::min(m_blocks.back().size * 2, kMaxBlock);
+                m_blocks.push_back({NewMemory(blockSize), blockSize});
+            }
+            m_pNext = reinterpret_cast<char*>(m_blocks[m_nCurrent].memory.get());
+            m_nLeft = m_blocks[m_nCurrent].size;
         }
         void* p = m_pNext;
         m_pNext += size;
@@ -188,14 +222,16 @@ private:
         return p;
     }
 
-    std::vector<std::unique_ptr<std::max_align_t[]>> m_blocks;
+    std::vector<Block> m_blocks;
+    std::size_t m_nCurrent = 0;
     char* m_pNext = nullptr;
     std::size_t m_nLeft = 0;
-    std::size_t m_nBlockSize = std::size_t(64) << 10;
+    std::vector<std::unique_ptr<std::max_align_t[]>> m_large;
 };
 
-GumboOutput* Parse(GumboOptions& options, ParseArena& arena, const std::string& text)
+GumboOutput* Parse(GumboOptions& options, ParseArena& arena, std::string_view text)
 {
+    arena.Reset();
     options.allocator = &ParseArena::Allocate;
     options.deallocator = &ParseArena::Deallocate;
     options.userdata = &arena;
@@ -233,6 +269,20 @@ std::string DoctypeText(const GumboDocument& d)
     return s;
 }
 
+thread_local ParseArena t_arena;
+
+// The text as UTF-8: itself when it is (without a byte order mark),
+// otherwise converted into `converted`.
+std::string_view AsUtf8(std::string_view text, std::string& converted)
+{
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    if (IsValidUtf8(text))
+        return text;
+    converted = ToUtf8(text);
+    return converted;
+}
+
 }  // namespace
 
 std::string ToUtf8(std::string_view text)
@@ -260,10 +310,10 @@ std::shared_ptr<DocumentData> ParseDocument(std::string_view html, std::string_v
     auto doc = std::make_shared<DocumentData>();
     doc->url = url;
     doc->root = doc->NewNode(NodeKind::Document);
-    const std::string text = ToUtf8(html);
+    std::string converted;
+    const std::string_view text = AsUtf8(html, converted);
     GumboOptions options = ParseOptions();
-    ParseArena arena;
-    if (GumboOutput* output = Parse(options, arena, text)) {
+    if (GumboOutput* output = Parse(options, t_arena, text)) {
         doc->doctype = DoctypeText(output->document->v.document);
         CopyChildren(*doc, output->document, doc->root);
     }
@@ -284,9 +334,9 @@ void ParseFragmentInto(DocumentData& doc, Node* context, std::string_view html)
     }
     options.fragment_context = tag;
     options.fragment_namespace = context->ns;
-    const std::string text = ToUtf8(html);
-    ParseArena arena;
-    GumboOutput* output = Parse(options, arena, text);
+    std::string converted;
+    const std::string_view text = AsUtf8(html, converted);
+    GumboOutput* output = Parse(options, t_arena, text);
     doc.DetachChildren(context);
     if (output) {
         // The fragment's nodes are the children of the HTML element the

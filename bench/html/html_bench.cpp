@@ -1,19 +1,18 @@
 // Parsing a page and writing its body back, beside gumbo parsing the same
-// page alone (the least work that yields a tree): prints the ratio.
+// page alone (the least work that yields a tree).
+#include "RatioReporter.h"
+#include "html/HtmlDocument.h"
+
 #include <benchmark/benchmark.h>
 #include <gumbo.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
-
-#include "html/HtmlDocument.h"
 
 namespace {
 
 // A page of about 500 KB written the way shop and database pages of that
 // time were: layout tables, fonts, unquoted attributes, missing end tags.
-const std::string &Page()
+const std::string& Page()
 {
     static const std::string page = [] {
         std::string html = "<html><head><title>Search results</title>"
@@ -21,7 +20,7 @@ const std::string &Page()
                            "<body bgcolor=#FFFFFF link=#003366><center>\n"
                            "<table width=\"100%\" border=0 cellpadding=2 cellspacing=0>\n";
         for (int i = 0; html.size() < 500 * 1024; ++i) {
-            std::string n = std::to_string(i);
+            const std::string n = std::to_string(i);
             html += "<tr bgcolor=#9BBF9A><td valign=top width=60><img src=\"/Graphics/Movies/" + n +
                     ".jpg\" width=50 height=70 alt=\"\" border=0>\n"
                     "<td><font size=2 face=\"Verdana, Arial\"><a href=\"/Exec/movie.asp?id=" + n +
@@ -38,66 +37,33 @@ const std::string &Page()
     return page;
 }
 
-void BM_GumboParse(benchmark::State &state)
+void ParsePage_baseline(benchmark::State& state)
 {
-    const std::string &page = Page();
+    const std::string& page = Page();
     for (auto _ : state) {
-        GumboOutput *output = gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
+        GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
         benchmark::DoNotOptimize(output);
         gumbo_destroy_output(&kGumboDefaultOptions, output);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
 }
-BENCHMARK(BM_GumboParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParsePage_baseline)->Name("ParsePage/baseline")->Unit(benchmark::kMillisecond);
 
-void BM_ParseAndWriteBody(benchmark::State &state)
+void ParsePage_quill(benchmark::State& state)
 {
-    const std::string &page = Page();
+    const std::string& page = Page();
     for (auto _ : state) {
-        IHTMLDocument2 doc(CreateHtmlDocument(page, "http://www.dvdempire.com/Exec/search.asp"));
+        IHTMLDocument2 doc(ParseHtmlDocument(page, "http://www.dvdempire.com/Exec/search.asp"));
         std::string html = IHTMLElement(doc.GetBody()).GetInnerHTML();
         benchmark::DoNotOptimize(html.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
 }
-BENCHMARK(BM_ParseAndWriteBody)->Unit(benchmark::kMillisecond);
-
-// Keeps the times per iteration of each benchmark for the ratio; CPU time
-// as well, since the machine may be shared.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                real[run.benchmark_name()] = run.GetAdjustedRealTime();
-                cpu[run.benchmark_name()] = run.GetAdjustedCPUTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> real;
-    std::map<std::string, double> cpu;
-};
-
-void PrintRatio(const char *what, const std::map<std::string, double> &times)
-{
-    auto gumbo = times.find("BM_GumboParse");
-    auto ours = times.find("BM_ParseAndWriteBody");
-    if (gumbo != times.end() && ours != times.end() && gumbo->second > 0)
-        std::printf("page of %zu bytes, %s: parse and write body / gumbo parse alone = %.2f (at most 2)\n",
-                    Page().size(), what, ours->second / gumbo->second);
-}
+BENCHMARK(ParsePage_quill)->Name("ParsePage/quill")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatio("real time", reporter.real);
-    PrintRatio("CPU time", reporter.cpu);
-    benchmark::Shutdown();
-    return 0;
+    return RunRatioBenchmarks(argc, argv, {{"ParsePage", 2.0}});
 }
