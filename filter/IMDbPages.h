@@ -1,0 +1,26 @@
+// Pieces the IMDb filter's page readers share (internal to quillfilter).
+#pragma once
+
+#include <string>
+
+#include "filter/IMDbFilter.h"
+
+namespace imdbpages {
+// The digits standing at `pos` (none when another character stands there).
+std::string DigitsAt(const std::string &text, size_t pos);
+// The first run of digits at or after `pos`; empty when there is none.
+std::string FirstDigitRun(const std::string &text, size_t pos = 0);
+// The text from `pos` up to the next `stop` or the end.
+std::string TextUpTo(const std::string &text, size_t pos, char stop);
+// A run of digits as a number, 0 for none, held at INT_MAX when too long.
+int DigitsValue(const std::string &digits);
+// The run of "0123456789." after the first "$" at or after `pos`, as an
+// amount; false when there is no "$".
+bool ReadPrice(const std::string &text, size_t pos, float &price);
+
+// The DVD and laserdisc section pages: each fills the disc list, the chain
+// and the head record's result.
+void ReadDvdSectionPage(CIMDbFilter &filter, CHtmlView *view, const IHTMLDocument2 &doc, CMovieFilterInfo &info);
+void ReadLaserdiscSectionPage(CIMDbFilter &filter, CHtmlView *view, const IHTMLDocument2 &doc,
+                              CMovieFilterInfo &info);
+} // namespace imdbpages
