@@ -4,8 +4,10 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/CoverCache.h"
 #include "db/DbConnection.h"
@@ -15,6 +17,8 @@
 #include "filter/MovieFilterInfo.h"
 
 class CQuillDoc;
+class ColumnReader;
+struct TitleListRequest;
 
 class CQuillDatabase : public CDbConnection {
 public:
@@ -79,10 +83,150 @@ public:
     // named after it (db/Database<Group>.cpp).
 
     // --- Named lists, links, folders and personal notes (DatabaseLists.cpp) ---
+    // A person id of -1 is the current person. Every change is one
+    // transaction: a step that fails undoes the steps before it.
+
+    // Any list, by kind; kindMovie has no list set (its operations fail).
+    long LookupListItem(ListKind kind, const std::string &name, bool create);
+    long AddListItem(ListKind kind, const std::string &name);
+    // Empty for -1 or an id not in the list.
+    std::string GetListItemName(ListKind kind, long id);
+    std::string GetVendorName(long id);
+    std::string GetLocationName(long id);
+    std::string GetPersonName(long id);
+    std::string GetActorName(long id);
+    std::string GetEditionName(long id);
+    std::string GetStudioName(long id);
+    std::string GetLanguageName(long id);
+    // Fails when the new name is empty or already in the list.
+    bool RenameListItem(ListKind kind, long id, const std::string &newName);
+    bool RenameListItemByName(ListKind kind, const std::string &oldName, const std::string &newName);
+    // The row alone; the deletions by kind below also clean up references.
+    bool DeleteListItem(ListKind kind, long id);
+    enum { kindNamePlural = 0x1, kindNameCapital = 0x2 };
+    // "actor", "categories" (plural), "Actor" (capital).
+    static std::string GetKindName(ListKind kind, unsigned flags);
+    // Opens the reader on the list's names in order (priorities by value).
+    // FilterNames keeps the names containing the text, letter case ignored;
+    // the text matches only itself (quotes and wildcards are quoted).
+    void ListNames(ListKind kind, ColumnReader &reader);
+    void FilterNames(ListKind kind, const std::string &text, ColumnReader &reader);
+
+    // Links, by kind; names are resolved in the link kind's list.
+    bool AddLinkByName(LinkKind kind, long owner, const std::string &name);
+    bool AddLinkById(LinkKind kind, long owner, long linked);
+    // An unknown name changes nothing and reports success.
+    bool RemoveLinkByName(LinkKind kind, long owner, const std::string &name);
+    bool RemoveOwnerLinks(LinkKind kind, long owner);
+
+    // Deleting list items with the rows that refer to them. Names are looked
+    // up without creating them; an unknown name reports success.
+    bool DeleteMovieByTitle(const std::string &title); // its discs, then the movie
+    bool DeleteActor(const std::string &name);          // cast rows, the actor
+    bool DeleteDirector(const std::string &name);       // the director, its links
+    bool DeleteStudio(const std::string &name);         // discs and movies keep -1
+    bool DeleteStudio(long studioid);
+    bool DeleteCategory(const std::string &name);       // its links, the category
+    bool DeleteVendor(const std::string &name);         // owned rows keep -1
+    bool DeleteLanguage(const std::string &name);       // audio tracks, subtitle links
+    bool DeletePerson(const std::string &name);         // the person only
+
+    // Merging: every reference moves from the old item to the new one, then
+    // the old item is deleted. An item is never merged into itself.
+    bool MergeActor(long oldId, long newId);
+    bool MergeDirector(long oldId, long newId);
+    bool MergeStudio(long oldId, long newId);
+    bool MergeCategory(long oldId, long newId);
+    bool MergeVendor(long oldId, long newId);
+    // The merge of the kind; false without a change for lists that have
+    // none (languages, people ...).
+    bool MergeListItem(ListKind kind, long oldId, long newId);
+
+    // A person's folders. A name identifies a folder within the person's
+    // whole tree; the top level has the parent -1.
+    struct FolderNode {
+        std::string name;
+        long id = -1;
+        std::vector<FolderNode> children;
+    };
+    long AddFolder(const std::string &name, long parent, long personid = -1);
+    long FindFolderByName(const std::string &name, long parent, long personid, bool create);
+    bool RenameFolderByName(const std::string &oldName, const std::string &newName, long personid = -1);
+    // Refuses a parent that is the folder itself, one of its subfolders or
+    // not a folder of the same person.
+    bool MoveFolder(long folderid, long parent);
+    std::vector<FolderNode> LoadFolderTree(long personid = -1);
+    // The folder, its subfolders and their disc memberships; the discs stay.
+    bool DeleteFolder(long folderid, long personid = -1);
+    bool DeleteFolderByName(const std::string &name, long personid = -1);
+    bool AddDiscToFolder(long dvdid, long folderid, long personid = -1);
+    // The folder is created at the top level when new.
+    bool AddDiscToFolderByName(long dvdid, const std::string &folderName, long personid = -1);
+    bool RemoveDiscFromFolder(long dvdid, long folderid, long personid = -1);
+    bool RemoveDiscFromFolderByName(long dvdid, const std::string &folderName, long personid = -1);
+    bool IsDiscInFolder(long dvdid, long folderid, long personid = -1);
+    bool IsDiscInFolderByName(long dvdid, const std::string &folderName, long personid = -1);
+
+    // Personal notes (rating 255: none) and synopses; empty notes with no
+    // rating, or an empty synopsis, remove the row.
+    bool SetDiscNotes(long dvdid, const std::string &notes, unsigned char rating, long personid = -1);
+    bool GetDiscNotes(long dvdid, std::string &notes, unsigned char &rating, long personid = -1);
+    bool SetMovieSynopsis(long movieid, const std::string &text, long personid = -1);
+    bool GetMovieSynopsis(long movieid, std::string &text, long personid = -1);
+    // Actor biographies, shared by all persons.
+    std::string GetBiography(long actorid);
+    bool SetBiography(long actorid, const std::string &text);
 
     // --- Statistics and list queries (DatabaseStatistics.cpp) ---
+    // Disc counts; 0 when the statement fails. -1 is the current person.
+    long CountAllDiscs();
+    long CountOwned(long personid = -1);
+    long CountOrdered(long personid = -1);
+    long CountWished(long personid = -1);
+    long CountLoaned(long personid = -1);
+    long CountUnclassified(); // all discs less the current person's three states
+    long CountUpcoming();     // released today (UTC) or later
+    // The counts beside the explorer's roots, in one call.
+    struct CollectionCounts {
+        long all = 0, owned = 0, loaned = 0, ordered = 0, wished = 0, unclassified = 0, upcoming = 0;
+    };
+    CollectionCounts GetCollectionCounts();
+
+    // The first column of the first row; false for no row or an error.
+    bool QueryScalar(const std::string &statement, CDbValue &value);
+    // The same, and the value must be a whole number.
+    bool QueryLong(const std::string &statement, long &value);
+
+    // The person's owned discs: their count, the sums of the prices paid and
+    // of the list prices, and the average price paid (amounts in currency
+    // units). Outputs may be null. False on an engine error.
+    bool GetSpendingSummary(long *count, double *paidSum, double *msrpSum, double *averagePaid, bool onlyWithPrice,
+                            bool onlyWithMsrp, long personid = -1);
+    // The titles of an actor's movies (newest first) or of another list
+    // item's; the item by id, or by name when the id is -1. False when the
+    // item is unknown or the list has no titles.
+    bool GetActorTitles(TitleListRequest &request);
+    bool GetListItemTitles(TitleListRequest &request);
 
     // --- Expert SQL statements (DatabaseExpertSql.cpp) ---
+    // Runs "SELECT " + text (the collection's dialect) read-only: a text
+    // that would change anything, several statements included, is refused
+    // with an error in the engine's style. Column names and rows come as the
+    // expert view shows them: whole numbers "%d", other numbers "%f", dates
+    // in the user's form, Yes/No as "true"/"false", empty values "?".
+    static const char *const kExpertSqlEmptyText; // "You must specify a SELECT field!"
+    struct ExpertSqlSink {
+        std::function<void(const std::vector<std::string> &)> columns;
+        std::function<bool(const std::vector<std::string> &)> row; // false stops
+    };
+    bool RunExpertSql(const std::string &text, const ExpertSqlSink &sink, std::string &error);
+    struct ExpertSqlResult {
+        bool emptyText = false; // the text was empty: error is kExpertSqlEmptyText
+        std::string error;
+        std::vector<std::string> columns;
+        std::vector<std::vector<std::string>> rows;
+    };
+    bool RunExpertSql(const std::string &text, ExpertSqlResult &result);
 
     // --- Disc states, loans and orders (DatabaseStates.cpp) ---
     // A person id of -1 is the current person. Prices are hundredths here

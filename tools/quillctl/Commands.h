@@ -24,5 +24,6 @@ int Usage(const char *command = nullptr);
 int CmdCreate(const Args &args);
 int CmdInfo(const Args &args);
 int CmdUpgrade(const Args &args);
+int CmdSql(const Args &args);
 int CmdDiscs(const Args &args);
 extern const char kDiscsUsage[];

@@ -10,6 +10,7 @@ const std::vector<QuillctlCommand> &QuillctlCommands()
         {"create", "FILE", CmdCreate},
         {"info", "FILE", CmdInfo},
         {"upgrade", "FILE", CmdUpgrade},
+        {"sql", "FILE \"TEXT\"", CmdSql},
         {"discs", kDiscsUsage, CmdDiscs},
     };
     return commands;

@@ -1,0 +1,156 @@
+// The explorer's root counts on a collection of 50,000 discs, against the
+// least raw SQLite work that gives the same numbers: the same six statements
+// prepared once and stepped on a plain connection.
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "RatioReporter.h"
+#include "db/QuillDatabase.h"
+
+namespace {
+
+constexpr int kDiscs = 50000;
+
+// A collection of kDiscs discs for two people: the first owns about 40 % of
+// them (one in ten of those lent out), orders 5 % and wishes for 10 %; the
+// second owns 10 %. Release dates run from 1995 to 2034, some are missing.
+const std::string &Collection()
+{
+    static const std::string path = [] {
+        const std::string file = (std::filesystem::temp_directory_path() / "bench_explorer_counts.dvd").string();
+        CSilentMessages silent;
+        CQuillDatabase::CreateCollection(file, silent);
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode = WAL; BEGIN;"
+                     "INSERT INTO person (personname) VALUES ('Me'), ('Other');",
+                     nullptr, nullptr, nullptr);
+        sqlite3_stmt *disc = nullptr, *owned = nullptr, *ordered = nullptr, *wished = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO dvd (dvdid, releaseDate, msrp) VALUES (?, ?, 1999)", -1, &disc, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO owneddvd (personid, dvdid, loanedtopersonid) VALUES (?, ?, ?)", -1, &owned,
+                           nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO ordereddvd (personid, dvdid, orderid) VALUES (1, ?, 0)", -1, &ordered,
+                           nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO wishlistdvd (personid, dvdid, priority) VALUES (1, ?, 255)", -1, &wished,
+                           nullptr);
+        auto run = [](sqlite3_stmt *stmt) {
+            sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+        };
+        for (int id = 1; id <= kDiscs; ++id) {
+            sqlite3_bind_int(disc, 1, id);
+            if (id % 17 == 0) {
+                sqlite3_bind_null(disc, 2);
+            } else {
+                char date[16];
+                std::snprintf(date, sizeof date, "%04d-%02d-%02d", 1995 + id % 40, 1 + id % 12, 1 + id % 28);
+                sqlite3_bind_text(disc, 2, date, -1, SQLITE_TRANSIENT);
+            }
+            run(disc);
+            const int slot = id % 20;
+            if (slot < 8) {
+                sqlite3_bind_int(owned, 1, 1);
+                sqlite3_bind_int(owned, 2, id);
+                if (slot == 0)
+                    sqlite3_bind_int(owned, 3, 2);
+                else
+                    sqlite3_bind_null(owned, 3);
+                run(owned);
+            } else if (slot == 8) {
+                sqlite3_bind_int(ordered, 1, id);
+                run(ordered);
+            } else if (slot < 11) {
+                sqlite3_bind_int(wished, 1, id);
+                run(wished);
+            } else if (slot < 13) {
+                sqlite3_bind_int(owned, 1, 2);
+                sqlite3_bind_int(owned, 2, id);
+                sqlite3_bind_null(owned, 3);
+                run(owned);
+            }
+        }
+        for (sqlite3_stmt *stmt : {disc, owned, ordered, wished})
+            sqlite3_finalize(stmt);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return file;
+    }();
+    return path;
+}
+
+std::string TodayIso()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d", &utc);
+    return buf;
+}
+
+void ExplorerCountsQuill(benchmark::State &state)
+{
+    CQuillDatabase db;
+    db.OpenCollectionFile(Collection(), CDbConnection::openShared);
+    db.ApplyCollectionSettings();
+    db.SetCurrentPersonId(1);
+    for (auto _ : state) {
+        const CQuillDatabase::CollectionCounts counts = db.GetCollectionCounts();
+        benchmark::DoNotOptimize(counts);
+    }
+    state.counters["discs"] = static_cast<double>(db.CountAllDiscs());
+    state.counters["upcoming"] = static_cast<double>(db.CountUpcoming());
+}
+
+void ExplorerCountsBaseline(benchmark::State &state)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(Collection().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    const std::vector<std::string> sql = {
+        "SELECT COUNT(*) FROM DVD",
+        "SELECT COUNT(*) FROM [owneddvd] WHERE owneddvd.personid = 1",
+        "SELECT COUNT(*) FROM [ordereddvd] WHERE ordereddvd.personid = 1",
+        "SELECT COUNT(*) FROM [wishlistdvd] WHERE wishlistdvd.personid = 1",
+        "SELECT COUNT(*) FROM [owneddvd] WHERE owneddvd.personid = 1 AND owneddvd.loanedtopersonid IS NOT NULL",
+        "SELECT COUNT(*) from DVD WHERE dvd.releaseDate >= '" + TodayIso() + "'",
+    };
+    std::vector<sqlite3_stmt *> stmts;
+    for (const std::string &text : sql) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, text.c_str(), -1, &stmt, nullptr);
+        stmts.push_back(stmt);
+    }
+    long counts[6];
+    for (auto _ : state) {
+        for (size_t i = 0; i < stmts.size(); ++i) {
+            sqlite3_step(stmts[i]);
+            counts[i] = static_cast<long>(sqlite3_column_int64(stmts[i], 0));
+            sqlite3_reset(stmts[i]);
+        }
+        const long unclassified = counts[0] - counts[1] - counts[2] - counts[3];
+        benchmark::DoNotOptimize(unclassified);
+        benchmark::DoNotOptimize(counts);
+    }
+    state.counters["discs"] = static_cast<double>(counts[0]);
+    state.counters["upcoming"] = static_cast<double>(counts[5]);
+    for (sqlite3_stmt *stmt : stmts)
+        sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+BENCHMARK(ExplorerCountsQuill)->Name("ExplorerCounts/quill")->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(ExplorerCountsBaseline)->Name("ExplorerCounts/baseline")->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+int main(int argc, char **argv)
+{
+    return RunRatioBenchmarks(argc, argv, {{"ExplorerCounts", 1.5}});
+}

@@ -1,0 +1,209 @@
+#include "db/Readers.h"
+
+#include <sqlite3.h>
+#include <strings.h>
+
+#include "db/QuillDatabase.h"
+#include "db/TextFormat.h"
+#include "db/ValueCodes.h"
+
+namespace quill {
+
+std::string DateToUserText(const COleDateTime &date, bool dateOnly)
+{
+    if (!date.IsValid())
+        return {};
+    std::string text = date.ToShortText();
+    const int h = date.GetHour(), m = date.GetMinute(), s = date.GetSecond();
+    if (dateOnly || (h == 0 && m == 0 && s == 0))
+        return text;
+    return text + StrFormat(" %d:%02d:%02d %s", h % 12 == 0 ? 12 : h % 12, m, s, h < 12 ? "AM" : "PM");
+}
+
+} // namespace quill
+
+namespace {
+
+bool IsDateColumn(const CDbStatement &stmt, int col)
+{
+    return strcasecmp(stmt.ColumnDeclType(col).c_str(), "DATETIME") == 0;
+}
+
+long IdOf(const CDbStatement &stmt, int col)
+{
+    return col < 0 || stmt.IsNull(col) ? -1 : static_cast<long>(stmt.GetInt(col));
+}
+
+} // namespace
+
+void ColumnReader::OpenStatement(const std::string &statement)
+{
+    m_pStmt.reset();
+    m_bHasRow = false;
+    m_bEmpty = true;
+    m_nColumn = -1;
+    if (!m_pDb)
+        throw CDbException("database is not open");
+    m_pStmt = m_pDb->Prepare(statement);
+    if (!m_pStmt)
+        throw CDbException(m_pDb->GetErrorText());
+    Advance();
+    m_bEmpty = !m_bHasRow;
+}
+
+void ColumnReader::Open(const std::string &statement, const std::string &column, CQuillDatabase *db)
+{
+    if (db)
+        m_pDb = db;
+    OpenStatement(statement);
+    m_strColumn = quill::Unbracket(column.c_str());
+    m_nColumn = ColumnIndex(m_strColumn);
+}
+
+void ColumnReader::Advance()
+{
+    m_bHasRow = m_pStmt->Step();
+    if (m_pStmt->Failed()) {
+        m_pDb->RecordError();
+        throw CDbException(m_pDb->GetErrorText());
+    }
+}
+
+int ColumnReader::ColumnIndex(const std::string &name) const
+{
+    if (!m_pStmt)
+        return -1;
+    for (int i = 0; i < m_pStmt->ColumnCount(); ++i)
+        if (strcasecmp(m_pStmt->ColumnName(i).c_str(), name.c_str()) == 0)
+            return i;
+    return -1;
+}
+
+bool ColumnReader::TakeValue(CDbValue &value, bool &isDate)
+{
+    if (!m_bHasRow || m_nColumn < 0)
+        return false;
+    value = m_pStmt->GetValue(m_nColumn);
+    isDate = IsDateColumn(*m_pStmt, m_nColumn);
+    try {
+        Advance();
+    } catch (const CDbException &) {
+        return false;
+    }
+    return true;
+}
+
+bool ColumnReader::NextText(std::string &text)
+{
+    CDbValue value;
+    bool isDate = false;
+    if (!TakeValue(value, isDate) || !value.IsText())
+        return false;
+    if (isDate) {
+        const COleDateTime date = value.AsDate();
+        text = date.IsValid() ? quill::DateToUserText(date, true) : value.AsText();
+    } else {
+        text = value.AsText();
+    }
+    return true;
+}
+
+bool ColumnReader::NextLong(long &out)
+{
+    CDbValue value;
+    bool isDate = false;
+    if (!TakeValue(value, isDate) || !value.IsInteger() || isDate)
+        return false;
+    out = static_cast<long>(value.AsInt());
+    return true;
+}
+
+DiscAudioReader::DiscAudioReader(CQuillDatabase *db, long dvdid) : ColumnReader(db)
+{
+    OpenStatement(quill::StrFormat("SELECT * FROM dvdaudio WHERE dvdid = %ld", dvdid));
+}
+
+bool DiscAudioReader::NextId(long &languageId, long &encoding)
+{
+    if (AtEnd())
+        return false;
+    languageId = IdOf(Current(), ColumnIndex("languageid"));
+    encoding = IdOf(Current(), ColumnIndex("encoding"));
+    Advance();
+    return true;
+}
+
+bool DiscAudioReader::NextName(std::string &language, std::string &encoding)
+{
+    long languageId = -1, code = -1;
+    if (!NextId(languageId, code))
+        return false;
+    language = GetDatabase()->GetListItemName(kindLanguage, languageId);
+    encoding = quill::AudioEncodingToText(static_cast<int>(code));
+    return true;
+}
+
+namespace {
+std::string LinkStatement(LinkKind kind, long ownerId)
+{
+    const LinkKindInfo *info = GetLinkKindInfo(kind);
+    if (!info)
+        throw CDbException("unknown link kind");
+    return quill::StrFormat("SELECT * FROM %s WHERE %s = %ld", info->table,
+                            info->owner == ownerDisc ? "[dvdid]" : "[movieid]", ownerId);
+}
+} // namespace
+
+LinkReader::LinkReader(CQuillDatabase *db, LinkKind kind, long ownerId)
+    : ColumnReader(db), m_listKind(kindMovie)
+{
+    OpenStatement(LinkStatement(kind, ownerId));
+    const LinkKindInfo *info = GetLinkKindInfo(kind);
+    m_listKind = info->list;
+    m_nLinked = ColumnIndex(quill::Unbracket(info->linkedColumn));
+}
+
+bool LinkReader::NextId(long &linkedId)
+{
+    if (AtEnd())
+        return false;
+    linkedId = IdOf(Current(), m_nLinked);
+    Advance();
+    return true;
+}
+
+bool LinkReader::NextName(std::string &name)
+{
+    long id = -1;
+    if (!NextId(id))
+        return false;
+    name = GetDatabase()->GetListItemName(m_listKind, id);
+    return true;
+}
+
+CastReader::CastReader(CQuillDatabase *db, long movieid) : ColumnReader(db)
+{
+    OpenStatement(quill::StrFormat("SELECT * FROM movieactor WHERE movieid = %ld ORDER BY billingOrder", movieid));
+    m_nActor = ColumnIndex("actorid");
+    m_nRole = ColumnIndex("role");
+}
+
+bool CastReader::NextId(long &actorId)
+{
+    if (AtEnd())
+        return false;
+    actorId = IdOf(Current(), m_nActor);
+    Advance();
+    return true;
+}
+
+bool CastReader::NextName(std::string &actor, std::string &role)
+{
+    if (AtEnd())
+        return false;
+    const long actorId = IdOf(Current(), m_nActor);
+    role = m_nRole < 0 ? std::string() : Current().GetText(m_nRole);
+    Advance();
+    actor = GetDatabase()->GetListItemName(kindActor, actorId);
+    return true;
+}

@@ -1,0 +1,315 @@
+#include "CatalogueFixture.h"
+#include "db/Readers.h"
+
+namespace {
+
+class Lists : public CCatalogueTest {
+protected:
+    std::vector<std::string> Names(ColumnReader &reader)
+    {
+        std::vector<std::string> out;
+        std::string text;
+        while (reader.NextText(text))
+            out.push_back(text);
+        return out;
+    }
+    std::vector<std::string> Filter(ListKind kind, const std::string &text)
+    {
+        ColumnReader reader;
+        db.FilterNames(kind, text, reader);
+        return Names(reader);
+    }
+    long long Links(const char *table, const char *where)
+    {
+        return Count(std::string("SELECT count(*) FROM ") + table + " WHERE " + where);
+    }
+};
+
+TEST_F(Lists, KindNames)
+{
+    EXPECT_EQ(CQuillDatabase::GetKindName(kindAwardCategory, 0x1 | 0x2), "Award categories");
+    EXPECT_EQ(CQuillDatabase::GetKindName(kindCategory, 0x1), "categories");
+    EXPECT_EQ(CQuillDatabase::GetKindName(kindActor, 0x2), "Actor");
+    EXPECT_EQ(CQuillDatabase::GetKindName(kindVendor, 0), "vendor");
+}
+
+TEST_F(Lists, NamesAreStoredAndFoundExactly)
+{
+    const std::vector<std::string> names = {"Edmond O'Brien \"Eddie\"", "100% *Star*", "Zo\xC3\xAB \xC3\x87" "a",
+                                            "a_b?c#[d]", "x'); DROP TABLE actor; --"};
+    for (const std::string &name : names) {
+        const long id = db.AddListItem(kindActor, name);
+        ASSERT_NE(id, -1) << name;
+        EXPECT_EQ(db.GetActorName(id), name);
+        EXPECT_EQ(db.LookupListItem(kindActor, name, false), id);
+    }
+    EXPECT_EQ(db.LookupListItem(kindActor, "EDMOND O'BRIEN \"EDDIE\"", false), 1);
+    EXPECT_EQ(db.LookupListItem(kindActor, "100% ?Star?", false), -1);
+    EXPECT_EQ(db.AddListItem(kindActor, "100% *star*"), -1); // taken, letter case aside
+
+    EXPECT_FALSE(db.RenameListItem(kindActor, 1, "100% *Star*")); // taken
+    EXPECT_FALSE(db.RenameListItem(kindActor, 1, ""));
+    EXPECT_FALSE(db.RenameListItemByName(kindActor, "Nobody", "Somebody"));
+    EXPECT_TRUE(db.RenameListItemByName(kindActor, "a_b?c#[d]", "Pat O'Brien"));
+    EXPECT_EQ(db.GetActorName(4), "Pat O'Brien");
+    EXPECT_TRUE(db.DeleteListItem(kindActor, 4));
+    EXPECT_EQ(db.GetActorName(4), "");
+    EXPECT_EQ(db.GetListItemName(kindActor, -1), "");
+    EXPECT_EQ(db.GetStudioName(Item(kindStudio, "Sony")), "Sony");
+    EXPECT_EQ(db.LookupListItem(kindMovie, "Anything", true), -1);
+}
+
+TEST_F(Lists, ListAndFilterNamesMatchTheTextLiterally)
+{
+    for (const char *name : {"Edmond O'Brien", "Pat O'BRIEN", "Brian", "Star*Man", "StarMan", "100% Real", "100 Real",
+                             "\xC3\x89mile"})
+        Item(kindActor, name);
+    ColumnReader reader;
+    db.ListNames(kindActor, reader);
+    EXPECT_EQ(Names(reader), (std::vector<std::string>{"100 Real", "100% Real", "Brian", "Edmond O'Brien",
+                                                       "Pat O'BRIEN", "Star*Man", "StarMan", "\xC3\x89mile"}));
+
+    std::vector<std::string> statements;
+    db.SetStatementLog([&](const std::string &sql) { statements.push_back(sql); });
+    EXPECT_EQ(Filter(kindActor, "o'brien"), (std::vector<std::string>{"Edmond O'Brien", "Pat O'BRIEN"}));
+    EXPECT_EQ(statements.back(),
+              "SELECT DISTINCT [actorname] FROM [actor] WHERE [actorname] like '*o''brien*' ORDER BY [actorname]");
+    db.SetStatementLog(nullptr);
+    EXPECT_EQ(Filter(kindActor, "r*m"), std::vector<std::string>{"Star*Man"});
+    EXPECT_EQ(Filter(kindActor, "100%"), std::vector<std::string>{"100% Real"});
+    EXPECT_EQ(Filter(kindActor, "\xC3\xA9"), std::vector<std::string>{"\xC3\x89mile"});
+    EXPECT_EQ(Filter(kindActor, "' OR 1=1 --"), std::vector<std::string>{});
+    EXPECT_EQ(Filter(kindActor, "").size(), 8u);
+
+    db.ListNames(kindPriority, reader);
+    EXPECT_EQ(Names(reader), (std::vector<std::string>{"very high", "high", "medium", "low"}));
+}
+
+TEST_F(Lists, LinksByName)
+{
+    const long movie = Movie("Laura");
+    EXPECT_TRUE(db.AddLinkByName(linkCategory, movie, "Film Noir"));
+    EXPECT_TRUE(db.AddLinkByName(linkCategory, movie, "Mystery")); // a new category
+    EXPECT_NE(db.LookupListItem(kindCategory, "Mystery", false), -1);
+    EXPECT_TRUE(db.AddLinkById(linkDirector, movie, Item(kindDirector, "Otto Preminger")));
+    EXPECT_EQ(Links("moviecategory", "movieid = 1"), 2);
+
+    EXPECT_TRUE(db.RemoveLinkByName(linkCategory, movie, "Western")); // unknown: nothing changes
+    EXPECT_EQ(Links("moviecategory", "movieid = 1"), 2);
+    EXPECT_TRUE(db.RemoveLinkByName(linkCategory, movie, "film noir"));
+    EXPECT_EQ(Column("SELECT categoryname FROM moviecategory JOIN category USING (categoryid)"),
+              std::vector<std::string>{"Mystery"});
+    EXPECT_TRUE(db.RemoveOwnerLinks(linkCategory, movie));
+    EXPECT_EQ(Links("moviecategory", "movieid = 1"), 0);
+    EXPECT_EQ(Links("moviedirector", "movieid = 1"), 1);
+}
+
+TEST_F(Lists, DeletingItemsCleansUpTheirReferences)
+{
+    const long sony = Item(kindStudio, "Sony");
+    const long movie = Movie("Heat", "1995", sony);
+    const long dvd = Disc(movie, sony);
+    const long actor = Item(kindActor, "Val Kilmer"), director = Item(kindDirector, "Michael Mann");
+    db.MovieActorSet().SetCast(movie, actor, "Chris", 2);
+    db.LinkSet(linkDirector)->AddLink(movie, director);
+    db.LinkSet(linkCategory)->AddLink(movie, Item(kindCategory, "Crime"));
+    const long vendor = Item(kindVendor, "Corner Shop");
+    db.OwnedSet().SetOwned(me, dvd, {}, vendor, 999, -1, {});
+    const long french = Item(kindLanguage, "French");
+    db.AudioSet().AddAudio(dvd, french, 1);
+    db.LinkSet(linkSubtitle)->AddLink(dvd, french);
+
+    EXPECT_TRUE(db.DeleteStudio("sony"));
+    EXPECT_EQ(Column("SELECT studioid FROM movie"), std::vector<std::string>{"-1"});
+    EXPECT_EQ(Column("SELECT releasestudioid FROM dvd"), std::vector<std::string>{"-1"});
+    EXPECT_TRUE(db.DeleteActor("Val Kilmer"));
+    EXPECT_EQ(Count("SELECT count(*) FROM movieactor"), 0);
+    EXPECT_TRUE(db.DeleteDirector("Michael Mann"));
+    EXPECT_EQ(Count("SELECT count(*) FROM moviedirector"), 0);
+    EXPECT_TRUE(db.DeleteCategory("Crime"));
+    EXPECT_EQ(Count("SELECT count(*) FROM moviecategory"), 0);
+    EXPECT_TRUE(db.DeleteVendor("Corner Shop"));
+    EXPECT_EQ(Column("SELECT purchasestoreid || '/' || purchaseprice FROM owneddvd"),
+              std::vector<std::string>{"-1/999"});
+    EXPECT_TRUE(db.DeleteLanguage("French"));
+    EXPECT_EQ(Count("SELECT count(*) FROM dvdaudio") + Count("SELECT count(*) FROM dvdsubtitle"), 0);
+    EXPECT_TRUE(db.DeletePerson("Me"));
+    EXPECT_EQ(Count("SELECT count(*) FROM owneddvd"), 1); // the person only
+
+    for (auto kind : {kindStudio, kindActor, kindDirector, kindCategory, kindVendor, kindLanguage, kindPerson})
+        EXPECT_EQ(Count("SELECT count(*) FROM " + std::string(GetListKindInfo(kind)->table) + " WHERE " +
+                        GetListKindInfo(kind)->nameColumn + " IN ('Sony','Val Kilmer','Michael Mann','Crime'," +
+                        "'Corner Shop','French','Me')"),
+                  0)
+            << kind;
+    EXPECT_TRUE(db.DeleteActor("Nobody"));
+    EXPECT_EQ(Count("SELECT count(*) FROM movie"), 1);
+}
+
+TEST_F(Lists, AFailingStepUndoesTheWholeDeletion)
+{
+    const long sony = Item(kindStudio, "Sony");
+    Disc(Movie("Heat", "1995", sony), sony);
+    ASSERT_TRUE(db.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON movie BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    EXPECT_FALSE(db.DeleteStudio("Sony"));
+    EXPECT_EQ(db.LookupListItem(kindStudio, "Sony", false), sony);
+    EXPECT_EQ(Column("SELECT releasestudioid FROM dvd"), std::vector<std::string>{std::to_string(sony)});
+    EXPECT_EQ(db.TransactionDepth(), 0);
+}
+
+TEST_F(Lists, MergesMoveReferencesAndKeepTheTargetsRows)
+{
+    const long scifi = Item(kindCategory, "Sci-Fi"), sf = Item(kindCategory, "Science Fiction");
+    const long both = Movie("Alien"), one = Movie("Solaris");
+    db.LinkSet(linkCategory)->AddLink(both, scifi);
+    db.LinkSet(linkCategory)->AddLink(both, sf);
+    db.LinkSet(linkCategory)->AddLink(one, scifi);
+    EXPECT_TRUE(db.MergeCategory(scifi, sf));
+    EXPECT_EQ(Column("SELECT movieid || ':' || categoryid FROM moviecategory ORDER BY movieid"),
+              (std::vector<std::string>{"1:" + std::to_string(sf), "2:" + std::to_string(sf)}));
+    EXPECT_EQ(db.LookupListItem(kindCategory, "Sci-Fi", false), -1);
+
+    const long target = Item(kindActor, "Sigourney Weaver"), dragged = Item(kindActor, "S. Weaver");
+    db.MovieActorSet().SetCast(both, target, "Ripley", 0);
+    db.MovieActorSet().SetCast(both, dragged, "Ellen", 3);
+    db.MovieActorSet().SetCast(one, dragged, "Guest", 1);
+    EXPECT_TRUE(db.MergeActor(dragged, target));
+    EXPECT_EQ(Column("SELECT movieid || ':' || actorid || ':' || role || ':' || billingOrder FROM movieactor "
+                     "ORDER BY movieid"),
+              (std::vector<std::string>{"1:" + std::to_string(target) + ":Ripley:0",
+                                        "2:" + std::to_string(target) + ":Guest:1"}));
+    EXPECT_EQ(db.GetActorName(dragged), "");
+
+    const long mgm = Item(kindStudio, "MGM"), ua = Item(kindStudio, "United Artists");
+    const long movie = Movie("Rocky", "1976", ua);
+    Disc(movie, ua);
+    EXPECT_TRUE(db.MergeStudio(ua, mgm));
+    EXPECT_EQ(Column("SELECT studioid FROM movie WHERE movieid = 3"), std::vector<std::string>{std::to_string(mgm)});
+    EXPECT_EQ(Column("SELECT releasestudioid FROM dvd"), std::vector<std::string>{std::to_string(mgm)});
+    EXPECT_EQ(db.GetStudioName(ua), "");
+
+    const long d1 = Item(kindDirector, "Ridley Scott"), d2 = Item(kindDirector, "R. Scott");
+    db.LinkSet(linkDirector)->AddLink(both, d2);
+    EXPECT_TRUE(db.MergeDirector(d2, d1));
+    EXPECT_TRUE(db.LinkSet(linkDirector)->LinkExists(both, d1));
+
+    const long v1 = Item(kindVendor, "Shop"), v2 = Item(kindVendor, "The Shop");
+    db.OwnedSet().SetOwned(me, 1, {}, v2, -1, -1, {});
+    EXPECT_TRUE(db.MergeVendor(v2, v1));
+    EXPECT_EQ(Column("SELECT purchasestoreid FROM owneddvd"), std::vector<std::string>{std::to_string(v1)});
+
+    // Never into itself, and not for lists without a merge.
+    EXPECT_FALSE(db.MergeActor(target, target));
+    EXPECT_EQ(db.GetActorName(target), "Sigourney Weaver");
+    EXPECT_EQ(Count("SELECT count(*) FROM movieactor"), 2);
+    EXPECT_FALSE(db.MergeListItem(kindLanguage, 1, 2));
+    EXPECT_EQ(db.GetLanguageName(1), "English");
+    EXPECT_TRUE(db.MergeListItem(kindCategory, Item(kindCategory, "Noir"), sf));
+}
+
+TEST_F(Lists, DeletingAFolderTakesItsSubfoldersAndTheirDiscs)
+{
+    const long top = db.AddFolder("Top", -1), a = db.AddFolder("A", top), b = db.AddFolder("B", top);
+    const long other = db.AddFolder("Other", -1);
+    const long d1 = Disc(), d2 = Disc(), d3 = Disc();
+    EXPECT_TRUE(db.AddDiscToFolder(d1, a));
+    EXPECT_TRUE(db.AddDiscToFolder(d2, b));
+    EXPECT_TRUE(db.AddDiscToFolder(d3, top));
+    EXPECT_TRUE(db.AddDiscToFolder(d1, other));
+    db.AddFolder("Elsewhere", -1, Person("Other"));
+
+    const auto tree = db.LoadFolderTree();
+    ASSERT_EQ(tree.size(), 2u);
+    EXPECT_EQ(tree[0].name, "Top");
+    ASSERT_EQ(tree[0].children.size(), 2u);
+    EXPECT_EQ(tree[0].children[0].name, "A");
+    EXPECT_EQ(tree[0].children[1].id, b);
+    EXPECT_EQ(tree[1].name, "Other");
+
+    EXPECT_TRUE(db.DeleteFolder(top));
+    EXPECT_EQ(Column("SELECT foldername FROM folder ORDER BY folderid"),
+              (std::vector<std::string>{"Other", "Elsewhere"}));
+    EXPECT_EQ(Column("SELECT dvdid || ':' || folderid FROM dvdfolder"),
+              std::vector<std::string>{std::to_string(d1) + ":" + std::to_string(other)});
+    EXPECT_EQ(db.CountAllDiscs(), 3);
+}
+
+TEST_F(Lists, FoldersByNameBelongToOnePerson)
+{
+    const long dvd = Disc();
+    EXPECT_TRUE(db.AddDiscToFolderByName(dvd, "Favourites"));
+    const long favourites = db.FindFolderByName("favourites", 5, -1, false);
+    ASSERT_NE(favourites, -1);
+    EXPECT_EQ(Column("SELECT parentfolder FROM folder"), std::vector<std::string>{"-1"});
+    EXPECT_TRUE(db.IsDiscInFolderByName(dvd, "Favourites"));
+    const long other = Person("Other");
+    EXPECT_FALSE(db.IsDiscInFolderByName(dvd, "Favourites", other));
+    EXPECT_FALSE(db.RemoveDiscFromFolderByName(dvd, "Favourites", other));
+    EXPECT_FALSE(db.IsDiscInFolderByName(dvd, "Unknown"));
+    EXPECT_FALSE(db.RenameFolderByName("Unknown", "X"));
+    EXPECT_FALSE(db.RenameFolderByName("Favourites", ""));
+    EXPECT_TRUE(db.RenameFolderByName("Favourites", "Best 'of' *all*"));
+    EXPECT_TRUE(db.RemoveDiscFromFolderByName(dvd, "Best 'of' *all*"));
+    EXPECT_FALSE(db.IsDiscInFolder(dvd, favourites));
+
+    const long child = db.AddFolder("Child", favourites), grandchild = db.AddFolder("Grandchild", child);
+    const long theirs = db.AddFolder("Theirs", -1, other);
+    EXPECT_FALSE(db.MoveFolder(favourites, grandchild)); // into its own subtree
+    EXPECT_FALSE(db.MoveFolder(favourites, favourites));
+    EXPECT_FALSE(db.MoveFolder(child, theirs));         // another person's
+    EXPECT_FALSE(db.MoveFolder(child, 999));
+    EXPECT_TRUE(db.MoveFolder(grandchild, favourites));
+    EXPECT_TRUE(db.MoveFolder(child, -1));
+    EXPECT_EQ(db.LoadFolderTree().size(), 2u);
+    EXPECT_FALSE(db.DeleteFolderByName("Unknown"));
+    EXPECT_TRUE(db.DeleteFolderByName("Child"));
+    EXPECT_EQ(db.LoadFolderTree().size(), 1u);
+}
+
+TEST_F(Lists, NotesSynopsesAndBiographiesKeepLongTexts)
+{
+    const long movie = Movie("Heat"), dvd = Disc(movie), other = Person("Other");
+    const std::string longText = std::string(300, 'x') + " 'quoted' \"double\" 100% *star* \xC3\xA9t\xC3\xA9";
+    std::string text;
+    unsigned char rating = 0;
+    EXPECT_TRUE(db.SetDiscNotes(dvd, longText, 4));
+    EXPECT_TRUE(db.GetDiscNotes(dvd, text, rating));
+    EXPECT_EQ(text, longText);
+    EXPECT_EQ(rating, 4);
+    EXPECT_FALSE(db.GetDiscNotes(dvd, text, rating, other));
+    EXPECT_TRUE(db.SetDiscNotes(dvd, "", 255));
+    EXPECT_FALSE(db.GetDiscNotes(dvd, text, rating));
+
+    EXPECT_TRUE(db.SetMovieSynopsis(movie, longText));
+    EXPECT_TRUE(db.SetMovieSynopsis(movie, "Theirs", other));
+    EXPECT_TRUE(db.GetMovieSynopsis(movie, text));
+    EXPECT_EQ(text, longText);
+    EXPECT_TRUE(db.SetMovieSynopsis(movie, ""));
+    EXPECT_FALSE(db.GetMovieSynopsis(movie, text));
+    EXPECT_TRUE(db.GetMovieSynopsis(movie, text, other));
+
+    const long actor = Item(kindActor, "Al Pacino");
+    EXPECT_EQ(db.GetBiography(actor), "");
+    EXPECT_TRUE(db.SetBiography(actor, longText));
+    EXPECT_EQ(db.GetBiography(actor), longText);
+    EXPECT_FALSE(db.SetBiography(999, "Nobody"));
+    EXPECT_EQ(db.GetBiography(999), "");
+}
+
+TEST_F(Lists, DeletingAMovieByTitleTakesItsDiscsAndTheirStates)
+{
+    const long movie = Movie("Heat"), keep = Movie("Ronin");
+    const long d1 = Disc(movie), d2 = Disc(movie), d3 = Disc(keep);
+    db.OwnedSet().SetOwned(me, d1, {}, -1, -1, -1, {});
+    db.OrderedSet().SetOrdered(me, d2, 0, -1);
+    db.WishListSet().SetWish(Person("Other"), d1, 255);
+    EXPECT_TRUE(db.DeleteMovieByTitle("heat"));
+    EXPECT_EQ(Column("SELECT title FROM movie"), std::vector<std::string>{"Ronin"});
+    EXPECT_EQ(Column("SELECT dvdid FROM dvd"), std::vector<std::string>{std::to_string(d3)});
+    EXPECT_EQ(Count("SELECT count(*) FROM owneddvd") + Count("SELECT count(*) FROM ordereddvd") +
+                  Count("SELECT count(*) FROM wishlistdvd"),
+              0);
+    EXPECT_TRUE(db.DeleteMovieByTitle("Unknown"));
+}
+
+} // namespace

@@ -1,0 +1,275 @@
+#include <ctime>
+
+#include "CatalogueFixture.h"
+#include "db/Readers.h"
+
+namespace {
+
+class Statistics : public CCatalogueTest {
+protected:
+    static std::string UtcDay(int offsetDays)
+    {
+        const std::time_t t = std::time(nullptr) + offsetDays * 86400;
+        std::tm utc{};
+        gmtime_r(&t, &utc);
+        char buf[16];
+        std::strftime(buf, sizeof buf, "%Y-%m-%d", &utc);
+        return buf;
+    }
+    std::vector<std::string> Read(ColumnReader &reader)
+    {
+        std::vector<std::string> out;
+        std::string text;
+        while (reader.NextText(text))
+            out.push_back(text);
+        return out;
+    }
+};
+
+TEST_F(Statistics, AnEmptyCollectionCountsNothing)
+{
+    const auto counts = db.GetCollectionCounts();
+    for (long n : {counts.all, counts.owned, counts.loaned, counts.ordered, counts.wished, counts.unclassified,
+                   counts.upcoming})
+        EXPECT_EQ(n, 0);
+    EXPECT_EQ(db.CountUnclassified(), 0);
+    long count = 99;
+    double paid = 99, msrp = 99, average = 99;
+    EXPECT_TRUE(db.GetSpendingSummary(&count, &paid, &msrp, &average, false, false));
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(paid, 0);
+    EXPECT_EQ(msrp, 0);
+    EXPECT_EQ(average, 0);
+}
+
+TEST_F(Statistics, CountsFollowEachPersonsStates)
+{
+    const long other = Person("Other");
+    const long lent = Disc(), owned = Disc(), ordered = Disc(), wished = Disc(), othersOwn = Disc();
+    const long today = Disc(-1, -1, UtcDay(0)), tomorrow = Disc(-1, -1, UtcDay(1));
+    Disc(-1, -1, UtcDay(-1));
+    Disc(); // no release date
+    db.OwnedSet().SetOwned(me, lent, {}, -1, -1, -1, {});
+    db.OwnedSet().SetLoan(lent, other, me);
+    db.OwnedSet().SetOwned(me, owned, {}, -1, -1, -1, {});
+    db.OwnedSet().SetOwned(other, othersOwn, {}, -1, -1, -1, {});
+    db.OrderedSet().SetOrdered(me, ordered, 0, -1);
+    db.WishListSet().SetWish(me, wished, 255);
+    db.WishListSet().SetWish(other, today, 255);
+    (void)tomorrow;
+
+    EXPECT_EQ(db.CountAllDiscs(), 9);
+    EXPECT_EQ(db.CountOwned(), 2);
+    EXPECT_EQ(db.CountOwned(other), 1);
+    EXPECT_EQ(db.CountLoaned(), 1);
+    EXPECT_EQ(db.CountLoaned(other), 0);
+    EXPECT_EQ(db.CountOrdered(), 1);
+    EXPECT_EQ(db.CountWished(), 1);
+    EXPECT_EQ(db.CountWished(other), 1);
+    EXPECT_EQ(db.CountUnclassified(), 5);
+    EXPECT_EQ(db.CountUpcoming(), 2); // today and tomorrow, whoever holds them
+
+    const auto counts = db.GetCollectionCounts();
+    EXPECT_EQ(counts.all, 9);
+    EXPECT_EQ(counts.owned, 2);
+    EXPECT_EQ(counts.loaned, 1);
+    EXPECT_EQ(counts.ordered, 1);
+    EXPECT_EQ(counts.wished, 1);
+    EXPECT_EQ(counts.unclassified, 5);
+    EXPECT_EQ(counts.upcoming, 2);
+}
+
+TEST_F(Statistics, SpendingSummaryTakesTheOwnersPricesWithTheFilters)
+{
+    const long other = Person("Other");
+    auto disc = [&](long long msrp) {
+        DiscValues v;
+        v.msrp = msrp;
+        return db.DVDSet().AddDisc(v);
+    };
+    db.OwnedSet().SetOwned(me, disc(2499), {}, -1, 1999, -1, {});
+    db.OwnedSet().SetOwned(me, disc(1000), {}, -1, -1, -1, {}); // no price
+    db.OwnedSet().SetOwned(me, disc(-1), {}, -1, 0, -1, {});    // price 0, no MSRP
+    db.OwnedSet().SetOwned(other, disc(5000), {}, -1, 500, -1, {});
+
+    struct Case {
+        bool withPrice, withMsrp;
+        long count;
+        double paid, msrp, average;
+    } cases[] = {
+        {false, false, 3, 19.99, 34.99, 9.995},
+        {true, false, 1, 19.99, 24.99, 19.99},
+        {false, true, 2, 19.99, 34.99, 19.99},
+        {true, true, 1, 19.99, 24.99, 19.99},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.withPrice << c.withMsrp);
+        long count = -1;
+        double paid = -1, msrp = -1, average = -1;
+        ASSERT_TRUE(db.GetSpendingSummary(&count, &paid, &msrp, &average, c.withPrice, c.withMsrp));
+        EXPECT_EQ(count, c.count);
+        EXPECT_NEAR(paid, c.paid, 1e-9);
+        EXPECT_NEAR(msrp, c.msrp, 1e-9);
+        EXPECT_NEAR(average, c.average, 1e-9);
+    }
+    long count = 0;
+    EXPECT_TRUE(db.GetSpendingSummary(&count, nullptr, nullptr, nullptr, false, false, other));
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(Statistics, SingleValuesOfAStatement)
+{
+    Disc();
+    CDbValue value;
+    long n = -1;
+    EXPECT_TRUE(db.QueryLong("SELECT COUNT(*) FROM DVD", n));
+    EXPECT_EQ(n, 1);
+    EXPECT_TRUE(db.QueryScalar("SELECT 'x'", value));
+    EXPECT_EQ(value.AsText(), "x");
+    EXPECT_FALSE(db.QueryLong("SELECT 'x'", n));
+    EXPECT_FALSE(db.QueryLong("SELECT 2.5", n));
+    EXPECT_FALSE(db.QueryScalar("SELECT title FROM movie", value)); // no row
+    EXPECT_FALSE(db.QueryScalar("SELECT nothing FROM nowhere", value));
+    EXPECT_FALSE(db.GetErrorText().empty());
+}
+
+TEST_F(Statistics, TitlesOfAnActorComeNewestFirst)
+{
+    const long actor = Item(kindActor, "Jean O'Hara");
+    for (auto [title, year] : {std::pair{"Middle", "1999"}, {"Newest", "2005"}, {"Oldest", "1980"}})
+        db.MovieActorSet().SetCast(Movie(title, year), actor, "", 0);
+    Movie("Not hers", "2010");
+
+    TitleListRequest byName;
+    byName.name = "jean o'hara";
+    ASSERT_TRUE(db.GetActorTitles(byName));
+    EXPECT_EQ(byName.titles, (std::vector<std::string>{"Newest", "Middle", "Oldest"}));
+
+    TitleListRequest byId;
+    byId.id = actor;
+    byId.kind = kindCategory; // not used for actors
+    ASSERT_TRUE(db.GetActorTitles(byId));
+    EXPECT_EQ(byId.name, "Jean O'Hara");
+    EXPECT_EQ(byId.titles.size(), 3u);
+
+    TitleListRequest unknown;
+    unknown.name = "Nobody";
+    EXPECT_FALSE(db.GetActorTitles(unknown));
+    EXPECT_TRUE(unknown.titles.empty());
+    EXPECT_EQ(db.LookupListItem(kindActor, "Nobody", false), -1);
+}
+
+TEST_F(Statistics, TitlesOfListItems)
+{
+    const long sony = Item(kindStudio, "Sony"), mgm = Item(kindStudio, "MGM");
+    const long twice = Movie("B twice", "2000", sony);
+    Disc(twice);
+    Disc(twice);
+    Movie("C on no disc", "2000", sony);
+    Disc(Movie("A released by Sony", "2000", mgm), sony);
+
+    TitleListRequest studio;
+    studio.kind = kindStudio;
+    studio.name = "Sony";
+    ASSERT_TRUE(db.GetListItemTitles(studio));
+    EXPECT_EQ(studio.titles, (std::vector<std::string>{"A released by Sony", "B twice", "B twice"}));
+
+    const long noir = Item(kindCategory, "Film Noir"), lang = Item(kindDirector, "Fritz Lang");
+    for (auto [title, year] : {std::pair{"M", "1931"}, {"Clash", "1952"}, {"Big Heat", "1953"}}) {
+        const long movie = Movie(title, year);
+        db.LinkSet(linkCategory)->AddLink(movie, noir);
+        db.LinkSet(linkDirector)->AddLink(movie, lang);
+    }
+    TitleListRequest category;
+    category.kind = kindCategory;
+    category.id = noir;
+    ASSERT_TRUE(db.GetListItemTitles(category));
+    EXPECT_EQ(category.name, "Film Noir");
+    EXPECT_EQ(category.titles, (std::vector<std::string>{"Big Heat", "Clash", "M"}));
+
+    TitleListRequest director;
+    director.kind = kindDirector;
+    director.name = "Fritz Lang";
+    ASSERT_TRUE(db.GetListItemTitles(director));
+    EXPECT_EQ(director.titles, (std::vector<std::string>{"Big Heat", "Clash", "M"}));
+
+    for (ListKind kind : {kindVendor, kindAlias, kindLanguage, kindMovie}) {
+        TitleListRequest other;
+        other.kind = kind;
+        other.id = 1;
+        EXPECT_FALSE(db.GetListItemTitles(other)) << kind;
+    }
+}
+
+TEST_F(Statistics, ColumnReaderStopsAtAnEmptyValueAndGivesDatesWithoutTime)
+{
+    Disc(-1, -1, "2001-02-03");
+    Disc();
+    Disc(-1, -1, "2002-01-01");
+    ColumnReader reader(&db);
+    reader.Open("SELECT releaseDate FROM dvd ORDER BY dvdid", "releasedate");
+    EXPECT_FALSE(reader.IsEmpty());
+    EXPECT_EQ(Read(reader), std::vector<std::string>{"2/3/2001"});
+
+    ASSERT_NE(db.OrderSet().SaveOrder(me, COleDateTime(2000, 3, 2, 13, 30, 0), 1, 255, "17"), 0);
+    reader.Open("SELECT orderdate FROM [order]", "[orderdate]");
+    EXPECT_EQ(Read(reader), std::vector<std::string>{"3/2/2000"});
+
+    reader.Open("SELECT dvdid FROM dvd ORDER BY dvdid", "dvdid");
+    std::vector<long> ids;
+    long id;
+    while (reader.NextLong(id))
+        ids.push_back(id);
+    EXPECT_EQ(ids, (std::vector<long>{1, 2, 3}));
+
+    reader.Open("SELECT languagename FROM language", "languagename");
+    EXPECT_FALSE(reader.NextLong(id)); // a text is not a number
+    reader.Open("SELECT languagename FROM language", "nosuchcolumn");
+    std::string text;
+    EXPECT_FALSE(reader.NextText(text));
+    reader.Open("SELECT title FROM movie", "title");
+    EXPECT_TRUE(reader.IsEmpty());
+    EXPECT_THROW(reader.Open("SELECT title FROM nowhere", "title"), CDbException);
+}
+
+TEST_F(Statistics, TableReadersGiveTheRowsOfOneMovieOrDisc)
+{
+    const long movie = Movie("Heat");
+    const long dvd = Disc(movie);
+    const char *cast[][2] = {{"Al Pacino", "Hanna"}, {"Robert De Niro", "McCauley"}, {"Val Kilmer", ""}};
+    const unsigned char billing[] = {1, 0, 2};
+    for (int i = 0; i < 3; ++i)
+        db.MovieActorSet().SetCast(movie, Item(kindActor, cast[i][0]), cast[i][1], billing[i]);
+    CastReader castReader(&db, movie);
+    std::vector<std::string> names;
+    std::string actor, role;
+    while (castReader.NextName(actor, role))
+        names.push_back(actor + "/" + role);
+    EXPECT_EQ(names, (std::vector<std::string>{"Robert De Niro/McCauley", "Al Pacino/Hanna", "Val Kilmer/"}));
+
+    db.AudioSet().AddAudio(dvd, Item(kindLanguage, "French"), 6);
+    DiscAudioReader audio(&db, dvd);
+    std::string language, encoding;
+    ASSERT_TRUE(audio.NextName(language, encoding));
+    EXPECT_EQ(language + "/" + encoding, "French/Dolby Digital 5.1");
+    EXPECT_FALSE(audio.NextName(language, encoding));
+
+    db.LinkSet(linkSubtitle)->AddLink(dvd, Item(kindLanguage, "German"));
+    db.LinkSet(linkCategory)->AddLink(movie, Item(kindCategory, "Drama"));
+    db.LinkSet(linkDirector)->AddLink(movie, Item(kindDirector, "Michael Mann"));
+    std::string name;
+    SubtitleReader subtitles(&db, dvd);
+    ASSERT_TRUE(subtitles.NextName(name));
+    EXPECT_EQ(name, "German");
+    CategoryReader categories(&db, movie);
+    ASSERT_TRUE(categories.NextName(name));
+    EXPECT_EQ(name, "Drama");
+    long id = -1;
+    DirectorReader directors(&db, movie);
+    ASSERT_TRUE(directors.NextId(id));
+    EXPECT_EQ(db.GetListItemName(kindDirector, id), "Michael Mann");
+    EXPECT_FALSE(directors.NextId(id));
+    EXPECT_TRUE(CategoryReader(&db, movie + 1).IsEmpty());
+}
+
+} // namespace
