@@ -45,7 +45,9 @@ struct Node {
     std::uint32_t pins = 0;          // handles and collections naming it
 
     bool IsElement() const { return kind == NodeKind::Element; }
-    bool Is(GumboTag t) const { return kind == NodeKind::Element && tag == t; }
+    // An HTML element of that tag (an SVG or MathML one of the same name is
+    // something else).
+    bool Is(GumboTag t) const { return kind == NodeKind::Element && tag == t && ns == GUMBO_NAMESPACE_HTML; }
     const std::string* FindAttr(std::string_view attrName) const;
     void SetAttr(std::string_view attrName, std::string_view value);
 

@@ -234,10 +234,13 @@ std::string InnerText(const Node* top)
     return text.Take();
 }
 
-void SetText(DocumentData& doc, Node* n, std::string_view value)
+void SetText(DocumentData& doc, Node* n, std::string_view text)
 {
     if (IsVoidElement(n))
         return;
+    // Read like a page: text that is not UTF-8 is taken as Windows-1252.
+    const std::string converted = ToUtf8(text);
+    const std::string_view value = converted;
     doc.DetachChildren(n);
     if (IsRawTextElement(n) || n->Is(GUMBO_TAG_TITLE) || n->Is(GUMBO_TAG_TEXTAREA)) {
         if (!value.empty())

@@ -350,7 +350,7 @@ std::string IHTMLImgElement::GetSrc() const
 void IHTMLImgElement::SetSrc(const std::string& src)
 {
     if (Node* n = RequireTag(m_lpDispatch, "src", {GUMBO_TAG_IMG})) {
-        n->SetAttr("src", src);
+        n->SetAttr("src", ToUtf8(src));
         ++Doc(m_lpDispatch).version;
     }
 }

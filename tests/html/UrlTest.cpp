@@ -50,7 +50,7 @@ TEST(UrlTest, LinksAndImagesAnswerAbsoluteAddressesInDocumentOrder)
 {
     IHTMLDocument2 doc = Parse("<a href=\"/Title?Alien\">t</a><a name=anchor>no address</a>"
                                "<img src=\"../covers/a.jpg\" alt=\"Cover\"><map><area href=m.html></map>"
-                               "<a href=''>self</a><img id=none>",
+                               "<a href=''>self</a><img id=none><math><a href=m>not HTML</a></math>",
                                "http://us.imdb.com/M/title-exact?Alien");
     IHTMLElementCollection links(doc.GetLinks());
     EXPECT_EQ(links.GetLength(), 3);
