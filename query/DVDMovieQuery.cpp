@@ -19,6 +19,17 @@ std::string Quote(const std::string &value)
     return quoted + "'";
 }
 
+std::string Joined(const std::vector<std::string> &parts, const char *separator)
+{
+    std::string text;
+    for (const std::string &p : parts) {
+        if (!text.empty())
+            text += separator;
+        text += p;
+    }
+    return text;
+}
+
 const char *OperatorText(unsigned char flags)
 {
     if (flags & cmpLike)
@@ -149,23 +160,13 @@ void CDVDMovieQuery::SetOrderBy(const std::string &expression, bool ascending)
 
 bool CDVDMovieQuery::GetTables(std::string &out) const
 {
-    out.clear();
-    for (const std::string &t : m_tables) {
-        if (!out.empty())
-            out += ',';
-        out += t;
-    }
+    out = Joined(m_tables, ",");
     return !m_tables.empty();
 }
 
 void CDVDMovieQuery::GetWhere(std::string &out) const
 {
-    out.clear();
-    for (const std::string &c : m_conditions) {
-        if (!out.empty())
-            out += " and ";
-        out += c;
-    }
+    out = Joined(m_conditions, " and ");
     const struct {
         QueryGroup group;
         const std::vector<std::string> &fragments;
@@ -268,44 +269,36 @@ void CDVDMovieQuery::MatchFeature(const QueryValue &name, bool exact)
 // A disc or movie without a studio, edition or format holds either nothing
 // or the list's "none" marker (-1, or 255 for the byte ids); both count as
 // missing.
-void CDVDMovieQuery::MatchStudio(const QueryValue &name, bool exact)
+void CDVDMovieQuery::MatchReference(const char *table, const char *reference, const char *none,
+                                    const QueryValue &name, bool exact)
 {
+    const std::string t = table, ref = reference;
     if (!name) {
-        AddJoin({}, "(movie.studioid IS NULL OR movie.studioid = -1)");
+        AddJoin({}, "(" + ref + " IS NULL OR " + ref + " = " + none + ")");
         return;
     }
-    AddJoin("studio", "movie.studioid = studio.studioid");
-    AddCondition({}, "studio.studioname", NameFlags(exact), name);
+    AddJoin(t, ref + " = " + t + "." + t + "id");
+    AddCondition({}, t + "." + t + "name", NameFlags(exact), name);
+}
+
+void CDVDMovieQuery::MatchStudio(const QueryValue &name, bool exact)
+{
+    MatchReference("studio", "movie.studioid", "-1", name, exact);
 }
 
 void CDVDMovieQuery::MatchReleaseStudio(const QueryValue &name, bool exact)
 {
-    if (!name) {
-        AddJoin({}, "(dvd.releasestudioid IS NULL OR dvd.releasestudioid = -1)");
-        return;
-    }
-    AddJoin("studio", "dvd.releasestudioid = studio.studioid");
-    AddCondition({}, "studio.studioname", NameFlags(exact), name);
+    MatchReference("studio", "dvd.releasestudioid", "-1", name, exact);
 }
 
 void CDVDMovieQuery::MatchEdition(const QueryValue &name, bool exact)
 {
-    if (!name) {
-        AddJoin({}, "(dvd.editionid IS NULL OR dvd.editionid = -1)");
-        return;
-    }
-    AddJoin("edition", "dvd.editionid = edition.editionid");
-    AddCondition({}, "edition.editionname", NameFlags(exact), name);
+    MatchReference("edition", "dvd.editionid", "-1", name, exact);
 }
 
 void CDVDMovieQuery::MatchFormat(const QueryValue &name, bool exact)
 {
-    if (!name) {
-        AddJoin({}, "(dvd.format IS NULL OR dvd.format = 255)");
-        return;
-    }
-    AddJoin("format", "dvd.format = format.formatid");
-    AddCondition({}, "format.formatname", NameFlags(exact), name);
+    MatchReference("format", "dvd.format", "255", name, exact);
 }
 
 void CDVDMovieQuery::MatchFolder(const QueryValue &name, bool exact)

@@ -106,6 +106,10 @@ private:
     // A name criterion on a linked list: the name match, then the link table
     // and the two join conditions.
     void MatchLinkedName(const char *list, const char *link, const QueryValue &name, bool exact);
+    // A name criterion on a list a disc or movie refers to by id; an absent
+    // name selects the rows without a reference.
+    void MatchReference(const char *table, const char *reference, const char *none, const QueryValue &name,
+                        bool exact);
     // The join to a per-person state table with the owner condition, unless
     // the table is already part of the query.
     void JoinPersonState(const char *table, long personid);

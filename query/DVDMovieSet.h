@@ -53,7 +53,7 @@ public:
     bool OpenByMovieId(long movieid);
     void Close();
 
-    bool IsOpen() const { return m_pStmt != nullptr || m_bOpen; }
+    bool IsOpen() const { return m_bOpen; }
     // The statement of the last Open, as built.
     const std::string &GetSQL() const { return m_strSQL; }
     bool CanScroll() const { return !(m_nOptions & dbForwardOnly); }
