@@ -8,18 +8,12 @@
 #include "filter/HtmlView.h"
 #include "filter/IMDbFilter.h"
 #include "filter/IMDbPages.h"
-#include "filter/SiteSettings.h"
 #include "filter/TextUtil.h"
 
 using namespace imdbpages;
 
 namespace {
 constexpr size_t npos = std::string::npos;
-
-bool Contains(const std::string &text, const char *marker)
-{
-    return text.find(marker) != npos;
-}
 
 // A key or disc number as the site's keys are written: leading digits,
 // anything else reads as 0.
@@ -46,11 +40,6 @@ bool LeadingValue(const std::string &text, int &value)
         return false;
     value = DigitsValue(digits);
     return true;
-}
-
-std::string BodyHtml(const IHTMLDocument2 &doc)
-{
-    return IHTMLElement(doc.GetBody()).GetInnerHTML();
 }
 
 // Where each DVD's section starts: every "<H3>" of the body's markup.
@@ -451,19 +440,9 @@ void ReadDvdSectionPage(CIMDbFilter &filter, CHtmlView *, const IHTMLDocument2 &
 {
     StartChain(info);
 
-    if (info.m_strCoverArtURL.empty()) {
-        IHTMLElementCollection images(doc.GetImages());
-        for (long i = 0;; ++i) {
-            const CHtmlDispatch image = images.item(i);
-            if (image.IsNull())
-                break;
-            const std::string address = IHTMLImgElement(image).GetHref();
-            const std::string &amazon = GetSiteSettings().m_strAmazonImageHost;
-            if (Contains(address, "/covers/") || Contains(address, "/Covers/") ||
-                (!amazon.empty() && address.find(amazon + "/images/") != npos))
-                info.m_strCoverArtURL = address; // the last one is the box of the newest edition
-        }
-    }
+    // Every edition shows its box; the last one found is kept.
+    if (info.m_strCoverArtURL.empty())
+        info.m_strCoverArtURL = CoverImage(doc, false, true);
 
     const std::string html = BodyHtml(doc);
     const std::vector<size_t> starts = SectionStarts(html);

@@ -9,13 +9,10 @@
 #include "filter/SiteSettings.h"
 #include "filter/TextUtil.h"
 
+using imdbpages::Contains;
+
 namespace {
 constexpr size_t npos = std::string::npos;
-
-bool Contains(const std::string &text, const char *marker)
-{
-    return text.find(marker) != npos;
-}
 
 bool IsDigit(char c)
 {
@@ -33,23 +30,6 @@ std::string DetailAddress(const std::string &titleAddress)
     const size_t p = titleAddress.find("Title?");
     const std::string key = p == npos ? std::string() : titleAddress.substr(p + 6);
     return BaseAddress() + "Details?" + key;
-}
-
-// The cover is an image of the site's cover or poster folders, or one the
-// Amazon.com shop serves for the title.
-bool IsCoverAddress(const std::string &address, bool posters)
-{
-    if (Contains(address, "/covers/") || Contains(address, "/Covers/"))
-        return true;
-    if (posters && Contains(address, "/Posters"))
-        return true;
-    const std::string &amazon = GetSiteSettings().m_strAmazonImageHost;
-    return !amazon.empty() && address.find(amazon + "/images/") != npos;
-}
-
-std::string BodyHtml(const IHTMLDocument2 &doc)
-{
-    return IHTMLElement(doc.GetBody()).GetInnerHTML();
 }
 
 // The page's title: the heading's text, else the window title without the
@@ -190,11 +170,11 @@ void ReadLinks(const IHTMLDocument2 &doc, CMovieFilterInfo &info)
                 continue; // not the heading itself, only something under it
             for (CHtmlDispatch member = links.item(i); !member.IsNull(); member = links.item(i)) {
                 const std::string memberAddress = IHTMLAnchorElement(member).GetHref();
+                if (Contains(memberAddress, "Name?"))
+                    (info.*(crew->list)).push_back(text(member));
                 if (Contains(memberAddress, "/Glossary/"))
                     break;
                 ++i;
-                if (Contains(memberAddress, "Name?"))
-                    (info.*(crew->list)).push_back(text(member));
             }
         } else if (Contains(address, "/Sections/Languages/")) {
             if (info.m_strLanguage.empty())
@@ -253,19 +233,8 @@ bool ReadMoviePage(const IHTMLDocument2 &doc, const std::string &html, CMovieFil
     ReadCast(doc, info);
     ReadLinks(doc, info);
 
-    if (info.m_strCoverArtURL.empty()) {
-        IHTMLElementCollection images(doc.GetImages());
-        for (long i = 0;; ++i) {
-            const CHtmlDispatch image = images.item(i);
-            if (image.IsNull())
-                break;
-            const std::string address = IHTMLImgElement(image).GetHref();
-            if (IsCoverAddress(address, true)) {
-                info.m_strCoverArtURL = address;
-                break;
-            }
-        }
-    }
+    if (info.m_strCoverArtURL.empty())
+        info.m_strCoverArtURL = imdbpages::CoverImage(doc, true, false);
 
     if (!IsMovie(info)) {
         info.Reset();
@@ -389,6 +358,32 @@ void CIMDbFilter::SplitLines(const std::string &text, CStringList &lines)
 }
 
 namespace imdbpages {
+std::string BodyHtml(const IHTMLDocument2 &doc)
+{
+    return IHTMLElement(doc.GetBody()).GetInnerHTML();
+}
+
+std::string CoverImage(const IHTMLDocument2 &doc, bool posters, bool last)
+{
+    const std::string &amazon = GetSiteSettings().m_strAmazonImageHost;
+    std::string cover;
+    IHTMLElementCollection images(doc.GetImages());
+    for (long i = 0;; ++i) {
+        const CHtmlDispatch image = images.item(i);
+        if (image.IsNull())
+            break;
+        const std::string address = IHTMLImgElement(image).GetHref();
+        if (Contains(address, "/covers/") || Contains(address, "/Covers/") ||
+            (posters && Contains(address, "/Posters")) ||
+            (!amazon.empty() && address.find(amazon + "/images/") != npos)) {
+            cover = address;
+            if (!last)
+                break;
+        }
+    }
+    return cover;
+}
+
 std::string DigitsAt(const std::string &text, size_t pos)
 {
     size_t end = pos;

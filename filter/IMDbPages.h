@@ -6,6 +6,17 @@
 #include "filter/IMDbFilter.h"
 
 namespace imdbpages {
+inline bool Contains(const std::string &text, const char *marker)
+{
+    return text.find(marker) != std::string::npos;
+}
+
+std::string BodyHtml(const IHTMLDocument2 &doc);
+// The address of the page's cover: the first image (or the last, with
+// `last`) of the site's cover folders or of the Amazon.com shop, and with
+// `posters` of its poster folder. Empty when there is none.
+std::string CoverImage(const IHTMLDocument2 &doc, bool posters, bool last);
+
 // The digits standing at `pos` (none when another character stands there).
 std::string DigitsAt(const std::string &text, size_t pos);
 // The first run of digits at or after `pos`; empty when there is none.

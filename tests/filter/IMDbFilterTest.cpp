@@ -387,34 +387,56 @@ TEST_F(IMDbFilterTest, GetDiscInfoNavigatesToTheChosenSection)
     EXPECT_TRUE(m_view.m_navigations.empty());
 }
 
-TEST_F(IMDbFilterTest, DvdSectionChainsOneRecordPerEdition)
+TEST_F(IMDbFilterTest, SectionPagesChainOneRecordPerDisc)
 {
-    LoadMovie();
-    ASSERT_TRUE(LoadFixture(kDvd, "imdb/dvd.html"));
+    const struct {
+        const std::string &url;
+        const char *page, *discType;
+        std::uint8_t region;
+        CStringList names, keys;
+        void (*addDisc)(CMovieFilterInfo &, size_t);
+    } cases[] = {
+        {kDvd, "dvd.html", "DVD", 1,
+         {"Alien: 20th Anniversary Edition (Twentieth Century Fox Home Entertainment: 2000547) R1",
+          "Alien (Region 2) (Twentieth Century Fox Home Entertainment: 1101451) R2",
+          "Alien (Twentieth Century Fox Home Entertainment: 0891) R1"},
+         {"0", "1", "2"},
+         [](CMovieFilterInfo &info, size_t i) {
+             AddDvd(info, kAlienDvds[i]);
+             info.m_strTitle = kAlienDvds[i].title;
+         }},
+        {kLaserdisc, "laserdisc.html", "Laserdisc", 0,
+         {"Alien (Widescreen), Pioneer Special Editions PSE95-100, 117 minutes, List Price: US$99.95",
+          "Alien (Pan & Scan), Twentieth Century Fox Video 1090-80, 117 minutes, List Price: $39.98",
+          "Alien (Signature Collection), Twentieth Century Fox Home Entertainment 0891-85, 116 minutes"},
+         {"L0", "L1", "L2"},
+         [](CMovieFilterInfo &info, size_t i) { AddLaserdisc(info, kAlienLaserdiscs[i]); }},
+    };
+    for (const auto &c : cases) {
+        LoadMovie();
+        ASSERT_TRUE(LoadFixture(c.url, std::string("imdb/") + c.page));
+        CMovieFilterInfo head = AlienMovie();
+        head.m_nResult = resultDiscList;
+        head.m_strDiscType = c.discType;
+        head.m_nRegionCode = c.region;
+        head.m_nRuntime = -1; // the running time goes with the disc part
+        head.m_DiscMatchNames = c.names;
+        head.m_DiscMatchKeys = c.keys;
+        EXPECT_EQ(Fields(m_info), Fields(head)) << c.page;
 
-    CMovieFilterInfo head = AlienMovie();
-    head.m_nResult = resultDiscList;
-    head.m_strDiscType = "DVD";
-    head.m_DiscMatchNames = {"Alien: 20th Anniversary Edition (Twentieth Century Fox Home Entertainment: 2000547) R1",
-                             "Alien (Region 2) (Twentieth Century Fox Home Entertainment: 1101451) R2",
-                             "Alien (Twentieth Century Fox Home Entertainment: 0891) R1"};
-    head.m_DiscMatchKeys = {"0", "1", "2"};
-    head.m_nRuntime = -1; // the running time goes with the disc part
-    EXPECT_EQ(Fields(m_info), Fields(head));
+        const auto chain = Chain(m_info);
+        ASSERT_EQ(chain.size(), 3u) << c.page;
+        for (size_t i = 0; i < chain.size(); ++i) {
+            CMovieFilterInfo expected = ChainedRecord(AlienMovie());
+            c.addDisc(expected, i);
+            EXPECT_EQ(Fields(*chain[i]), Fields(expected)) << c.page << " disc " << i;
+        }
 
-    const auto chain = Chain(m_info);
-    ASSERT_EQ(chain.size(), 3u);
-    for (size_t i = 0; i < chain.size(); ++i) {
-        CMovieFilterInfo expected = ChainedRecord(AlienMovie());
-        AddDvd(expected, kAlienDvds[i]);
-        expected.m_strTitle = kAlienDvds[i].title;
-        EXPECT_EQ(Fields(*chain[i]), Fields(expected)) << "DVD " << i;
+        // The page read again (the browser's refresh) starts a new chain.
+        ASSERT_TRUE(LoadFixture(c.url, std::string("imdb/") + c.page));
+        EXPECT_EQ(Chain(m_info).size(), 3u);
+        EXPECT_EQ(m_info.m_DiscMatchKeys.size(), 3u);
     }
-
-    // The page read again (the browser's refresh) starts a new chain.
-    ASSERT_TRUE(LoadFixture(kDvd, "imdb/dvd.html"));
-    EXPECT_EQ(Chain(m_info).size(), 3u);
-    EXPECT_EQ(m_info.m_DiscMatchKeys.size(), 3u);
 }
 
 TEST_F(IMDbFilterTest, DvdSectionTakesTheLastBoxWhenTheMovieHadNoCover)
@@ -425,29 +447,51 @@ TEST_F(IMDbFilterTest, DvdSectionTakesTheLastBoxWhenTheMovieHadNoCover)
     EXPECT_EQ(m_info.m_strCoverArtURL, "http://images.amazon.com/images/P/6305124417.01.MZZZZZZZ.jpg");
 }
 
-TEST_F(IMDbFilterTest, SelectDiscReadsTheChosenDvdIntoTheRecord)
+TEST_F(IMDbFilterTest, SelectDiscReadsTheChosenDiscIntoTheRecord)
 {
     const struct {
-        const char *key;
+        const std::string &url;
+        const char *page, *key;
         int result;
-        int disc; // -1: the record stays as the section page left it
-    } cases[] = {{"0", 1, 0}, {"1", 1, 1}, {"2", 1, 2}, {"", 1, 0}, {"x", 1, 0},
-                 {"3", 0, -1}, {"99999999999999", 0, -1}};
+        int dvd, laserdisc; // the disc read in, -1 for none: the record stays as it was
+    } cases[] = {
+        {kDvd, "dvd.html", "0", 1, 0, -1},
+        {kDvd, "dvd.html", "1", 1, 1, -1},
+        {kDvd, "dvd.html", "2", 1, 2, -1},
+        {kDvd, "dvd.html", "", 1, 0, -1},
+        {kDvd, "dvd.html", "x", 1, 0, -1},
+        {kDvd, "dvd.html", "3", 0, -1, -1},
+        {kDvd, "dvd.html", "99999999999999", 0, -1, -1},
+        {kLaserdisc, "laserdisc.html", "L0", 1, -1, 0},
+        {kLaserdisc, "laserdisc.html", "L1", 1, -1, 1},
+        {kLaserdisc, "laserdisc.html", "L2", 1, -1, 2},
+        {kLaserdisc, "laserdisc.html", "L", 1, -1, 0},
+        {kLaserdisc, "laserdisc.html", "L3", 0, -1, -1},
+        {kDvd, "dvd.html", "L0", 0, -1, -1},
+    };
     for (const auto &c : cases) {
         LoadMovie();
-        ASSERT_TRUE(LoadFixture(kDvd, "imdb/dvd.html"));
+        ASSERT_TRUE(LoadFixture(c.url, std::string("imdb/") + c.page));
         CMovieFilterInfo expected;
         expected = m_info;
         expected.m_nResult = m_info.m_nResult;
         expected.m_strDVDLink = m_info.m_strDVDLink;
         expected.m_strLaserdiscLink = m_info.m_strLaserdiscLink;
-        if (c.disc >= 0) {
-            AddDvd(expected, kAlienDvds[c.disc]);
+        if (c.dvd >= 0)
+            AddDvd(expected, kAlienDvds[c.dvd]);
+        if (c.laserdisc >= 0)
+            AddLaserdisc(expected, kAlienLaserdiscs[c.laserdisc]);
+        if (c.dvd >= 0 || c.laserdisc >= 0)
             expected.m_nResult = resultComplete;
-        }
-        EXPECT_EQ(Filter().SelectDisc(&m_view, m_info, c.key), c.result) << c.key;
-        EXPECT_EQ(Fields(m_info), Fields(expected)) << c.key;
+        EXPECT_EQ(Filter().SelectDisc(&m_view, m_info, c.key), c.result) << c.page << " " << c.key;
+        EXPECT_EQ(Fields(m_info), Fields(expected)) << c.page << " " << c.key;
     }
+    // The laserdisc operation itself takes the bare number.
+    LoadMovie();
+    ASSERT_TRUE(LoadFixture(kLaserdisc, "imdb/laserdisc.html"));
+    EXPECT_EQ(Filter().ProcessLaserdiscPage(&m_view, m_info, "2"), 1);
+    EXPECT_EQ(m_info.m_strCatalogNumber, "0891");
+    EXPECT_EQ(m_info.m_nResult, resultDiscList);
 }
 
 TEST_F(IMDbFilterTest, SingleDvdCompletesTheRecordAtOnce)
@@ -518,62 +562,6 @@ TEST_F(IMDbFilterTest, AudioTracksFollowTheLastLanguageAndSubtitlesTheirLabel)
     EXPECT_EQ(m_info.m_AudioLanguages, CStringList{"English"});
     EXPECT_EQ(m_info.m_AudioFormats, (CStringList{"Dolby Digital", "Mono"}));
     EXPECT_TRUE(m_info.m_Subtitles.empty());
-}
-
-TEST_F(IMDbFilterTest, LaserdiscSectionChainsOneRecordPerDisc)
-{
-    LoadMovie();
-    ASSERT_TRUE(LoadFixture(kLaserdisc, "imdb/laserdisc.html"));
-
-    CMovieFilterInfo head = AlienMovie();
-    head.m_nResult = resultDiscList;
-    head.m_strDiscType = "Laserdisc";
-    head.m_nRegionCode = 0;
-    head.m_nRuntime = -1;
-    head.m_DiscMatchNames = {
-        "Alien (Widescreen), Pioneer Special Editions PSE95-100, 117 minutes, List Price: US$99.95",
-        "Alien (Pan & Scan), Twentieth Century Fox Video 1090-80, 117 minutes, List Price: $39.98",
-        "Alien (Signature Collection), Twentieth Century Fox Home Entertainment 0891-85, 116 minutes"};
-    head.m_DiscMatchKeys = {"L0", "L1", "L2"};
-    EXPECT_EQ(Fields(m_info), Fields(head));
-
-    const auto chain = Chain(m_info);
-    ASSERT_EQ(chain.size(), 3u);
-    for (size_t i = 0; i < chain.size(); ++i) {
-        CMovieFilterInfo expected = ChainedRecord(AlienMovie());
-        AddLaserdisc(expected, kAlienLaserdiscs[i]);
-        EXPECT_EQ(Fields(*chain[i]), Fields(expected)) << "laserdisc " << i;
-    }
-}
-
-TEST_F(IMDbFilterTest, SelectDiscReadsTheChosenLaserdisc)
-{
-    const struct {
-        const char *key;
-        int result;
-        int disc;
-    } cases[] = {{"L0", 1, 0}, {"L1", 1, 1}, {"L2", 1, 2}, {"L", 1, 0}, {"L3", 0, -1}};
-    for (const auto &c : cases) {
-        LoadMovie();
-        ASSERT_TRUE(LoadFixture(kLaserdisc, "imdb/laserdisc.html"));
-        CMovieFilterInfo expected;
-        expected = m_info;
-        expected.m_nResult = m_info.m_nResult;
-        expected.m_strDVDLink = m_info.m_strDVDLink;
-        expected.m_strLaserdiscLink = m_info.m_strLaserdiscLink;
-        if (c.disc >= 0) {
-            AddLaserdisc(expected, kAlienLaserdiscs[c.disc]);
-            expected.m_nResult = resultComplete;
-        }
-        EXPECT_EQ(Filter().SelectDisc(&m_view, m_info, c.key), c.result) << c.key;
-        EXPECT_EQ(Fields(m_info), Fields(expected)) << c.key;
-    }
-    // The laserdisc operation itself takes the bare number.
-    LoadMovie();
-    ASSERT_TRUE(LoadFixture(kLaserdisc, "imdb/laserdisc.html"));
-    EXPECT_EQ(Filter().ProcessLaserdiscPage(&m_view, m_info, "2"), 1);
-    EXPECT_EQ(m_info.m_strCatalogNumber, "0891");
-    EXPECT_EQ(m_info.m_nResult, resultDiscList);
 }
 
 TEST_F(IMDbFilterTest, SingleLaserdiscStopsQuietlyAtATableWithoutItsRows)
