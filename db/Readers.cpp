@@ -79,6 +79,15 @@ int ColumnReader::ColumnIndex(const std::string &name) const
     return -1;
 }
 
+bool ColumnReader::TakeId(int col, long &id)
+{
+    if (AtEnd())
+        return false;
+    id = IdOf(Current(), col);
+    Advance();
+    return true;
+}
+
 bool ColumnReader::TakeValue(CDbValue &value, bool &isDate)
 {
     if (!m_bHasRow || m_nColumn < 0)
@@ -165,11 +174,7 @@ LinkReader::LinkReader(CQuillDatabase *db, LinkKind kind, long ownerId)
 
 bool LinkReader::NextId(long &linkedId)
 {
-    if (AtEnd())
-        return false;
-    linkedId = IdOf(Current(), m_nLinked);
-    Advance();
-    return true;
+    return TakeId(m_nLinked, linkedId);
 }
 
 bool LinkReader::NextName(std::string &name)
@@ -190,11 +195,7 @@ CastReader::CastReader(CQuillDatabase *db, long movieid) : ColumnReader(db)
 
 bool CastReader::NextId(long &actorId)
 {
-    if (AtEnd())
-        return false;
-    actorId = IdOf(Current(), m_nActor);
-    Advance();
-    return true;
+    return TakeId(m_nActor, actorId);
 }
 
 bool CastReader::NextName(std::string &actor, std::string &role)

@@ -50,6 +50,9 @@ protected:
     const CDbStatement &Current() const { return *m_pStmt; }
     // Moves to the next row; an engine error is thrown as CDbException.
     void Advance();
+    // The id in a column of the current row (-1 when empty), then moves on;
+    // false at the end.
+    bool TakeId(int col, long &id);
     // The position of a column of the result by name (letter case ignored),
     // -1 when the result has none.
     int ColumnIndex(const std::string &name) const;

@@ -10,6 +10,7 @@
 #include "CollectionFixtures.h"
 #include "TempDir.h"
 #include "db/QuillDatabase.h"
+#include "db/Readers.h"
 
 class CCatalogueTest : public ::testing::Test {
 protected:
@@ -51,6 +52,15 @@ protected:
         while (stmt && stmt->Step())
             values.push_back(stmt->IsNull(0) ? "<null>" : stmt->GetText(0));
         return values;
+    }
+
+    static std::vector<std::string> ReadAll(ColumnReader &reader)
+    {
+        std::vector<std::string> out;
+        std::string text;
+        while (reader.NextText(text))
+            out.push_back(text);
+        return out;
     }
 
     CTempDir dir;

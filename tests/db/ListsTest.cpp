@@ -1,23 +1,14 @@
 #include "CatalogueFixture.h"
-#include "db/Readers.h"
 
 namespace {
 
 class Lists : public CCatalogueTest {
 protected:
-    std::vector<std::string> Names(ColumnReader &reader)
-    {
-        std::vector<std::string> out;
-        std::string text;
-        while (reader.NextText(text))
-            out.push_back(text);
-        return out;
-    }
     std::vector<std::string> Filter(ListKind kind, const std::string &text)
     {
         ColumnReader reader;
         db.FilterNames(kind, text, reader);
-        return Names(reader);
+        return ReadAll(reader);
     }
     long long Links(const char *table, const char *where)
     {
@@ -66,7 +57,7 @@ TEST_F(Lists, ListAndFilterNamesMatchTheTextLiterally)
         Item(kindActor, name);
     ColumnReader reader;
     db.ListNames(kindActor, reader);
-    EXPECT_EQ(Names(reader), (std::vector<std::string>{"100 Real", "100% Real", "Brian", "Edmond O'Brien",
+    EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{"100 Real", "100% Real", "Brian", "Edmond O'Brien",
                                                        "Pat O'BRIEN", "Star*Man", "StarMan", "\xC3\x89mile"}));
 
     std::vector<std::string> statements;
@@ -82,7 +73,7 @@ TEST_F(Lists, ListAndFilterNamesMatchTheTextLiterally)
     EXPECT_EQ(Filter(kindActor, "").size(), 8u);
 
     db.ListNames(kindPriority, reader);
-    EXPECT_EQ(Names(reader), (std::vector<std::string>{"very high", "high", "medium", "low"}));
+    EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{"very high", "high", "medium", "low"}));
 }
 
 TEST_F(Lists, LinksByName)

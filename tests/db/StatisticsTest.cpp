@@ -1,7 +1,6 @@
 #include <ctime>
 
 #include "CatalogueFixture.h"
-#include "db/Readers.h"
 
 namespace {
 
@@ -15,14 +14,6 @@ protected:
         char buf[16];
         std::strftime(buf, sizeof buf, "%Y-%m-%d", &utc);
         return buf;
-    }
-    std::vector<std::string> Read(ColumnReader &reader)
-    {
-        std::vector<std::string> out;
-        std::string text;
-        while (reader.NextText(text))
-            out.push_back(text);
-        return out;
     }
 };
 
@@ -209,11 +200,11 @@ TEST_F(Statistics, ColumnReaderStopsAtAnEmptyValueAndGivesDatesWithoutTime)
     ColumnReader reader(&db);
     reader.Open("SELECT releaseDate FROM dvd ORDER BY dvdid", "releasedate");
     EXPECT_FALSE(reader.IsEmpty());
-    EXPECT_EQ(Read(reader), std::vector<std::string>{"2/3/2001"});
+    EXPECT_EQ(ReadAll(reader), std::vector<std::string>{"2/3/2001"});
 
     ASSERT_NE(db.OrderSet().SaveOrder(me, COleDateTime(2000, 3, 2, 13, 30, 0), 1, 255, "17"), 0);
     reader.Open("SELECT orderdate FROM [order]", "[orderdate]");
-    EXPECT_EQ(Read(reader), std::vector<std::string>{"3/2/2000"});
+    EXPECT_EQ(ReadAll(reader), std::vector<std::string>{"3/2/2000"});
 
     reader.Open("SELECT dvdid FROM dvd ORDER BY dvdid", "dvdid");
     std::vector<long> ids;
