@@ -215,12 +215,7 @@ void CEmpirePage::ReadCover()
 {
     if (!m_info.m_strCoverArtURL.empty())
         return;
-    const IHTMLElementCollection images(m_document.GetImages());
-    for (long i = 0;; ++i) {
-        const IHTMLImgElement image(images.item(i));
-        if (image.IsNull())
-            return;
-        const std::string address = image.GetHref();
+    for (const std::string &address : ImageAddresses(m_document)) {
         if (address.find("/Graphics/Movies/") != std::string::npos) {
             m_info.m_strCoverArtURL = address;
             return;

@@ -260,15 +260,9 @@ bool ReadDetailPage(CFilter &filter, const IHTMLDocument2 &document, const CHtml
         start = end + 1;
     }
 
-    const IHTMLElementCollection images(document.GetImages());
-    for (long i = 0;; ++i) {
-        const IHTMLImgElement image(images.item(i));
-        if (image.IsNull())
-            break;
-        const std::string address = image.GetHref();
+    for (const std::string &address : ImageAddresses(document))
         if (address.find("/box_art") != std::string::npos && address.find("default.gif") == std::string::npos)
             info.m_strCoverArtURL = address; // the last one is the box
-    }
     info.m_strDiscType = "DVD";
     info.m_nResult = resultComplete;
     return true;

@@ -129,6 +129,19 @@ inline CHtmlDispatch TableCell(const CHtmlDispatch &table, long row, long column
     return RowCell(TableRow(table, row), column);
 }
 
+// The absolute address of every image of the page, in document order.
+inline CStringList ImageAddresses(const IHTMLDocument2 &document)
+{
+    CStringList addresses;
+    const IHTMLElementCollection images(document.GetImages());
+    for (long i = 0;; ++i) {
+        const IHTMLImgElement image(images.item(i));
+        if (image.IsNull())
+            return addresses;
+        addresses.push_back(image.GetHref());
+    }
+}
+
 inline std::string InnerText(const CHtmlDispatch &element)
 {
     return IHTMLElement(element).GetInnerText();
