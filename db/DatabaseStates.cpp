@@ -11,6 +11,20 @@ namespace {
 // Orders saved without a number carry this one.
 const char kUnknownOrderNumber[] = "Unknown";
 
+enum StateRow { stateOwned = 1, stateOrdered = 2, stateWished = 4 };
+
+// Removes the person's rows of the disc in the given states; false when a
+// row that is there cannot be removed.
+bool RemoveStateRows(CQuillDatabase &db, long person, long dvdid, unsigned states)
+{
+    COwnedDvdTableSet &owned = db.OwnedSet();
+    COrderedDvdTableSet &ordered = db.OrderedSet();
+    CWishListTableSet &wishes = db.WishListSet();
+    return (!(states & stateOwned) || !owned.IsOwned(person, dvdid) || owned.RemoveOwned(dvdid, person)) &&
+           (!(states & stateOrdered) || !ordered.IsOrdered(person, dvdid) || ordered.RemoveOrdered(dvdid, person)) &&
+           (!(states & stateWished) || !wishes.IsWished(person, dvdid) || wishes.RemoveWish(dvdid, person));
+}
+
 } // namespace
 
 bool CQuillDatabase::MarkOwned(long dvdid, long personid, const std::optional<COleDateTime> &purchaseDate,
@@ -44,10 +58,8 @@ bool CQuillDatabase::MarkOwned(long dvdid, long personid, const std::optional<CO
             return false;
         return transaction.Commit();
     }
-    if (!owned.SetOwned(person, dvdid, purchaseDate, vendorId, price, locationId, personalCatalogId))
-        return false;
-    CWishListTableSet &wishes = WishListSet();
-    if (wishes.IsWished(person, dvdid) && !wishes.RemoveWish(dvdid, person))
+    if (!owned.SetOwned(person, dvdid, purchaseDate, vendorId, price, locationId, personalCatalogId) ||
+        !RemoveStateRows(*this, person, dvdid, stateWished))
         return false;
     return transaction.Commit();
 }
@@ -89,12 +101,8 @@ bool CQuillDatabase::MarkOrdered(long dvdid, long personid, unsigned char status
     const long orderid = OrderSet().SaveOrder(person, orderDate, vendorId, status, orderNumber);
     if (vendorId != -1 && orderid == 0)
         return false;
-    if (!ordered.SetOrdered(person, dvdid, orderid, price))
-        return false;
-    COwnedDvdTableSet &owned = OwnedSet();
-    CWishListTableSet &wishes = WishListSet();
-    if ((owned.IsOwned(person, dvdid) && !owned.RemoveOwned(dvdid, person)) ||
-        (wishes.IsWished(person, dvdid) && !wishes.RemoveWish(dvdid, person)))
+    if (!ordered.SetOrdered(person, dvdid, orderid, price) ||
+        !RemoveStateRows(*this, person, dvdid, stateOwned | stateWished))
         return false;
     // An order the disc moved away from goes once it has no discs left.
     if (previousOrder > 0 && previousOrder != orderid) {
@@ -127,12 +135,8 @@ bool CQuillDatabase::MarkWished(long dvdid, unsigned char priority, long personi
     if (person == -1)
         return false;
     CDbTransaction transaction(*this);
-    if (!transaction.IsActive() || !WishListSet().SetWish(person, dvdid, priority))
-        return false;
-    COwnedDvdTableSet &owned = OwnedSet();
-    COrderedDvdTableSet &ordered = OrderedSet();
-    if ((owned.IsOwned(person, dvdid) && !owned.RemoveOwned(dvdid, person)) ||
-        (ordered.IsOrdered(person, dvdid) && !ordered.RemoveOrdered(dvdid, person)))
+    if (!transaction.IsActive() || !WishListSet().SetWish(person, dvdid, priority) ||
+        !RemoveStateRows(*this, person, dvdid, stateOwned | stateOrdered))
         return false;
     return transaction.Commit();
 }
