@@ -375,6 +375,18 @@ public:
     bool DeleteMedia(long dvdid);
 
     // --- Maintenance: clean-up, compaction, repair (DatabaseMaintenance.cpp) ---
+    // One row of the clean-up list: what would be done, and to what.
+    struct CleanUpAction {
+        std::string item; // "actor", ..., "feature", or "DVD"
+        std::string id;
+        std::string name; // "N/A" for discs
+        std::string action;
+    };
+    // The clean-up checks: unused crew, cast and extras, discs without a
+    // movie, disc links to movies that are gone. In preview mode `actions`
+    // gets what would be done; in delete mode it is done, as one transaction
+    // (an engine error undoes all of it; GetErrorText() says why).
+    bool RunCleanUpChecks(bool deleteMode, std::vector<CleanUpAction> &actions);
 
 private:
     template <class Set> Set &Lazy(std::unique_ptr<Set> &slot)

@@ -27,3 +27,6 @@ int CmdUpgrade(const Args &args);
 int CmdSql(const Args &args);
 int CmdDiscs(const Args &args);
 extern const char kDiscsUsage[];
+int CmdCleanup(const Args &args);
+int CmdCompact(const Args &args);
+int CmdRepair(const Args &args);

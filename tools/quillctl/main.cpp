@@ -11,6 +11,9 @@ const std::vector<QuillctlCommand> &QuillctlCommands()
         {"info", "FILE", CmdInfo},
         {"upgrade", "FILE", CmdUpgrade},
         {"sql", "FILE \"TEXT\"", CmdSql},
+        {"cleanup", "FILE [--delete]", CmdCleanup},
+        {"compact", "FILE", CmdCompact},
+        {"repair", "FILE", CmdRepair},
         {"discs", kDiscsUsage, CmdDiscs},
     };
     return commands;
