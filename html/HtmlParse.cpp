@@ -323,15 +323,16 @@ std::shared_ptr<DocumentData> ParseDocument(std::string_view html, std::string_v
 void ParseFragmentInto(DocumentData& doc, Node* context, std::string_view html)
 {
     GumboOptions options = ParseOptions();
+    // Inside SVG or MathML only the namespace matters to the parser; an
+    // element there named like an HTML one (an "html" inside an "svg") must
+    // not send it down the HTML paths for that name.
     GumboTag tag = context->tag;
-    if (tag == GUMBO_TAG_UNKNOWN || tag >= GUMBO_TAG_LAST) {
-        if (context->ns == GUMBO_NAMESPACE_SVG)
-            tag = GUMBO_TAG_SVG;
-        else if (context->ns == GUMBO_NAMESPACE_MATHML)
-            tag = GUMBO_TAG_MATH;
-        else
-            tag = GUMBO_TAG_DIV;
-    }
+    if (context->ns == GUMBO_NAMESPACE_SVG)
+        tag = GUMBO_TAG_SVG;
+    else if (context->ns == GUMBO_NAMESPACE_MATHML)
+        tag = GUMBO_TAG_MATH;
+    else if (tag == GUMBO_TAG_UNKNOWN || tag >= GUMBO_TAG_LAST)
+        tag = GUMBO_TAG_DIV;
     options.fragment_context = tag;
     options.fragment_namespace = context->ns;
     std::string converted;

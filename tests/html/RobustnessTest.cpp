@@ -75,6 +75,23 @@ TEST(RobustnessTest, BrokenEntitiesAndStrayEndTags)
     EXPECT_EQ(div.GetInnerHTML(), "<TABLE><TBODY><TR><TD>open</TD></TR></TBODY></TABLE>");
 }
 
+// An element of SVG named like an HTML one must not be taken for that HTML
+// element when content is parsed into it (the parser would fail an
+// assertion).
+TEST(RobustnessTest, ForeignElementsNamedLikeHtmlOnes)
+{
+    IHTMLDocument2 doc = Parse("<svg><html><title>t</title></html></svg><math></math>");
+    IHTMLElementCollection all(doc.GetAll());
+    int written = 0;
+    for (long i = 4; i < all.GetLength(); ++i) {
+        IHTMLElement element(all.item(i));
+        element.SetInnerHTML("<html><title><head></head><body></body></title></html><frameset><tr>");
+        EXPECT_TRUE(IsValidUtf8(element.GetOuterHTML()));
+        ++written;
+    }
+    EXPECT_EQ(written, 3);  // the HTML and TITLE inside SVG, and MATH
+}
+
 TEST(RobustnessTest, FiveMegabytesOnOneLine)
 {
     const std::string page = "<table>" + Repeat("<tr><td bgcolor=#ffffff>a &amp; b</td></tr>", 120000) + "</table>";
