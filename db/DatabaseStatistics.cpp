@@ -173,6 +173,8 @@ bool CQuillDatabase::GetActorTitles(TitleListRequest &request)
 
 bool CQuillDatabase::GetListItemTitles(TitleListRequest &request)
 {
+    if (request.kind == kindActor)
+        return GetActorTitles(request);
     std::string sql;
     if (request.kind == kindStudio) {
         if (!ResolveTitleItem(*this, kindStudio, request))

@@ -143,6 +143,11 @@ TEST_F(Statistics, TitlesOfAnActorComeNewestFirst)
     EXPECT_EQ(byId.name, "Jean O'Hara");
     EXPECT_EQ(byId.titles.size(), 3u);
 
+    TitleListRequest asListItem;
+    asListItem.id = actor;
+    ASSERT_TRUE(db.GetListItemTitles(asListItem));
+    EXPECT_EQ(asListItem.titles, byName.titles);
+
     TitleListRequest unknown;
     unknown.name = "Nobody";
     EXPECT_FALSE(db.GetActorTitles(unknown));
