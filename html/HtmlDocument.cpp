@@ -122,10 +122,10 @@ Node* DocumentData::NewElement(GumboTag tag, std::string_view name)
     return n;
 }
 
-Node* DocumentData::NewText(std::string_view text)
+Node* DocumentData::NewText(std::string text)
 {
     Node* n = NewNode(NodeKind::Text);
-    n->data = text;
+    n->data = std::move(text);
     return n;
 }
 

@@ -66,7 +66,7 @@ struct DocumentData {
 
     Node* NewNode(NodeKind kind);
     Node* NewElement(GumboTag tag, std::string_view name);
-    Node* NewText(std::string_view text);
+    Node* NewText(std::string text);
     // Cuts n's children out of the tree; they live on while pinned.
     void DetachChildren(Node* n);
     // Frees detached content nobody holds, once enough has gathered.

@@ -68,6 +68,32 @@ void AppendCodePoint(std::string& out, char32_t cp)
     }
 }
 
+// Gumbo can decode an overlong numeric character reference ("&#X88888888")
+// into bytes that are not UTF-8; such bytes become U+FFFD.
+std::string ValidUtf8(const char* text)
+{
+    std::string s = text ? text : "";
+    if (IsValidUtf8(s))
+        return s;
+    std::string out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        std::size_t len = 1;
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            if (!IsValidUtf8(std::string_view(s).substr(i, len))) {
+                out += "\xEF\xBF\xBD";
+                ++i;
+                continue;
+            }
+        }
+        out.append(s, i, len);
+        i += len;
+    }
+    return out;
+}
+
 std::string UpperAscii(std::string_view s)
 {
     std::string r(s);
@@ -114,17 +140,17 @@ Node* CopyNode(DocumentData& doc, const GumboNode* g)
         n->attrs.reserve(e.attributes.length);
         for (unsigned i = 0; i < e.attributes.length; ++i) {
             const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
-            n->attrs.push_back({a->name, a->value});
+            n->attrs.push_back({a->name, ValidUtf8(a->value)});
         }
         return n;
     }
     case GUMBO_NODE_TEXT:
     case GUMBO_NODE_WHITESPACE:
     case GUMBO_NODE_CDATA:
-        return doc.NewText(g->v.text.text);
+        return doc.NewText(ValidUtf8(g->v.text.text));
     case GUMBO_NODE_COMMENT: {
         Node* n = doc.NewNode(NodeKind::Comment);
-        n->data = g->v.text.text;
+        n->data = ValidUtf8(g->v.text.text);
         return n;
     }
     default:

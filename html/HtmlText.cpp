@@ -244,7 +244,7 @@ void SetText(DocumentData& doc, Node* n, std::string_view text)
     doc.DetachChildren(n);
     if (IsRawTextElement(n) || n->Is(GUMBO_TAG_TITLE) || n->Is(GUMBO_TAG_TEXTAREA)) {
         if (!value.empty())
-            n->AppendChild(doc.NewText(value));
+            n->AppendChild(doc.NewText(std::string(value)));
         doc.MaybeSweep();
         return;
     }
@@ -255,7 +255,7 @@ void SetText(DocumentData& doc, Node* n, std::string_view text)
         if (!atEnd && value[i] != '\n' && value[i] != '\r')
             continue;
         if (i > start)
-            n->AppendChild(doc.NewText(value.substr(start, i - start)));
+            n->AppendChild(doc.NewText(std::string(value.substr(start, i - start))));
         if (atEnd)
             break;
         if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n')

@@ -67,6 +67,8 @@ TEST(RobustnessTest, BrokenEntitiesAndStrayEndTags)
 {
     EXPECT_EQ(BodyHtml("&amp &#xZZ; &#99999999; &#0; & &; &#x110000;"),
               "&amp; &amp;#xZZ; \xEF\xBF\xBD \xEF\xBF\xBD &amp; &amp;; \xEF\xBF\xBD");
+    // The parser decodes this one into a byte that is not UTF-8.
+    EXPECT_EQ(BodyHtml("<p title=&#X88888888>&#X88888888</p>"), "<P title=\"\xEF\xBF\xBD\">\xEF\xBF\xBD</P>");
     IHTMLDocument2 doc = Parse("<div id=d>x</div>");
     IHTMLElement div = ById(doc, "d");
     div.SetInnerHTML("</div></table></td></tr></body></html>text</span></b>");
