@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/DbConnection.h"
+#include "db/SqlDialect.h"
 #include "db/TextFormat.h"
 
 using quill::StrFormat;
@@ -54,17 +55,6 @@ bool OpenAlone(CDbConnection &db, const std::string &path, bool readOnly)
     return true;
 }
 
-std::string SqlQuote(const std::string &text)
-{
-    std::string out = "'";
-    for (char c : text) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out + "'";
-}
-
 } // namespace
 
 std::string CompactionReport(unsigned long long a, unsigned long long b, const std::string &backup)
@@ -88,7 +78,7 @@ bool CompactCollectionFile(const std::string &path, IUserMessages &ui)
     }
     {
         CDbConnection db;
-        if (!OpenAlone(db, path, false) || !db.Execute("VACUUM INTO " + SqlQuote(tmp)) ||
+        if (!OpenAlone(db, path, false) || !db.Execute("VACUUM INTO " + quill::SqlQuote(tmp)) ||
             !db.Execute("PRAGMA wal_checkpoint(TRUNCATE)")) {
             ui.ShowMessage(db.GetErrorText(), "Error during database open");
             db.Close();
@@ -113,7 +103,8 @@ bool CompactCollectionFile(const std::string &path, IUserMessages &ui)
             return false;
         }
         CDbConnection compacted;
-        if (!compacted.Open(tmp, CDbConnection::openShared, true)) {
+        // Fresh statistics come with the fresh file.
+        if (!compacted.Open(tmp, CDbConnection::openShared, false) || !compacted.Execute("ANALYZE")) {
             ui.ShowMessage(StrFormat("Error opening newly compacted database %s\nOriginal database %s is unchanged.",
                                      tmp.c_str(), path.c_str()));
             return false;
@@ -280,7 +271,7 @@ bool Rebuild(CDbConnection &damaged, const std::string &rebuilt, std::vector<Tab
     std::unique_ptr<CDbStatement> sequences = damaged.Prepare("SELECT name, seq FROM sqlite_sequence");
     while (sequences && sequences->Step())
         out.Execute("UPDATE sqlite_sequence SET seq = max(seq, " + std::to_string(sequences->GetInt(1)) +
-                    ") WHERE name = " + SqlQuote(sequences->GetText(0)));
+                    ") WHERE name = " + quill::SqlQuote(sequences->GetText(0)));
     sequences.reset();
     if (!transaction.Commit() || out.QueryValue("PRAGMA integrity_check").AsText() != "ok") {
         error = out.GetErrorText();

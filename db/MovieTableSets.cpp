@@ -25,11 +25,9 @@ CMovieTableSet::CMovieTableSet(CDbConnection *db)
 {
 }
 
-long CMovieTableSet::AddMovie(const std::string &title, const std::optional<std::string> &year, short runtime,
-                              short rating, long studioId, long countryId, long languageId, short color)
+void CMovieTableSet::SetGivenValues(const std::optional<std::string> &year, short runtime, short rating,
+                                    long studioId, long countryId, long languageId, short color)
 {
-    AddNew();
-    Set(colTitle, TrimBlanks(title));
     if (year)
         Set(colYear, *year);
     if (runtime != -1)
@@ -44,6 +42,14 @@ long CMovieTableSet::AddMovie(const std::string &title, const std::optional<std:
         Set(colLanguageId, languageId);
     if (color != -1)
         Set(colColor, color != 0);
+}
+
+long CMovieTableSet::AddMovie(const std::string &title, const std::optional<std::string> &year, short runtime,
+                              short rating, long studioId, long countryId, long languageId, short color)
+{
+    AddNew();
+    Set(colTitle, TrimBlanks(title));
+    SetGivenValues(year, runtime, rating, studioId, countryId, languageId, color);
     if (!Update())
         return -1;
     return static_cast<long>(GetLastAddedRowid());
@@ -57,20 +63,7 @@ bool CMovieTableSet::UpdateMovie(long movieid, const std::optional<std::string> 
         return false;
     if (title)
         Set(colTitle, *title);
-    if (year)
-        Set(colYear, *year);
-    if (runtime != -1)
-        Set(colRuntime, runtime);
-    if (rating != -1)
-        Set(colRating, rating);
-    if (studioId != -1)
-        Set(colStudioId, studioId);
-    if (countryId != -1)
-        Set(colCountryId, countryId);
-    if (languageId != -1)
-        Set(colLanguageId, languageId);
-    if (color != -1)
-        Set(colColor, color != 0);
+    SetGivenValues(year, runtime, rating, studioId, countryId, languageId, color);
     return Update();
 }
 

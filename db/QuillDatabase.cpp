@@ -8,7 +8,16 @@ CQuillDatabase::CQuillDatabase(CQuillDoc *doc) : m_pDoc(doc), m_pMessages(&g_sil
 
 CQuillDatabase::~CQuillDatabase()
 {
+    CloseCollection();
+}
+
+void CQuillDatabase::CloseCollection()
+{
     CloseRecordSets();
+    // Keeps the planner's statistics current, so that the disc lists read in
+    // index order instead of sorting the whole collection.
+    if (IsOpen() && TransactionDepth() == 0)
+        Execute("PRAGMA optimize");
     Close();
 }
 

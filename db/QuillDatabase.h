@@ -35,6 +35,8 @@ public:
     // Journal settings are applied by the open algorithm once the version is
     // known (a file awaiting its upgrade is not touched before the user agrees).
     bool OpenCollectionFile(const std::string &path, OpenMode mode);
+    // Closes the file, leaving the planner's statistics up to date.
+    void CloseCollection();
     // Whether the open file holds the tables every collection has.
     bool LooksLikeCollection();
 

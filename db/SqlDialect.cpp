@@ -234,6 +234,17 @@ std::string FoldCase(const std::string &text)
     return out;
 }
 
+std::string SqlQuote(const std::string &text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c;
+        if (c == '\'')
+            quoted += '\'';
+    }
+    return quoted + "'";
+}
+
 bool LikeMatch(const std::string &pattern, const std::string &text)
 {
     return MatchItems(CompilePattern(pattern, 0), Decode(text));

@@ -14,6 +14,10 @@ namespace quill {
 // quoted text and bracketed names into an ISO text literal ('yyyy-mm-dd').
 std::string TranslateDialect(const std::string &sql);
 
+// A text as a literal of the dialect: single quotes around it, inner quotes
+// doubled.
+std::string SqlQuote(const std::string &text);
+
 // Installs like(pattern, text) and like(pattern, text, escape) on a connection:
 // "*" matches any run, "?" one character, "#" one digit; "%" and "_" are
 // plain characters; letters match without regard to case (Latin letters

@@ -101,6 +101,11 @@ public:
     bool DeleteMovieRow(long movieid);
     bool ReplaceStudio(long oldId, long newId);
     bool MovieExists(long movieid);
+
+private:
+    // The values AddMovie and UpdateMovie write when given (-1: not given).
+    void SetGivenValues(const std::optional<std::string> &year, short runtime, short rating, long studioId,
+                        long countryId, long languageId, short color);
 };
 
 class CMovieActorTableSet : public CDbTableSet {

@@ -4,20 +4,10 @@
 #include <cstdio>
 
 #include "db/QuillDatabase.h"
+#include "db/SqlDialect.h"
 #include "db/ValueCodes.h"
 
 namespace {
-
-std::string Quote(const std::string &value)
-{
-    std::string quoted = "'";
-    for (char c : value) {
-        quoted += c;
-        if (c == '\'')
-            quoted += '\'';
-    }
-    return quoted + "'";
-}
 
 std::string Joined(const std::vector<std::string> &parts, const char *separator)
 {
@@ -87,7 +77,7 @@ std::string ReleaseDateOperand(const std::string &text)
     COleDateTime date;
     if (date.ParseDateTime(text))
         return date.ToSqlLiteral();
-    return Quote(text);
+    return quill::SqlQuote(text);
 }
 
 } // namespace
@@ -140,9 +130,9 @@ void CDVDMovieQuery::AddCondition(const std::string &table, const std::string &c
         if (flags & cmpNumber)
             text += *value;
         else if (flags & cmpLike)
-            text += Quote("*" + *value + "*");
+            text += quill::SqlQuote("*" + *value + "*");
         else
-            text += Quote(*value);
+            text += quill::SqlQuote(*value);
     }
     Group(group).push_back(std::move(text));
 }
