@@ -66,9 +66,23 @@ long CDbIdNameSet::LookupName(const std::string &name, bool create)
 {
     if (name.empty())
         return -1;
-    if (Seek(m_nameIndex.c_str(), {name}) && !Get(colId).IsNull())
-        return static_cast<long>(GetLong(colId));
-    return create ? AddName(name) : -1;
+    // The most frequent call of an add or an import: a statement of its own
+    // that reads the id alone.
+    if (!m_pLookup) {
+        const std::string sql = "SELECT " + std::string(m_info.idColumn) + " FROM " + m_info.table + " WHERE " +
+                                m_info.nameColumn + " = ? LIMIT 1";
+        m_pLookup = GetDatabase()->Cached(sql);
+    }
+    long id = -1;
+    if (m_pLookup) {
+        CDbStatementScope stmt(m_pLookup);
+        stmt->BindText(1, name);
+        if (stmt->Step() && !stmt->IsNull(0))
+            id = static_cast<long>(stmt->GetInt(0));
+    }
+    if (id == -1 && create)
+        id = AddName(name);
+    return id;
 }
 
 void CDbIdNameSet::GetName(long id, std::string &name)

@@ -30,6 +30,7 @@ private:
     const ListKindInfo &m_info;
     std::string m_idIndex, m_nameIndex;
     ListIdType m_idType; // as the column holds it
+    CDbStatement *m_pLookup = nullptr; // owned by the connection's cache
 };
 
 // The generic set of a link table: owner id and linked id.

@@ -143,8 +143,8 @@ void FindNamesBaseline(benchmark::State &state)
 
 BENCHMARK(CreateNamesQuill)->Name("CreateNames/quill")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(CreateNamesBaseline)->Name("CreateNames/baseline")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(FindNamesQuill)->Name("FindNames/quill")->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(FindNamesBaseline)->Name("FindNames/baseline")->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(FindNamesQuill)->Name("FindNames/quill")->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5);
+BENCHMARK(FindNamesBaseline)->Name("FindNames/baseline")->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5);
 
 int main(int argc, char **argv)
 {

@@ -18,7 +18,13 @@ public:
         for (const Run &run : runs) {
             if (run.run_type != Run::RT_Iteration || run.iterations == 0)
                 continue;
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            // With repetitions the fastest run counts: the others measured
+            // the machine's other work as well.
+            const std::string name = run.run_name.str();
+            const double time = run.GetAdjustedRealTime();
+            const auto known = m_times.find(name);
+            if (known == m_times.end() || time < known->second)
+                m_times[name] = time;
         }
     }
 
