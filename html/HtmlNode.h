@@ -62,6 +62,7 @@ struct DocumentData {
     Node* root = nullptr;   // the document node
     std::string url;
     std::string doctype;    // "<!DOCTYPE ...>" when the page had one
+    bool quirks = true;     // parsed in quirks mode (content written in is too)
     std::uint64_t version = 0;  // bumped by every change of the tree
 
     Node* NewNode(NodeKind kind);

@@ -158,8 +158,9 @@ Node* CopyNode(DocumentData& doc, const GumboNode* g)
     }
 }
 
-// Copies the children of gumbo node `from` below `to`, without recursion.
-void CopyChildren(DocumentData& doc, const GumboNode* from, Node* to)
+// Copies the gumbo nodes `from` (with everything below them) as the last
+// children of `to`, without recursion.
+void CopyInto(DocumentData& doc, const std::vector<const GumboNode*>& from, Node* to)
 {
     struct Frame {
         const GumboVector* kids;
@@ -167,23 +168,38 @@ void CopyChildren(DocumentData& doc, const GumboNode* from, Node* to)
         Node* target;
     };
     std::vector<Frame> stack;
-    if (const GumboVector* kids = ChildrenOf(from))
-        stack.push_back({kids, 0, to});
-    while (!stack.empty()) {
-        Frame& f = stack.back();
-        if (f.index >= f.kids->length) {
-            stack.pop_back();
-            continue;
-        }
-        const auto* g = static_cast<const GumboNode*>(f.kids->data[f.index++]);
-        Node* n = CopyNode(doc, g);
+    for (const GumboNode* top : from) {
+        Node* n = CopyNode(doc, top);
         if (!n)
             continue;
-        f.target->AppendChild(n);
-        const GumboVector* kids = ChildrenOf(g);
-        if (kids && kids->length > 0)
+        to->AppendChild(n);
+        if (const GumboVector* kids = ChildrenOf(top))
             stack.push_back({kids, 0, n});
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            if (f.index >= f.kids->length) {
+                stack.pop_back();
+                continue;
+            }
+            const auto* g = static_cast<const GumboNode*>(f.kids->data[f.index++]);
+            Node* child = CopyNode(doc, g);
+            if (!child)
+                continue;
+            f.target->AppendChild(child);
+            const GumboVector* kids = ChildrenOf(g);
+            if (kids && kids->length > 0)
+                stack.push_back({kids, 0, child});
+        }
     }
+}
+
+std::vector<const GumboNode*> ChildList(const GumboNode* g, unsigned from = 0)
+{
+    std::vector<const GumboNode*> list;
+    if (const GumboVector* kids = ChildrenOf(g))
+        for (unsigned i = from; i < kids->length; ++i)
+            list.push_back(static_cast<const GumboNode*>(kids->data[i]));
+    return list;
 }
 
 // Memory for gumbo parses. A parse's tree is copied into ours and then
@@ -341,34 +357,190 @@ std::shared_ptr<DocumentData> ParseDocument(std::string_view html, std::string_v
     GumboOptions options = ParseOptions();
     if (GumboOutput* output = Parse(options, t_arena, text)) {
         doc->doctype = DoctypeText(output->document->v.document);
-        CopyChildren(*doc, output->document, doc->root);
+        doc->quirks = output->document->v.document.doc_type_quirks_mode != GUMBO_DOCTYPE_NO_QUIRKS;
+        CopyInto(*doc, ChildList(output->document), doc->root);
     }
     return doc;
 }
 
+// Content written into an element is parsed as the body of a small page
+// whose markup opens the element's context, and what the content put there
+// is taken out. Gumbo's own fragment mode fails assertions on some content
+// (it pops its root element), while its page parsing holds up.
+namespace {
+
+// The elements a context opens below BODY, outermost first; none for
+// contexts that parse as plain body content.
+std::vector<GumboTag> ContextPath(const Node* context)
+{
+    if (context->ns == GUMBO_NAMESPACE_SVG)
+        return {GUMBO_TAG_SVG};
+    if (context->ns == GUMBO_NAMESPACE_MATHML)
+        return {GUMBO_TAG_MATH};
+    switch (context->tag) {
+    case GUMBO_TAG_TABLE:
+        return {GUMBO_TAG_TABLE};
+    case GUMBO_TAG_TBODY:
+    case GUMBO_TAG_THEAD:
+    case GUMBO_TAG_TFOOT:
+    case GUMBO_TAG_CAPTION:
+    case GUMBO_TAG_COLGROUP:
+        return {GUMBO_TAG_TABLE, context->tag};
+    case GUMBO_TAG_TR:
+        return {GUMBO_TAG_TABLE, GUMBO_TAG_TBODY, GUMBO_TAG_TR};
+    case GUMBO_TAG_SELECT:
+        return {GUMBO_TAG_SELECT};
+    case GUMBO_TAG_FRAMESET:
+        return {GUMBO_TAG_FRAMESET};
+    default:
+        return {};
+    }
+}
+
+const GumboNode* ChildElement(const GumboNode* parent, GumboTag tag, unsigned from = 0)
+{
+    if (const GumboVector* kids = ChildrenOf(parent)) {
+        for (unsigned i = from; i < kids->length; ++i) {
+            const auto* g = static_cast<const GumboNode*>(kids->data[i]);
+            if (g->type == GUMBO_NODE_ELEMENT && g->v.element.tag == tag)
+                return g;
+        }
+    }
+    return nullptr;
+}
+
+// What the content became: the nodes after the marker up to the context's
+// outermost element, the innermost one's children, then whatever the
+// content closed the context elements for, in document order.
+std::vector<const GumboNode*> FragmentNodes(const GumboNode* body, const std::vector<GumboTag>& path)
+{
+    const GumboNode* marker = ChildElement(body, GUMBO_TAG_BR);
+    const unsigned start = marker ? marker->index_within_parent + 1 : 0;
+    if (path.empty())
+        return ChildList(body, start);
+    std::vector<const GumboNode*> levels;
+    const GumboNode* level = ChildElement(body, path[0], start);
+    for (std::size_t i = 0; level; ++i) {
+        levels.push_back(level);
+        level = i + 1 < path.size() ? ChildElement(level, path[i + 1]) : nullptr;
+    }
+    std::vector<const GumboNode*> nodes;
+    for (const GumboNode* g : ChildList(body, start)) {
+        if (!levels.empty() && g == levels.front())
+            break;
+        nodes.push_back(g);
+    }
+    if (levels.empty())
+        return nodes;
+    for (const GumboNode* g : ChildList(levels.back()))
+        nodes.push_back(g);
+    for (std::size_t i = levels.size(); i-- > 0;)
+        for (const GumboNode* g : ChildList(levels[i]->parent, levels[i]->index_within_parent + 1))
+            nodes.push_back(g);
+    return nodes;
+}
+
+const GumboNode* FindElement(const GumboNode* root, GumboTag tag)
+{
+    std::vector<const GumboNode*> stack{root};
+    while (!stack.empty()) {
+        const GumboNode* g = stack.back();
+        stack.pop_back();
+        if (g->type == GUMBO_NODE_ELEMENT && g->v.element.tag == tag && g->v.element.tag_namespace == GUMBO_NAMESPACE_HTML)
+            return g;
+        const std::vector<const GumboNode*> kids = ChildList(g);
+        stack.insert(stack.end(), kids.rbegin(), kids.rend());
+    }
+    return nullptr;
+}
+
+std::string ReplaceAll(std::string_view text, char from, std::string_view to)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == from)
+            out += to;
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The text a script, a style or the like holds: as written, with the line
+// breaks and NULs a parser would normalise.
+std::string RawText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else if (c == '\0') {
+            out += "\xEF\xBF\xBD";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 void ParseFragmentInto(DocumentData& doc, Node* context, std::string_view html)
 {
-    GumboOptions options = ParseOptions();
-    // Inside SVG or MathML only the namespace matters to the parser; an
-    // element there named like an HTML one (an "html" inside an "svg") must
-    // not send it down the HTML paths for that name.
-    GumboTag tag = context->tag;
-    if (context->ns == GUMBO_NAMESPACE_SVG)
-        tag = GUMBO_TAG_SVG;
-    else if (context->ns == GUMBO_NAMESPACE_MATHML)
-        tag = GUMBO_TAG_MATH;
-    else if (tag == GUMBO_TAG_UNKNOWN || tag >= GUMBO_TAG_LAST)
-        tag = GUMBO_TAG_DIV;
-    options.fragment_context = tag;
-    options.fragment_namespace = context->ns;
     std::string converted;
     const std::string_view text = AsUtf8(html, converted);
-    GumboOutput* output = Parse(options, t_arena, text);
     doc.DetachChildren(context);
-    if (output) {
-        // The fragment's nodes are the children of the HTML element the
-        // parser makes for it.
-        CopyChildren(doc, output->root, context);
+
+    if (IsRawTextElement(context)) {
+        if (!text.empty())
+            context->AppendChild(doc.NewText(ValidUtf8(RawText(text).c_str())));
+        doc.MaybeSweep();
+        return;
+    }
+
+    const std::string doctype = doc.quirks ? "" : "<!DOCTYPE html>";
+    std::string page;
+    std::vector<GumboTag> path;
+    const bool escapedText = context->Is(GUMBO_TAG_TITLE) || context->Is(GUMBO_TAG_TEXTAREA);
+    if (context->Is(GUMBO_TAG_HTML)) {
+        page = doctype + std::string(text);
+    } else if (escapedText) {
+        // Entities are decoded, markup is text: a TEXTAREA holding the text
+        // with every "<" escaped reads it so.
+        page = doctype + "<body><br><textarea>\n" + ReplaceAll(text, '<', "&lt;");
+    } else if (context->Is(GUMBO_TAG_FRAMESET)) {
+        page = doctype + "<html><frameset>" + std::string(text);
+    } else {
+        // The <br> makes a leading <frameset> in the content be ignored, as
+        // it is in any element's content, and marks where the content starts.
+        path = ContextPath(context);
+        page = doctype + "<body><br>";
+        for (GumboTag t : path)
+            page += std::string("<") + gumbo_normalized_tagname(t) + ">";
+        page += text;
+    }
+
+    GumboOptions options = ParseOptions();
+    if (GumboOutput* output = Parse(options, t_arena, page)) {
+        const GumboNode* html = output->root;
+        std::vector<const GumboNode*> nodes;
+        if (context->Is(GUMBO_TAG_HTML)) {
+            nodes = ChildList(html);
+        } else if (context->Is(GUMBO_TAG_FRAMESET)) {
+            if (const GumboNode* frameset = ChildElement(html, GUMBO_TAG_FRAMESET))
+                nodes = ChildList(frameset);
+        } else if (escapedText) {
+            if (const GumboNode* area = FindElement(html, GUMBO_TAG_TEXTAREA))
+                nodes = ChildList(area);
+        } else if (const GumboNode* body = ChildElement(html, GUMBO_TAG_BODY)) {
+            nodes = FragmentNodes(body, path);
+        }
+        CopyInto(doc, nodes, context);
     }
     doc.MaybeSweep();
 }

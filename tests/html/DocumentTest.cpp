@@ -186,6 +186,52 @@ TEST(DocumentTest, SetInnerHtmlParsesInTheElementsContext)
     EXPECT_EQ(image.GetSrc(), "http://www.example.com/covers/12.jpg");
 }
 
+struct ContextCase {
+    const char* page;
+    const char* html;
+    const char* expected;  // the element's inner HTML afterwards
+};
+
+class ContextTest : public ::testing::TestWithParam<ContextCase> {};
+
+// Content is parsed the way it would be inside that element of the page.
+TEST_P(ContextTest, SetInnerHtml)
+{
+    IHTMLDocument2 doc = Parse(GetParam().page);
+    IHTMLElement element = ById(doc, "x");
+    ASSERT_FALSE(element.IsNull());
+    element.SetInnerHTML(GetParam().html);
+    EXPECT_EQ(element.GetInnerHTML(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contexts, ContextTest,
+    ::testing::Values(
+        ContextCase{"<table id=x></table>", "<tr><td>a", "<TBODY><TR><TD>a</TD></TR></TBODY>"},
+        ContextCase{"<table><tbody id=x></table>", "<td>a", "<TR><TD>a</TD></TR>"},
+        ContextCase{"<table><tr id=x></table>", "x<td>a</tr><td>b", "x<TD>a</TD><TR><TD>b</TD></TR>"},
+        ContextCase{"<select id=x></select>", "<option>a<option selected>b<b>c</b>",
+                    "<OPTION>a</OPTION><OPTION selected>bc</OPTION>"},
+        ContextCase{"<title id=x></title>", "a &amp; <b>b</title>", "a &amp; &lt;b&gt;b&lt;/title&gt;"},
+        ContextCase{"<textarea id=x></textarea>", "\nline", "\nline"},
+        ContextCase{"<script id=x></script>", "if (a<b && c)\r\n</script>", "if (a<b && c)\n</script>"},
+        ContextCase{"<div id=x></div>", "<frameset><frame></frameset><p>p", "<P>p</P>"},
+        ContextCase{"<div id=x></div>", "<body bgcolor=red>a</body></html><!-- c -->b", "ab"},
+        ContextCase{"<svg id=x></svg>", "<circle r=1></circle>", "<CIRCLE r=1></CIRCLE>"},
+        // The page's mode counts: without a DOCTYPE a table may sit in a
+        // paragraph, as in the browsers of that time.
+        ContextCase{"<div id=x></div>", "<p>a<table></table>", "<P>a<TABLE></TABLE></P>"},
+        ContextCase{"<!DOCTYPE html><div id=x></div>", "<p>a<table></table>", "<P>a</P><TABLE></TABLE>"}));
+
+TEST(DocumentTest, SetInnerHtmlOnTheHtmlElement)
+{
+    IHTMLDocument2 doc = Parse("<p>old");
+    IHTMLElement html(IHTMLElementCollection(doc.GetAll()).item(0));
+    html.SetInnerHTML("<title>New</title><p>new");
+    EXPECT_EQ(html.GetOuterHTML(), "<HTML><HEAD><TITLE>New</TITLE></HEAD><BODY><P>new</P></BODY></HTML>");
+    EXPECT_EQ(doc.GetTitle(), "New");
+}
+
 TEST(DocumentTest, SetInnerTextWritesTextAndLineBreaks)
 {
     IHTMLDocument2 doc = Parse("<div id=d><b>old</b></div><textarea id=t></textarea>");
