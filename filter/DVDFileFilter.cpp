@@ -33,16 +33,16 @@ struct CParseError {
     int m_nError;
 };
 
-// The specification block of a disc page: lines of "label: value" under
+// The details block of a disc page: lines of "label: value" under
 // section headings, read by a small state machine.
-class CSpecificationReader {
+class CDetailsReader {
 public:
-    explicit CSpecificationReader(CMovieFilterInfo &info) : m_info(info) {}
+    explicit CDetailsReader(CMovieFilterInfo &info) : m_info(info) {}
 
     void ReadLine(const std::string &line);
 
 private:
-    enum State { beforeSpecifications, disc, video, audio, features };
+    enum State { beforeDetails, disc, video, audio, features };
 
     void ReadDisc(const std::string &label, const std::string &value);
     void ReadVideo(const std::string &label, const std::string &value);
@@ -50,7 +50,7 @@ private:
     void ReadFeature(const std::string &line);
 
     CMovieFilterInfo &m_info;
-    State m_state = beforeSpecifications;
+    State m_state = beforeDetails;
 };
 
 // A value without a letter or digit says nothing.
@@ -62,14 +62,14 @@ bool IsBlankValue(const std::string &value)
     return true;
 }
 
-void CSpecificationReader::ReadLine(const std::string &line)
+void CDetailsReader::ReadLine(const std::string &line)
 {
     static const struct {
         State from;
         const char *heading;
         State to;
     } kHeadings[] = {
-        {beforeSpecifications, "Disc Specifications", disc},
+        {beforeDetails, "Disc Specifications", disc},
         {disc, "Video Specifications", video},
         {video, "Audio Specifications", audio},
         {audio, "Disc Features", features},
@@ -98,7 +98,7 @@ void CSpecificationReader::ReadLine(const std::string &line)
     }
 }
 
-void CSpecificationReader::ReadDisc(const std::string &label, const std::string &value)
+void CDetailsReader::ReadDisc(const std::string &label, const std::string &value)
 {
     if (IsBlankValue(value))
         return;
@@ -124,7 +124,7 @@ void CSpecificationReader::ReadDisc(const std::string &label, const std::string 
     }
 }
 
-void CSpecificationReader::ReadVideo(const std::string &label, const std::string &value)
+void CDetailsReader::ReadVideo(const std::string &label, const std::string &value)
 {
     const bool no = IsBlankValue(value) || quilltext::EqualsNoCase(value, "No");
     if (label == "Full Frame") {
@@ -144,7 +144,7 @@ void CSpecificationReader::ReadVideo(const std::string &label, const std::string
     }
 }
 
-void CSpecificationReader::ReadAudio(const std::string &label, const std::string &value)
+void CDetailsReader::ReadAudio(const std::string &label, const std::string &value)
 {
     // "DTS" and "PCM" are listed too, but say nothing a track needs.
     if (label != "Dolby Digital" || IsBlankValue(value))
@@ -167,7 +167,7 @@ void CSpecificationReader::ReadAudio(const std::string &label, const std::string
 
 // "Dolby Surround: Yes" gives "Dolby Surround", "Commentary: No" nothing,
 // "Director: Jane Doe" itself and "Access Features: Large print menu" the value alone.
-void CSpecificationReader::ReadFeature(const std::string &line)
+void CDetailsReader::ReadFeature(const std::string &line)
 {
     const size_t colon = line.find(':');
     if (colon == std::string::npos)
@@ -250,7 +250,7 @@ bool ReadDetailPage(CFilter &filter, const IHTMLDocument2 &document, const CHtml
     const CHtmlDispatch specCell = RowCell(specRow, 2);
     if (specCell.IsNull())
         throw CParseError{4};
-    CSpecificationReader reader(info);
+    CDetailsReader reader(info);
     const std::string specification = InnerText(specCell);
     for (size_t start = 0; start <= specification.size();) {
         size_t end = specification.find('\n', start);
