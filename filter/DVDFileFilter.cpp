@@ -251,12 +251,12 @@ bool ReadDetailPage(CFilter &filter, const IHTMLDocument2 &document, const CHtml
     if (specCell.IsNull())
         throw CParseError{4};
     CDetailsReader reader(info);
-    const std::string specification = InnerText(specCell);
-    for (size_t start = 0; start <= specification.size();) {
-        size_t end = specification.find('\n', start);
+    const std::string details = InnerText(specCell);
+    for (size_t start = 0; start <= details.size();) {
+        size_t end = details.find('\n', start);
         if (end == std::string::npos)
-            end = specification.size();
-        reader.ReadLine(specification.substr(start, end - start));
+            end = details.size();
+        reader.ReadLine(details.substr(start, end - start));
         start = end + 1;
     }
 

@@ -12,8 +12,8 @@ const char kDisc[] = "http://www.dvdfile.com/disc/DVD-video/database/action.lass
 
 class DVDFileFilterTest : public SitePageTest {
 protected:
-    // The small disc page with its block of specification lines replaced.
-    bool LoadSpecification(const std::string &lines)
+    // The small disc page with its block of detail lines replaced.
+    bool LoadDetails(const std::string &lines)
     {
         const std::string page = ReadFixture("dvdfile/small.html");
         const size_t start = page.find("<!-- specifications -->");
@@ -135,7 +135,7 @@ TEST_F(DVDFileFilterTest, SpecificationLines)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.lines);
-        ASSERT_TRUE(LoadSpecification(c.lines));
+        ASSERT_TRUE(LoadDetails(c.lines));
         c.check(m_info);
     }
 }
