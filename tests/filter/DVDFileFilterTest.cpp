@@ -66,7 +66,7 @@ TEST_F(DVDFileFilterTest, FullDiscPageFillsTheWholeRecord)
     EXPECT_TRUE(m_view.m_navigations.empty());
 }
 
-TEST_F(DVDFileFilterTest, SpecificationLines)
+TEST_F(DVDFileFilterTest, DetailLines)
 {
     struct Case {
         const char *lines;
