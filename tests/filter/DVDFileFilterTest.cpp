@@ -16,8 +16,8 @@ protected:
     bool LoadDetails(const std::string &lines)
     {
         const std::string page = ReadFixture("dvdfile/small.html");
-        const size_t start = page.find("<!-- specifications -->");
-        const size_t end = page.find("<!-- end of specifications -->");
+        const size_t start = page.find("<!-- details -->");
+        const size_t end = page.find("<!-- end of details -->");
         return Load(kDisc, page.substr(0, start) + lines + page.substr(end));
     }
 };
