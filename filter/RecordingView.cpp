@@ -8,7 +8,7 @@ void CRecordingView::Navigate2(const std::string &url, const std::string &header
 void CRecordingView::LoadPage(const std::string &url, const std::string &html)
 {
     m_strLocation = url;
-    m_document = CreateHtmlDocument(html, url);
+    m_document = ParseHtmlDocument(html, url);
     m_followed = m_navigations.size();
 }
 

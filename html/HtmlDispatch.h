@@ -68,9 +68,6 @@ private:
     std::string m_strDescription;
 };
 
-// The names of the first version of this interface.
-using CAutomationException = CHtmlDispatchException;
-
 // The bare interface pointer the wrappers take over: a document, an element
 // or a collection of elements, or nothing. Copies share the object; the
 // object (even one since cut out of the page) and its document stay alive as

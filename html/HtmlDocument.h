@@ -22,12 +22,6 @@
 // Any input gives a document (with HTML, HEAD and BODY at the least).
 QUILLHTML_API CHtmlDispatch ParseHtmlDocument(std::string_view html, std::string_view url);
 
-// The name of the first version of this interface.
-inline CHtmlDispatch CreateHtmlDocument(std::string_view html, std::string_view url)
-{
-    return ParseHtmlDocument(html, url);
-}
-
 // The whole document as this library serialises it: the DOCTYPE line when
 // the page had one, then the HTML element's outer HTML. Empty for a handle
 // that is not a document.

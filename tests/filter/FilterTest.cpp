@@ -169,7 +169,7 @@ TEST(FilterBase, ProcessTitle)
 
 TEST(FilterBase, FindNthTagCountsTagsIgnoringCase)
 {
-    IHTMLDocument2 doc(CreateHtmlDocument(
+    IHTMLDocument2 doc(ParseHtmlDocument(
         "<html><body><table id=a><tr><td><TABLE id=b><tr><td>x</td></tr></TABLE></td></tr></table>"
         "<p>text</p><table id=c></table></body></html>",
         "http://example.invalid/"));

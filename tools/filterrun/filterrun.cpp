@@ -228,7 +228,7 @@ int RunUrl(const Options &options)
             reporter.PrintNew();
             FollowServedPage(view, filter, info, reporter);
         }
-    } catch (const CAutomationException &e) {
+    } catch (const CHtmlDispatchException &e) {
         std::cout << "automation error: " << e.GetErrorMessage() << "\n";
         status = kRunError;
     } catch (const RunError &e) {
