@@ -18,6 +18,11 @@ const std::vector<QuillctlCommand> &QuillctlCommands();
 
 // Prints an error line to standard error and returns the exit status 1.
 int Fail(const std::string &message);
+class CQuillDatabase;
+class IUserMessages;
+// Opens FILE as the program does (an old collection is upgraded after the
+// question); 0 when it is open, else the exit status, the reason printed.
+int OpenAsTheProgramDoes(const std::string &path, CQuillDatabase &db, IUserMessages &ui);
 // Prints the usage of one command (or all) and returns 2.
 int Usage(const char *command = nullptr);
 

@@ -49,17 +49,22 @@ int CmdInfo(const Args &args)
     return 0;
 }
 
+int OpenAsTheProgramDoes(const std::string &path, CQuillDatabase &db, IUserMessages &ui)
+{
+    if (!std::filesystem::exists(path))
+        return Fail("no such file: " + path);
+    db.SetMessages(&ui);
+    return OpenAndUpgradeCollection(db, path) ? 0 : 1;
+}
+
 int CmdUpgrade(const Args &args)
 {
     if (args.size() != 1)
         return Usage("upgrade");
-    if (!std::filesystem::exists(args[0]))
-        return Fail("no such file: " + args[0]);
     CConsoleMessages ui;
     CQuillDatabase db;
-    db.SetMessages(&ui);
-    if (!OpenAndUpgradeCollection(db, args[0]))
-        return 1;
+    if (const int status = OpenAsTheProgramDoes(args[0], db, ui))
+        return status;
     std::printf("%s is at schema version %d\n", args[0].c_str(), db.GetSchemaVersion());
     return 0;
 }

@@ -12,13 +12,10 @@ int CmdCleanup(const Args &args)
     const bool remove = args.size() == 2 && args[1] == "--delete";
     if (args.empty() || args.size() > 2 || (args.size() == 2 && !remove))
         return Usage("cleanup");
-    if (!std::filesystem::exists(args[0]))
-        return Fail("no such file: " + args[0]);
     CConsoleMessages ui;
     CQuillDatabase db;
-    db.SetMessages(&ui);
-    if (!OpenAndUpgradeCollection(db, args[0]))
-        return 1;
+    if (const int status = OpenAsTheProgramDoes(args[0], db, ui))
+        return status;
     std::vector<CQuillDatabase::CleanUpAction> actions;
     if (!db.RunCleanUpChecks(false, actions))
         return Fail(db.GetErrorText());
