@@ -196,9 +196,14 @@ bool CQuillDatabase::DeleteMovieByTitle(const std::string &title)
         if (stmt->Failed())
             return false;
         stmt.reset();
-        for (long dvdid : discs)
-            if (!DeleteDisc(dvdid))
+        // A link to a disc that is already gone is no reason to keep the
+        // movie: DeleteDisc clears what is left of such a disc and says it
+        // was missing; DeleteMovie then drops the link.
+        for (long dvdid : discs) {
+            const bool exists = DVDSet().RowExists("dvdid", {dvdid});
+            if (!DeleteDisc(dvdid) && exists)
                 return false;
+        }
         return DeleteMovie(movieid);
     });
 }

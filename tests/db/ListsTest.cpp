@@ -294,9 +294,12 @@ TEST_F(Lists, DeletingAMovieByTitleTakesItsDiscsAndTheirStates)
     db.OwnedSet().SetOwned(me, d1, {}, -1, -1, -1, {});
     db.OrderedSet().SetOrdered(me, d2, 0, -1);
     db.WishListSet().SetWish(Person("Other"), d1, 255);
+    // A link left to a disc that is already gone does not keep the movie.
+    db.DVDMovieSet().AddLink(movie, d3 + 100);
     EXPECT_TRUE(db.DeleteMovieByTitle("heat"));
     EXPECT_EQ(Column("SELECT title FROM movie"), std::vector<std::string>{"Ronin"});
     EXPECT_EQ(Column("SELECT dvdid FROM dvd"), std::vector<std::string>{std::to_string(d3)});
+    EXPECT_EQ(Column("SELECT dvdid FROM dvdmovie"), std::vector<std::string>{std::to_string(d3)});
     EXPECT_EQ(Count("SELECT count(*) FROM owneddvd") + Count("SELECT count(*) FROM ordereddvd") +
                   Count("SELECT count(*) FROM wishlistdvd"),
               0);
