@@ -206,8 +206,11 @@ TableLoss SalvageTable(CDbConnection &from, CDbConnection &to, const std::string
             for (int i = 0; i < width; ++i)
                 insert->Bind(i + 1, scan->GetValue(i));
             insert->Step();
+            // A row the sound file cannot take (it breaks a constraint the
+            // damage let through) is skipped, and counts as lost.
+            if (!insert->Failed() && to.Changes() == 1)
+                ++loss.recovered;
             insert->Reset();
-            ++loss.recovered;
             progressed = true;
         }
         if (!scan->Failed())

@@ -155,6 +155,44 @@ TEST(Repair, ADamagedFileIsRebuiltFromWhatCanBeRead)
     EXPECT_EQ(db.MovieSet().AddMovie("After the repair", std::nullopt, -1, -1, -1, -1, -1, -1), 3001);
 }
 
+TEST(Repair, RowsTheRebuiltFileCannotTakeAreReportedLost)
+{
+    CTempDir dir;
+    const std::string path = MakeCollection(dir, 10, false);
+    // A damaged row: a movie without its colour, which the column forbids.
+    const auto setMovieTable = [&](const std::string &sql) {
+        CDbConnection db;
+        ASSERT_TRUE(db.Open(path));
+        ASSERT_TRUE(db.Execute("PRAGMA writable_schema = ON"));
+        std::unique_ptr<CDbStatement> update = db.Prepare("UPDATE sqlite_master SET sql = ? WHERE name = 'movie'");
+        ASSERT_TRUE(update);
+        update->BindText(1, sql);
+        update->Step();
+        ASSERT_FALSE(update->Failed());
+    };
+    std::string sound;
+    {
+        CDbConnection db;
+        ASSERT_TRUE(db.Open(path));
+        sound = db.QueryValue("SELECT sql FROM sqlite_master WHERE name = 'movie'").AsText();
+    }
+    const std::string notNull = "\"color\" BOOLEAN NOT NULL DEFAULT 0";
+    ASSERT_NE(sound.find(notNull), std::string::npos);
+    setMovieTable(std::string(sound).replace(sound.find(notNull), notNull.size(), "\"color\" BOOLEAN"));
+    {
+        CDbConnection db;
+        ASSERT_TRUE(db.Open(path));
+        ASSERT_TRUE(db.Execute("INSERT INTO movie (title, color) VALUES ('Colourless', NULL)"));
+    }
+    setMovieTable(sound);
+
+    CScriptedMessages ui;
+    ASSERT_TRUE(RepairCollectionFile(path, ui));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.Messages()[0].find("movie: 1 of 11 rows lost"), std::string::npos) << ui.Messages()[0];
+    EXPECT_EQ(Count(path, "SELECT count(*) FROM movie"), 10);
+}
+
 TEST(Repair, RefusesAFileThatIsNoDatabase)
 {
     CTempDir dir;
