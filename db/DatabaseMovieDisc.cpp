@@ -190,7 +190,13 @@ bool CQuillDatabase::SetCast(long movieid, long actorid, const std::string &role
     return MovieActorSet().SetCast(movieid, actorid, role, billingOrder);
 }
 
-bool CQuillDatabase::MarkCastUnbilled(long movieid) { return MovieActorSet().MarkCastUnbilled(movieid); }
+bool CQuillDatabase::MarkCastUnbilled(long movieid)
+{
+    // Every row or none: a half-marked cast would lose its billed names at
+    // the next sweep.
+    CDbTransaction transaction(*this);
+    return transaction.IsActive() && MovieActorSet().MarkCastUnbilled(movieid) && transaction.Commit();
+}
 
 bool CQuillDatabase::RemoveUnbilledCast(long movieid)
 {

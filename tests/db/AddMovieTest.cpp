@@ -458,6 +458,19 @@ TEST_F(AddMovie, ADeletionThatFailsChangesNothing)
     EXPECT_TRUE(db.IsOwned(dvdid));
 }
 
+TEST_F(AddMovie, MarkingTheCastUnbilledIsAllOrNothing)
+{
+    CMovieFilterInfo info = FullRecord("Alien");
+    long movieid, dvdid;
+    ASSERT_TRUE(Add(info, movieid, dvdid));
+    const std::string cast = Cast(movieid);
+    // The last of the three rows cannot be marked.
+    ASSERT_TRUE(db.Execute("CREATE TRIGGER refuse BEFORE UPDATE OF billingOrder ON movieactor "
+                           "WHEN OLD.billingOrder = 2 BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    EXPECT_FALSE(db.MarkCastUnbilled(movieid));
+    EXPECT_EQ(Cast(movieid), cast);
+}
+
 TEST_F(AddMovie, TheBuildingBlocksResolveNamesAndConvertTexts)
 {
     std::string title = "Heat";
