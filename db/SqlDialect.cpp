@@ -38,6 +38,9 @@ char32_t FoldCodePoint(char32_t cp)
         return cp + 32;
     if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)
         return cp + 32;
+    // The capital of the Latin-1 letter y with diaeresis lives in Extended-A.
+    if (cp == 0x178)
+        return 0xFF;
     if (cp >= 0x100 && cp <= 0x17F) {
         // Latin Extended-A pairs upper/lower as even/odd, except the block
         // 0x139..0x148 and 0x179..0x17E which pair odd/even.

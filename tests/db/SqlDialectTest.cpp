@@ -32,6 +32,7 @@ TEST(SqlDialect, LikeWildcards)
         {"a_b", "axb", false},         {"*", "", true},               {"R#", "R2", true},
         {"R#", "RX", false},           {"[*]*", "*star", true},       {"[*]*", "star", false},
         {"\xC3\xA9*", "\xC3\x89mile", true}, {"*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+        {"\xC3\xBF*", "\xC5\xB8vonne", true}, {"\xC5\xB8", "\xC5\xB9", false}, // y and z with marks
     };
     for (const Case &c : cases)
         EXPECT_EQ(LikeMatch(c.pattern, c.text), c.match) << c.pattern << " ~ " << c.text;
