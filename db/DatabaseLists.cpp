@@ -323,6 +323,8 @@ bool CQuillDatabase::MergeListItem(ListKind kind, long oldId, long newId)
 
 long CQuillDatabase::AddFolder(const std::string &name, long parent, long personid)
 {
+    if (ResolvePerson(personid) == -1)
+        return -1; // folders belong to somebody
     long id = -1;
     AllOrNothing(*this, [&] { return (id = FolderSet().AddFolder(name, parent, ResolvePerson(personid))) != -1; });
     return id;
@@ -332,6 +334,8 @@ long CQuillDatabase::FindFolderByName(const std::string &name, long parent, long
 {
     if (!create)
         return FolderSet().FindFolder(ResolvePerson(personid), name, parent, false);
+    if (ResolvePerson(personid) == -1)
+        return -1;
     long id = -1;
     AllOrNothing(*this,
                  [&] { return (id = FolderSet().FindFolder(ResolvePerson(personid), name, parent, true)) != -1; });
@@ -435,12 +439,16 @@ bool CQuillDatabase::DeleteFolderByName(const std::string &name, long personid)
 
 bool CQuillDatabase::AddDiscToFolder(long dvdid, long folderid, long personid)
 {
+    if (ResolvePerson(personid) == -1)
+        return false;
     return AllOrNothing(*this, [&] { return DVDFolderSet().AddToFolder(dvdid, folderid, ResolvePerson(personid)); });
 }
 
 bool CQuillDatabase::AddDiscToFolderByName(long dvdid, const std::string &folderName, long personid)
 {
     const long person = ResolvePerson(personid);
+    if (person == -1)
+        return false;
     return AllOrNothing(*this, [&] {
         const long folder = FolderSet().FindFolder(person, folderName, -1, true);
         return folder != -1 && DVDFolderSet().AddToFolder(dvdid, folder, person);
@@ -474,6 +482,8 @@ bool CQuillDatabase::IsDiscInFolderByName(long dvdid, const std::string &folderN
 
 bool CQuillDatabase::SetDiscNotes(long dvdid, const std::string &notes, unsigned char rating, long personid)
 {
+    if (ResolvePerson(personid) == -1)
+        return false; // notes nobody could read
     return AllOrNothing(*this, [&] { return NotesSet().SetNotes(dvdid, notes, rating, ResolvePerson(personid)); });
 }
 
@@ -484,6 +494,8 @@ bool CQuillDatabase::GetDiscNotes(long dvdid, std::string &notes, unsigned char 
 
 bool CQuillDatabase::SetMovieSynopsis(long movieid, const std::string &text, long personid)
 {
+    if (ResolvePerson(personid) == -1)
+        return false;
     return AllOrNothing(*this, [&] { return SynopsisSet().SetSynopsis(movieid, text, ResolvePerson(personid)); });
 }
 

@@ -1,4 +1,6 @@
 // The clean-up of rows nothing refers to any more.
+#include <optional>
+
 #include "db/QuillDatabase.h"
 #include "db/TextFormat.h"
 
@@ -40,8 +42,9 @@ bool CQuillDatabase::RunCleanUpChecks(bool deleteMode, std::vector<CleanUpAction
         return true;
     };
 
-    CDbTransaction transaction(*this);
-    if (deleteMode && !transaction.IsActive())
+    // The preview only reads: it takes no write lock.
+    std::optional<CDbTransaction> transaction;
+    if (deleteMode && !transaction.emplace(*this).IsActive())
         return false;
 
     for (const UnusedItemCheck &check : kUnusedItemChecks) {
@@ -87,5 +90,5 @@ bool CQuillDatabase::RunCleanUpChecks(bool deleteMode, std::vector<CleanUpAction
             return false; // a link to neither disc nor movie: the link alone
         }
     }
-    return deleteMode ? transaction.Commit() : true;
+    return transaction ? transaction->Commit() : true;
 }

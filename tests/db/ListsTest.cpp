@@ -257,6 +257,21 @@ TEST_F(Lists, FoldersByNameBelongToOnePerson)
     EXPECT_EQ(db.LoadFolderTree().size(), 1u);
 }
 
+TEST_F(Lists, NobodysFoldersNotesAndSynopsesAreRefused)
+{
+    const long movie = Movie("Heat"), dvd = Disc(movie);
+    db.SetCurrentPersonId(-1);
+    EXPECT_EQ(db.AddFolder("Lost", -1), -1);
+    EXPECT_EQ(db.FindFolderByName("Lost", -1, -1, true), -1);
+    EXPECT_FALSE(db.AddDiscToFolderByName(dvd, "Lost"));
+    EXPECT_FALSE(db.AddDiscToFolder(dvd, 1));
+    EXPECT_FALSE(db.SetDiscNotes(dvd, "unseen", 3));
+    EXPECT_FALSE(db.SetMovieSynopsis(movie, "unseen"));
+    EXPECT_EQ(Count("SELECT (SELECT count(*) FROM folder) + (SELECT count(*) FROM dvdfolder) + "
+                    "(SELECT count(*) FROM dvdnotes) + (SELECT count(*) FROM moviesynopsis)"),
+              0);
+}
+
 TEST_F(Lists, NotesSynopsesAndBiographiesKeepLongTexts)
 {
     const long movie = Movie("Heat"), dvd = Disc(movie), other = Person("Other");
