@@ -210,6 +210,15 @@ void ReadStudioPriceDate(const std::string &text, CMovieFilterInfo &info)
         return;
     // Words before the date ("Street date") are dropped one at a time.
     std::string rest = quilltext::TrimLeft(text.substr(next + 1), " \t");
+    // Each attempt reads the whole rest, and a date is a few words: a long
+    // rest is tried from one of its last words on.
+    static constexpr size_t kLongestDate = 128;
+    if (rest.size() > kLongestDate) {
+        size_t blank = rest.find(' ', rest.size() - kLongestDate);
+        if (blank == std::string::npos)
+            blank = rest.rfind(' ');
+        rest.erase(0, blank == std::string::npos ? 0 : blank + 1);
+    }
     while (!info.m_dtReleaseDate.ParseDateTime(rest, true)) {
         const size_t blank = rest.find(' ');
         if (blank == std::string::npos)

@@ -167,6 +167,14 @@ TEST_F(DVDFileFilterTest, StudioPriceAndDateCell)
     // No word of the rest reads as a date: the date is not valid.
     ASSERT_TRUE(Load(kDisc, Replace(page, "MGM / $24.98 / 9/28/1999", "MGM / $24.98 / date to come")));
     EXPECT_EQ(m_info.m_dtReleaseDate.GetStatus(), COleDateTime::invalid);
+
+    // A long run of words before the date: each attempt reads the whole
+    // rest, so trying every word in turn would not finish.
+    std::string words;
+    for (int i = 0; i < 100000; ++i)
+        words += "to be announced ";
+    ASSERT_TRUE(Load(kDisc, Replace(page, "MGM / $24.98 / 9/28/1999", "MGM / $24.98 / " + words + "3/21/2000")));
+    EXPECT_EQ(m_info.m_dtReleaseDate.ToIsoText(), "2000-03-21");
 }
 
 TEST_F(DVDFileFilterTest, MissingRowOrCellShowsItsNumber)
