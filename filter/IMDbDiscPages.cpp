@@ -3,6 +3,7 @@
 // picks is read into the record itself.
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "filter/HtmlView.h"
@@ -170,9 +171,12 @@ int SelectDvd(const std::string &html, const std::vector<size_t> &starts, unsign
 {
     if (n >= starts.size())
         return 0;
+    // A section ends at its rule; where the page left the rule out, at the
+    // next edition's heading, so no edition reads another's details.
     const size_t start = std::min(starts[n] + 5, html.size());
-    const size_t end = std::min(html.find("<HR noShade", start), html.size());
-    ReadDvdSection(html.substr(start, end - start), info);
+    const size_t next = n + 1 < starts.size() ? std::max(starts[n + 1], start) : html.size();
+    const std::string_view section = std::string_view(html).substr(start, next - start);
+    ReadDvdSection(std::string(section.substr(0, section.find("<HR noShade"))), info);
     return 1;
 }
 

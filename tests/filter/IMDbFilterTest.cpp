@@ -564,6 +564,25 @@ TEST_F(IMDbFilterTest, AudioTracksFollowTheLastLanguageAndSubtitlesTheirLabel)
     EXPECT_TRUE(m_info.m_Subtitles.empty());
 }
 
+TEST_F(IMDbFilterTest, DvdSectionWithoutItsRuleEndsAtTheNextHeading)
+{
+    // The first edition's closing rule is missing: it does not take the
+    // label, number and price of the edition under the next heading.
+    LoadMovie();
+    ASSERT_TRUE(Load(kDvd, "<BODY><H3>First</H3>Chapter stops: 8<H3>Second</H3>"
+                           "<A HREF=/Sections/DVDs/Labels/Fox/>Fox</A> 4113<B>List Price:</B> $19.98<HR noShade>"));
+    const std::vector<const CMovieFilterInfo *> chain = Chain(m_info);
+    ASSERT_EQ(chain.size(), 2u);
+    EXPECT_EQ(chain[0]->m_nChapterStops, 8);
+    EXPECT_EQ(chain[0]->m_strDVDStudio, "");
+    EXPECT_EQ(chain[0]->m_strCatalogNumber, "");
+    EXPECT_FLOAT_EQ(chain[0]->m_fMSRP, 0.0f);
+    EXPECT_EQ(chain[1]->m_strDVDStudio, "Fox");
+    EXPECT_EQ(chain[1]->m_strCatalogNumber, "4113");
+    EXPECT_FLOAT_EQ(chain[1]->m_fMSRP, 19.98f);
+    EXPECT_EQ(m_info.m_DiscMatchNames, (CStringList{"First (: ) R1", "Second (Fox: 4113) R1"}));
+}
+
 TEST_F(IMDbFilterTest, SingleLaserdiscStopsQuietlyAtATableWithoutItsRows)
 {
     // The video table lacks its data row: the reading ends there, the
