@@ -262,8 +262,8 @@ bool ReadLaserdiscHeader(const IHTMLElement &table, CMovieFilterInfo &info)
         if (element.IsNull())
             break;
         const std::string className = element.GetClassName();
-        const std::string text = element.GetInnerText();
         if (className == "ch") {
+            const std::string text = element.GetInnerText();
             if (Contains(text, "Disc Title:")) {
                 state = studio;
             } else if (state == beforeTitle) {
@@ -276,7 +276,13 @@ bool ReadLaserdiscHeader(const IHTMLElement &table, CMovieFilterInfo &info)
             }
             continue;
         }
-        if (state == beforeTitle || !HasText(text))
+        // Only a value the reading waits for is looked at: an element's text
+        // holds all of its descendants', which in nested markup adds up.
+        const bool wanted = priceNext || state == catalogue || (state == details && className == "smalltxt");
+        if (!wanted)
+            continue;
+        const std::string text = element.GetInnerText();
+        if (!HasText(text))
             continue;
         if (priceNext) {
             ReadPrice(text, 0, info.m_fMSRP);
@@ -321,8 +327,8 @@ bool ReadVideoInformation(const IHTMLElement &table, std::string &language, CMov
         IHTMLElement element(elements.item(i));
         if (element.IsNull())
             break;
-        const std::string text = element.GetInnerText();
         if (element.GetClassName() == "ch") {
+            const std::string text = element.GetInnerText();
             label = Contains(text, "Closed Captioning") ? captions
                     : Contains(text, "Sides")           ? sides
                     : Contains(text, "Chapter stops")   ? chapters
@@ -331,6 +337,7 @@ bool ReadVideoInformation(const IHTMLElement &table, std::string &language, CMov
                                                         : none;
             continue;
         }
+        const std::string text = label != none ? element.GetInnerText() : std::string();
         if (label != none && HasText(text)) {
             const std::string value = quilltext::Trim(text);
             switch (label) {

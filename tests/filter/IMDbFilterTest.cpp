@@ -604,6 +604,32 @@ TEST_F(IMDbFilterTest, SingleLaserdiscStopsQuietlyAtATableWithoutItsRows)
     EXPECT_EQ(Chain(m_info).size(), 1u);
 }
 
+TEST_F(IMDbFilterTest, LaserdiscHeadersNestedDeepAreReadWithoutRereadingTheirContent)
+{
+    // Each header table holds the next one in its cell: a header's reading
+    // must not take the text of every element below it.
+    const int depth = 1000;
+    std::string page = "<BODY>";
+    for (int i = 0; i < 7; ++i)
+        page += "<TABLE><TR><TD>frame</TD></TR></TABLE>";
+    for (int i = 0; i < depth; ++i)
+        page += "<TABLE><TR><TD><SPAN CLASS=ch>Disc Title:</SPAN> <B>Alien</B><BR><SPAN CLASS=ch>Pioneer</SPAN> "
+                "<SPAN CLASS=smalltxt>PILF-" + std::to_string(i) + "</SPAN><BR>";
+    for (int i = 0; i < depth; ++i)
+        page += "</TD></TR></TABLE>";
+    LoadMovie();
+    ASSERT_TRUE(Load(kLaserdisc, page));
+    EXPECT_EQ(m_info.m_nResult, resultDiscList);
+    ASSERT_EQ(m_info.m_DiscMatchKeys.size(), static_cast<size_t>(depth));
+    const std::vector<const CMovieFilterInfo *> chain = Chain(m_info);
+    ASSERT_EQ(chain.size(), static_cast<size_t>(depth));
+    // A header's cell holds the headers below it, and the last one read wins.
+    for (const CMovieFilterInfo *disc : {chain.front(), chain.back()}) {
+        EXPECT_EQ(disc->m_strDVDStudio, "Pioneer");
+        EXPECT_EQ(disc->m_strCatalogNumber, std::to_string(depth - 1));
+    }
+}
+
 TEST_F(IMDbFilterTest, DiscSectionWithoutAMovieIsNotRead)
 {
     for (const auto &[url, page] : {std::pair{kDvd, "imdb/dvd.html"}, std::pair{kLaserdisc, "imdb/laserdisc.html"}}) {
