@@ -74,8 +74,13 @@ void ReadDetailPage(const CDetailMarkup &page, CMovieFilterInfo &info)
     }
     if (page.Value("Version", value) && value.find("16:9") != std::string::npos)
         info.m_bAnamorphic = true;
-    if (page.Value("Price", value) && !value.empty())
-        info.m_fMSRP = static_cast<float>(ReadDecimal(value.substr(1))); // after the currency sign
+    if (page.Value("Price", value) && !value.empty()) {
+        // After the currency sign, which may take several bytes ("\xC2\xA3").
+        size_t after = 1;
+        while (after < value.size() && (static_cast<unsigned char>(value[after]) & 0xC0) == 0x80)
+            ++after;
+        info.m_fMSRP = static_cast<float>(ReadDecimal(value.substr(after)));
+    }
     if (page.Value("Rating", value))
         info.m_strRating = value;
     if (page.Value("Year", value))

@@ -48,15 +48,16 @@ inline void AppendSplit(CStringList &list, const std::string &text, char separat
 }
 
 // A number as the sites' own scripts read one: blanks skipped, then the digits
-// up to the first other character; 0 when there are none.
-inline long ReadNumber(const std::string &text)
+// up to the first other character; 0 when there are none. Digits beyond the
+// record's numbers give the largest one, never a wrapped (negative) value.
+inline int ReadNumber(const std::string &text)
 {
     size_t i = text.find_first_not_of(quilltext::kWhiteSpace);
-    long value = 0;
+    int value = 0;
     for (; i != std::string::npos && i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         const int digit = text[i] - '0';
-        if (value > (LONG_MAX - digit) / 10)
-            return LONG_MAX;
+        if (value > (INT_MAX - digit) / 10)
+            return INT_MAX;
         value = value * 10 + digit;
     }
     return value;

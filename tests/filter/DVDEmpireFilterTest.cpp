@@ -129,6 +129,7 @@ TEST_F(DVDEmpireFilterTest, CellRules)
         {"2 hrs. 5 mins.", "95 mins.", [](const CMovieFilterInfo &i) { EXPECT_EQ(i.m_nRuntime, 95); }},
         {"2 hrs. 5 mins.", "1 hr.", [](const CMovieFilterInfo &i) { EXPECT_EQ(i.m_nRuntime, 0); }},
         {"2 hrs. 5 mins.", "1 HRS. 30 MINS. 7", [](const CMovieFilterInfo &i) { EXPECT_EQ(i.m_nRuntime, 90); }},
+        {"2 hrs. 5 mins.", "99999999999999999999 hrs.", [](const CMovieFilterInfo &i) { EXPECT_GT(i.m_nRuntime, 0); }},
         {"ENGLISH: Dolby Digital 5.1<BR>SPANISH: Dolby Surround", "ENGLISH: Dolby Digital 5.1 [CC]<BR>Mono",
          [](const CMovieFilterInfo &i) {
              EXPECT_EQ(i.m_AudioLanguages, (CStringList{"English"}));

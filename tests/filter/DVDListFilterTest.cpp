@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "filter/DVDListFilter.h"
 #include "SitePageRun.h"
 
@@ -86,6 +88,19 @@ TEST_F(DVDListFilterTest, SecondDetailPageShowsOnlyItsOwnLists)
     EXPECT_EQ(m_info.m_strStudio, "");
     EXPECT_EQ(m_info.m_nRuntime, -1);
     EXPECT_TRUE(m_info.m_dtReleaseDate.IsNull());
+}
+
+TEST_F(DVDListFilterTest, PriceAfterAnyCurrencySignAndRunningTimeBeyondANumber)
+{
+    const std::string page = ReadFixture("dvdlist/alien_full.html");
+    // The sign may take several bytes of the text ("\xC2\xA3" is a pound sign).
+    for (const char *price : {"\xC2\xA3" "12.99", "&pound;12.99", "\xE2\x82\xAC" "12.99", "$12.99"}) {
+        ASSERT_TRUE(Load(kDetail, Replace(page, "$29.98", price))) << price;
+        EXPECT_FLOAT_EQ(m_info.m_fMSRP, 12.99f) << price;
+    }
+    // An absurd running time stays the largest number, never a negative one.
+    ASSERT_TRUE(Load(kDetail, Replace(page, "117 minutes", "3000000000 minutes")));
+    EXPECT_EQ(m_info.m_nRuntime, INT_MAX);
 }
 
 // A label, or the "2>" behind it, that is missing leaves its field as Reset left it.
