@@ -64,6 +64,7 @@ bool IsBlankValue(const std::string &value)
 
 void CDetailsReader::ReadLine(const std::string &line)
 {
+    // The headings exactly as dvdfile.com prints them on a disc page.
     static const struct {
         State from;
         const char *heading;

@@ -181,8 +181,8 @@ TEST_F(DVDFileFilterTest, MissingRowOrCellShowsItsNumber)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"dvdfile/title_row_one_cell.html", "Exception 0 during dvdfile.com parse\n"},
-        {"dvdfile/spec_table_two_rows.html", "Exception 3 during dvdfile.com parse\n"},
-        {"dvdfile/spec_row_one_cell.html", "Exception 4 during dvdfile.com parse\n"},
+        {"dvdfile/details_table_two_rows.html", "Exception 3 during dvdfile.com parse\n"},
+        {"dvdfile/details_row_one_cell.html", "Exception 4 during dvdfile.com parse\n"},
     };
     for (const auto &[fixture, message] : cases) {
         SCOPED_TRACE(fixture);
