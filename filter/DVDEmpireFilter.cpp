@@ -56,9 +56,10 @@ void CEmpirePage::Read()
 
     // A page with a larger picture has the synopsis one table earlier.
     const std::string picture = quilltext::Trim(InnerText(Table(6, 4)));
-    int base = quilltext::EqualsNoCase(picture, "Click for Larger") || quilltext::EqualsNoCase(picture, "Click for Smaller")
-                   ? 5
-                   : 6;
+    int base =
+        quilltext::EqualsNoCase(picture, "Click for Larger") || quilltext::EqualsNoCase(picture, "Click for Smaller")
+            ? 5
+            : 6;
 
     const std::string synopsis = InnerText(Table(base, 4));
     const size_t lineBreak = synopsis.find_first_of("\r\n");
@@ -147,7 +148,8 @@ void CEmpirePage::ReadCredits(const CHtmlDispatch &table)
         if (labelRow.IsNull())
             return;
         const std::string label = quilltext::Trim(InnerText(RowCell(labelRow, 1)));
-        const std::vector<CHtmlDispatch> links = ElementsByTag(IHTMLElement(TableCell(table, row + 1, 1)).GetAll(), "A");
+        const std::vector<CHtmlDispatch> links =
+            ElementsByTag(IHTMLElement(TableCell(table, row + 1, 1)).GetAll(), "A");
         CStringList names;
         for (const CHtmlDispatch &link : links)
             AppendName(names, quilltext::Trim(InnerText(link)));

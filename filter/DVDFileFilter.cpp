@@ -185,7 +185,8 @@ void CDetailsReader::ReadFeature(const std::string &line)
     std::string feature = label;
     if (!value.empty()) {
         const unsigned char first = static_cast<unsigned char>(value[0]);
-        const bool word = (first >= '0' && first <= '9') || (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
+        const bool word =
+            (first >= '0' && first <= '9') || (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
         if (feature.empty())
             feature = value;
         else

@@ -9,10 +9,7 @@
 
 CFilter::~CFilter() = default;
 
-int CFilter::GetDiscInfo(CHtmlView *, CMovieFilterInfo &, Format)
-{
-    return 1;
-}
+int CFilter::GetDiscInfo(CHtmlView *, CMovieFilterInfo &, Format) { return 1; }
 
 void CFilter::AddDiscMatch(CMovieFilterInfo &info, const std::string &name, const std::string &key)
 {
@@ -26,10 +23,7 @@ void CFilter::AddFuzzyMatch(CMovieFilterInfo &info, const std::string &title, co
     info.m_FuzzyMatchURLs.push_back(url);
 }
 
-int CFilter::SelectDisc(CHtmlView *, CMovieFilterInfo &, const std::string &)
-{
-    return 1;
-}
+int CFilter::SelectDisc(CHtmlView *, CMovieFilterInfo &, const std::string &) { return 1; }
 
 namespace {
 enum class Split { notFound, noColon, done };

@@ -11,7 +11,7 @@
 #include "filter/IMDbPages.h"
 #include "filter/TextUtil.h"
 
-using namespace imdbpages;
+using namespace quill::imdb;
 
 namespace {
 constexpr size_t npos = std::string::npos;
@@ -242,10 +242,7 @@ bool TableCell(const IHTMLElement &table, long row, long column, IHTMLElement &r
 
 // Whether an element carries a value: text of its own, unlike the line
 // breaks and pictures between a label and its value.
-bool HasText(const std::string &text)
-{
-    return !quilltext::Trim(text).empty();
-}
+bool HasText(const std::string &text) { return !quilltext::Trim(text).empty(); }
 
 // Header: "Disc Title:" label, studio label, catalogue number, then the
 // running time and the list price.
@@ -446,7 +443,7 @@ std::string LaserdiscName(const std::string &text)
 }
 } // namespace
 
-namespace imdbpages {
+namespace quill::imdb {
 void ReadDvdSectionPage(CIMDbFilter &filter, CHtmlView *, const IHTMLDocument2 &doc, CMovieFilterInfo &info)
 {
     StartChain(info);
@@ -473,7 +470,8 @@ void ReadDvdSectionPage(CIMDbFilter &filter, CHtmlView *, const IHTMLDocument2 &
             disc->m_strTitle = title;
         disc->m_strDiscType = "DVD";
         char region[2] = {static_cast<char>('0' + disc->m_nRegionCode), '\0'};
-        filter.AddDiscMatch(info, title + " (" + disc->m_strDVDStudio + ": " + disc->m_strCatalogNumber + ") R" + region,
+        filter.AddDiscMatch(info,
+                            title + " (" + disc->m_strDVDStudio + ": " + disc->m_strCatalogNumber + ") R" + region,
                             std::to_string(k));
         ++k;
     }
@@ -513,7 +511,7 @@ void ReadLaserdiscSectionPage(CIMDbFilter &filter, CHtmlView *, const IHTMLDocum
         info.m_nResult = resultComplete;
     }
 }
-} // namespace imdbpages
+} // namespace quill::imdb
 
 int CIMDbFilter::SelectDisc(CHtmlView *view, CMovieFilterInfo &info, const std::string &key)
 {

@@ -9,20 +9,14 @@
 #include "filter/SiteSettings.h"
 #include "filter/TextUtil.h"
 
-using imdbpages::Contains;
+using quill::imdb::Contains;
 
 namespace {
 constexpr size_t npos = std::string::npos;
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string BaseAddress()
-{
-    return CSiteSettings::BaseAddress(GetSiteSettings().m_strIMDbHost);
-}
+std::string BaseAddress() { return CSiteSettings::BaseAddress(GetSiteSettings().m_strIMDbHost); }
 
 // Search results and title pages lead to the movie page of the same key.
 std::string DetailAddress(const std::string &titleAddress)
@@ -156,9 +150,9 @@ void ReadLinks(const IHTMLDocument2 &doc, CMovieFilterInfo &info)
             if (info.m_strStudio.empty() || address.find("[us]", p + kCompanies.size()) != npos)
                 info.m_strStudio = text(link);
         } else if ((p = address.find(kCertificate)) != npos) {
-            info.m_strRating = imdbpages::TextUpTo(address, p + kCertificate.size(), '&');
+            info.m_strRating = quill::imdb::TextUpTo(address, p + kCertificate.size(), '&');
         } else if ((p = address.find(kYears)) != npos) {
-            info.m_strYear = imdbpages::DigitsAt(address, p + kYears.size());
+            info.m_strYear = quill::imdb::DigitsAt(address, p + kYears.size());
         } else if (Contains(address, "DVD?")) {
             info.m_strDVDLink = address;
         } else if (Contains(address, "Laserdisc?")) {
@@ -192,14 +186,14 @@ bool IsMovie(const CMovieFilterInfo &info)
 {
     if (info.m_strTitle.empty())
         return false;
-    const CStringList *lists[] = {&info.m_Actors, &info.m_Categories, &info.m_Directors, &info.m_Producers,
-                                  &info.m_Writers, &info.m_Composers, &info.m_Cinematographers};
+    const CStringList *lists[] = {&info.m_Actors,  &info.m_Categories, &info.m_Directors,       &info.m_Producers,
+                                  &info.m_Writers, &info.m_Composers,  &info.m_Cinematographers};
     for (const CStringList *list : lists)
         if (!list->empty())
             return true;
-    const std::string *texts[] = {&info.m_strYear, &info.m_strSynopsis, &info.m_strStudio, &info.m_strRating,
-                                  &info.m_strLanguage, &info.m_strCountry, &info.m_strCoverArtURL,
-                                  &info.m_strDVDLink, &info.m_strLaserdiscLink};
+    const std::string *texts[] = {&info.m_strYear,        &info.m_strSynopsis, &info.m_strStudio,
+                                  &info.m_strRating,      &info.m_strLanguage, &info.m_strCountry,
+                                  &info.m_strCoverArtURL, &info.m_strDVDLink,  &info.m_strLaserdiscLink};
     for (const std::string *text : texts)
         if (!text->empty())
             return true;
@@ -228,13 +222,13 @@ bool ReadMoviePage(const IHTMLDocument2 &doc, const std::string &html, CMovieFil
 
     from = synopsisEnd == npos ? 0 : synopsisEnd;
     if ((p = html.find("Runtime", from)) != npos && (p = html.find("USA:", p)) != npos)
-        info.m_nRuntime = imdbpages::DigitsValue(imdbpages::DigitsAt(html, p + 4));
+        info.m_nRuntime = quill::imdb::DigitsValue(quill::imdb::DigitsAt(html, p + 4));
 
     ReadCast(doc, info);
     ReadLinks(doc, info);
 
     if (info.m_strCoverArtURL.empty())
-        info.m_strCoverArtURL = imdbpages::CoverImage(doc, true, false);
+        info.m_strCoverArtURL = quill::imdb::CoverImage(doc, true, false);
 
     if (!IsMovie(info)) {
         info.Reset();
@@ -281,9 +275,9 @@ bool CIMDbFilter::ProcessDocument(CHtmlView *view, CMovieFilterInfo &info)
     if (info.m_strTitle.empty())
         return false;
     if (dvdSection)
-        imdbpages::ReadDvdSectionPage(*this, view, doc, info);
+        quill::imdb::ReadDvdSectionPage(*this, view, doc, info);
     else
-        imdbpages::ReadLaserdiscSectionPage(*this, view, doc, info);
+        quill::imdb::ReadLaserdiscSectionPage(*this, view, doc, info);
     return true;
 }
 
@@ -357,11 +351,8 @@ void CIMDbFilter::SplitLines(const std::string &text, CStringList &lines)
     }
 }
 
-namespace imdbpages {
-std::string BodyHtml(const IHTMLDocument2 &doc)
-{
-    return IHTMLElement(doc.GetBody()).GetInnerHTML();
-}
+namespace quill::imdb {
+std::string BodyHtml(const IHTMLDocument2 &doc) { return IHTMLElement(doc.GetBody()).GetInnerHTML(); }
 
 std::string CoverImage(const IHTMLDocument2 &doc, bool posters, bool last)
 {
@@ -430,4 +421,4 @@ bool ReadPrice(const std::string &text, size_t pos, float &price)
     price = static_cast<float>(value);
     return true;
 }
-} // namespace imdbpages
+} // namespace quill::imdb

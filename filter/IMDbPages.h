@@ -5,11 +5,8 @@
 
 #include "filter/IMDbFilter.h"
 
-namespace imdbpages {
-inline bool Contains(const std::string &text, const char *marker)
-{
-    return text.find(marker) != std::string::npos;
-}
+namespace quill::imdb {
+inline bool Contains(const std::string &text, const char *marker) { return text.find(marker) != std::string::npos; }
 
 std::string BodyHtml(const IHTMLDocument2 &doc);
 // The address of the page's cover: the first image (or the last, with
@@ -32,6 +29,5 @@ bool ReadPrice(const std::string &text, size_t pos, float &price);
 // The DVD and laserdisc section pages: each fills the disc list, the chain
 // and the head record's result.
 void ReadDvdSectionPage(CIMDbFilter &filter, CHtmlView *view, const IHTMLDocument2 &doc, CMovieFilterInfo &info);
-void ReadLaserdiscSectionPage(CIMDbFilter &filter, CHtmlView *view, const IHTMLDocument2 &doc,
-                              CMovieFilterInfo &info);
-} // namespace imdbpages
+void ReadLaserdiscSectionPage(CIMDbFilter &filter, CHtmlView *view, const IHTMLDocument2 &doc, CMovieFilterInfo &info);
+} // namespace quill::imdb

@@ -7,59 +7,59 @@
 namespace {
 // Every member but the chain, in declaration order. Copies leave the KEPT
 // ones to the target; the description lists both kinds.
-#define QUILL_RECORD_MEMBERS(COPIED, KEPT) \
-    KEPT(m_nResult) \
-    COPIED(m_FuzzyMatchTitles) \
-    COPIED(m_FuzzyMatchURLs) \
-    COPIED(m_DiscMatchNames) \
-    COPIED(m_DiscMatchKeys) \
-    COPIED(m_strTitle) \
-    COPIED(m_bAnamorphic) \
-    COPIED(m_strAspectRatio) \
-    COPIED(m_strAltAspectRatio) \
-    COPIED(m_AudioFormats) \
-    COPIED(m_AudioLanguages) \
-    COPIED(m_Actors) \
-    COPIED(m_Roles) \
-    COPIED(m_Categories) \
-    COPIED(m_bColor) \
-    COPIED(m_strCountry) \
-    COPIED(m_nChapterStops) \
-    COPIED(m_Cinematographers) \
-    COPIED(m_bClosedCaptioned) \
-    COPIED(m_Composers) \
-    COPIED(m_strCoverArtURL) \
-    COPIED(m_Directors) \
-    COPIED(m_nDiscCount) \
-    COPIED(m_strDiscFormat) \
-    COPIED(m_strDVDStudio) \
-    COPIED(m_strEdition) \
-    COPIED(m_Features) \
-    COPIED(m_strDiscType) \
-    COPIED(m_strISBN) \
-    COPIED(m_strLanguage) \
-    COPIED(m_strNotes) \
-    COPIED(m_fMSRP) \
-    COPIED(m_Producers) \
-    COPIED(m_strRating) \
-    COPIED(m_nRegionCode) \
-    COPIED(m_dtReleaseDate) \
-    COPIED(m_nRuntime) \
-    COPIED(m_strStudio) \
-    COPIED(m_strCatalogNumber) \
-    COPIED(m_Subtitles) \
-    COPIED(m_strSynopsis) \
-    COPIED(m_bTHX) \
-    COPIED(m_strVideoFormat) \
-    COPIED(m_Writers) \
-    COPIED(m_strYear) \
-    KEPT(m_strDVDLink) \
-    KEPT(m_strLaserdiscLink) \
-    COPIED(m_fPurchasePrice) \
-    COPIED(m_dtPurchaseDate) \
-    COPIED(m_strPurchasePlace) \
-    COPIED(m_bOrdered) \
-    COPIED(m_bWishlist) \
+#define QUILL_RECORD_MEMBERS(COPIED, KEPT)                                                                             \
+    KEPT(m_nResult)                                                                                                    \
+    COPIED(m_FuzzyMatchTitles)                                                                                         \
+    COPIED(m_FuzzyMatchURLs)                                                                                           \
+    COPIED(m_DiscMatchNames)                                                                                           \
+    COPIED(m_DiscMatchKeys)                                                                                            \
+    COPIED(m_strTitle)                                                                                                 \
+    COPIED(m_bAnamorphic)                                                                                              \
+    COPIED(m_strAspectRatio)                                                                                           \
+    COPIED(m_strAltAspectRatio)                                                                                        \
+    COPIED(m_AudioFormats)                                                                                             \
+    COPIED(m_AudioLanguages)                                                                                           \
+    COPIED(m_Actors)                                                                                                   \
+    COPIED(m_Roles)                                                                                                    \
+    COPIED(m_Categories)                                                                                               \
+    COPIED(m_bColor)                                                                                                   \
+    COPIED(m_strCountry)                                                                                               \
+    COPIED(m_nChapterStops)                                                                                            \
+    COPIED(m_Cinematographers)                                                                                         \
+    COPIED(m_bClosedCaptioned)                                                                                         \
+    COPIED(m_Composers)                                                                                                \
+    COPIED(m_strCoverArtURL)                                                                                           \
+    COPIED(m_Directors)                                                                                                \
+    COPIED(m_nDiscCount)                                                                                               \
+    COPIED(m_strDiscFormat)                                                                                            \
+    COPIED(m_strDVDStudio)                                                                                             \
+    COPIED(m_strEdition)                                                                                               \
+    COPIED(m_Features)                                                                                                 \
+    COPIED(m_strDiscType)                                                                                              \
+    COPIED(m_strISBN)                                                                                                  \
+    COPIED(m_strLanguage)                                                                                              \
+    COPIED(m_strNotes)                                                                                                 \
+    COPIED(m_fMSRP)                                                                                                    \
+    COPIED(m_Producers)                                                                                                \
+    COPIED(m_strRating)                                                                                                \
+    COPIED(m_nRegionCode)                                                                                              \
+    COPIED(m_dtReleaseDate)                                                                                            \
+    COPIED(m_nRuntime)                                                                                                 \
+    COPIED(m_strStudio)                                                                                                \
+    COPIED(m_strCatalogNumber)                                                                                         \
+    COPIED(m_Subtitles)                                                                                                \
+    COPIED(m_strSynopsis)                                                                                              \
+    COPIED(m_bTHX)                                                                                                     \
+    COPIED(m_strVideoFormat)                                                                                           \
+    COPIED(m_Writers)                                                                                                  \
+    COPIED(m_strYear)                                                                                                  \
+    KEPT(m_strDVDLink)                                                                                                 \
+    KEPT(m_strLaserdiscLink)                                                                                           \
+    COPIED(m_fPurchasePrice)                                                                                           \
+    COPIED(m_dtPurchaseDate)                                                                                           \
+    COPIED(m_strPurchasePlace)                                                                                         \
+    COPIED(m_bOrdered)                                                                                                 \
+    COPIED(m_bWishlist)                                                                                                \
     COPIED(m_bOwned)
 
 // A const source copies, an rvalue moves.
@@ -81,28 +81,31 @@ void TransferContent(Target &d, Source &&s)
 } // namespace
 
 CMovieFilterInfo::CMovieFilterInfo()
-    : m_nResult(resultNone), m_bAnamorphic(false), m_bColor(true), m_nChapterStops(-1),
-      m_bClosedCaptioned(false), m_nDiscCount(1), m_fMSRP(0.0f), m_nRegionCode(1),
-      m_dtReleaseDate(0.0), m_nRuntime(-1), m_bTHX(false), m_pNextDisc(nullptr),
-      m_fPurchasePrice(0.0f), m_dtPurchaseDate(0.0), m_bOrdered(false), m_bWishlist(false),
+    : m_nResult(resultNone),
+      m_bAnamorphic(false),
+      m_bColor(true),
+      m_nChapterStops(-1),
+      m_bClosedCaptioned(false),
+      m_nDiscCount(1),
+      m_fMSRP(0.0f),
+      m_nRegionCode(1),
+      m_dtReleaseDate(0.0),
+      m_nRuntime(-1),
+      m_bTHX(false),
+      m_pNextDisc(nullptr),
+      m_fPurchasePrice(0.0f),
+      m_dtPurchaseDate(0.0),
+      m_bOrdered(false),
+      m_bWishlist(false),
       m_bOwned(false)
 {
 }
 
-CMovieFilterInfo::CMovieFilterInfo(const CMovieFilterInfo &src) : CMovieFilterInfo()
-{
-    TransferContent(*this, src);
-}
+CMovieFilterInfo::CMovieFilterInfo(const CMovieFilterInfo &src) : CMovieFilterInfo() { TransferContent(*this, src); }
 
-CMovieFilterInfo::CMovieFilterInfo(CMovieFilterInfo &&src) noexcept : CMovieFilterInfo()
-{
-    MoveFrom(src);
-}
+CMovieFilterInfo::CMovieFilterInfo(CMovieFilterInfo &&src) noexcept : CMovieFilterInfo() { MoveFrom(src); }
 
-CMovieFilterInfo::~CMovieFilterInfo()
-{
-    DeleteChain(m_pNextDisc);
-}
+CMovieFilterInfo::~CMovieFilterInfo() { DeleteChain(m_pNextDisc); }
 
 CMovieFilterInfo &CMovieFilterInfo::operator=(const CMovieFilterInfo &src)
 {

@@ -54,14 +54,14 @@ public:
     bool m_bAnamorphic;
     std::string m_strAspectRatio;
     std::string m_strAltAspectRatio;
-    CStringList m_AudioFormats;     // parallel to m_AudioLanguages
+    CStringList m_AudioFormats; // parallel to m_AudioLanguages
     CStringList m_AudioLanguages;
     CStringList m_Actors;
-    CStringList m_Roles;            // parallel to m_Actors; may be shorter
+    CStringList m_Roles; // parallel to m_Actors; may be shorter
     CStringList m_Categories;
     bool m_bColor;
     std::string m_strCountry;
-    int m_nChapterStops;            // -1: not given
+    int m_nChapterStops; // -1: not given
     CStringList m_Cinematographers;
     bool m_bClosedCaptioned;
     CStringList m_Composers;
@@ -72,16 +72,16 @@ public:
     std::string m_strDVDStudio;
     std::string m_strEdition;
     CStringList m_Features;
-    std::string m_strDiscType;      // "DVD" or "Laserdisc"
+    std::string m_strDiscType; // "DVD" or "Laserdisc"
     std::string m_strISBN;
     std::string m_strLanguage;
     std::string m_strNotes;
     float m_fMSRP;
     CStringList m_Producers;
     std::string m_strRating;
-    std::uint8_t m_nRegionCode;     // 0 laserdisc, 255 struck out by the user
+    std::uint8_t m_nRegionCode; // 0 laserdisc, 255 struck out by the user
     COleDateTime m_dtReleaseDate;
-    int m_nRuntime;                 // minutes; -1: not given
+    int m_nRuntime; // minutes; -1: not given
     std::string m_strStudio;
     std::string m_strCatalogNumber;
     CStringList m_Subtitles;
@@ -92,7 +92,7 @@ public:
     std::string m_strYear;
     std::string m_strDVDLink;
     std::string m_strLaserdiscLink;
-    CMovieFilterInfo *m_pNextDisc;  // owned: the rest of the disc chain
+    CMovieFilterInfo *m_pNextDisc; // owned: the rest of the disc chain
     float m_fPurchasePrice;
     COleDateTime m_dtPurchaseDate;
     std::string m_strPurchasePlace;

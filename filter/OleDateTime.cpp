@@ -1,8 +1,8 @@
 #include "OleDateTime.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cctype>
 #include <ctime>
 #include <vector>
 
@@ -50,8 +50,8 @@ COleDateTime COleDateTime::GetCurrentTime()
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return COleDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                        local.tm_min, local.tm_sec);
+    return COleDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                        local.tm_sec);
 }
 
 COleDateTime COleDateTime::Null()
@@ -61,16 +61,12 @@ COleDateTime COleDateTime::Null()
     return d;
 }
 
-int COleDateTime::SetDate(int nYear, int nMonth, int nDay)
-{
-    return SetDateTime(nYear, nMonth, nDay, 0, 0, 0);
-}
+int COleDateTime::SetDate(int nYear, int nMonth, int nDay) { return SetDateTime(nYear, nMonth, nDay, 0, 0, 0); }
 
 int COleDateTime::SetDateTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec)
 {
-    if (nYear < 100 || nYear > 9999 || nMonth < 1 || nMonth > 12 || nDay < 1 ||
-        nDay > DaysInMonth(nYear, nMonth) || nHour < 0 || nHour > 23 || nMin < 0 || nMin > 59 ||
-        nSec < 0 || nSec > 59) {
+    if (nYear < 100 || nYear > 9999 || nMonth < 1 || nMonth > 12 || nDay < 1 || nDay > DaysInMonth(nYear, nMonth) ||
+        nHour < 0 || nHour > 23 || nMin < 0 || nMin > 59 || nSec < 0 || nSec > 59) {
         m_dt = 0.0;
         m_status = invalid;
         return 1;
@@ -108,12 +104,36 @@ bool COleDateTime::Split(Parts &p) const
     return true;
 }
 
-int COleDateTime::GetYear() const { Parts p; return Split(p) ? p.y : -1; }
-int COleDateTime::GetMonth() const { Parts p; return Split(p) ? p.mo : -1; }
-int COleDateTime::GetDay() const { Parts p; return Split(p) ? p.d : -1; }
-int COleDateTime::GetHour() const { Parts p; return Split(p) ? p.h : -1; }
-int COleDateTime::GetMinute() const { Parts p; return Split(p) ? p.mi : -1; }
-int COleDateTime::GetSecond() const { Parts p; return Split(p) ? p.s : -1; }
+int COleDateTime::GetYear() const
+{
+    Parts p;
+    return Split(p) ? p.y : -1;
+}
+int COleDateTime::GetMonth() const
+{
+    Parts p;
+    return Split(p) ? p.mo : -1;
+}
+int COleDateTime::GetDay() const
+{
+    Parts p;
+    return Split(p) ? p.d : -1;
+}
+int COleDateTime::GetHour() const
+{
+    Parts p;
+    return Split(p) ? p.h : -1;
+}
+int COleDateTime::GetMinute() const
+{
+    Parts p;
+    return Split(p) ? p.mi : -1;
+}
+int COleDateTime::GetSecond() const
+{
+    Parts p;
+    return Split(p) ? p.s : -1;
+}
 
 int COleDateTime::GetDayOfWeek() const
 {
@@ -180,9 +200,9 @@ namespace {
 struct DateToken {
     enum Kind { number, word, colon } kind;
     explicit DateToken(Kind k) : kind(k) {}
-    long value = 0;    // number
-    int digits = 0;    // number
-    std::string text;  // word, in lower case
+    long value = 0;   // number
+    int digits = 0;   // number
+    std::string text; // word, in lower case
 };
 
 bool Tokenize(const std::string &text, std::vector<DateToken> &tokens)
@@ -207,8 +227,7 @@ bool Tokenize(const std::string &text, std::vector<DateToken> &tokens)
         } else if (c == ':') {
             tokens.push_back(DateToken(DateToken::colon));
             ++i;
-        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '-' ||
-                   c == '.' || c == ',') {
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '-' || c == '.' || c == ',') {
             ++i;
         } else {
             return false;

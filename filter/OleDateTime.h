@@ -28,7 +28,11 @@ public:
     bool IsNull() const { return m_status == null; }
 
     double GetValue() const { return m_dt; }
-    void SetValue(double dt) { m_dt = dt; m_status = valid; }
+    void SetValue(double dt)
+    {
+        m_dt = dt;
+        m_status = valid;
+    }
     // The whole days of the value: a release date carries no time.
     COleDateTime DateOnly() const;
 
@@ -59,8 +63,18 @@ public:
     // "m/d/yyyy", the short form shown to the user; empty when not valid.
     std::string ToShortText() const;
 
-    COleDateTime operator+(double days) const { COleDateTime d(*this); d.m_dt += days; return d; }
-    COleDateTime operator-(double days) const { COleDateTime d(*this); d.m_dt -= days; return d; }
+    COleDateTime operator+(double days) const
+    {
+        COleDateTime d(*this);
+        d.m_dt += days;
+        return d;
+    }
+    COleDateTime operator-(double days) const
+    {
+        COleDateTime d(*this);
+        d.m_dt -= days;
+        return d;
+    }
     bool operator==(const COleDateTime &o) const { return m_status == o.m_status && m_dt == o.m_dt; }
     bool operator!=(const COleDateTime &o) const { return !(*this == o); }
     bool operator<(const COleDateTime &o) const { return m_dt < o.m_dt; }
@@ -73,7 +87,9 @@ public:
     static void CivilFromDays(long days, int &y, int &m, int &d);
 
 private:
-    struct Parts { int y, mo, d, h, mi, s; };
+    struct Parts {
+        int y, mo, d, h, mi, s;
+    };
     bool Split(Parts &p) const;
 
     double m_dt = 0.0;

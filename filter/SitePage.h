@@ -26,7 +26,8 @@ inline CStringList Split(const std::string &text, char separator)
     size_t start = 0;
     for (;;) {
         const size_t end = text.find(separator, start);
-        fields.push_back(quilltext::Trim(text.substr(start, end == std::string::npos ? std::string::npos : end - start)));
+        fields.push_back(
+            quilltext::Trim(text.substr(start, end == std::string::npos ? std::string::npos : end - start)));
         if (end == std::string::npos)
             return fields;
         start = end + 1;
@@ -143,9 +144,6 @@ inline CStringList ImageAddresses(const IHTMLDocument2 &document)
     }
 }
 
-inline std::string InnerText(const CHtmlDispatch &element)
-{
-    return IHTMLElement(element).GetInnerText();
-}
+inline std::string InnerText(const CHtmlDispatch &element) { return IHTMLElement(element).GetInnerText(); }
 
 } // namespace quillsite

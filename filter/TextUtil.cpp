@@ -28,8 +28,7 @@ void AppendField(const char *begin, const char *end, CStringList &fields)
 {
     std::string field(begin, end);
     // Surrounding quotes go only when they are the raw field's very ends.
-    if (field.size() >= 2 && field.front() == field.back() &&
-        (field.front() == '\'' || field.front() == '"'))
+    if (field.size() >= 2 && field.front() == field.back() && (field.front() == '\'' || field.front() == '"'))
         field = field.substr(1, field.size() - 2);
     fields.push_back(quilltext::Trim(field));
 }
@@ -163,8 +162,7 @@ double ParseValueDouble(const std::string &text)
     if (end == std::string::npos)
         end = text.size();
     double value = 0.0;
-    const auto result = std::from_chars(text.data() + first, text.data() + end, value,
-                                        std::chars_format::fixed);
+    const auto result = std::from_chars(text.data() + first, text.data() + end, value, std::chars_format::fixed);
     return result.ec == std::errc() ? value : 0.0;
 }
 
@@ -186,10 +184,7 @@ std::string TrimRight(const std::string &text, const char *chars)
     return last == std::string::npos ? std::string() : text.substr(0, last + 1);
 }
 
-std::string Trim(const std::string &text, const char *chars)
-{
-    return TrimLeft(TrimRight(text, chars), chars);
-}
+std::string Trim(const std::string &text, const char *chars) { return TrimLeft(TrimRight(text, chars), chars); }
 
 std::string ToLower(std::string text)
 {

@@ -25,10 +25,7 @@ std::string Http(const std::string &host) { return CSiteSettings::BaseAddress(ho
 std::string Https(const std::string &host) { return CSiteSettings::SecureBaseAddress(host); }
 
 Request Get(std::string url) { return {std::move(url), {}, {}}; }
-Request Post(std::string url, std::string body)
-{
-    return {std::move(url), CHtmlView::kFormHeader, std::move(body)};
-}
+Request Post(std::string url, std::string body) { return {std::move(url), CHtmlView::kFormHeader, std::move(body)}; }
 
 // Builds the search request from the settings and the encoded title.
 using SearchRequest = Request (*)(const CSiteSettings &s, const std::string &title);
@@ -37,8 +34,7 @@ using OrderRequest = Request (*)(const CSiteSettings &s, const std::string &orde
 
 class CListedVendor : public CVendor {
 public:
-    CListedVendor(const char *name, const char *displayName, int id, SearchRequest search,
-                  OrderRequest order = nullptr)
+    CListedVendor(const char *name, const char *displayName, int id, SearchRequest search, OrderRequest order = nullptr)
         : CVendor(name, displayName, id), m_search(search), m_order(order)
     {
     }
@@ -125,15 +121,17 @@ CListedVendor *ListedVendors(std::size_t &count)
                       }),
         CListedVendor(
             "DVD Express", "DVD Express (1/USA)", 10,
-            [](const CSiteSettings &s, const std::string &t) { return Get(s.m_strDVDExpressClickThrough + "&q1=" + t); },
+            [](const CSiteSettings &s, const std::string &t) {
+                return Get(s.m_strDVDExpressClickThrough + "&q1=" + t);
+            },
             [](const CSiteSettings &s, const std::string &) {
                 return Get(Https(s.m_strDVDExpressHost) + "consumer/orderstatus/default.asp");
             }),
         CListedVendor(
             "DVD Empire", "DVD Empire (1/USA) *", 10004,
             [](const CSiteSettings &s, const std::string &t) {
-                return Get(Http(s.m_strDVDEmpireHost) + "Exec/search_movies.asp?partner_id=" +
-                           Id(s.m_strDVDEmpirePartner) + "&string=" + t);
+                return Get(Http(s.m_strDVDEmpireHost) +
+                           "Exec/search_movies.asp?partner_id=" + Id(s.m_strDVDEmpirePartner) + "&string=" + t);
             },
             [](const CSiteSettings &s, const std::string &) {
                 return Get(Http(s.m_strDVDEmpireHost) + "Exec/Cust_Service/order_history_v3.asp");
@@ -144,7 +142,8 @@ CListedVendor *ListedVendors(std::size_t &count)
                       }),
         CListedVendor("DVD Zone 2", "DVD Zone 2 (2/Fra)", 14,
                       [](const CSiteSettings &s, const std::string &t) {
-                          return Post(Http(s.m_strDVDZone2Host) + "cgis/shop/OrderMe.cgi?command=listitems&pos=0&type=search",
+                          return Post(Http(s.m_strDVDZone2Host) +
+                                          "cgis/shop/OrderMe.cgi?command=listitems&pos=0&type=search",
                                       "search=" + t);
                       }),
         CListedVendor("Cinestore", "Cinestore (2/Fra)", 13,
@@ -183,10 +182,7 @@ CListedVendor *ListedVendors(std::size_t &count)
     return vendors;
 }
 
-std::string TrimmedTitle(const char *title)
-{
-    return quilltext::Trim(title ? title : "");
-}
+std::string TrimmedTitle(const char *title) { return quilltext::Trim(title ? title : ""); }
 } // namespace
 
 CVendor::CVendor(const char *name, const char *displayName, int id)
@@ -198,10 +194,7 @@ CVendor::~CVendor() = default;
 
 void CVendor::GetOrderStatus(CHtmlView *, const std::string &, const char *) {}
 
-bool CVendor::NeedDataForOrderStatus(std::string &)
-{
-    return false;
-}
+bool CVendor::NeedDataForOrderStatus(std::string &) { return false; }
 
 const CVendorList &GetVendorList()
 {
@@ -247,16 +240,10 @@ void OrderStatus(CVendor *vendor, CHtmlView *view, const char *orderNumber, cons
         vendor->GetOrderStatus(view, orderNumber ? orderNumber : "", extraData);
 }
 
-bool NeedData(CVendor *vendor, std::string &prompt)
-{
-    return vendor && vendor->NeedDataForOrderStatus(prompt);
-}
+bool NeedData(CVendor *vendor, std::string &prompt) { return vendor && vendor->NeedDataForOrderStatus(prompt); }
 } // namespace
 
-void SearchForMovie(CHtmlView *view, int vendorID, const char *title)
-{
-    Search(FindVendor(vendorID), view, title);
-}
+void SearchForMovie(CHtmlView *view, int vendorID, const char *title) { Search(FindVendor(vendorID), view, title); }
 
 void SearchForMovie(CHtmlView *view, const char *vendorName, const char *title)
 {
@@ -273,10 +260,7 @@ void GetOrderStatus(CHtmlView *view, const char *vendorName, const char *orderNu
     OrderStatus(FindVendor(vendorName), view, orderNumber, extraData);
 }
 
-bool NeedDataForOrderStatus(int vendorID, std::string &prompt)
-{
-    return NeedData(FindVendor(vendorID), prompt);
-}
+bool NeedDataForOrderStatus(int vendorID, std::string &prompt) { return NeedData(FindVendor(vendorID), prompt); }
 
 bool NeedDataForOrderStatus(const char *vendorName, std::string &prompt)
 {

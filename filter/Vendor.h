@@ -42,8 +42,7 @@ QUILLFILTER_API const CVendorList &GetVendorList();
 // (first match by number, or by name ignoring case) does nothing.
 QUILLFILTER_API void SearchForMovie(CHtmlView *view, int vendorID, const char *title);
 QUILLFILTER_API void SearchForMovie(CHtmlView *view, const char *vendorName, const char *title);
-QUILLFILTER_API void GetOrderStatus(CHtmlView *view, int vendorID, const char *orderNumber,
-                                    const char *extraData);
+QUILLFILTER_API void GetOrderStatus(CHtmlView *view, int vendorID, const char *orderNumber, const char *extraData);
 QUILLFILTER_API void GetOrderStatus(CHtmlView *view, const char *vendorName, const char *orderNumber,
                                     const char *extraData);
 // FALSE when no vendor matches.

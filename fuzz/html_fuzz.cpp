@@ -12,7 +12,7 @@
 
 namespace {
 
-void RequireUtf8(const std::string& s)
+void RequireUtf8(const std::string &s)
 {
     std::size_t i = 0;
     while (i < s.size()) {
@@ -27,7 +27,7 @@ void RequireUtf8(const std::string& s)
     }
 }
 
-void ReadElement(const CHtmlDispatch& dispatch)
+void ReadElement(const CHtmlDispatch &dispatch)
 {
     IHTMLElement element(dispatch);
     RequireUtf8(element.GetTagName());
@@ -44,16 +44,16 @@ void ReadElement(const CHtmlDispatch& dispatch)
             for (long c = 0; c < cells.GetLength(); ++c)
                 RequireUtf8(IHTMLTableCell(cells.item(c)).GetBgColor().GetText());
         }
-    } catch (const CHtmlDispatchException&) {
+    } catch (const CHtmlDispatchException &) {
         // Not a table: the automation error is the expected answer.
     }
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::string_view input(reinterpret_cast<const char *>(data), size);
     // The page, then after the first NUL the fragment.
     const std::size_t split = input.find('\0');
     const std::string_view page = input.substr(0, split);
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             image.SetSrc(text);
             RequireUtf8(image.GetSrc());
-        } catch (const CHtmlDispatchException&) {
+        } catch (const CHtmlDispatchException &) {
         }
     }
     RequireUtf8(body.GetOuterHTML());

@@ -12,12 +12,12 @@
 #include <string>
 #include <string_view>
 
-namespace quillhtml {
+namespace quill::html {
 struct DocumentData;
 struct Node;
 struct CollectionData;
 struct DispatchAccess;
-}
+} // namespace quill::html
 
 // A number, a text or nothing: the argument of IHTMLElementCollection::item
 // and the answer of the GetBgColor getters.
@@ -27,8 +27,10 @@ public:
 
     CHtmlVariant() = default;
     template <std::integral T>
-    CHtmlVariant(T n) : m_type(typeNumber), m_nValue(static_cast<long long>(n)) {}
-    CHtmlVariant(const char* psz) : m_type(psz ? typeText : typeEmpty), m_strValue(psz ? psz : "") {}
+    CHtmlVariant(T n) : m_type(typeNumber), m_nValue(static_cast<long long>(n))
+    {
+    }
+    CHtmlVariant(const char *psz) : m_type(psz ? typeText : typeEmpty), m_strValue(psz ? psz : "") {}
     CHtmlVariant(std::string str) : m_type(typeText), m_strValue(std::move(str)) {}
     CHtmlVariant(std::string_view str) : m_type(typeText), m_strValue(str) {}
 
@@ -40,7 +42,7 @@ public:
     // The text of a text, the decimal form of a number, "" for nothing.
     std::string GetText() const;
 
-    bool operator==(const CHtmlVariant&) const = default;
+    bool operator==(const CHtmlVariant &) const = default;
 
 private:
     Type m_type = typeEmpty;
@@ -55,12 +57,12 @@ public:
     static constexpr long kMemberNotFound = static_cast<long>(0x80020003L);
 
     // what() names the object and the member, for whoever logs it.
-    CHtmlDispatchException(const std::string& strMember, const std::string& strObject);
+    CHtmlDispatchException(const std::string &strMember, const std::string &strObject);
 
     long GetErrorCode() const { return m_scError; }
-    const std::string& GetMember() const { return m_strMember; }
+    const std::string &GetMember() const { return m_strMember; }
     // The error's description as the automation layer gives it.
-    const std::string& GetErrorMessage() const { return m_strDescription; }
+    const std::string &GetErrorMessage() const { return m_strDescription; }
 
 private:
     long m_scError = kMemberNotFound;
@@ -76,21 +78,21 @@ class QUILLHTML_API CHtmlDispatch {
 public:
     CHtmlDispatch() = default;
     CHtmlDispatch(std::nullptr_t) {}
-    CHtmlDispatch(const CHtmlDispatch& other);
-    CHtmlDispatch(CHtmlDispatch&& other) noexcept;
-    CHtmlDispatch& operator=(CHtmlDispatch other) noexcept;
+    CHtmlDispatch(const CHtmlDispatch &other);
+    CHtmlDispatch(CHtmlDispatch &&other) noexcept;
+    CHtmlDispatch &operator=(CHtmlDispatch other) noexcept;
     ~CHtmlDispatch();
-    void swap(CHtmlDispatch& other) noexcept;
+    void swap(CHtmlDispatch &other) noexcept;
 
     bool IsNull() const { return m_pNode == nullptr && !m_pItems; }
     explicit operator bool() const { return !IsNull(); }
     // The same object (the same element, the same document, the same
     // collection instance).
-    bool operator==(const CHtmlDispatch& other) const;
+    bool operator==(const CHtmlDispatch &other) const;
 
 private:
-    friend struct quillhtml::DispatchAccess;
-    std::shared_ptr<quillhtml::DocumentData> m_pDoc;
-    quillhtml::Node* m_pNode = nullptr;
-    std::shared_ptr<const quillhtml::CollectionData> m_pItems;
+    friend struct quill::html::DispatchAccess;
+    std::shared_ptr<quill::html::DocumentData> m_pDoc;
+    quill::html::Node *m_pNode = nullptr;
+    std::shared_ptr<const quill::html::CollectionData> m_pItems;
 };

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <utility>
 
-namespace quillhtml {
+namespace quill::html {
 
-const std::string* Node::FindAttr(std::string_view attrName) const
+const std::string *Node::FindAttr(std::string_view attrName) const
 {
-    for (const Attribute& a : attrs)
+    for (const Attribute &a : attrs)
         if (a.name == attrName)
             return &a.value;
     return nullptr;
@@ -18,7 +18,7 @@ const std::string* Node::FindAttr(std::string_view attrName) const
 
 void Node::SetAttr(std::string_view attrName, std::string_view value)
 {
-    for (Attribute& a : attrs) {
+    for (Attribute &a : attrs) {
         if (a.name == attrName) {
             a.value = value;
             return;
@@ -27,7 +27,7 @@ void Node::SetAttr(std::string_view attrName, std::string_view value)
     attrs.push_back({std::string(attrName), std::string(value)});
 }
 
-void Node::AppendChild(Node* child)
+void Node::AppendChild(Node *child)
 {
     child->parent = this;
     child->prev = lastChild;
@@ -39,7 +39,7 @@ void Node::AppendChild(Node* child)
     lastChild = child;
 }
 
-Node* NextInTree(const Node* n, const Node* root, bool skipChildren)
+Node *NextInTree(const Node *n, const Node *root, bool skipChildren)
 {
     if (!skipChildren && n->firstChild)
         return n->firstChild;
@@ -51,9 +51,9 @@ Node* NextInTree(const Node* n, const Node* root, bool skipChildren)
     return nullptr;
 }
 
-Node* DocumentData::NewNode(NodeKind kind)
+Node *DocumentData::NewNode(NodeKind kind)
 {
-    Node* n;
+    Node *n;
     if (!m_free.empty()) {
         n = m_free.back();
         m_free.pop_back();
@@ -64,13 +64,13 @@ Node* DocumentData::NewNode(NodeKind kind)
     return n;
 }
 
-void DocumentData::DetachChildren(Node* n)
+void DocumentData::DetachChildren(Node *n)
 {
-    for (Node* c = n->firstChild; c;) {
-        Node* following = c->next;
+    for (Node *c = n->firstChild; c;) {
+        Node *following = c->next;
         c->parent = c->prev = c->next = nullptr;
         m_detached.push_back(c);
-        for (const Node* d = c; d; d = NextInTree(d, c))
+        for (const Node *d = c; d; d = NextInTree(d, c))
             ++m_detachedNodes;
         c = following;
     }
@@ -86,13 +86,13 @@ void DocumentData::MaybeSweep()
 
 void DocumentData::Sweep()
 {
-    std::vector<Node*> kept;
-    std::vector<Node*> freed;
+    std::vector<Node *> kept;
+    std::vector<Node *> freed;
     std::size_t keptNodes = 0;
-    for (Node* top : m_detached) {
+    for (Node *top : m_detached) {
         std::size_t count = 0;
         bool pinned = false;
-        for (const Node* d = top; d; d = NextInTree(d, top)) {
+        for (const Node *d = top; d; d = NextInTree(d, top)) {
             ++count;
             pinned = pinned || d->pins > 0;
         }
@@ -100,12 +100,12 @@ void DocumentData::Sweep()
             kept.push_back(top);
             keptNodes += count;
         } else {
-            for (Node* d = top; d; d = NextInTree(d, top))
+            for (Node *d = top; d; d = NextInTree(d, top))
                 freed.push_back(d);
         }
     }
     // Reset only after the walks, which follow the links being cleared.
-    for (Node* d : freed) {
+    for (Node *d : freed) {
         *d = Node();
         m_free.push_back(d);
     }
@@ -114,28 +114,28 @@ void DocumentData::Sweep()
     m_sweepAt = std::max<std::size_t>(4096, 2 * keptNodes);
 }
 
-Node* DocumentData::NewElement(GumboTag tag, std::string_view name)
+Node *DocumentData::NewElement(GumboTag tag, std::string_view name)
 {
-    Node* n = NewNode(NodeKind::Element);
+    Node *n = NewNode(NodeKind::Element);
     n->tag = tag;
     n->name = name;
     return n;
 }
 
-Node* DocumentData::NewText(std::string text)
+Node *DocumentData::NewText(std::string text)
 {
-    Node* n = NewNode(NodeKind::Text);
+    Node *n = NewNode(NodeKind::Text);
     n->data = std::move(text);
     return n;
 }
 
-const std::string& DocumentData::BaseUrl()
+const std::string &DocumentData::BaseUrl()
 {
     if (m_baseVersion != version) {
         m_baseUrl = url;
-        for (Node* n = root; n; n = NextInTree(n, root)) {
+        for (Node *n = root; n; n = NextInTree(n, root)) {
             if (n->Is(GUMBO_TAG_BASE)) {
-                if (const std::string* href = n->FindAttr("href")) {
+                if (const std::string *href = n->FindAttr("href")) {
                     m_baseUrl = ResolveUrl(url, *href);
                     break;
                 }
@@ -146,7 +146,7 @@ const std::string& DocumentData::BaseUrl()
     return m_baseUrl;
 }
 
-CHtmlDispatch DispatchAccess::Make(const std::shared_ptr<DocumentData>& doc, Node* node)
+CHtmlDispatch DispatchAccess::Make(const std::shared_ptr<DocumentData> &doc, Node *node)
 {
     CHtmlDispatch d;
     if (node) {
@@ -157,7 +157,7 @@ CHtmlDispatch DispatchAccess::Make(const std::shared_ptr<DocumentData>& doc, Nod
     return d;
 }
 
-CHtmlDispatch DispatchAccess::Make(const std::shared_ptr<DocumentData>& doc, std::vector<Node*> items)
+CHtmlDispatch DispatchAccess::Make(const std::shared_ptr<DocumentData> &doc, std::vector<Node *> items)
 {
     CHtmlDispatch d;
     d.m_pDoc = doc;
@@ -165,55 +165,54 @@ CHtmlDispatch DispatchAccess::Make(const std::shared_ptr<DocumentData>& doc, std
     return d;
 }
 
-CollectionData::CollectionData(std::shared_ptr<DocumentData> d, std::vector<Node*> v)
+CollectionData::CollectionData(std::shared_ptr<DocumentData> d, std::vector<Node *> v)
     : doc(std::move(d)), items(std::move(v))
 {
-    for (Node* n : items)
+    for (Node *n : items)
         ++n->pins;
 }
 
 CollectionData::~CollectionData()
 {
-    for (Node* n : items)
+    for (Node *n : items)
         --n->pins;
 }
 
-}  // namespace quillhtml
+} // namespace quill::html
 
-using namespace quillhtml;
+using namespace quill::html;
 
 std::string CHtmlVariant::GetText() const
 {
     switch (m_type) {
-    case typeNumber:
-        return std::to_string(m_nValue);
-    case typeText:
-        return m_strValue;
-    default:
-        return std::string();
+    case typeNumber: return std::to_string(m_nValue);
+    case typeText: return m_strValue;
+    default: return std::string();
     }
 }
 
-CHtmlDispatchException::CHtmlDispatchException(const std::string& strMember, const std::string& strObject)
+CHtmlDispatchException::CHtmlDispatchException(const std::string &strMember, const std::string &strObject)
     : std::runtime_error("Member not found: " + strObject + " has no property \"" + strMember + "\""),
       m_strMember(strMember),
       m_strDescription("Member not found.")
 {
 }
 
-CHtmlDispatch::CHtmlDispatch(const CHtmlDispatch& other)
+CHtmlDispatch::CHtmlDispatch(const CHtmlDispatch &other)
     : m_pDoc(other.m_pDoc), m_pNode(other.m_pNode), m_pItems(other.m_pItems)
 {
     if (m_pNode)
         ++m_pNode->pins;
 }
 
-CHtmlDispatch::CHtmlDispatch(CHtmlDispatch&& other) noexcept
-    : m_pDoc(std::move(other.m_pDoc)), m_pNode(std::exchange(other.m_pNode, nullptr)), m_pItems(std::move(other.m_pItems))
+CHtmlDispatch::CHtmlDispatch(CHtmlDispatch &&other) noexcept
+    : m_pDoc(std::move(other.m_pDoc)),
+      m_pNode(std::exchange(other.m_pNode, nullptr)),
+      m_pItems(std::move(other.m_pItems))
 {
 }
 
-CHtmlDispatch& CHtmlDispatch::operator=(CHtmlDispatch other) noexcept
+CHtmlDispatch &CHtmlDispatch::operator=(CHtmlDispatch other) noexcept
 {
     swap(other);
     return *this;
@@ -225,14 +224,14 @@ CHtmlDispatch::~CHtmlDispatch()
         --m_pNode->pins;
 }
 
-void CHtmlDispatch::swap(CHtmlDispatch& other) noexcept
+void CHtmlDispatch::swap(CHtmlDispatch &other) noexcept
 {
     m_pDoc.swap(other.m_pDoc);
     std::swap(m_pNode, other.m_pNode);
     m_pItems.swap(other.m_pItems);
 }
 
-bool CHtmlDispatch::operator==(const CHtmlDispatch& other) const
+bool CHtmlDispatch::operator==(const CHtmlDispatch &other) const
 {
     return m_pNode == other.m_pNode && m_pItems == other.m_pItems;
 }
@@ -243,9 +242,9 @@ CHtmlDispatch ParseHtmlDocument(std::string_view html, std::string_view url)
     return DispatchAccess::Make(doc, doc->root);
 }
 
-std::string SerializeHtmlDocument(const CHtmlDispatch& document)
+std::string SerializeHtmlDocument(const CHtmlDispatch &document)
 {
-    const Node* root = DispatchAccess::GetNode(document);
+    const Node *root = DispatchAccess::GetNode(document);
     if (!root || root->kind != NodeKind::Document)
         return std::string();
     std::string out = DispatchAccess::Doc(document)->doctype;
@@ -255,7 +254,4 @@ std::string SerializeHtmlDocument(const CHtmlDispatch& document)
     return out;
 }
 
-std::string ResolveHtmlUrl(std::string_view base, std::string_view ref)
-{
-    return ResolveUrl(base, ref);
-}
+std::string ResolveHtmlUrl(std::string_view base, std::string_view ref) { return ResolveUrl(base, ref); }

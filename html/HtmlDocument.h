@@ -25,7 +25,7 @@ QUILLHTML_API CHtmlDispatch ParseHtmlDocument(std::string_view html, std::string
 // The whole document as this library serialises it: the DOCTYPE line when
 // the page had one, then the HTML element's outer HTML. Empty for a handle
 // that is not a document.
-QUILLHTML_API std::string SerializeHtmlDocument(const CHtmlDispatch& document);
+QUILLHTML_API std::string SerializeHtmlDocument(const CHtmlDispatch &document);
 
 // An address resolved against a base address, as GetHref resolves links.
 QUILLHTML_API std::string ResolveHtmlUrl(std::string_view base, std::string_view ref);

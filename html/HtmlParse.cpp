@@ -6,23 +6,22 @@
 #include <cstddef>
 #include <cstring>
 
-namespace quillhtml {
+namespace quill::html {
 
 namespace {
 
 // Windows-1252 bytes 0x80-0x9F; the five bytes the code page leaves
 // undefined keep their C1 code points, as browsers read them.
 constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 bool IsValidUtf8(std::string_view s)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
+    const auto *p = reinterpret_cast<const unsigned char *>(s.data());
+    const auto *end = p + s.size();
     while (p < end) {
         unsigned char c = *p;
         if (c < 0x80) {
@@ -35,12 +34,16 @@ bool IsValidUtf8(std::string_view s)
             len = 2;
         } else if (c >= 0xE0 && c <= 0xEF) {
             len = 3;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;  // no surrogates
+            if (c == 0xE0)
+                lo = 0xA0;
+            if (c == 0xED)
+                hi = 0x9F; // no surrogates
         } else if (c >= 0xF0 && c <= 0xF4) {
             len = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
+            if (c == 0xF0)
+                lo = 0x90;
+            if (c == 0xF4)
+                hi = 0x8F;
         } else {
             return false;
         }
@@ -54,7 +57,7 @@ bool IsValidUtf8(std::string_view s)
     return true;
 }
 
-void AppendCodePoint(std::string& out, char32_t cp)
+void AppendCodePoint(std::string &out, char32_t cp)
 {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -70,7 +73,7 @@ void AppendCodePoint(std::string& out, char32_t cp)
 
 // Gumbo can decode an overlong numeric character reference ("&#X88888888")
 // into bytes that are not UTF-8; such bytes become U+FFFD.
-std::string ValidUtf8(const char* text)
+std::string ValidUtf8(const char *text)
 {
     std::string s = text ? text : "";
     if (IsValidUtf8(s))
@@ -97,13 +100,13 @@ std::string ValidUtf8(const char* text)
 std::string UpperAscii(std::string_view s)
 {
     std::string r(s);
-    for (char& c : r)
+    for (char &c : r)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return r;
 }
 
-std::string ElementName(const GumboElement& e)
+std::string ElementName(const GumboElement &e)
 {
     if (e.tag != GUMBO_TAG_UNKNOWN)
         return UpperAscii(gumbo_normalized_tagname(e.tag));
@@ -116,89 +119,84 @@ std::string ElementName(const GumboElement& e)
     return "UNKNOWN";
 }
 
-const GumboVector* ChildrenOf(const GumboNode* g)
+const GumboVector *ChildrenOf(const GumboNode *g)
 {
     switch (g->type) {
-    case GUMBO_NODE_DOCUMENT:
-        return &g->v.document.children;
+    case GUMBO_NODE_DOCUMENT: return &g->v.document.children;
     case GUMBO_NODE_ELEMENT:
-    case GUMBO_NODE_TEMPLATE:
-        return &g->v.element.children;
-    default:
-        return nullptr;
+    case GUMBO_NODE_TEMPLATE: return &g->v.element.children;
+    default: return nullptr;
     }
 }
 
-Node* CopyNode(DocumentData& doc, const GumboNode* g)
+Node *CopyNode(DocumentData &doc, const GumboNode *g)
 {
     switch (g->type) {
     case GUMBO_NODE_ELEMENT:
     case GUMBO_NODE_TEMPLATE: {
-        const GumboElement& e = g->v.element;
-        Node* n = doc.NewElement(e.tag, ElementName(e));
+        const GumboElement &e = g->v.element;
+        Node *n = doc.NewElement(e.tag, ElementName(e));
         n->ns = e.tag_namespace;
         n->attrs.reserve(e.attributes.length);
         for (unsigned i = 0; i < e.attributes.length; ++i) {
-            const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
+            const auto *a = static_cast<const GumboAttribute *>(e.attributes.data[i]);
             n->attrs.push_back({a->name, ValidUtf8(a->value)});
         }
         return n;
     }
     case GUMBO_NODE_TEXT:
     case GUMBO_NODE_WHITESPACE:
-    case GUMBO_NODE_CDATA:
-        return doc.NewText(ValidUtf8(g->v.text.text));
+    case GUMBO_NODE_CDATA: return doc.NewText(ValidUtf8(g->v.text.text));
     case GUMBO_NODE_COMMENT: {
-        Node* n = doc.NewNode(NodeKind::Comment);
+        Node *n = doc.NewNode(NodeKind::Comment);
         n->data = ValidUtf8(g->v.text.text);
         return n;
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
 // Copies the gumbo nodes `from` (with everything below them) as the last
 // children of `to`, without recursion.
-void CopyInto(DocumentData& doc, const std::vector<const GumboNode*>& from, Node* to)
+void CopyInto(DocumentData &doc, const std::vector<const GumboNode *> &from, Node *to)
 {
     struct Frame {
-        const GumboVector* kids;
+        const GumboVector *kids;
         unsigned index;
-        Node* target;
+        Node *target;
     };
     std::vector<Frame> stack;
-    for (const GumboNode* top : from) {
-        Node* n = CopyNode(doc, top);
+    for (const GumboNode *top : from) {
+        Node *n = CopyNode(doc, top);
         if (!n)
             continue;
         to->AppendChild(n);
-        if (const GumboVector* kids = ChildrenOf(top))
+        if (const GumboVector *kids = ChildrenOf(top))
             stack.push_back({kids, 0, n});
         while (!stack.empty()) {
-            Frame& f = stack.back();
+            Frame &f = stack.back();
             if (f.index >= f.kids->length) {
                 stack.pop_back();
                 continue;
             }
-            const auto* g = static_cast<const GumboNode*>(f.kids->data[f.index++]);
-            Node* child = CopyNode(doc, g);
+            const auto *g = static_cast<const GumboNode *>(f.kids->data[f.index++]);
+            Node *child = CopyNode(doc, g);
             if (!child)
                 continue;
             f.target->AppendChild(child);
-            const GumboVector* kids = ChildrenOf(g);
+            const GumboVector *kids = ChildrenOf(g);
             if (kids && kids->length > 0)
                 stack.push_back({kids, 0, child});
         }
     }
 }
 
-std::vector<const GumboNode*> ChildList(const GumboNode* g, unsigned from = 0)
+std::vector<const GumboNode *> ChildList(const GumboNode *g, unsigned from = 0)
 {
-    std::vector<const GumboNode*> list;
-    if (const GumboVector* kids = ChildrenOf(g))
+    std::vector<const GumboNode *> list;
+    if (const GumboVector *kids = ChildrenOf(g))
         for (unsigned i = from; i < kids->length; ++i)
-            list.push_back(static_cast<const GumboNode*>(kids->data[i]));
+            list.push_back(static_cast<const GumboNode *>(kids->data[i]));
     return list;
 }
 
@@ -209,8 +207,8 @@ std::vector<const GumboNode*> ChildList(const GumboNode* g, unsigned from = 0)
 // pages are not faulted in anew each time.
 class ParseArena {
 public:
-    static void* Allocate(void* self, std::size_t size) { return static_cast<ParseArena*>(self)->Take(size); }
-    static void Deallocate(void*, void*) {}
+    static void *Allocate(void *self, std::size_t size) { return static_cast<ParseArena *>(self)->Take(size); }
+    static void Deallocate(void *, void *) {}
 
     // Starts a parse; what the last one took is free again.
     void Reset()
@@ -242,7 +240,7 @@ private:
         return std::unique_ptr<std::max_align_t[]>(new std::max_align_t[size / kAlign]);
     }
 
-    void* Take(std::size_t size)
+    void *Take(std::size_t size)
     {
         size = (size + kAlign - 1) / kAlign * kAlign;
         if (size > kLarge)
@@ -255,10 +253,10 @@ private:
                     m_blocks.empty() ? kFirstBlock : std::min(m_blocks.back().size * 2, kMaxBlock);
                 m_blocks.push_back({NewMemory(blockSize), blockSize});
             }
-            m_pNext = reinterpret_cast<char*>(m_blocks[m_nCurrent].memory.get());
+            m_pNext = reinterpret_cast<char *>(m_blocks[m_nCurrent].memory.get());
             m_nLeft = m_blocks[m_nCurrent].size;
         }
-        void* p = m_pNext;
+        void *p = m_pNext;
         m_pNext += size;
         m_nLeft -= size;
         return p;
@@ -266,12 +264,12 @@ private:
 
     std::vector<Block> m_blocks;
     std::size_t m_nCurrent = 0;
-    char* m_pNext = nullptr;
+    char *m_pNext = nullptr;
     std::size_t m_nLeft = 0;
     std::vector<std::unique_ptr<std::max_align_t[]>> m_large;
 };
 
-GumboOutput* Parse(GumboOptions& options, ParseArena& arena, std::string_view text)
+GumboOutput *Parse(GumboOptions &options, ParseArena &arena, std::string_view text)
 {
     arena.Reset();
     options.allocator = &ParseArena::Allocate;
@@ -289,7 +287,7 @@ GumboOptions ParseOptions()
     return options;
 }
 
-std::string DoctypeText(const GumboDocument& d)
+std::string DoctypeText(const GumboDocument &d)
 {
     if (!d.has_doctype)
         return std::string();
@@ -315,7 +313,7 @@ thread_local ParseArena t_arena;
 
 // The text as UTF-8: itself when it is (without a byte order mark),
 // otherwise converted into `converted`.
-std::string_view AsUtf8(std::string_view text, std::string& converted)
+std::string_view AsUtf8(std::string_view text, std::string &converted)
 {
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
@@ -325,7 +323,7 @@ std::string_view AsUtf8(std::string_view text, std::string& converted)
     return converted;
 }
 
-}  // namespace
+} // namespace
 
 std::string ToUtf8(std::string_view text)
 {
@@ -355,7 +353,7 @@ std::shared_ptr<DocumentData> ParseDocument(std::string_view html, std::string_v
     std::string converted;
     const std::string_view text = AsUtf8(html, converted);
     GumboOptions options = ParseOptions();
-    if (GumboOutput* output = Parse(options, t_arena, text)) {
+    if (GumboOutput *output = Parse(options, t_arena, text)) {
         doc->doctype = DoctypeText(output->document->v.document);
         doc->quirks = output->document->v.document.doc_type_quirks_mode != GUMBO_DOCTYPE_NO_QUIRKS;
         CopyInto(*doc, ChildList(output->document), doc->root);
@@ -371,37 +369,31 @@ namespace {
 
 // The elements a context opens below BODY, outermost first; none for
 // contexts that parse as plain body content.
-std::vector<GumboTag> ContextPath(const Node* context)
+std::vector<GumboTag> ContextPath(const Node *context)
 {
     if (context->ns == GUMBO_NAMESPACE_SVG)
         return {GUMBO_TAG_SVG};
     if (context->ns == GUMBO_NAMESPACE_MATHML)
         return {GUMBO_TAG_MATH};
     switch (context->tag) {
-    case GUMBO_TAG_TABLE:
-        return {GUMBO_TAG_TABLE};
+    case GUMBO_TAG_TABLE: return {GUMBO_TAG_TABLE};
     case GUMBO_TAG_TBODY:
     case GUMBO_TAG_THEAD:
     case GUMBO_TAG_TFOOT:
     case GUMBO_TAG_CAPTION:
-    case GUMBO_TAG_COLGROUP:
-        return {GUMBO_TAG_TABLE, context->tag};
-    case GUMBO_TAG_TR:
-        return {GUMBO_TAG_TABLE, GUMBO_TAG_TBODY, GUMBO_TAG_TR};
-    case GUMBO_TAG_SELECT:
-        return {GUMBO_TAG_SELECT};
-    case GUMBO_TAG_FRAMESET:
-        return {GUMBO_TAG_FRAMESET};
-    default:
-        return {};
+    case GUMBO_TAG_COLGROUP: return {GUMBO_TAG_TABLE, context->tag};
+    case GUMBO_TAG_TR: return {GUMBO_TAG_TABLE, GUMBO_TAG_TBODY, GUMBO_TAG_TR};
+    case GUMBO_TAG_SELECT: return {GUMBO_TAG_SELECT};
+    case GUMBO_TAG_FRAMESET: return {GUMBO_TAG_FRAMESET};
+    default: return {};
     }
 }
 
-const GumboNode* ChildElement(const GumboNode* parent, GumboTag tag, unsigned from = 0)
+const GumboNode *ChildElement(const GumboNode *parent, GumboTag tag, unsigned from = 0)
 {
-    if (const GumboVector* kids = ChildrenOf(parent)) {
+    if (const GumboVector *kids = ChildrenOf(parent)) {
         for (unsigned i = from; i < kids->length; ++i) {
-            const auto* g = static_cast<const GumboNode*>(kids->data[i]);
+            const auto *g = static_cast<const GumboNode *>(kids->data[i]);
             if (g->type == GUMBO_NODE_ELEMENT && g->v.element.tag == tag)
                 return g;
         }
@@ -412,43 +404,44 @@ const GumboNode* ChildElement(const GumboNode* parent, GumboTag tag, unsigned fr
 // What the content became: the nodes after the marker up to the context's
 // outermost element, the innermost one's children, then whatever the
 // content closed the context elements for, in document order.
-std::vector<const GumboNode*> FragmentNodes(const GumboNode* body, const std::vector<GumboTag>& path)
+std::vector<const GumboNode *> FragmentNodes(const GumboNode *body, const std::vector<GumboTag> &path)
 {
-    const GumboNode* marker = ChildElement(body, GUMBO_TAG_BR);
+    const GumboNode *marker = ChildElement(body, GUMBO_TAG_BR);
     const unsigned start = marker ? marker->index_within_parent + 1 : 0;
     if (path.empty())
         return ChildList(body, start);
-    std::vector<const GumboNode*> levels;
-    const GumboNode* level = ChildElement(body, path[0], start);
+    std::vector<const GumboNode *> levels;
+    const GumboNode *level = ChildElement(body, path[0], start);
     for (std::size_t i = 0; level; ++i) {
         levels.push_back(level);
         level = i + 1 < path.size() ? ChildElement(level, path[i + 1]) : nullptr;
     }
-    std::vector<const GumboNode*> nodes;
-    for (const GumboNode* g : ChildList(body, start)) {
+    std::vector<const GumboNode *> nodes;
+    for (const GumboNode *g : ChildList(body, start)) {
         if (!levels.empty() && g == levels.front())
             break;
         nodes.push_back(g);
     }
     if (levels.empty())
         return nodes;
-    for (const GumboNode* g : ChildList(levels.back()))
+    for (const GumboNode *g : ChildList(levels.back()))
         nodes.push_back(g);
     for (std::size_t i = levels.size(); i-- > 0;)
-        for (const GumboNode* g : ChildList(levels[i]->parent, levels[i]->index_within_parent + 1))
+        for (const GumboNode *g : ChildList(levels[i]->parent, levels[i]->index_within_parent + 1))
             nodes.push_back(g);
     return nodes;
 }
 
-const GumboNode* FindElement(const GumboNode* root, GumboTag tag)
+const GumboNode *FindElement(const GumboNode *root, GumboTag tag)
 {
-    std::vector<const GumboNode*> stack{root};
+    std::vector<const GumboNode *> stack{root};
     while (!stack.empty()) {
-        const GumboNode* g = stack.back();
+        const GumboNode *g = stack.back();
         stack.pop_back();
-        if (g->type == GUMBO_NODE_ELEMENT && g->v.element.tag == tag && g->v.element.tag_namespace == GUMBO_NAMESPACE_HTML)
+        if (g->type == GUMBO_NODE_ELEMENT && g->v.element.tag == tag &&
+            g->v.element.tag_namespace == GUMBO_NAMESPACE_HTML)
             return g;
-        const std::vector<const GumboNode*> kids = ChildList(g);
+        const std::vector<const GumboNode *> kids = ChildList(g);
         stack.insert(stack.end(), kids.rbegin(), kids.rend());
     }
     return nullptr;
@@ -488,9 +481,9 @@ std::string RawText(std::string_view text)
     return out;
 }
 
-}  // namespace
+} // namespace
 
-void ParseFragmentInto(DocumentData& doc, Node* context, std::string_view html)
+void ParseFragmentInto(DocumentData &doc, Node *context, std::string_view html)
 {
     std::string converted;
     const std::string_view text = AsUtf8(html, converted);
@@ -526,18 +519,18 @@ void ParseFragmentInto(DocumentData& doc, Node* context, std::string_view html)
     }
 
     GumboOptions options = ParseOptions();
-    if (GumboOutput* output = Parse(options, t_arena, page)) {
-        const GumboNode* html = output->root;
-        std::vector<const GumboNode*> nodes;
+    if (GumboOutput *output = Parse(options, t_arena, page)) {
+        const GumboNode *html = output->root;
+        std::vector<const GumboNode *> nodes;
         if (context->Is(GUMBO_TAG_HTML)) {
             nodes = ChildList(html);
         } else if (context->Is(GUMBO_TAG_FRAMESET)) {
-            if (const GumboNode* frameset = ChildElement(html, GUMBO_TAG_FRAMESET))
+            if (const GumboNode *frameset = ChildElement(html, GUMBO_TAG_FRAMESET))
                 nodes = ChildList(frameset);
         } else if (escapedText) {
-            if (const GumboNode* area = FindElement(html, GUMBO_TAG_TEXTAREA))
+            if (const GumboNode *area = FindElement(html, GUMBO_TAG_TEXTAREA))
                 nodes = ChildList(area);
-        } else if (const GumboNode* body = ChildElement(html, GUMBO_TAG_BODY)) {
+        } else if (const GumboNode *body = ChildElement(html, GUMBO_TAG_BODY)) {
             nodes = FragmentNodes(body, path);
         }
         CopyInto(doc, nodes, context);
@@ -545,4 +538,4 @@ void ParseFragmentInto(DocumentData& doc, Node* context, std::string_view html)
     doc.MaybeSweep();
 }
 
-}  // namespace quillhtml
+} // namespace quill::html

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 
-namespace quillhtml {
+namespace quill::html {
 
 namespace {
 
@@ -34,25 +34,25 @@ constexpr std::array<NameMapping, 14> kAttributeNames = {{
 }};
 
 constexpr std::array<std::string_view, 13> kBooleanAttributes = {
-    "checked", "compact", "declare", "defer", "disabled", "ismap", "multiple",
-    "nohref", "noresize", "noshade", "nowrap", "readonly", "selected",
+    "checked", "compact",  "declare", "defer",  "disabled", "ismap",    "multiple",
+    "nohref",  "noresize", "noshade", "nowrap", "readonly", "selected",
 };
 
 // Attributes holding addresses are always quoted.
 constexpr std::array<std::string_view, 16> kAddressAttributes = {
-    "action", "archive", "background", "cite", "classid", "codebase", "data", "dynsrc",
-    "href", "longdesc", "lowsrc", "poster", "profile", "src", "usemap", "formaction",
+    "action", "archive",  "background", "cite",   "classid", "codebase", "data",   "dynsrc",
+    "href",   "longdesc", "lowsrc",     "poster", "profile", "src",      "usemap", "formaction",
 };
 
 template <std::size_t N>
-bool Contains(const std::array<std::string_view, N>& set, std::string_view s)
+bool Contains(const std::array<std::string_view, N> &set, std::string_view s)
 {
     return std::find(set.begin(), set.end(), s) != set.end();
 }
 
 std::string_view WrittenName(std::string_view name)
 {
-    for (const NameMapping& m : kAttributeNames)
+    for (const NameMapping &m : kAttributeNames)
         if (m.lower == name)
             return m.written;
     return name;
@@ -63,8 +63,8 @@ bool IsBareValue(std::string_view v)
     if (v.empty())
         return false;
     for (char c : v) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '#' || c == '-' || c == '_' || c == '.';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '#' ||
+                           c == '-' || c == '_' || c == '.';
         if (!plain)
             return false;
     }
@@ -73,7 +73,7 @@ bool IsBareValue(std::string_view v)
 
 constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
 
-void AppendEscaped(std::string& out, std::string_view s, bool inAttribute)
+void AppendEscaped(std::string &out, std::string_view s, bool inAttribute)
 {
     std::size_t start = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -101,11 +101,11 @@ void AppendEscaped(std::string& out, std::string_view s, bool inAttribute)
     out.append(s, start, std::string_view::npos);
 }
 
-void AppendStartTag(const Node* n, std::string& out)
+void AppendStartTag(const Node *n, std::string &out)
 {
     out += '<';
     out += n->name;
-    for (const Attribute& a : n->attrs) {
+    for (const Attribute &a : n->attrs) {
         out += ' ';
         out += WrittenName(a.name);
         if (n->ns == GUMBO_NAMESPACE_HTML && Contains(kBooleanAttributes, a.name))
@@ -124,12 +124,12 @@ void AppendStartTag(const Node* n, std::string& out)
 
 // A leading line feed of these elements is dropped by the parser, so one
 // that is content must be written twice to survive a new parse.
-bool DropsLeadingNewline(const Node* n)
+bool DropsLeadingNewline(const Node *n)
 {
     return n->Is(GUMBO_TAG_PRE) || n->Is(GUMBO_TAG_TEXTAREA) || n->Is(GUMBO_TAG_LISTING);
 }
 
-void AppendNodeOpen(const Node* n, std::string& out)
+void AppendNodeOpen(const Node *n, std::string &out)
 {
     switch (n->kind) {
     case NodeKind::Element:
@@ -149,12 +149,11 @@ void AppendNodeOpen(const Node* n, std::string& out)
         out += n->data;
         out += "-->";
         break;
-    case NodeKind::Document:
-        break;
+    case NodeKind::Document: break;
     }
 }
 
-void AppendNodeClose(const Node* n, std::string& out)
+void AppendNodeClose(const Node *n, std::string &out)
 {
     if (n->kind == NodeKind::Element && !IsVoidElement(n)) {
         out += "</";
@@ -165,9 +164,9 @@ void AppendNodeClose(const Node* n, std::string& out)
 
 // Writes the subtree below `top` in document order: each node's opening when
 // it is entered, its closing when its last descendant is done.
-void AppendSubtree(const Node* top, std::string& out)
+void AppendSubtree(const Node *top, std::string &out)
 {
-    const Node* n = top->firstChild;
+    const Node *n = top->firstChild;
     while (n) {
         AppendNodeOpen(n, out);
         if (n->firstChild && !IsVoidElement(n)) {
@@ -184,9 +183,9 @@ void AppendSubtree(const Node* top, std::string& out)
     }
 }
 
-}  // namespace
+} // namespace
 
-bool IsVoidElement(const Node* n)
+bool IsVoidElement(const Node *n)
 {
     if (n->kind != NodeKind::Element || n->ns != GUMBO_NAMESPACE_HTML)
         return false;
@@ -209,14 +208,12 @@ bool IsVoidElement(const Node* n)
     case GUMBO_TAG_SOURCE:
     case GUMBO_TAG_TRACK:
     case GUMBO_TAG_WBR:
-    case GUMBO_TAG_ISINDEX:
-        return true;
-    default:
-        return false;
+    case GUMBO_TAG_ISINDEX: return true;
+    default: return false;
     }
 }
 
-bool IsRawTextElement(const Node* n)
+bool IsRawTextElement(const Node *n)
 {
     if (n->kind != NodeKind::Element || n->ns != GUMBO_NAMESPACE_HTML)
         return false;
@@ -227,14 +224,12 @@ bool IsRawTextElement(const Node* n)
     case GUMBO_TAG_IFRAME:
     case GUMBO_TAG_NOEMBED:
     case GUMBO_TAG_NOFRAMES:
-    case GUMBO_TAG_PLAINTEXT:
-        return true;
-    default:
-        return false;
+    case GUMBO_TAG_PLAINTEXT: return true;
+    default: return false;
     }
 }
 
-void AppendOuterHtml(const Node* n, std::string& out)
+void AppendOuterHtml(const Node *n, std::string &out)
 {
     AppendNodeOpen(n, out);
     if (!IsVoidElement(n))
@@ -242,10 +237,10 @@ void AppendOuterHtml(const Node* n, std::string& out)
     AppendNodeClose(n, out);
 }
 
-void AppendInnerHtml(const Node* n, std::string& out)
+void AppendInnerHtml(const Node *n, std::string &out)
 {
     if (!IsVoidElement(n))
         AppendSubtree(n, out);
 }
 
-}  // namespace quillhtml
+} // namespace quill::html

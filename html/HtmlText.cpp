@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-namespace quillhtml {
+namespace quill::html {
 
 namespace {
 
-bool IsBlock(const Node* n)
+bool IsBlock(const Node *n)
 {
     if (n->ns != GUMBO_NAMESPACE_HTML)
         return false;
@@ -59,15 +59,13 @@ bool IsBlock(const Node* n)
     case GUMBO_TAG_TABLE:
     case GUMBO_TAG_TR:
     case GUMBO_TAG_UL:
-    case GUMBO_TAG_XMP:
-        return true;
-    default:
-        return false;
+    case GUMBO_TAG_XMP: return true;
+    default: return false;
     }
 }
 
 // Elements whose content is never rendered as text.
-bool IsHidden(const Node* n)
+bool IsHidden(const Node *n)
 {
     if (n->kind == NodeKind::Comment)
         return true;
@@ -84,23 +82,18 @@ bool IsHidden(const Node* n)
     case GUMBO_TAG_TEMPLATE:
     case GUMBO_TAG_IFRAME:
     case GUMBO_TAG_OBJECT:
-    case GUMBO_TAG_APPLET:
-        return true;
-    default:
-        return false;
+    case GUMBO_TAG_APPLET: return true;
+    default: return false;
     }
 }
 
-bool PreservesWhiteSpace(const Node* n)
+bool PreservesWhiteSpace(const Node *n)
 {
-    return n->Is(GUMBO_TAG_PRE) || n->Is(GUMBO_TAG_LISTING) || n->Is(GUMBO_TAG_XMP) ||
-           n->Is(GUMBO_TAG_PLAINTEXT) || n->Is(GUMBO_TAG_TEXTAREA);
+    return n->Is(GUMBO_TAG_PRE) || n->Is(GUMBO_TAG_LISTING) || n->Is(GUMBO_TAG_XMP) || n->Is(GUMBO_TAG_PLAINTEXT) ||
+           n->Is(GUMBO_TAG_TEXTAREA);
 }
 
-bool IsFoldedSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
+bool IsFoldedSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 class TextBuilder {
 public:
@@ -127,7 +120,7 @@ public:
     // <BR> and line feeds of preformatted text: always a break of their own.
     void LineBreak()
     {
-        m_bSpace = false;  // blanks before a break are not shown
+        m_bSpace = false; // blanks before a break are not shown
         Flush();
         m_strOut += "\r\n";
         ++m_nTrailingBreaks;
@@ -163,20 +156,17 @@ private:
     int m_nTrailingBreaks = 0;
 };
 
-int BlockLines(const Node* n)
-{
-    return n->Is(GUMBO_TAG_P) ? 2 : 1;
-}
+int BlockLines(const Node *n) { return n->Is(GUMBO_TAG_P) ? 2 : 1; }
 
-void AppendTextContent(const Node* n, std::string& out)
+void AppendTextContent(const Node *n, std::string &out)
 {
-    for (const Node* c = n->firstChild; c; c = NextInTree(c, n))
+    for (const Node *c = n->firstChild; c; c = NextInTree(c, n))
         if (c->kind == NodeKind::Text)
             out += c->data;
 }
 
 // Leaving node n: the edges it closes.
-void Leave(const Node* n, TextBuilder& text)
+void Leave(const Node *n, TextBuilder &text)
 {
     if (n->kind != NodeKind::Element)
         return;
@@ -186,9 +176,9 @@ void Leave(const Node* n, TextBuilder& text)
         text.Space();
 }
 
-}  // namespace
+} // namespace
 
-std::string InnerText(const Node* top)
+std::string InnerText(const Node *top)
 {
     // The content of a script, a style, a title or the like is its text.
     if (IsRawTextElement(top) || top->Is(GUMBO_TAG_TITLE) || top->Is(GUMBO_TAG_TEXTAREA) ||
@@ -198,8 +188,8 @@ std::string InnerText(const Node* top)
         return out;
     }
     TextBuilder text;
-    int preserveDepth = 0;  // open preformatting elements around the current node
-    const Node* n = top->firstChild;
+    int preserveDepth = 0; // open preformatting elements around the current node
+    const Node *n = top->firstChild;
     while (n) {
         bool enter = false;
         if (n->kind == NodeKind::Text) {
@@ -234,7 +224,7 @@ std::string InnerText(const Node* top)
     return text.Take();
 }
 
-void SetText(DocumentData& doc, Node* n, std::string_view text)
+void SetText(DocumentData &doc, Node *n, std::string_view text)
 {
     if (IsVoidElement(n))
         return;
@@ -266,5 +256,4 @@ void SetText(DocumentData& doc, Node* n, std::string_view text)
     doc.MaybeSweep();
 }
 
-}  // namespace quillhtml
-
+} // namespace quill::html

@@ -6,12 +6,12 @@
 
 #include <cctype>
 
-namespace quillhtml {
+namespace quill::html {
 
 namespace {
 
 struct UrlParts {
-    std::string scheme;      // lower case, without ':'
+    std::string scheme; // lower case, without ':'
     bool hasAuthority = false;
     std::string authority;
     std::string path;
@@ -23,14 +23,14 @@ struct UrlParts {
 
 bool IsSpecial(std::string_view scheme)
 {
-    return scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "file" ||
-           scheme == "ws" || scheme == "wss";
+    return scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "file" || scheme == "ws" ||
+           scheme == "wss";
 }
 
 std::string Lower(std::string_view s)
 {
     std::string r(s);
-    for (char& c : r)
+    for (char &c : r)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return r;
 }
@@ -123,7 +123,7 @@ std::string RemoveDotSegments(std::string_view in)
     return out;
 }
 
-std::string MergePaths(const UrlParts& base, std::string_view ref)
+std::string MergePaths(const UrlParts &base, std::string_view ref)
 {
     if (base.hasAuthority && base.path.empty())
         return "/" + std::string(ref);
@@ -141,7 +141,7 @@ std::string NormaliseAuthority(std::string_view authority)
     return std::string(authority.substr(0, hostStart)) + Lower(authority.substr(hostStart));
 }
 
-std::string Join(const UrlParts& u)
+std::string Join(const UrlParts &u)
 {
     std::string s;
     if (!u.scheme.empty()) {
@@ -166,7 +166,7 @@ std::string Join(const UrlParts& u)
     return s;
 }
 
-void BackSlashesToSlashes(std::string& s)
+void BackSlashesToSlashes(std::string &s)
 {
     const std::size_t end = s.find_first_of("?#");
     for (std::size_t i = 0; i < s.size() && i < end; ++i)
@@ -174,7 +174,7 @@ void BackSlashesToSlashes(std::string& s)
             s[i] = '/';
 }
 
-}  // namespace
+} // namespace
 
 std::string ResolveUrl(std::string_view baseText, std::string_view refText)
 {
@@ -198,7 +198,7 @@ std::string ResolveUrl(std::string_view baseText, std::string_view refText)
     }
 
     if (base.scheme.empty() && ref.scheme.empty())
-        return refClean;  // nothing absolute to resolve against
+        return refClean; // nothing absolute to resolve against
 
     UrlParts t;
     if (!ref.scheme.empty()) {
@@ -233,4 +233,4 @@ std::string ResolveUrl(std::string_view baseText, std::string_view refText)
     return Join(t);
 }
 
-}  // namespace quillhtml
+} // namespace quill::html

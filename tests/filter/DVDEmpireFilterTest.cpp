@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "filter/DVDEmpireFilter.h"
 #include "SitePageRun.h"
+#include "filter/DVDEmpireFilter.h"
 
 using namespace sitetest;
 
@@ -143,7 +143,9 @@ TEST_F(DVDEmpireFilterTest, CellRules)
              EXPECT_EQ(i.m_AudioFormats, (CStringList{"Dolby 2.0"}));
          }},
         {"[None]", "English, French",
-         [](const CMovieFilterInfo &i) { EXPECT_EQ(i.m_Subtitles, (CStringList{"English", "French"})); }},
+         [](const CMovieFilterInfo &i) {
+             EXPECT_EQ(i.m_Subtitles, (CStringList{"English", "French"}));
+         }},
         {"[None]", "[NONE]", [](const CMovieFilterInfo &i) { EXPECT_TRUE(i.m_Subtitles.empty()); }},
         {"Full Frame 1.33:1<BR>Widescreen 1.85:1<BR>Widescreen 2.35:1", "Widescreen<BR>Full Frame",
          [](const CMovieFilterInfo &i) {
@@ -153,7 +155,8 @@ TEST_F(DVDEmpireFilterTest, CellRules)
         {"<TR><TD>Producers</TD>", "<TR><TD>pRoDuCeRs</TD>",
          [](const CMovieFilterInfo &i) { EXPECT_EQ(i.m_Producers, (CStringList{"Walt Disney"})); }},
         // Labels the filter does not know read nothing.
-        {"<TR><TD>Directors</TD>", "<TR><TD>Composers</TD>", [](const CMovieFilterInfo &i) {
+        {"<TR><TD>Directors</TD>", "<TR><TD>Composers</TD>",
+         [](const CMovieFilterInfo &i) {
              EXPECT_TRUE(i.m_Directors.empty());
              EXPECT_EQ(i.m_Producers, (CStringList{"Walt Disney"}));
          }},
@@ -161,7 +164,8 @@ TEST_F(DVDEmpireFilterTest, CellRules)
         {"List Price: $29.99 Our Price: $21.99", "Call for price",
          [](const CMovieFilterInfo &i) { EXPECT_EQ(i.m_fMSRP, 0.0f); }},
         // The first digits after the word are the date, even the title's.
-        {"Release 11/14/2000 &nbsp; DVD:", "Release date to be announced &nbsp; DVD:", [](const CMovieFilterInfo &i) {
+        {"Release 11/14/2000 &nbsp; DVD:", "Release date to be announced &nbsp; DVD:",
+         [](const CMovieFilterInfo &i) {
              EXPECT_EQ(i.m_dtReleaseDate.GetStatus(), COleDateTime::invalid);
              EXPECT_EQ(i.m_strTitle, "Fantasia");
          }},
@@ -176,9 +180,9 @@ TEST_F(DVDEmpireFilterTest, CellRules)
 // A label row missing before row 10 ends the credits; the rows before it count.
 TEST_F(DVDEmpireFilterTest, CreditsEndAtTheFirstMissingLabelRow)
 {
-    const std::string page = Replace(ReadFixture("dvdempire/small.html"),
-                                     "<TR><TD>Producers</TD></TR>\n<TR><TD><A href=\"/Exec/star.asp?star_id=8\">Walt Disney</A></TD></TR>\n",
-                                     "");
+    const std::string page = Replace(
+        ReadFixture("dvdempire/small.html"),
+        "<TR><TD>Producers</TD></TR>\n<TR><TD><A href=\"/Exec/star.asp?star_id=8\">Walt Disney</A></TD></TR>\n", "");
     ASSERT_TRUE(LoadMovie(page));
     EXPECT_EQ(m_info.m_Directors, (CStringList{"Ben Sharpsteen"}));
     EXPECT_TRUE(m_info.m_Producers.empty());
@@ -192,8 +196,8 @@ TEST_F(DVDEmpireFilterTest, MissingTableShowsItsErrorNumber)
         int tables;
         const char *message;
     } cases[] = {
-        {3, "Error 0 attempting to process document"},  {5, "Error 4 attempting to process document"},
-        {8, "Error 6 attempting to process document"},  {9, "Error 5 attempting to process document"},
+        {3, "Error 0 attempting to process document"},   {5, "Error 4 attempting to process document"},
+        {8, "Error 6 attempting to process document"},   {9, "Error 5 attempting to process document"},
         {13, "Error 10 attempting to process document"}, {15, "Error 13 attempting to process document"},
         {17, "Error 14 attempting to process document"},
     };
@@ -220,7 +224,8 @@ TEST_F(DVDEmpireFilterTest, PageWithoutTitleIsNoMovie)
     EXPECT_EQ(m_view.m_messages, CStringList{"Error 0 attempting to process document"});
     EXPECT_EQ(Fields(m_info), Fields(ResetRecord()));
 
-    const std::string page = Replace(ReadFixture("dvdempire/small.html"), "Release 11/14/2000 &nbsp; DVD:", "Coming soon:");
+    const std::string page =
+        Replace(ReadFixture("dvdempire/small.html"), "Release 11/14/2000 &nbsp; DVD:", "Coming soon:");
     EXPECT_FALSE(LoadMovie(page));
     EXPECT_EQ(m_view.m_messages.size(), 2u);
     EXPECT_EQ(m_info.m_nResult, resultNone);
@@ -230,7 +235,8 @@ TEST_F(DVDEmpireFilterTest, OtherPagesOfTheSiteAreLeftAlone)
 {
     m_info.m_strTitle = "kept";
     m_info.m_nResult = resultMovieList;
-    EXPECT_FALSE(LoadFixture("http://www.dvdempire.com/Exec/search_movies.asp?string=alien", "dvdempire/alien_full.html"));
+    EXPECT_FALSE(
+        LoadFixture("http://www.dvdempire.com/Exec/search_movies.asp?string=alien", "dvdempire/alien_full.html"));
     EXPECT_EQ(m_info.m_strTitle, "kept");
     EXPECT_EQ(m_info.m_nResult, resultMovieList);
     EXPECT_TRUE(m_view.m_messages.empty());

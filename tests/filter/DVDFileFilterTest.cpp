@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "filter/DVDFileFilter.h"
 #include "SitePageRun.h"
+#include "filter/DVDFileFilter.h"
 
 using namespace sitetest;
 
@@ -30,7 +30,8 @@ TEST_F(DVDFileFilterTest, ResultListGivesTheLinkedTitles)
     EXPECT_EQ(m_info.m_nResult, resultMovieList);
     // Row 3 has no link; the "Next 25" row has no third cell and ends the list.
     EXPECT_EQ(m_info.m_FuzzyMatchTitles, (CStringList{"Alien", "Aliens: Special Edition", "Alien Resurrection"}));
-    const std::string base = std::string(kDatabase) + "?-Search=Start%20Search&-DB=dvddisc.fp3&-Lay=Detail&-format=detail.htm&-recid=";
+    const std::string base =
+        std::string(kDatabase) + "?-Search=Start%20Search&-DB=dvddisc.fp3&-Lay=Detail&-format=detail.htm&-recid=";
     EXPECT_EQ(m_info.m_FuzzyMatchURLs, (CStringList{base + "1041", base + "1042", base + "1044"}));
     EXPECT_TRUE(m_view.m_navigations.empty());
 }
@@ -46,9 +47,14 @@ TEST_F(DVDFileFilterTest, FullDiscPageFillsTheWholeRecord)
     expected.m_strStudio = "20th Century Fox";
     expected.m_fMSRP = 34.98f;
     expected.m_dtReleaseDate = COleDateTime(1999, 12, 7);
-    expected.m_Features = {"DVD-9 (single side, dual layer)", "THX Certified", "Commentary - director Ridley Scott",
-                           "Deleted Scenes", "Isolated Score", "Trailers (2) theatrical",
-                           "Spanish subtitles on the extras", "Packaging: Keep case"};
+    expected.m_Features = {"DVD-9 (single side, dual layer)",
+                           "THX Certified",
+                           "Commentary - director Ridley Scott",
+                           "Deleted Scenes",
+                           "Isolated Score",
+                           "Trailers (2) theatrical",
+                           "Spanish subtitles on the extras",
+                           "Packaging: Keep case"};
     expected.m_nRegionCode = 1;
     expected.m_Subtitles = {"English", "French", "Spanish"};
     expected.m_bClosedCaptioned = true;
@@ -82,8 +88,8 @@ TEST_F(DVDFileFilterTest, DetailLines)
          "Dolby Surround: Yes<br>Access Features: Large print menu<br>Commentary: No<br>Director: Jane Doe<br>"
          "Notes: none<br>Packaging<br>Cast: YES  two actors",
          [](const CMovieFilterInfo &i) {
-             EXPECT_EQ(i.m_Features, (CStringList{"Dolby Surround", "Large print menu", "Director: Jane Doe",
-                                                  "Cast: two actors"}));
+             EXPECT_EQ(i.m_Features,
+                       (CStringList{"Dolby Surround", "Large print menu", "Director: Jane Doe", "Cast: two actors"}));
          }},
         {"Disc Specifications<br>Video Specifications<br>Full Frame: 1.33:1<br>Widescreen: No",
          [](const CMovieFilterInfo &i) {
@@ -128,7 +134,8 @@ TEST_F(DVDFileFilterTest, DetailLines)
              EXPECT_EQ(i.m_AudioFormats, (CStringList{"5.1", "Mono", "2.0"}));
          }},
         // Before the first heading nothing is read.
-        {"Region Code: 2<br>Disc Type: DVD-5", [](const CMovieFilterInfo &i) {
+        {"Region Code: 2<br>Disc Type: DVD-5",
+         [](const CMovieFilterInfo &i) {
              EXPECT_EQ(i.m_nRegionCode, 1);
              EXPECT_TRUE(i.m_Features.empty());
          }},
@@ -217,7 +224,8 @@ TEST_F(DVDFileFilterTest, PagesThatAreNeitherListNorDiscAreRefusedQuietly)
 TEST_F(DVDFileFilterTest, DatabaseServerByNumericAddress)
 {
     GetSiteSettings().m_strDVDFileServer = "127.0.0.1";
-    ASSERT_TRUE(LoadFixture("http://127.0.0.1:8080/clients/dvdfile/disc/action.lasso?-recid=907", "dvdfile/small.html"));
+    ASSERT_TRUE(
+        LoadFixture("http://127.0.0.1:8080/clients/dvdfile/disc/action.lasso?-recid=907", "dvdfile/small.html"));
     EXPECT_NE(dynamic_cast<CDVDFileFilter *>(m_filter), nullptr);
     EXPECT_EQ(m_info.m_strTitle, "Fargo");
     EXPECT_EQ(m_info.m_strEdition, "Special Edition");

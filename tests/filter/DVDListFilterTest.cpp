@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "filter/DVDListFilter.h"
 #include "SitePageRun.h"
+#include "filter/DVDListFilter.h"
 
 using namespace sitetest;
 
@@ -45,8 +45,8 @@ TEST_F(DVDListFilterTest, FullDetailPageFillsTheWholeRecord)
     expected.m_bAnamorphic = true;
     expected.m_AudioLanguages = {"English"};
     expected.m_AudioFormats = {"Dolby Digital 5.1"};
-    expected.m_Features = {"Commentary by Ridley Scott", "Deleted scenes", "Outtakes & bloopers", "Theatrical trailer",
-                           "Dual layer", "THX certified"};
+    expected.m_Features = {"Commentary by Ridley Scott", "Deleted scenes", "Outtakes & bloopers",
+                           "Theatrical trailer",         "Dual layer",     "THX certified"};
     EXPECT_EQ(Fields(m_info), Fields(expected));
     EXPECT_EQ(m_filter->GetDiscInfo(&m_view, m_info, formatDVD), 1);
     EXPECT_EQ(m_filter->SelectDisc(&m_view, m_info, "0"), 1);
@@ -68,7 +68,8 @@ TEST_F(DVDListFilterTest, EditionIsSplitOffOnlyAfterAColon)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
-        ASSERT_TRUE(Load(kDetail, Replace(page, "<FONT SIZE=2>Fargo</FONT>", std::string("<FONT SIZE=2>") + c.title + "</FONT>")));
+        ASSERT_TRUE(Load(
+            kDetail, Replace(page, "<FONT SIZE=2>Fargo</FONT>", std::string("<FONT SIZE=2>") + c.title + "</FONT>")));
         EXPECT_EQ(m_info.m_strTitle, c.expectedTitle);
         EXPECT_EQ(m_info.m_strEdition, c.edition);
     }
@@ -94,7 +95,12 @@ TEST_F(DVDListFilterTest, PriceAfterAnyCurrencySignAndRunningTimeBeyondANumber)
 {
     const std::string page = ReadFixture("dvdlist/alien_full.html");
     // The sign may take several bytes of the text ("\xC2\xA3" is a pound sign).
-    for (const char *price : {"\xC2\xA3" "12.99", "&pound;12.99", "\xE2\x82\xAC" "12.99", "$12.99"}) {
+    for (const char *price : {"\xC2\xA3"
+                              "12.99",
+                              "&pound;12.99",
+                              "\xE2\x82\xAC"
+                              "12.99",
+                              "$12.99"}) {
         ASSERT_TRUE(Load(kDetail, Replace(page, "$29.98", price))) << price;
         EXPECT_FLOAT_EQ(m_info.m_fMSRP, 12.99f) << price;
     }
@@ -115,7 +121,8 @@ TEST_F(DVDListFilterTest, MissingLabelsLeaveTheirFields)
     EXPECT_EQ(m_info.m_strYear, "1979");
 
     // A label with no value marker after it anywhere.
-    ASSERT_TRUE(Load(kDetail, "<HTML><BODY><FONT SIZE=2>DVD Title</FONT> <FONT SIZE=2>Fargo</FONT> Rating</BODY></HTML>"));
+    ASSERT_TRUE(
+        Load(kDetail, "<HTML><BODY><FONT SIZE=2>DVD Title</FONT> <FONT SIZE=2>Fargo</FONT> Rating</BODY></HTML>"));
     EXPECT_EQ(m_info.m_strTitle, "Fargo");
     EXPECT_EQ(m_info.m_strRating, "");
 }

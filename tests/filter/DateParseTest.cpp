@@ -31,8 +31,8 @@ TEST(ParseDateTime, AcceptsTheFormsPagesUse)
 
 TEST(ParseDateTime, RejectsWordsAndImpossibleDates)
 {
-    for (const char *bad : {"Street date 3/21/2000", "date 3/21/2000", "", "TBA", "2/30/2000",
-                            "13/1/2000", "3/21/2000/7", "3/21/2000 13:00 PM", "Coming soon"}) {
+    for (const char *bad : {"Street date 3/21/2000", "date 3/21/2000", "", "TBA", "2/30/2000", "13/1/2000",
+                            "3/21/2000/7", "3/21/2000 13:00 PM", "Coming soon"}) {
         COleDateTime date(2001, 1, 1);
         EXPECT_FALSE(date.ParseDateTime(bad)) << bad;
         EXPECT_EQ(date.GetStatus(), COleDateTime::invalid) << bad;

@@ -146,15 +146,15 @@ TEST(FilterBase, ProcessTitle)
         {"Star Wars: Special Edition", "Star Wars", "Special Edition"},
         {"Gone with the Wind: Collector's Edition (1939)", "Gone with the Wind", "Collector's Edition"},
         {"Fantasia: 60th Anniversary Collection", "Fantasia", "60th Anniversary Collection"},
-        {"Alien: Special Edition.", "Alien", "Special Edition"},  // one character after the word
+        {"Alien: Special Edition.", "Alien", "Special Edition"},      // one character after the word
         {"Babe: Pig: Deluxe Edition", "Babe: Pig", "Deluxe Edition"}, // the last colon counts
         {"  Brazil :  Criterion Collection (1985)", "Brazil", "Criterion Collection"},
         {"Edition: Alien Collection", "Edition", "Alien Collection"},
         {"Special Edition Sampler", "Special Edition Sampler", "unchanged"},
-        {"Director's Edition", "Director's Edition", "unchanged"},   // no colon
-        {"Alien: Edition X", "Alien: Edition X", "unchanged"},       // second character after is not "("
+        {"Director's Edition", "Director's Edition", "unchanged"},         // no colon
+        {"Alien: Edition X", "Alien: Edition X", "unchanged"},             // second character after is not "("
         {" Criterion Collection ", " Criterion Collection ", "unchanged"}, // stored untrimmed
-        {"Edition (Alien: 2)", "", "Edition"},  // the colon may stand after the word
+        {"Edition (Alien: 2)", "", "Edition"},                             // the colon may stand after the word
         {"", "", "unchanged"},
     };
     CPlainFilter filter;
@@ -169,10 +169,10 @@ TEST(FilterBase, ProcessTitle)
 
 TEST(FilterBase, FindNthTagCountsTagsIgnoringCase)
 {
-    IHTMLDocument2 doc(ParseHtmlDocument(
-        "<html><body><table id=a><tr><td><TABLE id=b><tr><td>x</td></tr></TABLE></td></tr></table>"
-        "<p>text</p><table id=c></table></body></html>",
-        "http://example.invalid/"));
+    IHTMLDocument2 doc(
+        ParseHtmlDocument("<html><body><table id=a><tr><td><TABLE id=b><tr><td>x</td></tr></TABLE></td></tr></table>"
+                          "<p>text</p><table id=c></table></body></html>",
+                          "http://example.invalid/"));
     IHTMLElementCollection all(doc.GetAll());
     EXPECT_EQ(IHTMLElement(FindNthTag(all, "table", 1)).GetId(), "a");
     EXPECT_EQ(IHTMLElement(FindNthTag(all, "TABLE", 2)).GetId(), "b");

@@ -24,10 +24,7 @@ const std::string kPlainMovie = kSite + "Details?0098936";
 const std::string kDvd = kSite + "DVD?0078748";
 const std::string kLaserdisc = kSite + "Laserdisc?0078748";
 
-std::string Page(const std::string &name)
-{
-    return ReadFixture("imdb/" + name);
-}
+std::string Page(const std::string &name) { return ReadFixture("imdb/" + name); }
 
 std::vector<const CMovieFilterInfo *> Chain(const CMovieFilterInfo &head)
 {
@@ -46,8 +43,8 @@ CMovieFilterInfo AlienMovie()
     info.m_strSynopsis = " The crew of a commercial spacecraft encounter a deadly lifeform after investigating a "
                          "mysterious transmission of unknown origin. ";
     info.m_nRuntime = 117;
-    info.m_Actors = {"Tom Skerritt",  "Sigourney Weaver", "Veronica Cartwright", "Harry Dean Stanton",
-                     "John Hurt",     "Bolaji Badejo",    "Helen Horton",        "Eddie Powell"};
+    info.m_Actors = {"Tom Skerritt", "Sigourney Weaver", "Veronica Cartwright", "Harry Dean Stanton",
+                     "John Hurt",    "Bolaji Badejo",    "Helen Horton",        "Eddie Powell"};
     info.m_Roles = {"Dallas", "Ripley", "Lambert", "Brett", "Kane", "Alien", "Mother (voice)", ""};
     info.m_Categories = {"Horror", "Sci-Fi"};
     info.m_strStudio = "Twentieth Century-Fox Film Corporation [us]";
@@ -83,16 +80,56 @@ struct DvdDisc {
 };
 
 const DvdDisc kAlienDvds[] = {
-    {"Alien: 20th Anniversary Edition", "2000547", 117, "1999-10-05", 29.98f, "2.35", true, 1, "NTSC", true, "DVD-9",
-     37, {"English", "French"}, {"Dolby Digital 5.1", "Dolby Surround 2.0"}, {"English", "Spanish"},
+    {"Alien: 20th Anniversary Edition",
+     "2000547",
+     117,
+     "1999-10-05",
+     29.98f,
+     "2.35",
+     true,
+     1,
+     "NTSC",
+     true,
+     "DVD-9",
+     37,
+     {"English", "French"},
+     {"Dolby Digital 5.1", "Dolby Surround 2.0"},
+     {"English", "Spanish"},
      {"Audio commentary by Ridley Scott and the cast", "Deleted scenes", "Outtakes", "Theatrical trailers"}},
-    {"Alien (Region 2)", "1101451", 112, "1999-11-01", 0.0f, "2.35", true, 2, "PAL", false, "DVD-9", 26,
-     {"English", "German"}, {"Dolby Digital 5.1", "Dolby Digital 5.1"}, {"English", "German", "Dutch"},
+    {"Alien (Region 2)",
+     "1101451",
+     112,
+     "1999-11-01",
+     0.0f,
+     "2.35",
+     true,
+     2,
+     "PAL",
+     false,
+     "DVD-9",
+     26,
+     {"English", "German"},
+     {"Dolby Digital 5.1", "Dolby Digital 5.1"},
+     {"English", "German", "Dutch"},
      {"Theatrical trailer", "Scene access"}},
     // The last DVD names no price, chapters, subtitles or supplements: none
     // of the DVDs before it may show through.
-    {"Alien", "0891", 117, "1999-03-23", 0.0f, "1.85", false, 1, "NTSC", false, "DVD-5", -1, {"English"},
-     {"Dolby Surround"}, {}, {}},
+    {"Alien",
+     "0891",
+     117,
+     "1999-03-23",
+     0.0f,
+     "1.85",
+     false,
+     1,
+     "NTSC",
+     false,
+     "DVD-5",
+     -1,
+     {"English"},
+     {"Dolby Surround"},
+     {},
+     {}},
 };
 
 void AddDvd(CMovieFilterInfo &info, const DvdDisc &disc)
@@ -132,12 +169,48 @@ struct Laserdisc {
 
 const Laserdisc kAlienLaserdiscs[] = {
     // stereo.gif is none of the four encodings: no track for it.
-    {"Pioneer Special Editions", "95", 117, 99.95f, true, true, true, 4, 36, "CLV", {"Spanish"},
-     {"English", "English"}, {"Surround", "DD5.1"}, "Box set with a 40-page booklet. Side 4 holds the supplements."},
-    {"Twentieth Century Fox Video", "1090", 117, 39.98f, false, false, false, 2, 28, "CAV", {}, {"English"}, {"Mono"},
+    {"Pioneer Special Editions",
+     "95",
+     117,
+     99.95f,
+     true,
+     true,
+     true,
+     4,
+     36,
+     "CLV",
+     {"Spanish"},
+     {"English", "English"},
+     {"Surround", "DD5.1"},
+     "Box set with a 40-page booklet. Side 4 holds the supplements."},
+    {"Twentieth Century Fox Video",
+     "1090",
+     117,
+     39.98f,
+     false,
+     false,
+     false,
+     2,
+     28,
+     "CAV",
+     {},
+     {"English"},
+     {"Mono"},
      "First release; later pressings are in CX noise reduction."},
-    {"Twentieth Century Fox Home Entertainment", "0891", 116, 0.0f, false, false, true, 3, -1, "CAV",
-     {"French", "German"}, {"English", "English"}, {"DD5.1", "dts"}, ""},
+    {"Twentieth Century Fox Home Entertainment",
+     "0891",
+     116,
+     0.0f,
+     false,
+     false,
+     true,
+     3,
+     -1,
+     "CAV",
+     {"French", "German"},
+     {"English", "English"},
+     {"DD5.1", "dts"},
+     ""},
 };
 
 void AddLaserdisc(CMovieFilterInfo &info, const Laserdisc &disc)
@@ -340,7 +413,8 @@ TEST_F(IMDbFilterTest, StudioMarkedAmericanReplacesAnEarlierOne)
     } cases[] = {
         {Page("movie.html"), "Twentieth Century-Fox Film Corporation [us]"},
         // Without a company marked "[us]" the first one stays.
-        {Replace(Page("movie.html"), us, "Twentieth+Century-Fox+Film+Corporation\""), "Brandywine Productions Ltd. [gb]"},
+        {Replace(Page("movie.html"), us, "Twentieth+Century-Fox+Film+Corporation\""),
+         "Brandywine Productions Ltd. [gb]"},
         // "[us]" counts only after the list marker.
         {Replace(Replace(Page("movie.html"), us, "Twentieth+Century-Fox+Film+Corporation\""),
                  "/List?production-companies=Shepperton", "/[us]/List?production-companies=Shepperton"),
@@ -396,7 +470,10 @@ TEST_F(IMDbFilterTest, SectionPagesChainOneRecordPerDisc)
         CStringList names, keys;
         void (*addDisc)(CMovieFilterInfo &, size_t);
     } cases[] = {
-        {kDvd, "dvd.html", "DVD", 1,
+        {kDvd,
+         "dvd.html",
+         "DVD",
+         1,
          {"Alien: 20th Anniversary Edition (Twentieth Century Fox Home Entertainment: 2000547) R1",
           "Alien (Region 2) (Twentieth Century Fox Home Entertainment: 1101451) R2",
           "Alien (Twentieth Century Fox Home Entertainment: 0891) R1"},
@@ -405,7 +482,10 @@ TEST_F(IMDbFilterTest, SectionPagesChainOneRecordPerDisc)
              AddDvd(info, kAlienDvds[i]);
              info.m_strTitle = kAlienDvds[i].title;
          }},
-        {kLaserdisc, "laserdisc.html", "Laserdisc", 0,
+        {kLaserdisc,
+         "laserdisc.html",
+         "Laserdisc",
+         0,
          {"Alien (Widescreen), Pioneer Special Editions PSE95-100, 117 minutes, List Price: US$99.95",
           "Alien (Pan & Scan), Twentieth Century Fox Video 1090-80, 117 minutes, List Price: $39.98",
           "Alien (Signature Collection), Twentieth Century Fox Home Entertainment 0891-85, 116 minutes"},
@@ -544,7 +624,8 @@ TEST_F(IMDbFilterTest, DvdSectionMarkersReadFromTheirText)
         ASSERT_TRUE(Load(kDvd, page)) << c.section;
         ASSERT_EQ(m_info.m_nResult, resultComplete) << c.section;
         const CFieldList fields = Fields(m_info);
-        const auto field = std::find_if(fields.begin(), fields.end(), [&](const auto &f) { return f.first == c.field; });
+        const auto field =
+            std::find_if(fields.begin(), fields.end(), [&](const auto &f) { return f.first == c.field; });
         ASSERT_NE(field, fields.end()) << c.field;
         EXPECT_EQ(field->second, c.value) << c.section;
     }
@@ -555,8 +636,9 @@ TEST_F(IMDbFilterTest, AudioTracksFollowTheLastLanguageAndSubtitlesTheirLabel)
     // Without a "Subtitles:" label the audio stretch runs to the end of the
     // section, and the subtitles stay empty.
     LoadMovie();
-    ASSERT_TRUE(Load(kDvd, "<BODY><H3>Disc</H3>Chapter stops: 8<BR>Audio: <A HREF=/Sections/DVDs/Subtitles/English/>E</A>"
-                           "<BR>Dolby Digital<BR>Mono<HR noShade><H3>Next</H3><BR>not this one"));
+    ASSERT_TRUE(Load(kDvd,
+                     "<BODY><H3>Disc</H3>Chapter stops: 8<BR>Audio: <A HREF=/Sections/DVDs/Subtitles/English/>E</A>"
+                     "<BR>Dolby Digital<BR>Mono<HR noShade><H3>Next</H3><BR>not this one"));
     EXPECT_EQ(m_info.m_nResult, resultDiscList);
     ASSERT_EQ(Filter().SelectDisc(&m_view, m_info, "0"), 1);
     EXPECT_EQ(m_info.m_AudioLanguages, CStringList{"English"});
@@ -614,7 +696,8 @@ TEST_F(IMDbFilterTest, LaserdiscHeadersNestedDeepAreReadWithoutRereadingTheirCon
         page += "<TABLE><TR><TD>frame</TD></TR></TABLE>";
     for (int i = 0; i < depth; ++i)
         page += "<TABLE><TR><TD><SPAN CLASS=ch>Disc Title:</SPAN> <B>Alien</B><BR><SPAN CLASS=ch>Pioneer</SPAN> "
-                "<SPAN CLASS=smalltxt>PILF-" + std::to_string(i) + "</SPAN><BR>";
+                "<SPAN CLASS=smalltxt>PILF-" +
+                std::to_string(i) + "</SPAN><BR>";
     for (int i = 0; i < depth; ++i)
         page += "</TD></TR></TABLE>";
     LoadMovie();
@@ -813,7 +896,8 @@ protected:
 
 TEST_F(IMDbRobustnessTest, ErrorEmptyAndForeignPages)
 {
-    for (const std::string &page : {Page("error.html"), std::string(), Page("other-site.html"), Page("laserdisc.html")}) {
+    for (const std::string &page :
+         {Page("error.html"), std::string(), Page("other-site.html"), Page("laserdisc.html")}) {
         for (const std::string &url : m_urls)
             Check(url, page);
     }
@@ -838,9 +922,11 @@ TEST_F(IMDbRobustnessTest, ErrorEmptyAndForeignPages)
 
 TEST_F(IMDbRobustnessTest, TruncatedPages)
 {
-    const std::pair<std::string, const char *> pages[] = {
-        {kSearch, "search.html"}, {kTitle, "title.html"}, {kMovie, "movie.html"},
-        {kDvd, "dvd.html"},       {kLaserdisc, "laserdisc.html"}};
+    const std::pair<std::string, const char *> pages[] = {{kSearch, "search.html"},
+                                                          {kTitle, "title.html"},
+                                                          {kMovie, "movie.html"},
+                                                          {kDvd, "dvd.html"},
+                                                          {kLaserdisc, "laserdisc.html"}};
     for (const auto &[url, name] : pages) {
         const std::string page = Page(name);
         for (size_t cut = 0; cut < page.size(); cut += 61)
@@ -851,14 +937,59 @@ TEST_F(IMDbRobustnessTest, TruncatedPages)
 TEST_F(IMDbRobustnessTest, RandomBytesAndTagSoup)
 {
     // Pieces of the markers the filter reads, so the soup reaches its steps.
-    static const char *const kPieces[] = {
-        "<H3>", "</H3>", "<HR noShade>", "<TABLE>", "</TABLE>", "<TR>", "<TD>", "</TD>", "<BR>", "Disc Title:",
-        "<SPAN CLASS=ch>", "<SPAN CLASS=smalltxt>", "</SPAN>", "List Price:", "$", "12.5", "minutes", ">",
-        "<B>Released:</B> ", "<A HREF=/Sections/DVDs/Labels/", "<A HREF=/Sections/DVDs/Subtitles/", "/\">",
-        "</A>", "Subtitles:", "SUPPLEMENTS", "Chapter stops:", "<H1><STRONG>", "Plot Outline", "Runtime",
-        "USA:", "<A NAME=cast>", "<A HREF=/Glossary/D#director>", "<A HREF=/Name?x>", "[", "%4", "%27", "&&",
-        "<IMG SRC=dd51.gif>", "<IMG ALT=THX>", "Video Information", "Sound Encoding", "NOTES", "Closed Captioning",
-        "Sides", "(", ")", "16:9", "<A HREF=DVD?1>", "<A HREF=Laserdisc?1>", "<A HREF=Title?1>", "\r\n", " ", "7"};
+    static const char *const kPieces[] = {"<H3>",
+                                          "</H3>",
+                                          "<HR noShade>",
+                                          "<TABLE>",
+                                          "</TABLE>",
+                                          "<TR>",
+                                          "<TD>",
+                                          "</TD>",
+                                          "<BR>",
+                                          "Disc Title:",
+                                          "<SPAN CLASS=ch>",
+                                          "<SPAN CLASS=smalltxt>",
+                                          "</SPAN>",
+                                          "List Price:",
+                                          "$",
+                                          "12.5",
+                                          "minutes",
+                                          ">",
+                                          "<B>Released:</B> ",
+                                          "<A HREF=/Sections/DVDs/Labels/",
+                                          "<A HREF=/Sections/DVDs/Subtitles/",
+                                          "/\">",
+                                          "</A>",
+                                          "Subtitles:",
+                                          "SUPPLEMENTS",
+                                          "Chapter stops:",
+                                          "<H1><STRONG>",
+                                          "Plot Outline",
+                                          "Runtime",
+                                          "USA:",
+                                          "<A NAME=cast>",
+                                          "<A HREF=/Glossary/D#director>",
+                                          "<A HREF=/Name?x>",
+                                          "[",
+                                          "%4",
+                                          "%27",
+                                          "&&",
+                                          "<IMG SRC=dd51.gif>",
+                                          "<IMG ALT=THX>",
+                                          "Video Information",
+                                          "Sound Encoding",
+                                          "NOTES",
+                                          "Closed Captioning",
+                                          "Sides",
+                                          "(",
+                                          ")",
+                                          "16:9",
+                                          "<A HREF=DVD?1>",
+                                          "<A HREF=Laserdisc?1>",
+                                          "<A HREF=Title?1>",
+                                          "\r\n",
+                                          " ",
+                                          "7"};
     std::mt19937 random(20000101);
     for (int round = 0; round < 150; ++round) {
         std::string soup, bytes;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "filter/LaserviewsFilter.h"
 #include "SitePageRun.h"
+#include "filter/LaserviewsFilter.h"
 
 using namespace sitetest;
 
@@ -17,10 +17,11 @@ TEST_F(LaserviewsFilterTest, StreetDatesOfferTheLinkedTitles)
     ASSERT_TRUE(LoadFixture(kStreetDates, "laserviews/street-date-dvd.html"));
     EXPECT_NE(dynamic_cast<CLaserviewsFilter *>(m_filter), nullptr);
     EXPECT_EQ(m_info.m_nResult, resultMovieList);
-    EXPECT_EQ(m_info.m_FuzzyMatchTitles, (CStringList{"American Beauty (DVD)", "Fight Club (DVD)", "The Matrix (DVD)"}));
-    EXPECT_EQ(m_info.m_FuzzyMatchURLs,
-              (CStringList{"http://www.laserviews.com/catalog/20417.html", "http://www.laserviews.com/catalog/20420.html",
-                           "http://www.laserviews.com/catalog/20455.html"}));
+    EXPECT_EQ(m_info.m_FuzzyMatchTitles,
+              (CStringList{"American Beauty (DVD)", "Fight Club (DVD)", "The Matrix (DVD)"}));
+    EXPECT_EQ(m_info.m_FuzzyMatchURLs, (CStringList{"http://www.laserviews.com/catalog/20417.html",
+                                                    "http://www.laserviews.com/catalog/20420.html",
+                                                    "http://www.laserviews.com/catalog/20455.html"}));
 }
 
 TEST_F(LaserviewsFilterTest, StreetDatesWithoutTheListOrWithAnEmptyRowAreRefused)
@@ -90,17 +91,20 @@ TEST_F(LaserviewsFilterTest, FeatureCodesAndDocumentTitles)
         const char *from, *to;
         void (*check)(const CMovieFilterInfo &);
     } cases[] = {
-        {"LBX/P&amp;S/AC3/CC/FLIP/REG0", "P&amp;S", [](const CMovieFilterInfo &i) {
+        {"LBX/P&amp;S/AC3/CC/FLIP/REG0", "P&amp;S",
+         [](const CMovieFilterInfo &i) {
              EXPECT_EQ(i.m_strAspectRatio, "P&S");
              EXPECT_EQ(i.m_strAltAspectRatio, "");
          }},
-        {"LBX/P&amp;S/AC3/CC/FLIP/REG0", "REG2/JC/MONO/THX/lbx", [](const CMovieFilterInfo &i) {
+        {"LBX/P&amp;S/AC3/CC/FLIP/REG0", "REG2/JC/MONO/THX/lbx",
+         [](const CMovieFilterInfo &i) {
              EXPECT_EQ(i.m_nRegionCode, 2);
              EXPECT_EQ(i.m_Features, (CStringList{"Jewel case", "THX", "lbx"}));
              EXPECT_EQ(i.m_AudioFormats, CStringList{"Mono"});
              EXPECT_EQ(i.m_strAspectRatio, "");
          }},
-        {"LBX/P&amp;S/AC3/CC/FLIP/REG0", "REG", [](const CMovieFilterInfo &i) {
+        {"LBX/P&amp;S/AC3/CC/FLIP/REG0", "REG",
+         [](const CMovieFilterInfo &i) {
              EXPECT_EQ(i.m_nRegionCode, 1);
              EXPECT_TRUE(i.m_Features.empty());
          }},
@@ -109,11 +113,13 @@ TEST_F(LaserviewsFilterTest, FeatureCodesAndDocumentTitles)
              EXPECT_EQ(i.m_strTitle, "Alien");
              EXPECT_EQ(i.m_strDiscType, "DVD");
          }},
-        {"<title>Alien (LD)</title>", "<title>Alien (CD-V)</title>", [](const CMovieFilterInfo &i) {
+        {"<title>Alien (LD)</title>", "<title>Alien (CD-V)</title>",
+         [](const CMovieFilterInfo &i) {
              EXPECT_EQ(i.m_strTitle, "Alien");
              EXPECT_EQ(i.m_strDiscType, "");
          }},
-        {"<title>Alien (LD)</title>", "<title>Alien</title>", [](const CMovieFilterInfo &i) {
+        {"<title>Alien (LD)</title>", "<title>Alien</title>",
+         [](const CMovieFilterInfo &i) {
              EXPECT_EQ(i.m_strTitle, "Alien");
              EXPECT_EQ(i.m_strDiscType, "");
          }},
@@ -136,7 +142,9 @@ TEST_F(LaserviewsFilterTest, CatalogPageWithoutItsTableOrLabelsIsRefused)
     EXPECT_EQ(m_info.m_nResult, resultNone);
     EXPECT_EQ(m_info.m_strTitle, "Laserviews - Item not found"); // read before the table
 
-    EXPECT_FALSE(Load(kCatalog, "<html><head><title>Alien (LD)</title></head><body><table><tr><td>x</td></tr></table></body></html>"));
+    EXPECT_FALSE(
+        Load(kCatalog,
+             "<html><head><title>Alien (LD)</title></head><body><table><tr><td>x</td></tr></table></body></html>"));
     EXPECT_EQ(m_info.m_nResult, resultNone);
 
     m_info.m_nResult = resultComplete;

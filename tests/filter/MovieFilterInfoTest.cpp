@@ -134,8 +134,8 @@ TEST(MovieFilterInfo, AssignmentCopiesAllButResultLinksAndChain)
                 out.push_back(f);
         return out;
     };
-    const CFieldList expected = {{"m_nResult", "4"}, {"m_strDVDLink", "http://a/DVD?x"},
-                                 {"m_strLaserdiscLink", "http://a/Laserdisc?x"}};
+    const CFieldList expected = {
+        {"m_nResult", "4"}, {"m_strDVDLink", "http://a/DVD?x"}, {"m_strLaserdiscLink", "http://a/Laserdisc?x"}};
     EXPECT_EQ(differing(source, target), expected);
     EXPECT_EQ(target.m_dtReleaseDate, source.m_dtReleaseDate);
 

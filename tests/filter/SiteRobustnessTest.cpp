@@ -64,7 +64,8 @@ protected:
         ASSERT_LE(m_view.m_messages.size(), 1u);
         if (!m_view.m_messages.empty()) {
             EXPECT_FALSE(processed);
-            EXPECT_TRUE(std::regex_match(m_view.m_messages.front(), std::regex(site.message))) << m_view.m_messages.front();
+            EXPECT_TRUE(std::regex_match(m_view.m_messages.front(), std::regex(site.message)))
+                << m_view.m_messages.front();
         }
     }
 };
@@ -84,8 +85,9 @@ TEST_F(SiteRobustnessTest, WrongContentAtEverySiteAddress)
     std::vector<std::pair<std::string, std::string>> pages = {
         {"empty page", ""},
         {"empty body", "<HTML><HEAD><TITLE></TITLE></HEAD><BODY></BODY></HTML>"},
-        {"server error", "<HTML><HEAD><TITLE>404 Not Found</TITLE></HEAD><BODY><H1>Not Found</H1>"
-                         "The requested URL was not found on this server.<P><HR><ADDRESS>Apache/1.3.9</ADDRESS></BODY></HTML>"},
+        {"server error",
+         "<HTML><HEAD><TITLE>404 Not Found</TITLE></HEAD><BODY><H1>Not Found</H1>"
+         "The requested URL was not found on this server.<P><HR><ADDRESS>Apache/1.3.9</ADDRESS></BODY></HTML>"},
         {"tables without rows", "<TABLE></TABLE><TABLE></TABLE><TABLE></TABLE><TABLE></TABLE><TABLE></TABLE>"
                                 "<TABLE></TABLE><TABLE><TR></TR></TABLE>"},
         {"blank page of the tests", ReadFixture("blank.html")},
@@ -98,9 +100,24 @@ TEST_F(SiteRobustnessTest, WrongContentAtEverySiteAddress)
     for (unsigned seed = 1; seed <= 10; ++seed) {
         // Random tags and text, more like a page than noise.
         std::mt19937 generator(seed);
-        const char *pieces[] = {"<TABLE>", "</TABLE>", "<TR bgColor=#9bbf9f>", "<TD bgcolor=#9BBF9F>", "<TD>", "</TR>",
-                                "<A href=Detail.CFM>", "</A>", "<FONT size=2>", "Release 1/2/2000 DVD: X", "Studio",
-                                "$", ":", "<BR>", "Disc Features", "Catalog ID:", "<IMG src=/box_art/a.gif>", "("};
+        const char *pieces[] = {"<TABLE>",
+                                "</TABLE>",
+                                "<TR bgColor=#9bbf9f>",
+                                "<TD bgcolor=#9BBF9F>",
+                                "<TD>",
+                                "</TR>",
+                                "<A href=Detail.CFM>",
+                                "</A>",
+                                "<FONT size=2>",
+                                "Release 1/2/2000 DVD: X",
+                                "Studio",
+                                "$",
+                                ":",
+                                "<BR>",
+                                "Disc Features",
+                                "Catalog ID:",
+                                "<IMG src=/box_art/a.gif>",
+                                "("};
         std::string html;
         for (int i = 0; i < 300; ++i)
             html += pieces[generator() % std::size(pieces)];

@@ -5,9 +5,21 @@
 #include "filter/TextUtil.h"
 
 namespace {
-std::string Encode(const char *text) { std::string out = "stale"; return EncodeURI(text, out); }
-std::string Decode(const char *text) { std::string out = "stale"; return DecodeURI(text, out); }
-std::string Html(const char *text) { std::string out = "stale"; return EncodeHTML(text, out); }
+std::string Encode(const char *text)
+{
+    std::string out = "stale";
+    return EncodeURI(text, out);
+}
+std::string Decode(const char *text)
+{
+    std::string out = "stale";
+    return DecodeURI(text, out);
+}
+std::string Html(const char *text)
+{
+    std::string out = "stale";
+    return EncodeHTML(text, out);
+}
 
 CStringList Split(const std::string &line, char separator)
 {
@@ -39,12 +51,12 @@ TEST(TextUtil, DecodeURI)
     const std::pair<const char *, const char *> cases[] = {
         {"a%2fb+c", "a/b+c"},
         {"%41%42", "AB"},
-        {"%4G", "@"},        // a non-hex digit counts as 0
+        {"%4G", "@"}, // a non-hex digit counts as 0
         {"%4a%4A", "JJ"},
         {"caf%c3%a9", "caf\xC3\xA9"},
-        {"abc%4", "abc"},    // escape cut short: decoding ends there
+        {"abc%4", "abc"}, // escape cut short: decoding ends there
         {"abc%", "abc"},
-        {"a%00b", "a"},      // a decoded zero ends the text
+        {"a%00b", "a"}, // a decoded zero ends the text
         {"", ""},
     };
     for (const auto &[in, out] : cases)
@@ -86,13 +98,13 @@ TEST(TextUtil, ParseLine)
         {"a,", ',', {"a", ""}},
         {",,", ',', {"", "", ""}},
         {"  a  ,\tb\r\n", ',', {"a", "b"}},
-        {"'x,y',\"p'q\"", ',', {"x,y", "p'q"}},     // the other quote inside is plain text
-        {"'a\\'b,c", ',', {"'a\\'b", "c"}},           // no backslash escape inside quotes
-        {"\"half, open", ',', {"\"half, open"}},     // an unclosed quote runs to the end
-        {"x\\", ',', {"x\\"}},                       // a final backslash stays
-        {"\\\"a,b", ',', {"\\\"a", "b"}},            // an escaped quote opens nothing
-        {"'a'b'", ',', {"a'b"}},                     // outer quotes go, inner one stays
-        {"'a'b',c", ',', {"'a'b',c"}},               // the third quote reopens and swallows the comma
+        {"'x,y',\"p'q\"", ',', {"x,y", "p'q"}},  // the other quote inside is plain text
+        {"'a\\'b,c", ',', {"'a\\'b", "c"}},      // no backslash escape inside quotes
+        {"\"half, open", ',', {"\"half, open"}}, // an unclosed quote runs to the end
+        {"x\\", ',', {"x\\"}},                   // a final backslash stays
+        {"\\\"a,b", ',', {"\\\"a", "b"}},        // an escaped quote opens nothing
+        {"'a'b'", ',', {"a'b"}},                 // outer quotes go, inner one stays
+        {"'a'b',c", ',', {"'a'b',c"}},           // the third quote reopens and swallows the comma
         {"' padded '", ',', {"padded"}},
         {"actor/Cary Grant/2", '/', {"actor", "Cary Grant", "2"}},
         {"2 hrs. 15 mins.", ' ', {"2", "hrs.", "15", "mins."}},
@@ -121,15 +133,20 @@ TEST(TextUtil, ParseBool)
 TEST(TextUtil, ParseValues)
 {
     const std::pair<const char *, long> longs[] = {
-        {"", 0}, {"none", 0}, {"-5", 5}, {"1,500", 1}, {"approx. 120 min.", 120}, {"007", 7},
+        {"", 0},
+        {"none", 0},
+        {"-5", 5},
+        {"1,500", 1},
+        {"approx. 120 min.", 120},
+        {"007", 7},
         {"99999999999999999999999", LONG_MAX},
     };
     for (const auto &[in, out] : longs)
         EXPECT_EQ(ParseValueLong(in), out) << in;
 
     const std::pair<const char *, double> doubles[] = {
-        {"$24.98", 24.98}, {".5", 0.5}, {"1,299.99", 1.0}, {"24,98", 24.0}, {"", 0.0},
-        {"free", 0.0},     {"1.2.3", 1.2}, {",5", 0.0}, {"price: 7", 7.0},
+        {"$24.98", 24.98}, {".5", 0.5},    {"1,299.99", 1.0}, {"24,98", 24.0},   {"", 0.0},
+        {"free", 0.0},     {"1.2.3", 1.2}, {",5", 0.0},       {"price: 7", 7.0},
     };
     for (const auto &[in, out] : doubles)
         EXPECT_DOUBLE_EQ(ParseValueDouble(in), out) << in;

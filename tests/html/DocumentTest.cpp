@@ -117,7 +117,7 @@ TEST(DocumentTest, MissingPropertyRaisesAutomationError)
     try {
         IHTMLTable(div).GetRows();
         FAIL() << "no exception";
-    } catch (const CHtmlDispatchException& e) {
+    } catch (const CHtmlDispatchException &e) {
         EXPECT_EQ(e.GetErrorCode(), CHtmlDispatchException::kMemberNotFound);
         EXPECT_EQ(e.GetErrorMessage(), "Member not found.");
         EXPECT_STREQ(e.what(), "Member not found: a DIV element has no property \"rows\"");
@@ -187,9 +187,9 @@ TEST(DocumentTest, SetInnerHtmlParsesInTheElementsContext)
 }
 
 struct ContextCase {
-    const char* page;
-    const char* html;
-    const char* expected;  // the element's inner HTML afterwards
+    const char *page;
+    const char *html;
+    const char *expected; // the element's inner HTML afterwards
 };
 
 class ContextTest : public ::testing::TestWithParam<ContextCase> {};
@@ -206,22 +206,22 @@ TEST_P(ContextTest, SetInnerHtml)
 
 INSTANTIATE_TEST_SUITE_P(
     Contexts, ContextTest,
-    ::testing::Values(
-        ContextCase{"<table id=x></table>", "<tr><td>a", "<TBODY><TR><TD>a</TD></TR></TBODY>"},
-        ContextCase{"<table><tbody id=x></table>", "<td>a", "<TR><TD>a</TD></TR>"},
-        ContextCase{"<table><tr id=x></table>", "x<td>a</tr><td>b", "x<TD>a</TD><TR><TD>b</TD></TR>"},
-        ContextCase{"<select id=x></select>", "<option>a<option selected>b<b>c</b>",
-                    "<OPTION>a</OPTION><OPTION selected>bc</OPTION>"},
-        ContextCase{"<title id=x></title>", "a &amp; <b>b</title>", "a &amp; &lt;b&gt;b&lt;/title&gt;"},
-        ContextCase{"<textarea id=x></textarea>", "\nline", "\nline"},
-        ContextCase{"<script id=x></script>", "if (a<b && c)\r\n</script>", "if (a<b && c)\n</script>"},
-        ContextCase{"<div id=x></div>", "<frameset><frame></frameset><p>p", "<P>p</P>"},
-        ContextCase{"<div id=x></div>", "<body bgcolor=red>a</body></html><!-- c -->b", "ab"},
-        ContextCase{"<svg id=x></svg>", "<circle r=1></circle>", "<CIRCLE r=1></CIRCLE>"},
-        // The page's mode counts: without a DOCTYPE a table may sit in a
-        // paragraph, as in the browsers of that time.
-        ContextCase{"<div id=x></div>", "<p>a<table></table>", "<P>a<TABLE></TABLE></P>"},
-        ContextCase{"<!DOCTYPE html><div id=x></div>", "<p>a<table></table>", "<P>a</P><TABLE></TABLE>"}));
+    ::testing::Values(ContextCase{"<table id=x></table>", "<tr><td>a", "<TBODY><TR><TD>a</TD></TR></TBODY>"},
+                      ContextCase{"<table><tbody id=x></table>", "<td>a", "<TR><TD>a</TD></TR>"},
+                      ContextCase{"<table><tr id=x></table>", "x<td>a</tr><td>b", "x<TD>a</TD><TR><TD>b</TD></TR>"},
+                      ContextCase{"<select id=x></select>", "<option>a<option selected>b<b>c</b>",
+                                  "<OPTION>a</OPTION><OPTION selected>bc</OPTION>"},
+                      ContextCase{"<title id=x></title>", "a &amp; <b>b</title>", "a &amp; &lt;b&gt;b&lt;/title&gt;"},
+                      ContextCase{"<textarea id=x></textarea>", "\nline", "\nline"},
+                      ContextCase{"<script id=x></script>", "if (a<b && c)\r\n</script>", "if (a<b && c)\n</script>"},
+                      ContextCase{"<div id=x></div>", "<frameset><frame></frameset><p>p", "<P>p</P>"},
+                      ContextCase{"<div id=x></div>", "<body bgcolor=red>a</body></html><!-- c -->b", "ab"},
+                      ContextCase{"<svg id=x></svg>", "<circle r=1></circle>", "<CIRCLE r=1></CIRCLE>"},
+                      // The page's mode counts: without a DOCTYPE a table may sit in a
+                      // paragraph, as in the browsers of that time.
+                      ContextCase{"<div id=x></div>", "<p>a<table></table>", "<P>a<TABLE></TABLE></P>"},
+                      ContextCase{"<!DOCTYPE html><div id=x></div>", "<p>a<table></table>",
+                                  "<P>a</P><TABLE></TABLE>"}));
 
 TEST(DocumentTest, SetInnerHtmlOnTheHtmlElement)
 {
@@ -310,4 +310,4 @@ TEST(DocumentTest, HandlesKeepTheDocumentAlive)
     EXPECT_EQ(IHTMLAnchorElement(IHTMLElementCollection(links).item(0)).GetHref(), "http://www.example.com/dir/x");
 }
 
-}  // namespace
+} // namespace

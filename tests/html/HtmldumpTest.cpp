@@ -14,11 +14,11 @@ struct DumpRun {
     std::string out;
 };
 
-DumpRun Htmldump(const std::string& args)
+DumpRun Htmldump(const std::string &args)
 {
     DumpRun run;
     const std::string command = std::string(HTMLDUMP_PATH) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE *pipe = popen(command.c_str(), "r");
     if (!pipe)
         return run;
     std::array<char, 4096> buffer;
@@ -82,4 +82,4 @@ TEST(HtmldumpTest, BadArgumentsAndFilesFail)
     EXPECT_EQ(Htmldump(kPage + " " + kPage).status, 2);
 }
 
-}  // namespace
+} // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool IsValidUtf8(const std::string& s)
+bool IsValidUtf8(const std::string &s)
 {
     std::size_t i = 0;
     while (i < s.size()) {
@@ -27,7 +27,7 @@ bool IsValidUtf8(const std::string& s)
     return true;
 }
 
-std::string Repeat(const std::string& piece, std::size_t times)
+std::string Repeat(const std::string &piece, std::size_t times)
 {
     std::string s;
     s.reserve(piece.size() * times);
@@ -41,9 +41,9 @@ TEST(RobustnessTest, BinaryGarbageGivesAPageOfValidText)
     std::mt19937 random(20240501);
     for (int round = 0; round < 50; ++round) {
         std::string bytes(4096, '\0');
-        for (char& b : bytes)
+        for (char &b : bytes)
             b = static_cast<char>(random() & 0xFF);
-        if (round % 2)  // with markup characters mixed in
+        if (round % 2) // with markup characters mixed in
             for (std::size_t i = 0; i < bytes.size(); i += 7)
                 bytes[i] = "<>/&=\"'!-;#"[random() % 11];
         IHTMLDocument2 doc = Parse(bytes);
@@ -60,7 +60,9 @@ TEST(RobustnessTest, BinaryGarbageGivesAPageOfValidText)
 TEST(RobustnessTest, WindowsCodePageTextIsReadAsSuch)
 {
     EXPECT_EQ(BodyText("caf\xE9 \x93quoted\x94 \x80"), "caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC");
-    EXPECT_EQ(BodyText("\xEF\xBB\xBF" "caf\xC3\xA9"), "caf\xC3\xA9");
+    EXPECT_EQ(BodyText("\xEF\xBB\xBF"
+                       "caf\xC3\xA9"),
+              "caf\xC3\xA9");
 }
 
 TEST(RobustnessTest, BrokenEntitiesAndStrayEndTags)
@@ -91,7 +93,7 @@ TEST(RobustnessTest, ForeignElementsNamedLikeHtmlOnes)
         EXPECT_TRUE(IsValidUtf8(element.GetOuterHTML()));
         ++written;
     }
-    EXPECT_EQ(written, 3);  // the HTML and TITLE inside SVG, and MATH
+    EXPECT_EQ(written, 3); // the HTML and TITLE inside SVG, and MATH
 }
 
 TEST(RobustnessTest, FiveMegabytesOnOneLine)
@@ -133,10 +135,7 @@ TEST(RobustnessTest, HundredThousandNestedElements)
     }
 }
 
-std::size_t HeapInUse()
-{
-    return mallinfo2().uordblks;
-}
+std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
 TEST(RobustnessTest, RewritingContentAgainAndAgainKeepsMemoryFlat)
 {
@@ -153,4 +152,4 @@ TEST(RobustnessTest, RewritingContentAgainAndAgainKeepsMemoryFlat)
     EXPECT_EQ(div.GetInnerHTML(), BodyHtml(content));
 }
 
-}  // namespace
+} // namespace

@@ -7,16 +7,13 @@
 namespace {
 
 struct SerializeCase {
-    const char* source;
-    const char* expected;
+    const char *source;
+    const char *expected;
 };
 
 class SerializeTest : public ::testing::TestWithParam<SerializeCase> {};
 
-TEST_P(SerializeTest, BodyInnerHtml)
-{
-    EXPECT_EQ(BodyHtml(GetParam().source), GetParam().expected);
-}
+TEST_P(SerializeTest, BodyInnerHtml) { EXPECT_EQ(BodyHtml(GetParam().source), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, SerializeTest,
@@ -42,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "<IMG src=\"a.gif\" alt=\"\" width=\"100%\" height=-1 title=\"two words\">"},
         SerializeCase{"<a href=http://x/?a=1&b=2 target=_blank>go</a>",
                       "<A href=\"http://x/?a=1&amp;b=2\" target=_blank>go</A>"},
-        SerializeCase{"<img alt='say \"hi\"' title=caf\xC3\xA9>", "<IMG alt=\"say &quot;hi&quot;\" title=\"caf\xC3\xA9\">"},
+        SerializeCase{"<img alt='say \"hi\"' title=caf\xC3\xA9>",
+                      "<IMG alt=\"say &quot;hi&quot;\" title=\"caf\xC3\xA9\">"},
         // Yes/no attributes by presence, wherever they stand and whatever value.
         SerializeCase{"<hr noshade size=1>", "<HR noShade size=1>"},
         SerializeCase{"<hr size=\"1\" NOSHADE=\"noshade\">", "<HR size=1 noShade>"},
@@ -62,8 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         // End tags the page forgot are written; stray ones vanish.
         SerializeCase{"<p>one<p>two<li>x", "<P>one</P><P>two</P><LI>x</LI>"},
         SerializeCase{"</b>text</div></td>", "text"},
-        SerializeCase{"<table><tr><td>1<td>2</table>",
-                      "<TABLE><TBODY><TR><TD>1</TD><TD>2</TD></TR></TBODY></TABLE>"}));
+        SerializeCase{"<table><tr><td>1<td>2</table>", "<TABLE><TBODY><TR><TD>1</TD><TD>2</TD></TR></TBODY></TABLE>"}));
 
 TEST(SerializeTest, OuterHtmlWrapsInnerHtml)
 {
@@ -87,15 +84,15 @@ TEST(SerializeTest, WholeDocumentKeepsDoctypeAndHead)
 // outer HTML into inner HTML and read it again.
 TEST(SerializeTest, OutputParsesBackToItself)
 {
-    const char* pages[] = {
+    const char *pages[] = {
         "<table width=100% bgcolor=#ffffff><tr><td nowrap>a &amp; b&nbsp;<a href='x?a=1&b=\"2\"'>l</a></table>",
         "<p>one<p>two<ul><li>x<li>y</ul><pre>\n\n p</pre><!-- c --><script>a<b</script>",
         "<font size=2 face=\"A, B\"><b>Released:</b> 1/2/1999</font><hr noshade><textarea>&lt;x</textarea>",
     };
-    for (const char* page : pages) {
+    for (const char *page : pages) {
         const std::string once = BodyHtml(page);
         EXPECT_EQ(BodyHtml(once), once) << page;
     }
 }
 
-}  // namespace
+} // namespace

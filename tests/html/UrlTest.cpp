@@ -7,44 +7,39 @@
 namespace {
 
 struct UrlCase {
-    const char* base;
-    const char* ref;
-    const char* expected;
+    const char *base;
+    const char *ref;
+    const char *expected;
 };
 
 class UrlTest : public ::testing::TestWithParam<UrlCase> {};
 
-TEST_P(UrlTest, Resolves)
-{
-    EXPECT_EQ(ResolveHtmlUrl(GetParam().base, GetParam().ref), GetParam().expected);
-}
+TEST_P(UrlTest, Resolves) { EXPECT_EQ(ResolveHtmlUrl(GetParam().base, GetParam().ref), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, UrlTest,
-    ::testing::Values(
-        UrlCase{"http://a.com/b/c/d.html?q#f", "g.html", "http://a.com/b/c/g.html"},
-        UrlCase{"http://a.com/b/c/d.html", "../g", "http://a.com/b/g"},
-        UrlCase{"http://a.com/b/c/d.html", "../../../../g", "http://a.com/g"},
-        UrlCase{"http://a.com/b/c/d.html", "./x/./y/../z", "http://a.com/b/c/x/z"},
-        UrlCase{"http://a.com/b/c/d.html", "/Title?0078748", "http://a.com/Title?0078748"},
-        UrlCase{"http://a.com/b/c/d.html", "?x=1", "http://a.com/b/c/d.html?x=1"},
-        UrlCase{"http://a.com/b/c/d.html?q", "#top", "http://a.com/b/c/d.html?q#top"},
-        UrlCase{"http://a.com/b/c/d.html", "", "http://a.com/b/c/d.html"},
-        UrlCase{"http://a.com/b/c/d.html", "//img.com/x.jpg", "http://img.com/x.jpg"},
-        UrlCase{"https://a.com/", "HTTP://WWW.Imdb.COM/Title?Alien", "http://www.imdb.com/Title?Alien"},
-        UrlCase{"http://a.com", "x", "http://a.com/x"},
-        // The sloppiness pages of the time had: blanks, line breaks inside,
-        // back slashes, a scheme without slashes.
-        UrlCase{"http://a.com/d/", "  pic\n.gif \r\n", "http://a.com/d/pic.gif"},
-        UrlCase{"http://a.com/d/", "..\\img\\x.gif", "http://a.com/img/x.gif"},
-        UrlCase{"http://a.com/d/e", "http:f", "http://a.com/d/f"},
-        // Addresses of other kinds stay as they are.
-        UrlCase{"http://a.com/d/", "mailto:me@x.com", "mailto:me@x.com"},
-        UrlCase{"http://a.com/d/", "javascript:go('../x')", "javascript:go('../x')"},
-        UrlCase{"file:///home/u/theme/dvd.html", "../covers/1.jpg", "file:///home/u/covers/1.jpg"},
-        // Nothing absolute to go by: the reference comes back trimmed.
-        UrlCase{"", " a/b.html", "a/b.html"},
-        UrlCase{"relative/page.html", "x.gif", "x.gif"}));
+    ::testing::Values(UrlCase{"http://a.com/b/c/d.html?q#f", "g.html", "http://a.com/b/c/g.html"},
+                      UrlCase{"http://a.com/b/c/d.html", "../g", "http://a.com/b/g"},
+                      UrlCase{"http://a.com/b/c/d.html", "../../../../g", "http://a.com/g"},
+                      UrlCase{"http://a.com/b/c/d.html", "./x/./y/../z", "http://a.com/b/c/x/z"},
+                      UrlCase{"http://a.com/b/c/d.html", "/Title?0078748", "http://a.com/Title?0078748"},
+                      UrlCase{"http://a.com/b/c/d.html", "?x=1", "http://a.com/b/c/d.html?x=1"},
+                      UrlCase{"http://a.com/b/c/d.html?q", "#top", "http://a.com/b/c/d.html?q#top"},
+                      UrlCase{"http://a.com/b/c/d.html", "", "http://a.com/b/c/d.html"},
+                      UrlCase{"http://a.com/b/c/d.html", "//img.com/x.jpg", "http://img.com/x.jpg"},
+                      UrlCase{"https://a.com/", "HTTP://WWW.Imdb.COM/Title?Alien", "http://www.imdb.com/Title?Alien"},
+                      UrlCase{"http://a.com", "x", "http://a.com/x"},
+                      // The sloppiness pages of the time had: blanks, line breaks inside,
+                      // back slashes, a scheme without slashes.
+                      UrlCase{"http://a.com/d/", "  pic\n.gif \r\n", "http://a.com/d/pic.gif"},
+                      UrlCase{"http://a.com/d/", "..\\img\\x.gif", "http://a.com/img/x.gif"},
+                      UrlCase{"http://a.com/d/e", "http:f", "http://a.com/d/f"},
+                      // Addresses of other kinds stay as they are.
+                      UrlCase{"http://a.com/d/", "mailto:me@x.com", "mailto:me@x.com"},
+                      UrlCase{"http://a.com/d/", "javascript:go('../x')", "javascript:go('../x')"},
+                      UrlCase{"file:///home/u/theme/dvd.html", "../covers/1.jpg", "file:///home/u/covers/1.jpg"},
+                      // Nothing absolute to go by: the reference comes back trimmed.
+                      UrlCase{"", " a/b.html", "a/b.html"}, UrlCase{"relative/page.html", "x.gif", "x.gif"}));
 
 TEST(UrlTest, LinksAndImagesAnswerAbsoluteAddressesInDocumentOrder)
 {
@@ -82,4 +77,4 @@ TEST(UrlTest, BaseElementGovernsAndFollowsChanges)
     EXPECT_EQ(IHTMLAnchorElement(links.item(0)).GetHref(), "http://a.com/dir/x.html");
 }
 
-}  // namespace
+} // namespace

@@ -36,12 +36,11 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kRunError = 1;
 
-const char kUsage[] =
-    "usage: filterrun [--set KEY=VALUE]... --url ADDRESS FILE [--page ADDRESS=FILE]...\n"
-    "                 [--format N] [--select KEY]\n"
-    "       filterrun [--set KEY=VALUE]... --search VENDOR TITLE\n"
-    "       filterrun [--set KEY=VALUE]... --order VENDOR NUMBER [EXTRA]\n"
-    "       filterrun --settings\n";
+const char kUsage[] = "usage: filterrun [--set KEY=VALUE]... --url ADDRESS FILE [--page ADDRESS=FILE]...\n"
+                      "                 [--format N] [--select KEY]\n"
+                      "       filterrun [--set KEY=VALUE]... --search VENDOR TITLE\n"
+                      "       filterrun [--set KEY=VALUE]... --order VENDOR NUMBER [EXTRA]\n"
+                      "       filterrun --settings\n";
 
 struct UsageError {
     std::string message;
@@ -54,8 +53,8 @@ struct RunError {
 
 struct Options {
     enum Mode { none, url, search, order, settings } mode = none;
-    std::string address, file;     // --url
-    std::string vendor, text;      // --search title / --order number
+    std::string address, file; // --url
+    std::string vendor, text;  // --search title / --order number
     std::optional<std::string> extra;
     std::vector<std::pair<std::string, std::string>> pages;
     std::optional<int> format;
@@ -250,7 +249,8 @@ int RunVendor(const Options &options)
     CRecordingView view;
     Reporter reporter(view);
     const bool byNumber = IsNumber(options.vendor);
-    const CVendor *vendor = byNumber ? FindVendor(std::atoi(options.vendor.c_str())) : FindVendor(options.vendor.c_str());
+    const CVendor *vendor =
+        byNumber ? FindVendor(std::atoi(options.vendor.c_str())) : FindVendor(options.vendor.c_str());
     std::cout << "vendor: " << (vendor ? vendor->m_strName : "none") << "\n";
     const char *extra = options.extra ? options.extra->c_str() : "";
     if (options.mode == Options::search) {
@@ -281,8 +281,7 @@ int RunSettings()
     return 0;
 }
 
-std::pair<std::string, std::string> SplitAssignment(const std::string &option, const std::string &text,
-                                                    bool atLast)
+std::pair<std::string, std::string> SplitAssignment(const std::string &option, const std::string &text, bool atLast)
 {
     // Addresses may hold "=" in their query, so a page splits at its last one.
     const size_t eq = atLast ? text.rfind('=') : text.find('=');

@@ -20,14 +20,14 @@ namespace {
 
 enum class Mode { Html, Text, Links, Images };
 
-int Usage(const std::string& complaint)
+int Usage(const std::string &complaint)
 {
     std::cerr << "htmldump: " << complaint << "\n"
               << "usage: htmldump [--url ADDRESS] [--text | --links | --images] FILE\n";
     return 2;
 }
 
-bool ReadFile(const std::string& path, std::string& text, std::string& error)
+bool ReadFile(const std::string &path, std::string &text, std::string &error)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
@@ -49,14 +49,14 @@ bool ReadFile(const std::string& path, std::string& text, std::string& error)
     return true;
 }
 
-std::string FileUrl(const std::string& path)
+std::string FileUrl(const std::string &path)
 {
     std::error_code ec;
     std::filesystem::path abs = std::filesystem::absolute(path, ec);
     return "file://" + (ec ? path : abs.lexically_normal().string());
 }
 
-void PrintAddresses(const IHTMLElementCollection& items, bool images)
+void PrintAddresses(const IHTMLElementCollection &items, bool images)
 {
     for (long i = 0;; ++i) {
         CHtmlDispatch item = items.item(i);
@@ -66,9 +66,9 @@ void PrintAddresses(const IHTMLElementCollection& items, bool images)
     }
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     Mode mode = Mode::Html;
     std::string url;
@@ -106,18 +106,10 @@ int main(int argc, char** argv)
     }
     IHTMLDocument2 doc(ParseHtmlDocument(html, haveUrl ? url : FileUrl(file)));
     switch (mode) {
-    case Mode::Html:
-        std::cout << IHTMLElement(doc.GetBody()).GetOuterHTML() << '\n';
-        break;
-    case Mode::Text:
-        std::cout << IHTMLElement(doc.GetBody()).GetInnerText() << '\n';
-        break;
-    case Mode::Links:
-        PrintAddresses(IHTMLElementCollection(doc.GetLinks()), false);
-        break;
-    case Mode::Images:
-        PrintAddresses(IHTMLElementCollection(doc.GetImages()), true);
-        break;
+    case Mode::Html: std::cout << IHTMLElement(doc.GetBody()).GetOuterHTML() << '\n'; break;
+    case Mode::Text: std::cout << IHTMLElement(doc.GetBody()).GetInnerText() << '\n'; break;
+    case Mode::Links: PrintAddresses(IHTMLElementCollection(doc.GetLinks()), false); break;
+    case Mode::Images: PrintAddresses(IHTMLElementCollection(doc.GetImages()), true); break;
     }
     std::cout.flush();
     return std::cout ? 0 : 1;
