@@ -167,4 +167,21 @@ std::string AspectRatioToDisplay(const std::string &stored)
     return stored + ":1";
 }
 
+namespace {
+const char *const kOrderStatusTexts[kOrderStatusCount] = {"Processing", "Shipped", "Backordered", "Cancelled"};
+} // namespace
+
+std::string OrderStatusToText(int code)
+{
+    return (code >= 0 && code < kOrderStatusCount) ? kOrderStatusTexts[code] : std::string();
+}
+
+int OrderStatusFromText(const std::string &text)
+{
+    for (int code = 0; code < kOrderStatusCount; ++code)
+        if (EqualsNoCase(text, kOrderStatusTexts[code]))
+            return code;
+    return -1;
+}
+
 } // namespace quill

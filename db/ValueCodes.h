@@ -42,4 +42,10 @@ size_t Utf8Length(const std::string &text);
 std::string ToLowerAscii(std::string text);
 bool EqualsNoCase(const std::string &a, const std::string &b);
 
+// order.orderstatus: the entries of the order dialog's status list; 255
+// (and any code outside the list) is no status.
+constexpr int kOrderStatusCount = 4;
+std::string OrderStatusToText(int code);
+int OrderStatusFromText(const std::string &text); // -1 when the text names no status
+
 } // namespace quill

@@ -1,0 +1,416 @@
+#include "pages/PageBuilder.h"
+
+#include <array>
+#include <fstream>
+#include <sstream>
+
+#include "db/QuillDatabase.h"
+#include "db/Readers.h"
+#include "db/TextFormat.h"
+#include "db/ValueCodes.h"
+#include "filter/TextUtil.h"
+#include "query/DVDMovieQuery.h"
+#include "query/DVDMovieSet.h"
+
+namespace quill {
+
+namespace {
+
+// The ten repeated spans of a disc page, in the order they are made.
+struct SpanSpec {
+    const char *span;
+    const char *item;
+    const char *second;
+};
+constexpr std::array<SpanSpec, 10> kDiscSpans = {{
+    {"actortemplate", "actor", "character"},
+    {"categorytemplate", "category", ""},
+    {"audiotemplate", "audio", ""},
+    {"subtitletemplate", "subtitle", ""},
+    {"featuretemplate", "feature", ""},
+    {"directortemplate", "director", ""},
+    {"producertemplate", "producer", ""},
+    {"writertemplate", "writer", ""},
+    {"composertemplate", "composer", ""},
+    {"cinematographertemplate", "cinematographer", ""},
+}};
+
+// The crew spans after the first five, with their links and list pages.
+struct CrewSpan {
+    LinkKind link;
+    const char *path;
+};
+constexpr std::array<CrewSpan, 5> kCrewSpans = {{
+    {linkDirector, "director/name"},
+    {linkProducer, "producer/name"},
+    {linkWriter, "writer/name"},
+    {linkComposer, "composer/name"},
+    {linkCinematographer, "cinematographer/name"},
+}};
+
+const char kReportTitle[] = "Discs At a Glance";
+
+std::string Money(double amount) { return StrFormat("%.2f", amount); }
+std::string YesNo(bool value) { return value ? "Yes" : "No"; }
+
+// A name as a link on a disc page, as plain text in a report.
+std::string NameItem(bool report, const char *path, const std::string &name)
+{
+    return report ? PageText(name) : MakeLink(path, name);
+}
+
+void AddLinkedNames(CQuillDatabase &db, CHtmlRepeater &repeater, LinkKind kind, long owner, bool report,
+                    const char *path)
+{
+    LinkReader reader(&db, kind, owner);
+    for (std::string name; reader.NextName(name);)
+        repeater.AddItem(path ? NameItem(report, path, name) : PageText(name));
+}
+
+// Pass 1 of one row: every span's items.
+void GatherRow(CQuillDatabase &db, std::vector<CHtmlRepeater> &spans, const CDVDMovieSet &row, bool report,
+               unsigned actorLimit)
+{
+    for (CHtmlRepeater &span : spans)
+        span.ResetRow();
+    const long movieid = row.m_nDVDMovieMovieId;
+    const long dvdid = row.m_nDVDId;
+    const bool limited = (actorLimit & 0x100) != 0;
+    const unsigned limit = actorLimit & 0xff;
+    {
+        CastReader cast(&db, movieid);
+        unsigned added = 0;
+        for (std::string actor, role; cast.NextName(actor, role);) {
+            spans[0].AddItem(NameItem(report, "actor/name", actor), PageText(role));
+            // At least one actor is listed whatever the limit says.
+            if (limited && ++added >= std::max(limit, 1u))
+                break;
+        }
+    }
+    AddLinkedNames(db, spans[1], linkCategory, movieid, report, "category/name");
+    {
+        DiscAudioReader audio(&db, dvdid);
+        for (std::string language, encoding; audio.NextName(language, encoding);)
+            spans[2].AddItem(PageText(language + " - " + encoding));
+    }
+    AddLinkedNames(db, spans[3], linkSubtitle, dvdid, report, nullptr);
+    AddLinkedNames(db, spans[4], linkFeature, dvdid, report, nullptr);
+    for (size_t i = 0; i < kCrewSpans.size(); ++i)
+        AddLinkedNames(db, spans[5 + i], kCrewSpans[i].link, movieid, report, kCrewSpans[i].path);
+    for (CHtmlRepeater &span : spans)
+        span.Finish();
+}
+
+// Pass 2, step 1 and the dates: the row's values and the user's status.
+PageValues RowValues(CQuillDatabase &db, const CDVDMovieSet &row, bool report, const IHTMLElementCollection &all,
+                     const DateFormatter &formatDate)
+{
+    PageValues values;
+    const long movieid = row.m_nDVDMovieMovieId;
+    const long dvdid = row.m_nDVDId;
+    values["title"] = PageText(StripNumberSuffix(row.m_strTitle));
+    const std::string studio = db.GetStudioName(row.m_nStudioId);
+    values["studio"] = NameItem(report, "studio/name", studio);
+    values["runtime"] = (row.IsFieldNull(CDVDMovieSet::fldRuntime) || row.m_nRuntime == 0)
+                            ? std::string()
+                            : StrFormat("%ld", static_cast<long>(row.m_nRuntime));
+    values["year"] = PageText(row.m_strYear);
+    values["rating"] = PageText(RatingToText(row.m_nRating));
+    values["releasestudio"] = NameItem(report, "releasestudio/name", db.GetStudioName(row.m_nReleaseStudioId));
+    values["edition"] = PageText(db.GetEditionName(row.m_nEditionId));
+    values["regioncode"] = StrFormat("%d", row.m_nRegionCode);
+    values["chapterstops"] = StrFormat("%ld", row.m_nChapterStops);
+    values["videoformat"] = PageText(VideoFormatToText(row.m_nVideoFormat));
+    values["anamorphicallyenhancedyn"] = YesNo(row.m_bAnamorphic);
+    values["closedcaptionyn"] = YesNo(row.m_bClosedCaption);
+    values[row.m_bAnamorphic ? "ifnotanamorphic" : "ifanamorphic"] = "";
+    values[row.m_bClosedCaption ? "ifnotclosedcaption" : "ifclosedcaption"] = "";
+    values["aspectratio"] = PageText(AspectRatioToDisplay(row.m_strAspectRatio));
+    values["aspectratioalt"] = PageText(AspectRatioToDisplay(row.m_strAspectRatioAlt));
+    values["format"] = PageText(db.GetListItemName(kindFormat, row.m_nFormat));
+    values["isbn"] = PageText(row.m_strISBN);
+    values["dvdid"] = PageText(row.m_strStudioDVDId);
+    values["msrp"] = Money(row.m_nMSRP / 100.0);
+    std::string synopsis, notes;
+    unsigned char rating = 255;
+    db.GetMovieSynopsis(movieid, synopsis);
+    db.GetDiscNotes(dvdid, notes, rating);
+    values["synopsis"] = PageText(synopsis);
+    values["notes"] = PageText(notes);
+
+    if (db.IsOwned(dvdid)) {
+        values["wishlist"] = values["ordered"] = "";
+        CQuillDatabase::OwnedInfo owned;
+        if (db.GetOwnedInfo(dvdid, -1, owned)) {
+            values["purchaseprice"] = Money(owned.price);
+            values["purchasestore"] = PageText(owned.vendorName);
+            values["storagelocation"] = PageText(owned.locationName);
+            SetElementsDate(all, "purchasedate", owned.purchaseDate, formatDate);
+        }
+        std::string borrower;
+        values["loanedto"] = db.GetBorrowerName(dvdid, -1, borrower) ? PageText(borrower) : std::string();
+    } else if (db.IsWished(dvdid)) {
+        values["owned"] = values["ordered"] = "";
+        values["wishlistpriority"] = PageText(db.GetWishPriorityName(dvdid));
+    } else if (db.IsOrdered(dvdid)) {
+        values["wishlist"] = values["owned"] = "";
+        CQuillDatabase::OrderedInfo order;
+        if (db.GetOrderedInfo(dvdid, -1, order)) {
+            values["orderprice"] = Money(order.price);
+            values["orderstore"] = PageText(order.vendorName);
+            values["orderstatus"] = PageText(OrderStatusToText(order.status));
+            values["ordernumber"] = PageText(order.orderNumber);
+            SetElementsDate(all, "orderdate", order.orderDate, formatDate);
+        }
+    } else {
+        values["wishlist"] = values["owned"] = values["ordered"] = "";
+    }
+    return values;
+}
+
+// The head of a report file: the template's HEAD (or its style sheets), with
+// the theme folder as base so the file finds the theme's pictures and styles
+// from the temporary folder; then the BODY start tag.
+std::string ReportHead(const IHTMLDocument2 &document, const std::string &baseUrl)
+{
+    const IHTMLElementCollection all(document.GetAll());
+    std::string head, styles, bodyTag = "<BODY>";
+    const long count = all.GetLength();
+    for (long i = 0; i < count; ++i) {
+        IHTMLElement element(all.item(CHtmlVariant(i)));
+        const std::string tag = element.GetTagName();
+        if (tag == "HEAD" && head.empty()) {
+            head = element.GetOuterHTML();
+        } else if (tag == "STYLE") {
+            styles += element.GetOuterHTML();
+        } else if (tag == "BODY") {
+            const std::string outer = element.GetOuterHTML();
+            const size_t close = outer.find('>');
+            if (close != std::string::npos)
+                bodyTag = outer.substr(0, close) + ">";
+            break;
+        }
+    }
+    if (head.empty())
+        head = "<HEAD>" + styles + "</HEAD>";
+    const std::string base = "<BASE href=\"" + PageText(baseUrl) + "\">";
+    const size_t open = head.find('>');
+    head.insert(open == std::string::npos ? head.size() : open + 1, base);
+    return "<HTML>" + head + bodyTag;
+}
+
+std::string ReadFile(const std::string &path, bool &ok)
+{
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Fills a titles span ("actorfilmtemplate", "directorfilmtemplate" ...) with
+// links to the titles' discs: the full title in the address, so the link
+// finds its disc, the shortened one shown.
+void FillFilmography(const IHTMLElementCollection &all, const std::string &kindName,
+                     const std::vector<std::string> &titles)
+{
+    CHtmlRepeater films(all, kindName + "filmtemplate", "film");
+    for (const std::string &title : titles)
+        films.AddItem(MakeLink("disc/title", title, StripNumberSuffix(title)));
+    films.Finish();
+    films.ApplyNextChunk();
+}
+
+void ResolveBodyMarkers(const IHTMLDocument2 &document)
+{
+    IHTMLElement body(document.GetBody());
+    body.SetInnerHTML(ResolveMarkers(body.GetInnerHTML()));
+}
+
+} // namespace
+
+std::string FileUrl(const std::string &path)
+{
+    std::string url = "file://";
+    size_t from = 0;
+    for (;;) {
+        const size_t slash = path.find('/', from);
+        std::string part;
+        EncodeURI(path.substr(from, slash == std::string::npos ? std::string::npos : slash - from).c_str(), part);
+        url += part;
+        if (slash == std::string::npos)
+            break;
+        url += '/';
+        from = slash + 1;
+    }
+    return url;
+}
+
+void FillDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long dvdid, long movieid,
+                  const PageOptions &options, BuiltPage &page)
+{
+    const bool report = options.reportQuery != nullptr;
+    IHTMLElement body(document.GetBody());
+    std::vector<CHtmlRepeater> spans;
+    {
+        const IHTMLElementCollection all(document.GetAll());
+        for (const SpanSpec &spec : kDiscSpans)
+            spans.emplace_back(all, spec.span, spec.item, spec.second);
+    }
+    // Every row is filled from a fresh copy of the prepared body, so a status
+    // section one disc removes is still there for the next.
+    const std::string prepared = body.GetInnerHTML();
+
+    CDVDMovieSet rows(&db);
+    long count = 1;
+    if (report) {
+        if (!rows.Open(*options.reportQuery, 0))
+            return;
+        count = rows.GetRecordCount();
+    } else if (!(dvdid != -1 ? rows.OpenByDiscId(dvdid) : rows.OpenByMovieId(movieid))) {
+        return;
+    }
+    const long total = 2 * count;
+    long done = 0;
+    auto progress = [&] {
+        ++done;
+        if (options.progress)
+            options.progress(done, total);
+    };
+
+    try {
+        for (bool more = rows.MoveFirst(); more && !rows.IsEOF(); more = report && rows.MoveNext()) {
+            GatherRow(db, spans, rows, report, options.actorLimit);
+            progress();
+        }
+    } catch (const CDbException &) {
+        // The rows read so far are shown.
+    }
+
+    std::string text;
+    try {
+        for (bool more = rows.MoveFirst(); more && !rows.IsEOF(); more = report && rows.MoveNext()) {
+            body.SetInnerHTML(prepared);
+            const IHTMLElementCollection all(document.GetAll());
+            const PageValues values = RowValues(db, rows, report, all, options.formatDate);
+            SetElementsDate(all, "releasedate", rows.m_dtReleaseDate, options.formatDate);
+            std::string cover;
+            if (!db.GetMedia(rows.m_nDVDId, cover) || cover.empty())
+                cover = options.noCoverImage;
+            SetElementsSrc(all, "coverart", cover.empty() ? std::string() : FileUrl(cover));
+            ApplyValues(all, values);
+            for (CHtmlRepeater &span : spans)
+                span.ApplyNextChunk(all);
+            text += body.GetInnerHTML() + "<BR>\n";
+            if (page.title.empty())
+                page.title = report ? kReportTitle : rows.m_strTitle;
+            progress();
+        }
+    } catch (const CDbException &) {
+        // As above: what was filled stays.
+    }
+    if (options.progress)
+        options.progress(0, 0);
+    if (report)
+        page.title = kReportTitle;
+    text = ResolveMarkers(std::move(text));
+    if (report) {
+        body.SetInnerHTML(prepared);
+        page.html = ReportHead(document, page.baseUrl) + text + "</BODY></HTML>";
+    } else {
+        body.SetInnerHTML(text);
+        page.html = SerializeHtmlDocument(document.GetDispatch());
+    }
+}
+
+void FillActorPage(CQuillDatabase &db, const IHTMLDocument2 &document, long actorid)
+{
+    const IHTMLElementCollection all(document.GetAll());
+    TitleListRequest request;
+    request.kind = kindActor;
+    request.id = actorid;
+    db.GetActorTitles(request);
+    SetElementsHtml(all, "actor", PageText(db.GetActorName(actorid)));
+    SetElementsHtml(all, "actorbiography", PageText(db.GetBiography(actorid)));
+    FillFilmography(all, "actor", request.titles);
+    ResolveBodyMarkers(document);
+}
+
+void FillListItemPage(CQuillDatabase &db, const IHTMLDocument2 &document, ListKind kind, long itemid)
+{
+    const IHTMLElementCollection all(document.GetAll());
+    const std::string kindName = CQuillDatabase::GetKindName(kind, 0);
+    TitleListRequest request;
+    request.kind = kind;
+    request.id = itemid;
+    db.GetListItemTitles(request);
+    SetElementsHtml(all, kindName, PageText(db.GetListItemName(kind, itemid)));
+    FillFilmography(all, kindName, request.titles);
+    ResolveBodyMarkers(document);
+}
+
+void FillAboutPage(CQuillDatabase &db, const IHTMLDocument2 &document)
+{
+    const IHTMLElementCollection all(document.GetAll());
+    SetElementsHtml(all, "owner", PageText(db.GetCurrentPersonName()));
+    SetElementsHtml(all, "disccount", StrFormat("%ld", db.CountAllDiscs()));
+    SetElementsHtml(all, "ownedcount", StrFormat("%ld", db.CountOwned()));
+    SetElementsHtml(all, "orderedcount", StrFormat("%ld", db.CountOrdered()));
+    SetElementsHtml(all, "wishlistcount", StrFormat("%ld", db.CountWished()));
+}
+
+BuiltPage BuildPage(CQuillDatabase &db, const std::string &address, const PageOptions &options)
+{
+    return BuildPage(db, ResolvePageRequest(db, DecodePageAddress(address), options.preview), options);
+}
+
+BuiltPage BuildPage(CQuillDatabase &db, const PageTarget &target, const PageOptions &options)
+{
+    BuiltPage page;
+    page.target = target;
+    if (!target.shown)
+        return page;
+    std::string directory = options.themeDirectory;
+    if (!directory.empty() && directory.back() != '/')
+        directory += '/';
+    page.baseUrl = FileUrl(directory);
+    const std::string path = directory + target.templateFile;
+    bool ok = false;
+    const std::string text = ReadFile(path, ok);
+    if (!ok) {
+        page.error = "Cannot open file " + path;
+        return page;
+    }
+    const IHTMLDocument2 document(ParseHtmlDocument(text, FileUrl(path)));
+    switch (target.kind) {
+    case PageKind::disc:
+        FillDiscPage(db, document, target.dvdid, target.movieid, options, page);
+        break;
+    case PageKind::report: {
+        if (!options.reportQuery)
+            return page;
+        FillDiscPage(db, document, -1, -1, options, page);
+        break;
+    }
+    case PageKind::about:
+        FillAboutPage(db, document);
+        break;
+    case PageKind::listItem:
+        if (target.listKind == kindActor)
+            FillActorPage(db, document, target.itemid);
+        else
+            FillListItemPage(db, document, target.listKind, target.itemid);
+        break;
+    case PageKind::external:
+    case PageKind::unknownInternal:
+        return page;
+    }
+    if (page.html.empty())
+        page.html = SerializeHtmlDocument(document.GetDispatch());
+    if (page.title.empty())
+        page.title = document.GetTitle();
+    page.filled = true;
+    return page;
+}
+
+} // namespace quill

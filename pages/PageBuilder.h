@@ -1,0 +1,57 @@
+// The pages the program shows: given a collection, the current person (the
+// database's), a theme directory and an internal address, the final HTML of
+// the page. The page views only load and display it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "html/HtmlDocument.h"
+#include "pages/PageAddress.h"
+#include "pages/PageTemplate.h"
+
+class CDVDMovieQuery;
+class CQuillDatabase;
+
+namespace quill {
+
+struct PageOptions {
+    std::string themeDirectory; // the current theme's folder
+    bool preview = false;       // the preview pane: "dvdpreview.html" for discs
+    // "ataglanceactorlimit": bit 0x100 switches the limit on, the low byte
+    // is the number of actors listed.
+    unsigned actorLimit = 0;
+    std::string noCoverImage; // the picture of a disc without a cover
+    DateFormatter formatDate; // the user's short date; "m/d/yyyy" when empty
+    const CDVDMovieQuery *reportQuery = nullptr;
+    // Reports: rows done of the two passes over the rows (done, total).
+    std::function<void(long done, long total)> progress;
+};
+
+struct BuiltPage {
+    PageTarget target;
+    bool filled = false;   // a template was found and filled
+    std::string error;     // why not, when it was not
+    std::string html;      // the page to show
+    std::string title;     // the caption: the movie's title, "Discs At a Glance" or the page's own
+    std::string baseUrl;   // the theme directory as a file address, for relative pictures
+};
+
+// Decodes, resolves, loads and fills. A target that is not shown (an
+// unknown name, an external address) comes back unfilled with no error.
+BuiltPage BuildPage(CQuillDatabase &db, const std::string &address, const PageOptions &options);
+// The same for an address already resolved (the view keeps its ids).
+BuiltPage BuildPage(CQuillDatabase &db, const PageTarget &target, const PageOptions &options);
+
+// The fillers, on a template already loaded into `document`.
+// FillDiscPage: one disc (target ids) or, with a query, the report.
+void FillDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long dvdid, long movieid,
+                  const PageOptions &options, BuiltPage &page);
+void FillActorPage(CQuillDatabase &db, const IHTMLDocument2 &document, long actorid);
+void FillListItemPage(CQuillDatabase &db, const IHTMLDocument2 &document, ListKind kind, long itemid);
+void FillAboutPage(CQuillDatabase &db, const IHTMLDocument2 &document);
+
+// A local path as a file address ("file:///..."), percent-encoded.
+std::string FileUrl(const std::string &path);
+
+} // namespace quill

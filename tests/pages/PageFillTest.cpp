@@ -1,0 +1,144 @@
+// Pages filled from a small collection and a small theme.
+#include <gtest/gtest.h>
+
+#include "CollectionFixtures.h"
+#include "TempDir.h"
+#include "db/QuillDatabase.h"
+#include "pages/PageBuilder.h"
+#include "query/DVDMovieQuery.h"
+
+using namespace quill;
+
+namespace {
+
+const char kDiscTemplate[] = R"(<html><head><title>t</title><style>b{}</style></head><body class=page>
+<h1 id=title></h1><span id=studio></span>
+<div id=actortemplate><span id=actor></span>/<span id=character></span><span id=separator>; </span></div>
+<span id=categorytemplate><span id=category></span><span id=separator>, </span></span>
+<div id=owned>OWNED <span id=purchaseprice></span></div>
+<div id=wishlist>WISHED <span id=wishlistpriority></span></div>
+<div id=ordered>ORDERED</div>
+<p id=synopsis></p>
+</body></html>)";
+
+class FilledPages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateAndOpen(db, dir.File("x.dvd")));
+        const long person = db.AddListItem(kindPerson, "Ann");
+        db.SetCurrentPersonId(person);
+        WriteFileBytes(dir.File("dvd.html"), kDiscTemplate);
+        WriteFileBytes(dir.File("report.html"), kDiscTemplate);
+        WriteFileBytes(dir.File("actor.html"),
+                       "<html><body><h1 id=actor></h1><ul id=actorfilmtemplate><li id=film></li></ul></body></html>");
+        options.themeDirectory = dir.Path();
+    }
+    // A movie with its disc; the cast and categories as given.
+    long AddDisc(std::string title, const std::vector<std::string> &cast, const std::vector<std::string> &categories,
+                 long *movieOut = nullptr)
+    {
+        const long movie = db.AddMovie(title, std::string("1999"), 100, 3, -1, -1, -1, 1);
+        const long disc = db.AddDiscFromTexts({});
+        EXPECT_TRUE(db.LinkDiscToMovie(disc, movie));
+        unsigned char billing = 1;
+        for (const auto &actor : cast)
+            EXPECT_TRUE(db.SetCastByName(movie, actor, "Role " + actor, billing++));
+        for (const auto &category : categories)
+            EXPECT_TRUE(db.AddLinkByName(linkCategory, movie, category));
+        if (movieOut)
+            *movieOut = movie;
+        return disc;
+    }
+    BuiltPage Show(const std::string &rest) { return BuildPage(db, kInternalPrefix + rest, options); }
+
+    CTempDir dir;
+    CQuillDatabase db;
+    PageOptions options;
+};
+
+TEST_F(FilledPages, DiscPageWithLinksStatusAndText)
+{
+    long movie = -1;
+    const long disc = AddDisc("<b>Bold</b> <script>x()</script>", {"Zoë", "Bob"}, {"A", "B", "C"}, &movie);
+    ASSERT_TRUE(db.SetMovieSynopsis(movie, "<img src=x onerror=y()> $$D$$script$$E$$"));
+    ASSERT_TRUE(db.MarkOwned(disc, -1, std::nullopt, -1, 1250, -1, std::nullopt));
+    const BuiltPage page = Show("disc/id/" + std::to_string(disc));
+    ASSERT_TRUE(page.filled) << page.error;
+    EXPECT_EQ(page.title, "<b>Bold</b> <script>x()</script>");
+    const std::string &html = page.html;
+    EXPECT_EQ(html.find("<script"), std::string::npos) << html;
+    EXPECT_EQ(html.find("<IMG"), std::string::npos) << html;
+    EXPECT_EQ(html.find("<b>"), std::string::npos) << html;
+    EXPECT_NE(html.find("$$D$$script$$E$$"), std::string::npos) << html;
+    EXPECT_NE(html.find(std::string("<A href=\"") + kInternalPrefix + "actor/name/Zo%c3%ab\">Zoë</A>"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("category/name/A\">A</A></SPAN><SPAN id=separator>, </SPAN>"), std::string::npos) << html;
+    EXPECT_NE(html.find("category/name/C\">C</A></SPAN><SPAN id=separator></SPAN>"), std::string::npos) << html;
+    EXPECT_NE(html.find("OWNED <SPAN id=purchaseprice>12.50 </SPAN>"), std::string::npos) << html;
+    EXPECT_EQ(html.find("WISHED"), std::string::npos);
+    EXPECT_EQ(html.find("ORDERED"), std::string::npos);
+}
+
+TEST_F(FilledPages, ReportStacksDiscsInQueryOrderWithEachOwnStatus)
+{
+    const long wished = AddDisc("Beta (2)", {"P", "Q", "R"}, {});
+    const long owned = AddDisc("Alpha", {"S"}, {});
+    AddDisc("Gamma", {}, {});
+    ASSERT_TRUE(db.MarkOwned(owned, -1, std::nullopt, -1, 100, -1, std::nullopt));
+    ASSERT_TRUE(db.MarkWished(wished, 0));
+    CDVDMovieQuery query(&db);
+    options.reportQuery = &query;
+    options.actorLimit = 0x100 | 2;
+    std::vector<std::pair<long, long>> progress;
+    options.progress = [&](long done, long total) { progress.emplace_back(done, total); };
+    const BuiltPage page = Show("report/");
+    ASSERT_TRUE(page.filled);
+    EXPECT_EQ(page.title, "Discs At a Glance");
+    const std::string &html = page.html;
+    const size_t alpha = html.find("Alpha"), beta = html.find("Beta "), gamma = html.find("Gamma");
+    ASSERT_NE(gamma, std::string::npos) << html;
+    EXPECT_LT(alpha, beta);
+    EXPECT_LT(beta, gamma);
+    EXPECT_EQ(html.find("Beta (2)"), std::string::npos);
+    // Each disc shows its own status: the owned section of the first disc,
+    // the wishlist section of the second, neither for the third.
+    EXPECT_LT(html.find("OWNED"), beta);
+    EXPECT_GT(html.find("WISHED"), beta);
+    EXPECT_LT(html.find("WISHED"), gamma);
+    EXPECT_EQ(html.find("OWNED", beta), std::string::npos);
+    // The actor limit: two of Beta's three actors, plain names in a report.
+    EXPECT_NE(html.find(">Q<"), std::string::npos);
+    EXPECT_EQ(html.find(">R<"), std::string::npos);
+    EXPECT_EQ(html.find("actor/name"), std::string::npos);
+    // Three filled bodies, each followed by a line break.
+    size_t breaks = 0;
+    for (size_t at = 0; (at = html.find("<BR>\n", at)) != std::string::npos; ++at)
+        ++breaks;
+    EXPECT_EQ(breaks, 3u);
+    EXPECT_EQ(html.rfind("<HTML><HEAD>", 0), 0u) << html.substr(0, 80);
+    EXPECT_NE(html.find("<BODY class=page>"), std::string::npos);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress[progress.size() - 2], std::make_pair(6L, 6L));
+}
+
+TEST_F(FilledPages, ActorPageLinksEachFilmByItsFullTitle)
+{
+    AddDisc("Alien (2)", {"Sigourney"}, {});
+    const BuiltPage page = Show("actor/name/Sigourney");
+    ASSERT_TRUE(page.filled);
+    EXPECT_NE(page.html.find(std::string("<A href=\"") + kInternalPrefix + "disc/title/Alien%20(2)\">Alien </A>"),
+              std::string::npos)
+        << page.html;
+    EXPECT_FALSE(Show("actor/name/Nobody").filled);
+}
+
+TEST_F(FilledPages, MissingTemplateIsAnError)
+{
+    const BuiltPage page = Show("about/");
+    EXPECT_FALSE(page.filled);
+    EXPECT_NE(page.error.find("about.html"), std::string::npos);
+}
+
+} // namespace
