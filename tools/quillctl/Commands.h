@@ -35,3 +35,5 @@ extern const char kDiscsUsage[];
 int CmdCleanup(const Args &args);
 int CmdCompact(const Args &args);
 int CmdRepair(const Args &args);
+int CmdPage(const Args &args);
+extern const char kPageUsage[];

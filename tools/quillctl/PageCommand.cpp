@@ -1,0 +1,80 @@
+// page: the HTML a page window shows for an internal address.
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+#include "Commands.h"
+#include "ConsoleMessages.h"
+#include "db/QuillDatabase.h"
+#include "pages/PageBuilder.h"
+#include "query/DVDMovieQuery.h"
+
+const char kPageUsage[] = "FILE ADDRESS [--theme DIR] [--person NAME]\n"
+                          "      ADDRESS: disc/id/N, disc/title/TITLE, actor/name/NAME, studio/name/NAME,\n"
+                          "      about/, report/ (every disc), or a whole internal address";
+
+namespace {
+
+std::string ExecutableDirectory()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+// The Default theme beside the program, where it is installed, or in the
+// source tree of this build.
+std::string DefaultThemeDirectory()
+{
+    const std::string exe = ExecutableDirectory();
+    for (const std::string &candidate :
+         {exe + "/Themes/Default", exe + "/../share/quill/Themes/Default", std::string(QUILL_SOURCE_THEMES "/Default")})
+        if (std::filesystem::is_directory(candidate))
+            return candidate;
+    return {};
+}
+
+} // namespace
+
+int CmdPage(const Args &args)
+{
+    if (args.size() < 2)
+        return Usage("page");
+    std::string theme, person;
+    for (size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "--theme" && i + 1 < args.size())
+            theme = args[++i];
+        else if (args[i] == "--person" && i + 1 < args.size())
+            person = args[++i];
+        else
+            return Usage("page");
+    }
+    CConsoleMessages ui;
+    CQuillDatabase db;
+    if (const int status = OpenAsTheProgramDoes(args[0], db, ui))
+        return status;
+    if (!person.empty()) {
+        const long id = db.ListSet(kindPerson)->LookupName(person, false);
+        if (id == -1)
+            return Fail("no such person: " + person);
+        db.SetCurrentPersonId(id);
+    }
+    quill::PageOptions options;
+    options.themeDirectory = theme.empty() ? DefaultThemeDirectory() : theme;
+    if (options.themeDirectory.empty())
+        return Fail("no theme found; name one with --theme");
+    const std::string noCover = options.themeDirectory + "/../../no_cover.gif";
+    if (std::filesystem::exists(noCover))
+        options.noCoverImage = std::filesystem::canonical(noCover).string();
+    CDVDMovieQuery everything(&db);
+    options.reportQuery = &everything;
+    const std::string address = quill::IsInternalAddress(args[1]) ? args[1] : quill::kInternalPrefix + args[1];
+    const quill::BuiltPage page = quill::BuildPage(db, address, options);
+    if (!page.error.empty())
+        return Fail(page.error);
+    if (!page.filled)
+        return Fail("nothing to show at " + address);
+    std::fwrite(page.html.data(), 1, page.html.size(), stdout);
+    std::fputc('\n', stdout);
+    return 0;
+}
