@@ -35,7 +35,8 @@ const FieldDesc *AutoIncrementField(const TableDesc &table)
 // -> awardcategory rather than category). Null for a column of no such table.
 const TableDesc *ReferencedTable(const FieldDesc &field)
 {
-    if ((field.attributes & dbAutoIncrField) || (field.type != dbLong && field.type != dbInteger && field.type != dbByte))
+    const bool number = field.type == dbLong || field.type == dbInteger || field.type == dbByte;
+    if (!number || (field.attributes & dbAutoIncrField))
         return nullptr;
     std::string stem = field.name;
     if (stem.size() > 2 && stem.compare(stem.size() - 2, 2, "id") == 0)
@@ -175,7 +176,7 @@ long long HighestId(CDbConnection &db, const char *table, const char *column)
 // counter, the highest id left, and every id a row left refers to, so that
 // no id the file used comes back for another row.
 bool RaiseCounters(CDbConnection &damaged, CDbConnection &out, const std::map<std::string, std::string> &stored,
-                   const std::vector<const TableDesc *> &tables)
+                   const std::vector<const TableDesc *> &tables, int version)
 {
     std::map<std::string, long long> highest;
     const auto raise = [&](const std::string &table, long long id) {
@@ -192,7 +193,7 @@ bool RaiseCounters(CDbConnection &damaged, CDbConnection &out, const std::map<st
         if (const FieldDesc *id = AutoIncrementField(*t))
             raise(t->name, HighestId(out, t->name, id->name));
         for (const FieldDesc &f : t->fields)
-            if (const TableDesc *target = ReferencedTable(f); target && out.ColumnExists(t->name, f.name))
+            if (const TableDesc *target = ReferencedTable(f); target && quill::ExistsAt(f, version, false))
                 raise(target->name, HighestId(out, t->name, f.name));
     }
     std::unique_ptr<CDbStatement> clear = out.Prepare("DELETE FROM sqlite_sequence WHERE name = ?");
@@ -220,14 +221,15 @@ bool RaiseCounters(CDbConnection &damaged, CDbConnection &out, const std::map<st
 
 // Rows that refer to a movie or a disc the rebuilt file does not hold are
 // removed and counted with the table's losses.
-bool RemoveOrphans(CDbConnection &out, const std::vector<const TableDesc *> &tables, std::vector<TableLoss> &losses)
+bool RemoveOrphans(CDbConnection &out, const std::vector<const TableDesc *> &tables, int version,
+                   std::vector<TableLoss> &losses)
 {
     for (size_t i = 0; i < tables.size(); ++i) {
         const TableDesc &t = *tables[i];
         for (const FieldDesc &f : t.fields) {
             const TableDesc *target = ReferencedTable(f);
-            if (!target || &t == target || (std::string(target->name) != "movie" && std::string(target->name) != "dvd") ||
-                !out.ColumnExists(t.name, f.name))
+            const std::string kind = target ? target->name : "";
+            if ((kind != "movie" && kind != "dvd") || !quill::ExistsAt(f, version, false))
                 continue;
             const std::string c = Quoted(f.name);
             if (!out.Execute("DELETE FROM " + Quoted(t.name) + " WHERE typeof(" + c + ") = 'integer' AND " + c +
@@ -271,7 +273,8 @@ bool RebuildCollection(CDbConnection &damaged, const std::string &rebuilt, Rebui
             continue;
         bool ok = out.Execute(quill::CreateTableSql(t, version, false));
         for (const IndexDesc &x : t.indexes)
-            ok = ok && (!quill::ExistsAt(x, version, false) || out.Execute(quill::CreateIndexSql(t, x, version, false)));
+            if (quill::ExistsAt(x, version, false))
+                ok = ok && out.Execute(quill::CreateIndexSql(t, x, version, false));
         if (!ok) {
             outcome.error = out.GetErrorText();
             return false;
@@ -307,7 +310,8 @@ bool RebuildCollection(CDbConnection &damaged, const std::string &rebuilt, Rebui
             return false;
         }
     }
-    if (!RaiseCounters(damaged, out, stored, tables) || !RemoveOrphans(out, tables, outcome.losses) ||
+    if (!RaiseCounters(damaged, out, stored, tables, version) ||
+        !RemoveOrphans(out, tables, version, outcome.losses) ||
         !transaction.Commit() || out.QueryValue("PRAGMA integrity_check").AsText() != "ok") {
         outcome.error = out.GetErrorText();
         return false;

@@ -43,24 +43,24 @@ int RemoveFile(const std::string &path)
 int CopyFileSynced(const std::string &from, const std::string &to)
 {
     std::error_code ec;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, ec);
-    int error = ec.value();
-    if (!error) {
-        const int fd = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::fsync(fd) != 0)
-            error = errno;
-        if (fd >= 0)
-            ::close(fd);
+    if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, ec)) {
+        if (ec != std::errc::file_exists)
+            RemoveFile(to);
+        return ec ? ec.value() : EEXIST;
     }
-    if (error && !ec)
+    const int fd = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
+    const int error = fd < 0 || ::fsync(fd) != 0 ? errno : 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (error)
         RemoveFile(to);
     return error;
 }
 
 // Opens the file for this process alone and keeps it so until closed:
 // refused while anyone else has it open; whoever opens it meanwhile waits
-// for the lock. The file's schema may come from anywhere, so nothing in it
-// may call a function of the program's.
+// for the lock. The file's own definitions may come from anywhere, so they
+// may call no function that is not harmless.
 bool OpenAlone(CDbConnection &db, const std::string &path)
 {
     if (!db.Open(path, CDbConnection::openExclusive, false))
