@@ -310,8 +310,7 @@ bool RebuildCollection(CDbConnection &damaged, const std::string &rebuilt, Rebui
             return false;
         }
     }
-    if (!RaiseCounters(damaged, out, stored, tables, version) ||
-        !RemoveOrphans(out, tables, version, outcome.losses) ||
+    if (!RaiseCounters(damaged, out, stored, tables, version) || !RemoveOrphans(out, tables, version, outcome.losses) ||
         !transaction.Commit() || out.QueryValue("PRAGMA integrity_check").AsText() != "ok") {
         outcome.error = out.GetErrorText();
         return false;

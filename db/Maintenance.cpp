@@ -33,10 +33,7 @@ int RenameFile(const std::string &from, const std::string &to)
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-int RemoveFile(const std::string &path)
-{
-    return std::remove(path.c_str()) == 0 ? 0 : errno;
-}
+int RemoveFile(const std::string &path) { return std::remove(path.c_str()) == 0 ? 0 : errno; }
 
 // Copies a file that is not there yet, down to the disk; 0 or the system
 // error number. A partial copy is removed.
@@ -112,19 +109,16 @@ bool CompactCollectionFile(const std::string &path, IUserMessages &ui)
     // existing backup is the user's call.
     bool backUp = true;
     if (Exists(bak)) {
-        switch (ui.AskYesNoCancel(StrFormat("Backup file %s already exists.  Overwrite?", bak.c_str()), "Create backup")) {
+        const std::string question = StrFormat("Backup file %s already exists.  Overwrite?", bak.c_str());
+        switch (ui.AskYesNoCancel(question, "Create backup")) {
         case IUserMessages::answerYes:
             if (const int e = RemoveFile(bak)) {
                 ui.ShowMessage(StrFormat("Error %d while trying to remove\n  %s", e, bak.c_str()));
                 return false;
             }
             break;
-        case IUserMessages::answerNo:
-            backUp = false;
-            break;
-        case IUserMessages::answerCancel:
-            ui.ShowMessage("Database compaction aborted.");
-            return false;
+        case IUserMessages::answerNo: backUp = false; break;
+        case IUserMessages::answerCancel: ui.ShowMessage("Database compaction aborted."); return false;
         }
     }
     if (backUp)
@@ -167,7 +161,8 @@ std::string RepairReport(const RebuildOutcome &outcome, const std::string &backu
             continue;
         lost = true;
         if (t.expected > t.recovered)
-            report += StrFormat("\n  %s: %lld of %lld rows lost", t.table.c_str(), t.expected - t.recovered, t.expected);
+            report +=
+                StrFormat("\n  %s: %lld of %lld rows lost", t.table.c_str(), t.expected - t.recovered, t.expected);
         else
             report += StrFormat("\n  %s: rows lost, %lld recovered", t.table.c_str(), t.recovered);
         if (t.orphaned > 0)
@@ -237,9 +232,11 @@ bool RepairCollectionFile(const std::string &path, IUserMessages &ui)
         return false;
     }
     if (const int e = RenameFile(rebuilt, path)) {
-        ui.ShowMessage(StrFormat("Error %d while trying to move repaired database\n  %s\nto\n  %s\n\nOriginal database is now\n  %s",
-                                 e, rebuilt.c_str(), path.c_str(), backup.c_str()),
-                       "Error during database repair");
+        ui.ShowMessage(
+            StrFormat(
+                "Error %d while trying to move repaired database\n  %s\nto\n  %s\n\nOriginal database is now\n  %s", e,
+                rebuilt.c_str(), path.c_str(), backup.c_str()),
+            "Error during database repair");
         return false;
     }
     db.Close();

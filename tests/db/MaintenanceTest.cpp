@@ -22,8 +22,8 @@ std::string MakeCollection(const CTempDir &dir, int movies, bool deleteHalf)
     EXPECT_TRUE(CreateAndOpen(db, path));
     CDbTransaction transaction(db);
     for (int i = 0; i < movies; ++i)
-        db.MovieSet().AddMovie("Movie number " + std::to_string(i) + std::string(200, 'x'), std::string("1999"), 90,
-                               1, -1, -1, -1, 1);
+        db.MovieSet().AddMovie("Movie number " + std::to_string(i) + std::string(200, 'x'), std::string("1999"), 90, 1,
+                               -1, -1, -1, 1);
     if (deleteHalf)
         db.Execute("DELETE FROM movie WHERE movieid % 2 = 0");
     transaction.Commit();
@@ -212,8 +212,8 @@ TEST(Repair, ASoundFileIsLeftAlone)
     const std::string path = MakeCollection(dir, 10, false);
     CScriptedMessages ui;
     EXPECT_TRUE(RepairCollectionFile(path, ui));
-    EXPECT_EQ(ui.Messages(),
-              std::vector<std::string>{"The repair appears to be successful.\nCompacting the database is also recommended."});
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{
+                                 "The repair appears to be successful.\nCompacting the database is also recommended."});
     EXPECT_FALSE(std::filesystem::exists(path + ".damaged.bak"));
 }
 
@@ -367,13 +367,13 @@ TEST(Repair, IdsNeverComeBackAndLinksToLostDiscsGo)
             ASSERT_TRUE(CreateAndOpen(db, path));
             const long me = db.ListSet(kindPerson)->AddName("Me");
             for (int i = 1; i <= 3; ++i) {
-                const long movie = db.MovieSet().AddMovie("Movie " + std::to_string(i), std::nullopt, -1, -1, -1,
-                                                          -1, -1, -1);
+                const long movie =
+                    db.MovieSet().AddMovie("Movie " + std::to_string(i), std::nullopt, -1, -1, -1, -1, -1, -1);
                 const long dvd = db.DVDSet().AddDisc(DiscValues{});
                 ASSERT_EQ(dvd, i);
                 ASSERT_TRUE(db.DVDMovieSet().AddLink(movie, dvd));
-                ASSERT_TRUE(db.Execute("INSERT INTO owneddvd (dvdid, personid) VALUES (" + std::to_string(dvd) +
-                                       ", " + std::to_string(me) + ")"));
+                ASSERT_TRUE(db.Execute("INSERT INTO owneddvd (dvdid, personid) VALUES (" + std::to_string(dvd) + ", " +
+                                       std::to_string(me) + ")"));
             }
         }
         DamageRootPage(path, "dvd");
