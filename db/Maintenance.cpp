@@ -2,13 +2,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
-#include <limits>
-#include <memory>
-#include <vector>
+#include <unistd.h>
 
+#include "db/CollectionRebuild.h"
 #include "db/DbConnection.h"
-#include "db/SqlDialect.h"
 #include "db/TextFormat.h"
 
 using quill::StrFormat;
@@ -34,19 +33,38 @@ int RenameFile(const std::string &from, const std::string &to)
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-int RemoveFile(const std::string &path)
+int RemoveFile(const std::string &path) { return std::remove(path.c_str()) == 0 ? 0 : errno; }
+
+// Copies a file that is not there yet, down to the disk; 0 or the system
+// error number. A partial copy is removed.
+int CopyFileSynced(const std::string &from, const std::string &to)
 {
-    return std::remove(path.c_str()) == 0 ? 0 : errno;
+    std::error_code ec;
+    if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, ec)) {
+        if (ec != std::errc::file_exists)
+            RemoveFile(to);
+        return ec ? ec.value() : EEXIST;
+    }
+    const int fd = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
+    const int error = fd < 0 || ::fsync(fd) != 0 ? errno : 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (error)
+        RemoveFile(to);
+    return error;
 }
 
-// Opens the file for this process alone: refused while anyone else has it
-// open. Closing such a connection folds the write-ahead log into the file.
-bool OpenAlone(CDbConnection &db, const std::string &path, bool readOnly)
+// Opens the file for this process alone and keeps it so until closed:
+// refused while anyone else has it open; whoever opens it meanwhile waits
+// for the lock. The file's own definitions may come from anywhere, so they
+// may call no function that is not harmless.
+bool OpenAlone(CDbConnection &db, const std::string &path)
 {
-    if (!db.Open(path, CDbConnection::openExclusive, readOnly))
+    if (!db.Open(path, CDbConnection::openExclusive, false))
         return false;
     db.SetBusyTimeout(0);
-    if (!db.Execute("PRAGMA locking_mode = EXCLUSIVE") || !db.Execute("BEGIN IMMEDIATE") || !db.Execute("COMMIT")) {
+    if (!db.Execute("PRAGMA trusted_schema = OFF") || !db.Execute("PRAGMA locking_mode = EXCLUSIVE") ||
+        !db.Execute("BEGIN IMMEDIATE") || !db.Execute("COMMIT")) {
         const std::string error = db.GetErrorText();
         db.Close();
         db.SetErrorText(error);
@@ -70,162 +88,57 @@ std::string CompactionReport(unsigned long long a, unsigned long long b, const s
 
 bool CompactCollectionFile(const std::string &path, IUserMessages &ui)
 {
-    const std::string tmp = path + ".tmp";
     const std::string bak = path + ".bak";
-    if (Exists(tmp) && RemoveFile(tmp) != 0) {
-        ui.ShowMessage(StrFormat("Could not open temporary file %s", tmp.c_str()));
+    // The file is compacted in place and stays locked to this connection
+    // from the first look to the last page written: it is never renamed nor
+    // deleted, so a connection that opens it meanwhile waits for the lock,
+    // then finds the compacted file under its own journal.
+    CDbConnection db;
+    if (!OpenAlone(db, path) || !db.Execute("PRAGMA wal_checkpoint(TRUNCATE)")) {
+        ui.ShowMessage(db.GetErrorText(), "Error during database open");
         return false;
     }
-    {
-        CDbConnection db;
-        if (!OpenAlone(db, path, false) || !db.Execute("VACUUM INTO " + quill::SqlQuote(tmp)) ||
-            !db.Execute("PRAGMA wal_checkpoint(TRUNCATE)")) {
-            ui.ShowMessage(db.GetErrorText(), "Error during database open");
-            db.Close();
-            if (Exists(tmp))
-                RemoveFile(tmp);
-            return false;
-        }
-    }
-    // The original must be whole in its own file before it is renamed: a
-    // write-ahead log left beside it would be read into the compacted file.
+    // The backup is a copy of the file's bytes, so the file must hold every
+    // committed row itself, none left in its log.
     if (FileSize(path + "-wal") > 0) {
         ui.ShowMessage("An error occurred attempting to open the original database.\nFile is unchanged.");
-        RemoveFile(tmp);
         return false;
     }
-    unsigned long long a = 0, b = 0;
-    {
-        CDbConnection original;
-        if (!original.Open(path, CDbConnection::openShared, true)) {
-            ui.ShowMessage("An error occurred attempting to open the original database.\nFile is unchanged.");
-            RemoveFile(tmp);
-            return false;
-        }
-        CDbConnection compacted;
-        // Fresh statistics come with the fresh file.
-        if (!compacted.Open(tmp, CDbConnection::openShared, false) || !compacted.Execute("ANALYZE")) {
-            ui.ShowMessage(StrFormat("Error opening newly compacted database %s\nOriginal database %s is unchanged.",
-                                     tmp.c_str(), path.c_str()));
-            return false;
-        }
-        a = FileSize(path);
-        b = FileSize(tmp);
-    }
-    // Renaming over a file would replace an older backup without a word:
-    // an existing backup is the user's call.
+    const unsigned long long a = FileSize(path);
+    // Copying over a file would replace an older backup without a word: an
+    // existing backup is the user's call.
+    bool backUp = true;
     if (Exists(bak)) {
-        switch (ui.AskYesNoCancel(StrFormat("Backup file %s already exists.  Overwrite?", bak.c_str()), "Create backup")) {
+        const std::string question = StrFormat("Backup file %s already exists.  Overwrite?", bak.c_str());
+        switch (ui.AskYesNoCancel(question, "Create backup")) {
         case IUserMessages::answerYes:
             if (const int e = RemoveFile(bak)) {
                 ui.ShowMessage(StrFormat("Error %d while trying to remove\n  %s", e, bak.c_str()));
                 return false;
             }
-            if (const int e = RenameFile(path, bak)) {
-                ui.ShowMessage(StrFormat("Error %d while trying to move\n  %s\nto\n  %s", e, path.c_str(), bak.c_str()));
-                return false;
-            }
             break;
-        case IUserMessages::answerNo:
-            RemoveFile(path);
-            break;
-        case IUserMessages::answerCancel:
-            ui.ShowMessage("Database compaction aborted.");
+        case IUserMessages::answerNo: backUp = false; break;
+        case IUserMessages::answerCancel: ui.ShowMessage("Database compaction aborted."); return false;
+        }
+    }
+    if (backUp)
+        if (const int e = CopyFileSynced(path, bak)) {
+            ui.ShowMessage(StrFormat("Error %d while trying to backup\n  %s\nto\n  %s", e, path.c_str(), bak.c_str()));
             return false;
         }
-    } else if (const int error = RenameFile(path, bak)) {
-        ui.ShowMessage(StrFormat("Error %d while trying to backup\n  %s\nto\n  %s", error, path.c_str(), bak.c_str()));
-        RemoveFile(tmp);
+    // Fresh statistics come with the fresh file. The compaction is one
+    // transaction: a failure leaves the file as it was.
+    if (!db.Execute("ANALYZE") || !db.Execute("VACUUM") || !db.Execute("PRAGMA wal_checkpoint(TRUNCATE)")) {
+        ui.ShowMessage(db.GetErrorText(), "Error during database open");
         return false;
     }
-    // What is left of the original's log and shared memory (empty by now)
-    // must not be taken for the compacted file's.
-    RemoveFile(path + "-wal");
-    RemoveFile(path + "-shm");
-    if (const int error = RenameFile(tmp, path)) {
-        ui.ShowMessage(StrFormat("Error %d while trying to move compacted database\n  %s\nto\n  %s\n\nOriginal database is now\n  %s",
-                                 error, tmp.c_str(), path.c_str(), bak.c_str()));
-        return false;
-    }
+    const unsigned long long b = FileSize(path);
+    db.Close();
     ui.ShowMessage(CompactionReport(a, b, bak), "Compact database - Results");
     return true;
 }
 
 namespace {
-
-struct TableLoss {
-    std::string table;
-    long long recovered = 0;
-    long long expected = -1; // -1 when even the count could not be read
-    bool damaged = false;
-};
-
-// Copies every row of `table` that can be read from `from` into `to`. A scan
-// that hits a damaged page resumes past it, probing further ahead each time.
-TableLoss SalvageTable(CDbConnection &from, CDbConnection &to, const std::string &table)
-{
-    TableLoss loss;
-    loss.table = table;
-    const std::string quoted = "\"" + table + "\"";
-    {
-        std::unique_ptr<CDbStatement> count = from.Prepare("SELECT count(*) FROM " + quoted);
-        if (count && count->Step())
-            loss.expected = count->GetInt(0);
-        else
-            loss.damaged = true;
-    }
-    std::unique_ptr<CDbStatement> columns = from.Prepare("SELECT * FROM " + quoted + " LIMIT 0");
-    if (!columns) {
-        loss.damaged = true;
-        return loss;
-    }
-    std::string names = "rowid", marks = "?";
-    for (int i = 0; i < columns->ColumnCount(); ++i) {
-        names += ", \"" + columns->ColumnName(i) + "\"";
-        marks += ", ?";
-    }
-    const int width = columns->ColumnCount() + 1;
-    columns.reset();
-    std::unique_ptr<CDbStatement> insert =
-        to.Prepare("INSERT OR IGNORE INTO " + quoted + " (" + names + ") VALUES (" + marks + ")");
-    std::unique_ptr<CDbStatement> scan =
-        from.Prepare("SELECT rowid, * FROM " + quoted + " WHERE rowid > ? ORDER BY rowid");
-    if (!insert || !scan) {
-        loss.damaged = true;
-        return loss;
-    }
-    long long after = std::numeric_limits<long long>::min();
-    long long step = 1;
-    constexpr long long kFarthest = 1LL << 40;
-    for (;;) {
-        scan->Reset();
-        scan->BindInt(1, after);
-        bool progressed = false;
-        while (scan->Step()) {
-            after = scan->GetInt(0);
-            for (int i = 0; i < width; ++i)
-                insert->Bind(i + 1, scan->GetValue(i));
-            insert->Step();
-            // A row the sound file cannot take (it breaks a constraint the
-            // damage let through) is skipped, and counts as lost.
-            if (!insert->Failed() && to.Changes() == 1)
-                ++loss.recovered;
-            insert->Reset();
-            progressed = true;
-        }
-        if (!scan->Failed())
-            break;
-        loss.damaged = true;
-        if (progressed)
-            step = 1;
-        else if ((step *= 2) > kFarthest)
-            break;
-        if (after == std::numeric_limits<long long>::min())
-            after = 0;
-        after += step;
-    }
-    return loss;
-}
 
 std::string FreeBackupName(const std::string &path)
 {
@@ -235,52 +148,35 @@ std::string FreeBackupName(const std::string &path)
     return name;
 }
 
-// Rebuilds `path` into `rebuilt` from what can be read; false when not even
-// the file's table list can be read.
-bool Rebuild(CDbConnection &damaged, const std::string &rebuilt, std::vector<TableLoss> &losses, std::string &error)
-{
-    struct Entry {
-        std::string type, name, sql;
-    };
-    std::vector<Entry> schema;
-    std::unique_ptr<CDbStatement> master = damaged.Prepare(
-        "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL AND substr(name, 1, 7) <> 'sqlite_' "
-        "ORDER BY type = 'index', rowid");
-    while (master && master->Step())
-        schema.push_back({master->GetText(0), master->GetText(1), master->GetText(2)});
-    if (!master || master->Failed() || schema.empty()) {
-        error = damaged.GetErrorText();
-        return false;
-    }
-    master.reset();
+} // namespace
 
-    CDbConnection out;
-    if (!out.Open(rebuilt, CDbConnection::openExclusive, false, true)) {
-        error = out.GetErrorText();
-        return false;
+namespace {
+
+std::string RepairReport(const RebuildOutcome &outcome, const std::string &backup)
+{
+    std::string report = "The database was damaged and has been rebuilt from every row that could still be read.\n";
+    bool lost = false;
+    for (const TableLoss &t : outcome.losses) {
+        if (!t.damaged && t.orphaned == 0 && (t.expected < 0 || t.recovered >= t.expected))
+            continue;
+        lost = true;
+        if (t.expected > t.recovered)
+            report +=
+                StrFormat("\n  %s: %lld of %lld rows lost", t.table.c_str(), t.expected - t.recovered, t.expected);
+        else
+            report += StrFormat("\n  %s: rows lost, %lld recovered", t.table.c_str(), t.recovered);
+        if (t.orphaned > 0)
+            report += StrFormat(" (%lld referred to a movie or disc that is gone)", t.orphaned);
     }
-    CDbTransaction transaction(out);
-    // Indexes first, so that rows a damaged page doubled are dropped, not fatal.
-    for (const Entry &e : schema)
-        if (!out.Execute(e.sql)) {
-            error = out.GetErrorText();
-            return false;
-        }
-    for (const Entry &e : schema)
-        if (e.type == "table")
-            losses.push_back(SalvageTable(damaged, out, e.name));
-    // Counters of auto-numbered ids never go back: an id a deleted row had
-    // must not come back for another row.
-    std::unique_ptr<CDbStatement> sequences = damaged.Prepare("SELECT name, seq FROM sqlite_sequence");
-    while (sequences && sequences->Step())
-        out.Execute("UPDATE sqlite_sequence SET seq = max(seq, " + std::to_string(sequences->GetInt(1)) +
-                    ") WHERE name = " + quill::SqlQuote(sequences->GetText(0)));
-    sequences.reset();
-    if (!transaction.Commit() || out.QueryValue("PRAGMA integrity_check").AsText() != "ok") {
-        error = out.GetErrorText();
-        return false;
+    if (!lost)
+        report += "\nNo rows were lost.";
+    if (!outcome.leftOut.empty()) {
+        report += "\n\nLeft out, as no part of a collection:";
+        for (const std::string &table : outcome.leftOut)
+            report += "\n  " + table;
     }
-    return true;
+    report += StrFormat("\n\nThe damaged original was kept as\n  %s", backup.c_str());
+    return report;
 }
 
 } // namespace
@@ -288,7 +184,7 @@ bool Rebuild(CDbConnection &damaged, const std::string &rebuilt, std::vector<Tab
 bool RepairCollectionFile(const std::string &path, IUserMessages &ui)
 {
     CDbConnection db;
-    if (!OpenAlone(db, path, false)) {
+    if (!OpenAlone(db, path)) {
         ui.ShowMessage(db.GetErrorText(), "Error during database repair");
         return false;
     }
@@ -305,48 +201,45 @@ bool RepairCollectionFile(const std::string &path, IUserMessages &ui)
         return true;
     }
 
+    // The rebuilt file and its journal are the repair's own, left over only
+    // by a repair that was cut short.
     const std::string rebuilt = path + ".repair.tmp";
-    RemoveFile(rebuilt);
-    std::vector<TableLoss> losses;
-    std::string error;
-    if (!Rebuild(db, rebuilt, losses, error)) {
+    const auto removeRebuilt = [&] {
         RemoveFile(rebuilt);
+        RemoveFile(rebuilt + "-journal");
+    };
+    removeRebuilt();
+    RebuildOutcome outcome;
+    // While still locked, the damaged file folds its log in and leaves
+    // write-ahead mode: once moved aside it needs no journal file beside
+    // it, and a connection that still reaches it there can no longer write
+    // to it (the engine refuses writes to a moved file outside that mode).
+    if (!RebuildCollection(db, rebuilt, outcome) || !db.Execute("PRAGMA wal_checkpoint(TRUNCATE)") ||
+        db.QueryValue("PRAGMA journal_mode = DELETE").AsText() != "delete") {
+        removeRebuilt();
+        const std::string error = outcome.error.empty() ? db.GetErrorText() : outcome.error;
         ui.ShowMessage("The file is damaged beyond repair and was left as it is.\n" + error,
                        "Error during database repair");
         return false;
     }
-    db.Close();
+    // The lock is held until the repaired file has taken the damaged one's
+    // place; no journal file is removed or moved by hand.
     const std::string backup = FreeBackupName(path);
     if (const int e = RenameFile(path, backup)) {
-        RemoveFile(rebuilt);
+        removeRebuilt();
         ui.ShowMessage(StrFormat("Error %d while trying to backup\n  %s\nto\n  %s", e, path.c_str(), backup.c_str()),
                        "Error during database repair");
         return false;
     }
-    // A log the damaged file left goes with it.
-    if (Exists(path + "-wal"))
-        RenameFile(path + "-wal", backup + "-wal");
-    RemoveFile(path + "-shm");
     if (const int e = RenameFile(rebuilt, path)) {
-        ui.ShowMessage(StrFormat("Error %d while trying to move repaired database\n  %s\nto\n  %s\n\nOriginal database is now\n  %s",
-                                 e, rebuilt.c_str(), path.c_str(), backup.c_str()),
-                       "Error during database repair");
+        ui.ShowMessage(
+            StrFormat(
+                "Error %d while trying to move repaired database\n  %s\nto\n  %s\n\nOriginal database is now\n  %s", e,
+                rebuilt.c_str(), path.c_str(), backup.c_str()),
+            "Error during database repair");
         return false;
     }
-    std::string report = "The database was damaged and has been rebuilt from every row that could still be read.\n";
-    bool lost = false;
-    for (const TableLoss &t : losses) {
-        if (!t.damaged && (t.expected < 0 || t.recovered >= t.expected))
-            continue;
-        lost = true;
-        if (t.expected > t.recovered)
-            report += StrFormat("\n  %s: %lld of %lld rows lost", t.table.c_str(), t.expected - t.recovered, t.expected);
-        else
-            report += StrFormat("\n  %s: rows lost, %lld recovered", t.table.c_str(), t.recovered);
-    }
-    if (!lost)
-        report += "\nNo rows were lost.";
-    report += StrFormat("\n\nThe damaged original was kept as\n  %s", backup.c_str());
-    ui.ShowMessage(report);
+    db.Close();
+    ui.ShowMessage(RepairReport(outcome, backup));
     return true;
 }

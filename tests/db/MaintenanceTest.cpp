@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
+#include <functional>
 
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
@@ -19,18 +22,74 @@ std::string MakeCollection(const CTempDir &dir, int movies, bool deleteHalf)
     EXPECT_TRUE(CreateAndOpen(db, path));
     CDbTransaction transaction(db);
     for (int i = 0; i < movies; ++i)
-        db.MovieSet().AddMovie("Movie number " + std::to_string(i) + std::string(200, 'x'), std::string("1999"), 90,
-                               1, -1, -1, -1, 1);
+        db.MovieSet().AddMovie("Movie number " + std::to_string(i) + std::string(200, 'x'), std::string("1999"), 90, 1,
+                               -1, -1, -1, 1);
     if (deleteHalf)
         db.Execute("DELETE FROM movie WHERE movieid % 2 = 0");
     transaction.Commit();
     return path;
 }
 
-long long Count(const std::string &path, const char *sql)
+long long Count(const std::string &path, const std::string &sql)
 {
     CDbConnection db;
     return db.Open(path, CDbConnection::openShared, true) ? db.QueryValue(sql).AsInt(-1) : -1;
+}
+
+// A connection as any other program could open it: the plain engine, no
+// protective options, and no waiting for another connection's lock.
+class CRawConnection {
+public:
+    explicit CRawConnection(const std::string &path)
+    {
+        sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(m_db, 0);
+    }
+    ~CRawConnection() { sqlite3_close(m_db); }
+    CRawConnection(const CRawConnection &) = delete;
+    CRawConnection &operator=(const CRawConnection &) = delete;
+    int Exec(const std::string &sql) { return sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr); }
+    std::string Error() const { return sqlite3_errmsg(m_db); }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+// Rewrites the definitions the file keeps of its own tables.
+void Doctor(const std::string &path, const std::string &sql)
+{
+    CRawConnection db(path);
+    ASSERT_EQ(db.Exec("PRAGMA writable_schema = ON; " + sql), SQLITE_OK) << db.Error();
+}
+
+// Fills the page that holds the start of `table` with garbage.
+void DamageRootPage(const std::string &path, const std::string &table)
+{
+    long long page = 0, pageSize = 0;
+    {
+        CDbConnection db;
+        ASSERT_TRUE(db.Open(path));
+        pageSize = db.QueryValue("PRAGMA page_size").AsInt();
+        page = db.QueryValue("SELECT rootpage FROM sqlite_master WHERE name = ?", {CDbValue(table)}).AsInt();
+        ASSERT_GT(page, 0);
+    }
+    std::string bytes = ReadFileBytes(path);
+    for (long long i = 0; i < pageSize; ++i)
+        bytes[(page - 1) * pageSize + i] = static_cast<char>(0x5A ^ i);
+    WriteFileBytes(path, bytes);
+}
+
+// The file's tables, indexes, views and triggers as written in it.
+std::vector<std::string> SchemaOf(const std::string &path)
+{
+    CDbConnection db;
+    EXPECT_TRUE(db.Open(path, CDbConnection::openShared, true));
+    std::vector<std::string> schema;
+    std::unique_ptr<CDbStatement> rows =
+        db.Prepare("SELECT type || ' ' || name || ': ' || ifnull(sql, '') FROM sqlite_master ORDER BY type, name");
+    while (rows && rows->Step())
+        schema.push_back(rows->GetText(0));
+    return schema;
 }
 
 TEST(Compact, ReplacesTheFileKeepsABackupAndReportsTheSizes)
@@ -57,14 +116,15 @@ TEST(Compact, AnExistingBackupIsReplacedDroppedOrKeptAsTheUserSays)
     const std::string path = MakeCollection(dir, 10, false);
     const std::string bak = path + ".bak";
     WriteFileBytes(bak, "an older backup");
+    const std::string original = ReadFileBytes(path);
     CScriptedMessages cancel;
     EXPECT_FALSE(CompactCollectionFile(path, cancel));
     ASSERT_EQ(cancel.log.size(), 2u);
     EXPECT_EQ(cancel.log[0].text, "Backup file " + bak + " already exists.  Overwrite?");
     EXPECT_EQ(cancel.log[0].caption, "Create backup");
     EXPECT_EQ(cancel.log[1].text, "Database compaction aborted.");
-    EXPECT_TRUE(std::filesystem::exists(path + ".tmp"));
-    EXPECT_EQ(Count(path, "SELECT count(*) FROM movie"), 10);
+    EXPECT_TRUE(ReadFileBytes(path) == original);
+    EXPECT_EQ(ReadFileBytes(bak), "an older backup");
 
     CScriptedMessages no;
     no.choices = {IUserMessages::answerNo};
@@ -107,14 +167,53 @@ TEST(Compact, RefusesAFileTheProgramHasOpen)
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 
+// Answers the backup question and runs `during` first: the compaction is
+// under way when the question comes.
+class CQuestionHook : public CScriptedMessages {
+public:
+    std::function<void()> during;
+    Answer AskYesNoCancel(const std::string &text, const std::string &caption) override
+    {
+        if (during)
+            during();
+        return CScriptedMessages::AskYesNoCancel(text, caption);
+    }
+};
+
+TEST(Compact, AnotherConnectionOpenedMeanwhileLosesNothing)
+{
+    CTempDir dir;
+    const std::string path = MakeCollection(dir, 10, false);
+    WriteFileBytes(path + ".bak", "an older backup");
+    std::unique_ptr<CRawConnection> other;
+    int during = SQLITE_OK;
+    CQuestionHook ui;
+    ui.choices = {IUserMessages::answerYes};
+    ui.during = [&] {
+        other = std::make_unique<CRawConnection>(path);
+        during = other->Exec("INSERT INTO movie (title) VALUES ('During')");
+    };
+    ASSERT_TRUE(CompactCollectionFile(path, ui)) << ui.log.back().text;
+    ASSERT_TRUE(other);
+    // The file is the compaction's alone while it works ...
+    EXPECT_EQ(during, SQLITE_BUSY);
+    // ... and the other connection's next write lands in the compacted file,
+    // with its journal intact.
+    ASSERT_EQ(other->Exec("INSERT INTO movie (title) VALUES ('After')"), SQLITE_OK) << other->Error();
+    other.reset();
+    EXPECT_EQ(Count(path, "SELECT count(*) FROM movie WHERE title = 'During'"), during == SQLITE_OK ? 1 : 0);
+    EXPECT_EQ(Count(path, "SELECT count(*) FROM movie WHERE title = 'After'"), 1);
+    EXPECT_EQ(Count(path, "SELECT count(*) FROM pragma_integrity_check WHERE integrity_check = 'ok'"), 1);
+}
+
 TEST(Repair, ASoundFileIsLeftAlone)
 {
     CTempDir dir;
     const std::string path = MakeCollection(dir, 10, false);
     CScriptedMessages ui;
     EXPECT_TRUE(RepairCollectionFile(path, ui));
-    EXPECT_EQ(ui.Messages(),
-              std::vector<std::string>{"The repair appears to be successful.\nCompacting the database is also recommended."});
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{
+                                 "The repair appears to be successful.\nCompacting the database is also recommended."});
     EXPECT_FALSE(std::filesystem::exists(path + ".damaged.bak"));
 }
 
@@ -143,7 +242,9 @@ TEST(Repair, ADamagedFileIsRebuiltFromWhatCanBeRead)
     const std::string report = ui.Messages()[0];
     EXPECT_NE(report.find("movie: "), std::string::npos) << report;
     EXPECT_NE(report.find("The damaged original was kept as\n  " + path + ".damaged.bak"), std::string::npos);
-    EXPECT_EQ(ReadFileBytes(path + ".damaged.bak"), bytes);
+    // The damaged pages are kept as they were; only the header changed, to
+    // say the file no longer keeps a log.
+    EXPECT_TRUE(ReadFileBytes(path + ".damaged.bak").substr(100) == bytes.substr(100));
     EXPECT_EQ(Count(path, "SELECT count(*) FROM pragma_integrity_check WHERE integrity_check = 'ok'"), 1);
     const long long movies = Count(path, "SELECT count(*) FROM movie");
     EXPECT_GT(movies, 2500);
@@ -203,6 +304,99 @@ TEST(Repair, RefusesAFileThatIsNoDatabase)
     ASSERT_EQ(ui.log.size(), 1u);
     EXPECT_EQ(ui.log[0].caption, "Error during database repair");
     EXPECT_EQ(ReadFileBytes(path), "just some text");
+}
+
+} // namespace
+
+namespace {
+
+TEST(Repair, TheRebuiltFileHasTheProgramsSchemaNotTheFiles)
+{
+    using Create = bool (*)(const std::string &);
+    const Create current = [](const std::string &path) {
+        CQuillDatabase db;
+        return CreateAndOpen(db, path);
+    };
+    for (const Create create : {current, &CreateVersion0File}) {
+        SCOPED_TRACE(create == current ? "current file" : "version 0 file");
+        CTempDir dir;
+        const std::string path = dir.File("c.dvd"), fresh = dir.File("fresh.dvd"), leak = dir.File("leak.db");
+        ASSERT_TRUE(create(path));
+        ASSERT_TRUE(create(fresh));
+        // Somebody else's table, view and trigger; an actor table with its
+        // columns reordered, one unknown and one missing; a table definition
+        // that carries more statements than its own.
+        {
+            CRawConnection db(path);
+            ASSERT_EQ(db.Exec("CREATE TABLE notours (x); INSERT INTO notours VALUES (1);"
+                              "CREATE VIEW moviecount AS SELECT count(*) FROM movie;"
+                              "CREATE TRIGGER wipe AFTER INSERT ON dvd BEGIN DELETE FROM movie; END;"
+                              "DROP TABLE actor;"
+                              "CREATE TABLE actor (secret TEXT, actorname VARCHAR(255), "
+                              "  actorid INTEGER PRIMARY KEY AUTOINCREMENT);"
+                              "INSERT INTO actor VALUES ('s', 'Ann Actor', 7);"
+                              "INSERT INTO category (categoryname) VALUES ('Kept')"),
+                      SQLITE_OK)
+                << db.Error();
+        }
+        Doctor(path, "UPDATE sqlite_master SET sql = sql || '; ATTACH ''" + leak +
+                         "'' AS leak; CREATE TABLE leak.t (x)' WHERE name = 'category'");
+        DamageRootPage(path, "dvdmedia");
+
+        CScriptedMessages ui;
+        ASSERT_TRUE(RepairCollectionFile(path, ui));
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_NE(ui.Messages()[0].find("notours"), std::string::npos) << ui.Messages()[0];
+        EXPECT_FALSE(std::filesystem::exists(leak));
+        EXPECT_EQ(SchemaOf(path), SchemaOf(fresh));
+        EXPECT_EQ(Count(path, "SELECT count(*) FROM actor WHERE actorid = 7 AND actorname = 'Ann Actor'"), 1);
+        EXPECT_EQ(Count(path, "SELECT count(*) FROM category WHERE categoryname = 'Kept'"), 1);
+    }
+}
+
+// Three movies on three discs, each disc owned; then the disc rows (and
+// with them perhaps the id counters) are lost.
+TEST(Repair, IdsNeverComeBackAndLinksToLostDiscsGo)
+{
+    for (const bool countersLost : {false, true}) {
+        SCOPED_TRACE(countersLost ? "counters lost too" : "counters readable");
+        CTempDir dir;
+        const std::string path = dir.File("c.dvd");
+        {
+            CQuillDatabase db;
+            ASSERT_TRUE(CreateAndOpen(db, path));
+            const long me = db.ListSet(kindPerson)->AddName("Me");
+            for (int i = 1; i <= 3; ++i) {
+                const long movie =
+                    db.MovieSet().AddMovie("Movie " + std::to_string(i), std::nullopt, -1, -1, -1, -1, -1, -1);
+                const long dvd = db.DVDSet().AddDisc(DiscValues{});
+                ASSERT_EQ(dvd, i);
+                ASSERT_TRUE(db.DVDMovieSet().AddLink(movie, dvd));
+                ASSERT_TRUE(db.Execute("INSERT INTO owneddvd (dvdid, personid) VALUES (" + std::to_string(dvd) + ", " +
+                                       std::to_string(me) + ")"));
+            }
+        }
+        DamageRootPage(path, "dvd");
+        if (countersLost)
+            DamageRootPage(path, "sqlite_sequence");
+
+        CScriptedMessages ui;
+        ASSERT_TRUE(RepairCollectionFile(path, ui));
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        const std::string report = ui.Messages()[0];
+        EXPECT_NE(report.find("dvdmovie: 3 of 3 rows lost"), std::string::npos) << report;
+        EXPECT_NE(report.find("owneddvd: 3 of 3 rows lost"), std::string::npos) << report;
+        EXPECT_EQ(Count(path, "SELECT count(*) FROM dvdmovie"), 0);
+        EXPECT_EQ(Count(path, "SELECT count(*) FROM owneddvd"), 0);
+        EXPECT_EQ(Count(path, "SELECT count(*) FROM movie"), 3);
+
+        CQuillDatabase db;
+        ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared));
+        const long dvd = db.DVDSet().AddDisc(DiscValues{});
+        EXPECT_EQ(dvd, 4);
+        EXPECT_TRUE(db.DVDMovieSet().AddLink(1, dvd));
+        EXPECT_EQ(db.MovieSet().AddMovie("Movie 4", std::nullopt, -1, -1, -1, -1, -1, -1), 4);
+    }
 }
 
 } // namespace
