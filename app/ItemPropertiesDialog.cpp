@@ -33,6 +33,9 @@ CItemPropertiesDialog::CItemPropertiesDialog(CQuillDatabase &db, ListKind kind, 
     auto *idText = new QLineEdit(QString::number(id), page);
     idText->setReadOnly(true);
     idText->setFocusPolicy(Qt::ClickFocus);
+    QPalette readOnly = idText->palette(); // looks fixed, not editable
+    readOnly.setColor(QPalette::Base, readOnly.color(QPalette::Window));
+    idText->setPalette(readOnly);
     form->addRow(QStringLiteral("ID:"), idText);
     if (description.biography) {
         m_pBiography = new QPlainTextEdit(ToQString(item.biography), page);

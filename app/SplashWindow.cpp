@@ -32,7 +32,7 @@ CSplashWindow *CSplashWindow::ShowSplash(const QPixmap &picture)
 
 QPixmap CSplashWindow::DrawCard()
 {
-    QPixmap card(420, 240);
+    QPixmap card(480, 240);
     QPainter painter(&card);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, card.height());
@@ -41,7 +41,7 @@ QPixmap CSplashWindow::DrawCard()
     painter.fillRect(card.rect(), sky);
 
     // A disc, the program's subject.
-    const QPointF centre(320, 120);
+    const QPointF centre(385, 120);
     QRadialGradient shine(centre, 80, centre - QPointF(25, 25));
     shine.setColorAt(0, QColor(0xf2, 0xf4, 0xf8));
     shine.setColorAt(1, QColor(0x8c, 0x98, 0xb0));
@@ -56,14 +56,14 @@ QPixmap CSplashWindow::DrawCard()
     title.setPointSize(26);
     title.setBold(true);
     painter.setFont(title);
-    painter.drawText(QRect(24, 70, 250, 50), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(kProgramName));
+    painter.drawText(QRect(24, 70, 280, 50), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(kProgramName));
     QFont small = painter.font();
     small.setPointSize(11);
     small.setBold(false);
     painter.setFont(small);
-    painter.drawText(QRect(26, 120, 250, 30), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(26, 120, 280, 30), Qt::AlignLeft | Qt::AlignVCenter,
                      ToQString(AboutVersionText(QUILL_VERSION)));
-    painter.drawText(QRect(26, 190, 250, 30), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(26, 190, 280, 30), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Your DVD and laserdisc collection"));
     return card;
 }

@@ -55,6 +55,9 @@ public:
             auto step = std::move(steps.front());
             steps.pop_front();
             step(dialog);
+            // A step that failed part-way must not leave the call waiting.
+            if (QTest::currentTestFailed() && dialog->isVisible())
+                dialog->reject();
         });
         m_timer.start(5);
     }
