@@ -11,6 +11,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "app/QtStrings.h"
 #include "db/QuillDatabase.h"
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QDialog>
+#include <cstdlib>
 #include <functional>
 
 class QCheckBox;
