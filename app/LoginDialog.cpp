@@ -51,10 +51,7 @@ CLoginDialog::CLoginDialog(const LoginQuestion &question, IUserMessages &message
     m_pName->setFocus();
 }
 
-LoginAnswer CLoginDialog::Answer() const
-{
-    return {ToStdString(m_pName->currentText()), m_pDontAsk->isChecked()};
-}
+LoginAnswer CLoginDialog::Answer() const { return {ToStdString(m_pName->currentText()), m_pDontAsk->isChecked()}; }
 
 void CLoginDialog::accept()
 {

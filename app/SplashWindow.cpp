@@ -15,10 +15,7 @@ CSplashWindow::CSplashWindow(const QPixmap &picture) : QSplashScreen(picture.isN
     QTimer::singleShot(kLifetimeMs, this, &QWidget::close);
 }
 
-void CSplashWindow::mousePressEvent(QMouseEvent *)
-{
-    close();
-}
+void CSplashWindow::mousePressEvent(QMouseEvent *) { close(); }
 
 CSplashWindow *CSplashWindow::ShowSplash(const QPixmap &picture)
 {

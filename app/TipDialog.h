@@ -17,8 +17,8 @@ class CTipDialog : public QDialog {
     Q_OBJECT
 public:
     // `random` gives the generator's next value (tests pass their own).
-    explicit CTipDialog(bool showAtStartup, QWidget *parent = nullptr,
-                        std::function<int()> random = [] { return std::rand(); });
+    explicit CTipDialog(
+        bool showAtStartup, QWidget *parent = nullptr, std::function<int()> random = [] { return std::rand(); });
 
     // "Show pointless tips on startup", as the user left it.
     bool ShowAtStartup() const;

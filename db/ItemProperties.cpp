@@ -37,8 +37,7 @@ bool LoadItemProperties(CQuillDatabase &db, ListKind kind, long id, ItemProperti
     return true;
 }
 
-bool StoreItemProperties(CQuillDatabase &db, ListKind kind, long id, const ItemProperties &edited,
-                         std::string &error)
+bool StoreItemProperties(CQuillDatabase &db, ListKind kind, long id, const ItemProperties &edited, std::string &error)
 {
     const std::string singular = CQuillDatabase::GetKindName(kind, 0);
     const std::string name = quilltext::Trim(edited.name);

@@ -29,5 +29,4 @@ bool LoadItemProperties(CQuillDatabase &db, ListKind kind, long id, ItemProperti
 // dropped) and an actor's biography are both written or neither. False,
 // with the reason in `error`, for an empty name, a name another item of the
 // list already has, an item gone meanwhile or an engine error.
-bool StoreItemProperties(CQuillDatabase &db, ListKind kind, long id, const ItemProperties &edited,
-                         std::string &error);
+bool StoreItemProperties(CQuillDatabase &db, ListKind kind, long id, const ItemProperties &edited, std::string &error);

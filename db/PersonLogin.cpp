@@ -49,10 +49,9 @@ long EstablishCurrentPerson(CQuillDatabase &db, LoginSettings &settings, const s
             continue;
         personid = db.LookupListItem(kindPerson, name, true);
         if (personid == -1) {
-            db.Messages().ShowMessage(
-                quill::StrFormat("Could not add %s to the people of this collection.\n%s", name.c_str(),
-                                 db.GetErrorText().c_str()),
-                {}, IUserMessages::iconError);
+            db.Messages().ShowMessage(quill::StrFormat("Could not add %s to the people of this collection.\n%s",
+                                                       name.c_str(), db.GetErrorText().c_str()),
+                                      {}, IUserMessages::iconError);
             return -1;
         }
         settings.userName = name;

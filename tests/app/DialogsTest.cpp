@@ -25,8 +25,8 @@
 #include "app/LoginDialog.h"
 #include "app/SplashWindow.h"
 #include "app/TipDialog.h"
-#include "db/QuillDatabase.h"
 #include "db/ProgramVersions.h"
+#include "db/QuillDatabase.h"
 #include "db/TipsOfTheDay.h"
 
 namespace {

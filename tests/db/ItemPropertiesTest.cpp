@@ -1,5 +1,5 @@
-#include "CatalogueFixture.h"
 #include "db/ItemProperties.h"
+#include "CatalogueFixture.h"
 
 namespace {
 
@@ -18,8 +18,10 @@ TEST_F(ItemPropertiesTest, PageByKind)
     const ItemPropertiesPage actor = DescribeItemPropertiesPage(kindActor);
     EXPECT_EQ(actor.tabTitle, "Actor");
     EXPECT_TRUE(actor.biography);
-    for (auto [kind, title] : {std::pair{kindStudio, "Studio"}, {kindCategory, "Category"},
-                               {kindAwardCategory, "Award category"}, {kindPriority, "Priority"}}) {
+    for (auto [kind, title] : {std::pair{kindStudio, "Studio"},
+                               {kindCategory, "Category"},
+                               {kindAwardCategory, "Award category"},
+                               {kindPriority, "Priority"}}) {
         const ItemPropertiesPage page = DescribeItemPropertiesPage(kind);
         EXPECT_EQ(page.tabTitle, title);
         EXPECT_FALSE(page.biography) << title;

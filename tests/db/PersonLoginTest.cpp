@@ -53,10 +53,10 @@ TEST_F(PersonLogin, DialogIsShownUnlessRememberedAndKnown)
         LoginSettings settings;
         std::string initialName;
     } cases[] = {
-        {{"Bob", false}, "Bob"},       // known but not remembered
-        {{"Zoe", true}, "Zoe"},        // remembered but no longer a person
-        {{"", true}, "sysuser"},       // nothing remembered: the system's user name
-        {{"   ", true}, "   "},        // blanks are no name
+        {{"Bob", false}, "Bob"}, // known but not remembered
+        {{"Zoe", true}, "Zoe"},  // remembered but no longer a person
+        {{"", true}, "sysuser"}, // nothing remembered: the system's user name
+        {{"   ", true}, "   "},  // blanks are no name
     };
     for (Case &c : cases) {
         asked.clear();
@@ -101,7 +101,8 @@ TEST_F(PersonLogin, EmptyAnswerAsksAgain)
 
 TEST_F(PersonLogin, RefusedNewPersonIsReportedInsteadOfAskingForever)
 {
-    ASSERT_TRUE(db.Execute("CREATE TRIGGER refuse BEFORE INSERT ON person BEGIN SELECT RAISE(ABORT, 'read only'); END"));
+    ASSERT_TRUE(
+        db.Execute("CREATE TRIGGER refuse BEFORE INSERT ON person BEGIN SELECT RAISE(ABORT, 'read only'); END"));
     LoginSettings settings{"", false};
     EXPECT_EQ(Login(settings, {{"Carl", true}}), -1);
     EXPECT_EQ(asked.size(), 1u);

@@ -14,9 +14,10 @@ TEST(TipsOfTheDay, NineteenTipsPickedByTheRandomValue)
 {
     EXPECT_STREQ(GetTipText(0), "You can close this window by clicking on OK.");
     EXPECT_STREQ(GetTipText(18), "The Quill Browser indiciates a secure web site using a lock in the status bar.");
-    EXPECT_STREQ(GetTipText(5), "You can rearrange the columns in DVD Explorer by dragging the column headers.  You can "
-                                "also change the order by selecting \"Preferences\" under the \"View\" menu, and "
-                                "clicking on the \"Explorer\" tab.");
+    EXPECT_STREQ(GetTipText(5),
+                 "You can rearrange the columns in DVD Explorer by dragging the column headers.  You can "
+                 "also change the order by selecting \"Preferences\" under the \"View\" menu, and "
+                 "clicking on the \"Explorer\" tab.");
     EXPECT_EQ(GetTipText(-1), nullptr);
     EXPECT_EQ(GetTipText(kTipCount), nullptr);
     for (int i = 0; i < kTipCount; ++i)
@@ -34,8 +35,14 @@ TEST(TipsOfTheDay, NineteenTipsPickedByTheRandomValue)
 TEST(ProgramVersions, VersionTexts)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"0.1", "0.1.0.0"},  {"1.2.3.4", "1.2.3.4"}, {"2", "2.0.0.0"},   {"1.2.3.4.5", "1.2.3.4"},
-        {"0.1.0-rc", "0.1.0.0"}, {"", ""},          {"x1", ""},         {"65535.1", "65535.1.0.0"},
+        {"0.1", "0.1.0.0"},
+        {"1.2.3.4", "1.2.3.4"},
+        {"2", "2.0.0.0"},
+        {"1.2.3.4.5", "1.2.3.4"},
+        {"0.1.0-rc", "0.1.0.0"},
+        {"", ""},
+        {"x1", ""},
+        {"65535.1", "65535.1.0.0"},
         {"65536", ""},
     };
     for (auto [dotted, expected] : cases)
