@@ -1,6 +1,5 @@
 #include "query/DVDMovieSet.h"
 
-#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -47,14 +46,13 @@ std::string OrderClause(const std::string &orderBy)
     return orderBy.empty() ? std::string(" ORDER BY [movie].[title]") : " ORDER BY " + orderBy + ", movie.title";
 }
 
-bool IsNullColumn(sqlite3_stmt *h, int col) { return sqlite3_column_type(h, col) == SQLITE_NULL; }
-
 // Release dates are stored as "YYYY-MM-DD"; that form is read directly,
 // anything else through the general reader.
-COleDateTime ReadDate(sqlite3_stmt *h, int col)
+COleDateTime ReadDate(const CDbStatement &stmt, int col)
 {
-    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(h, col));
-    const int n = sqlite3_column_bytes(h, col);
+    const std::string value = stmt.GetText(col);
+    const char *text = value.c_str();
+    const size_t n = value.size();
     auto digits = [&](int from, int count, int &value) {
         value = 0;
         for (int i = from; i < from + count; ++i) {
@@ -65,9 +63,9 @@ COleDateTime ReadDate(sqlite3_stmt *h, int col)
         return true;
     };
     int y, m, d;
-    if (text && n == 10 && text[4] == '-' && text[7] == '-' && digits(0, 4, y) && digits(5, 2, m) && digits(8, 2, d))
+    if (n == 10 && text[4] == '-' && text[7] == '-' && digits(0, 4, y) && digits(5, 2, m) && digits(8, 2, d))
         return COleDateTime(y, m, d);
-    return COleDateTime::FromIsoText(text ? std::string(text, static_cast<size_t>(n)) : std::string());
+    return COleDateTime::FromIsoText(value);
 }
 
 } // namespace
@@ -149,16 +147,14 @@ bool CDVDMovieSet::StepStatement()
 {
     if (m_bAtEnd || !m_pStmt)
         return false;
-    sqlite3_stmt *h = m_pStmt->Handle();
-    const int rc = sqlite3_step(h);
-    if (rc == SQLITE_ROW) {
+    if (m_pStmt->Step()) {
         ++m_nRead;
         if (CanScroll())
-            m_keys.push_back({static_cast<int32_t>(sqlite3_column_int64(h, kColDvdId)),
-                              static_cast<int32_t>(sqlite3_column_int64(h, kColMovieId))});
+            m_keys.push_back({static_cast<int32_t>(m_pStmt->GetInt(kColDvdId)),
+                              static_cast<int32_t>(m_pStmt->GetInt(kColMovieId))});
         return true;
     }
-    if (rc != SQLITE_DONE) {
+    if (m_pStmt->Failed()) {
         m_bStepFailed = true;
         m_pDatabase->RecordError();
     }
@@ -265,26 +261,24 @@ long CDVDMovieSet::GetRecordCount()
     return std::max(m_nRecordCount, m_nRead);
 }
 
-template <class T> static void ReadNumber(sqlite3_stmt *h, int col, T &member, bool &isNull)
+template <class T> static void ReadNumber(const CDbStatement &h, int col, T &member, bool &isNull)
 {
-    isNull = IsNullColumn(h, col);
-    member = isNull ? T(0) : static_cast<T>(sqlite3_column_int64(h, col));
+    isNull = h.IsNull(col);
+    member = isNull ? T(0) : static_cast<T>(h.GetInt(col));
 }
 
-static void ReadText(sqlite3_stmt *h, int col, std::string &member, bool &isNull)
+static void ReadText(const CDbStatement &h, int col, std::string &member, bool &isNull)
 {
-    isNull = IsNullColumn(h, col);
-    if (isNull) {
+    isNull = h.IsNull(col);
+    if (isNull)
         member.clear();
-        return;
-    }
-    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(h, col));
-    member.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(h, col)));
+    else
+        member = h.GetText(col);
 }
 
 void CDVDMovieSet::LoadFields(CDbStatement &stmt)
 {
-    sqlite3_stmt *h = stmt.Handle();
+    const CDbStatement &h = stmt;
     bool n[kFieldCount];
     // Bound field <- column of the select list.
     ReadNumber(h, 12, m_nDVDMovieMovieId, n[fldDVDMovieMovieId]);
@@ -299,7 +293,7 @@ void CDVDMovieSet::LoadFields(CDbStatement &stmt)
     ReadNumber(h, 8, m_nDVDId, n[fldDVDId]);
     ReadNumber(h, 9, m_nRegionCode, n[fldRegionCode]);
     ReadNumber(h, 10, m_nVideoFormat, n[fldVideoFormat]);
-    n[fldReleaseDate] = IsNullColumn(h, 11);
+    n[fldReleaseDate] = h.IsNull(11);
     m_dtReleaseDate = n[fldReleaseDate] ? COleDateTime::Null() : ReadDate(h, 11);
     ReadNumber(h, 13, m_nDVDMovieDVDId, n[fldDVDMovieDVDId]);
     ReadText(h, 14, m_strTitle, n[fldTitle]);
