@@ -1,10 +1,5 @@
 // Creating, seeding, opening and upgrading a collection file.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "db/QuillDatabase.h"
 #include "db/Schema.h"
@@ -44,54 +39,8 @@ void RemoveFileAndCompanions(const std::string &path)
         std::remove((path + suffix).c_str());
 }
 
-// Copies a file, failing when the target exists; 0 or the system error number.
-int CopyFileExclusive(const std::string &from, const std::string &to)
-{
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return errno;
-    struct stat st {};
-    ::fstat(in, &st);
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0666);
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        return error;
-    }
-    int error = 0;
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            break;
-        }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                error = errno;
-                break;
-            }
-            done += w;
-        }
-        if (error)
-            break;
-    }
-    if (!error && ::fsync(out) != 0)
-        error = errno;
-    ::close(in);
-    if (::close(out) != 0 && !error)
-        error = errno;
-    if (error)
-        std::remove(to.c_str());
-    return error;
-}
+const char kUpgradeInUseText[] = "The database %s is open in another window or program and was not upgraded.\n"
+                                 "Close it there and open it again; the file is unchanged.";
 
 // One failed step of the upgrade: its message, with the engine's text last.
 struct UpgradeError {
@@ -121,9 +70,21 @@ bool CQuillDatabase::SeedCollection()
     return transaction.Commit();
 }
 
+const char *const CQuillDatabase::kCollectionInUseText =
+    "The file %s is open in another window or program.\nClose it there first; the file was not replaced.";
+
 bool CQuillDatabase::CreateCollection(const std::string &path, IUserMessages &messages)
 {
-    RemoveFileAndCompanions(path);
+    {
+        // Replacing a file is only safe while nobody has it open: the old
+        // file is held alone while it and its journals are removed.
+        CDbConnection old;
+        if (old.OpenLocked(path) == lockBusy) {
+            messages.ShowMessage(StrFormat(kCollectionInUseText, path.c_str()));
+            return false;
+        }
+        RemoveFileAndCompanions(path);
+    }
     CQuillDatabase db;
     db.SetMessages(&messages);
     if (!db.Open(path, openExclusive, false, true) || !db.ApplyCollectionSettings()) {
@@ -163,6 +124,10 @@ bool CQuillDatabase::UpgradeSchema()
     const auto engine = [this] { return GetErrorText(); };
     CDbTransaction transaction(*this);
     try {
+        // Outside a transaction every step would stick on its own and a
+        // failure would leave the file half converted.
+        if (!transaction.IsActive())
+            throw UpgradeError{StrFormat("Could not start the upgrade\n%s", engine().c_str())};
         // Phase A: tables, fields and indexes that are newer than the file.
         for (const TableDesc &t : kSchemaTables) {
             if (!t.present)
@@ -264,18 +229,28 @@ bool OpenAndUpgradeCollection(CQuillDatabase &db, const std::string &path)
         db.Close();
         return false;
     }
-    db.CloseRecordSets();
-    db.Close();
+    // The file is taken alone before anything is copied or changed, on the
+    // connection that read its version: another program that holds it gets
+    // it back untouched, and the backup is exactly the file converted.
+    switch (db.TakeExclusiveLock()) {
+    case CDbConnection::lockTaken: break;
+    case CDbConnection::lockBusy:
+        db.Close();
+        ui.ShowMessage(StrFormat(kUpgradeInUseText, path.c_str()));
+        return false;
+    case CDbConnection::lockFailed:
+        ui.ShowMessage(StrFormat("Could not reopen database %s\n\n%s", path.c_str(), db.GetErrorText().c_str()));
+        db.Close();
+        return false;
+    }
     const std::string backup = path + ".pre-upgrade.bak";
-    if (const int error = CopyFileExclusive(path, backup)) {
+    if (const int error = db.BackupTo(backup)) {
         if (!ui.AskYesNo(StrFormat("Backup of database file to %s failed (%d).\n\nContinue with upgrade?",
                                    backup.c_str(), error),
-                         true))
+                         true)) {
+            db.Close();
             return false;
-    }
-    if (!db.OpenCollectionFile(path, CDbConnection::openExclusive)) {
-        ui.ShowMessage(StrFormat("Could not reopen database %s\n\n%s", path.c_str(), db.GetErrorText().c_str()));
-        return false;
+        }
     }
     if (!db.UpgradeSchema()) {
         db.Close();

@@ -1,6 +1,11 @@
 #include "db/DbConnection.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "db/SqlDialect.h"
 
@@ -103,25 +108,65 @@ bool CDbConnection::Fail()
     return false;
 }
 
-bool CDbConnection::Open(const std::string &path, OpenMode mode, bool readOnly, bool create)
+namespace {
+
+// How long taking a file alone waits for other connections to finish what
+// they are doing; one that keeps the file open will not let go by waiting.
+constexpr int kExclusiveLockWaitMs = 1000;
+constexpr int kBusyTimeoutMs = 5000;
+
+// Options every connection runs with, whatever file it opens: a doctored
+// file must not get its schema rewritten, call functions with side effects
+// from its views and triggers, or install native code as a tokenizer.
+bool SetDefensiveOptions(sqlite3 *db)
+{
+    const struct {
+        int option, value;
+    } options[] = {
+        {SQLITE_DBCONFIG_DEFENSIVE, 1},
+        {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+        {SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0},
+    };
+    for (const auto &o : options) {
+        int now = -1;
+        if (sqlite3_db_config(db, o.option, o.value, &now) != SQLITE_OK || now != o.value)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CDbConnection::OpenHandle(const std::string &path, int flags)
 {
     Close();
-    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    if (create && !readOnly)
-        flags |= SQLITE_OPEN_CREATE;
-    flags |= SQLITE_OPEN_NOMUTEX;
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         m_error = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        return false;
+    }
+    if (!SetDefensiveOptions(db)) {
+        m_error = "the engine does not support the safety options every connection needs";
         sqlite3_close(db);
         return false;
     }
     m_db = db;
     m_path = path;
-    m_exclusive = mode == openExclusive;
     sqlite3_extended_result_codes(m_db, 0);
-    sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     quill::InstallDialect(m_db);
+    return true;
+}
+
+bool CDbConnection::Open(const std::string &path, OpenMode mode, bool readOnly, bool create)
+{
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (create && !readOnly)
+        flags |= SQLITE_OPEN_CREATE;
+    if (!OpenHandle(path, flags))
+        return false;
+    m_exclusive = mode == openExclusive;
     // A write-protected file opens read-only without a word; the collection
     // is written in place, so treat that as a refusal.
     if (!readOnly && sqlite3_db_readonly(m_db, "main") == 1) {
@@ -139,6 +184,96 @@ bool CDbConnection::Open(const std::string &path, OpenMode mode, bool readOnly, 
     return true;
 }
 
+CDbConnection::LockResult CDbConnection::TakeExclusiveLock()
+{
+    if (!m_db) {
+        Fail();
+        return lockFailed;
+    }
+    // In exclusive locking mode a lock once taken is kept until the
+    // connection closes; an empty exclusive transaction takes it.
+    sqlite3_busy_timeout(m_db, kExclusiveLockWaitMs);
+    LockResult result = lockTaken;
+    if (!Execute("PRAGMA locking_mode = EXCLUSIVE") || !Execute("BEGIN EXCLUSIVE")) {
+        const int code = sqlite3_errcode(m_db);
+        result = code == SQLITE_BUSY || code == SQLITE_LOCKED ? lockBusy : lockFailed;
+    } else if (!Execute("COMMIT")) {
+        result = lockFailed;
+    }
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    if (result != lockTaken)
+        return result;
+    m_exclusive = true;
+    return lockTaken;
+}
+
+CDbConnection::LockResult CDbConnection::OpenLocked(const std::string &path)
+{
+    if (!OpenHandle(path, SQLITE_OPEN_READWRITE))
+        return lockFailed;
+    const LockResult result = TakeExclusiveLock();
+    if (result != lockTaken) {
+        const std::string error = m_error;
+        Close();
+        m_error = error;
+    }
+    return result;
+}
+
+bool CDbConnection::IsFileInUse(const std::string &path)
+{
+    CDbConnection probe;
+    return probe.OpenLocked(path) == lockBusy;
+}
+
+int CDbConnection::BackupTo(const std::string &path)
+{
+    if (!m_db) {
+        Fail();
+        return EBADF;
+    }
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0)
+        return EEXIST;
+    // The copy is written beside the target and takes its name only when
+    // complete: a copy cut short never passes for a backup.
+    const std::string partial = path + ".part";
+    for (const char *suffix : {"", "-journal"})
+        std::remove((partial + suffix).c_str());
+    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    int error = 0;
+    {
+        // An empty file is an empty database to the engine.
+        CDbConnection target;
+        if (!target.OpenHandle(partial, SQLITE_OPEN_READWRITE)) {
+            m_error = target.GetErrorText();
+            error = EIO;
+        } else {
+            sqlite3_backup *backup = sqlite3_backup_init(target.m_db, "main", m_db, "main");
+            const int step = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
+            const int finish = backup ? sqlite3_backup_finish(backup) : SQLITE_ERROR;
+            if (step != SQLITE_DONE || finish != SQLITE_OK) {
+                m_error = sqlite3_errmsg(target.m_db);
+                error = sqlite3_system_errno(target.m_db);
+                if (error == 0)
+                    error = EIO;
+            }
+        }
+    }
+    // A link fails when the name was taken meanwhile; file systems without
+    // links get a rename.
+    if (!error && ::link(partial.c_str(), path.c_str()) != 0) {
+        error = errno;
+        if (error != EEXIST && ::lstat(path.c_str(), &st) != 0)
+            error = std::rename(partial.c_str(), path.c_str()) == 0 ? 0 : errno;
+    }
+    std::remove(partial.c_str());
+    return error;
+}
+
 bool CDbConnection::ApplyCollectionSettings()
 {
     if (m_exclusive && !Execute("PRAGMA locking_mode = EXCLUSIVE"))
@@ -154,6 +289,7 @@ void CDbConnection::SetBusyTimeout(int milliseconds)
 
 void CDbConnection::Close()
 {
+    OnClosing();
     if (!m_db)
         return;
     while (m_depth > 0)

@@ -80,9 +80,34 @@ public:
     CDbConnection(const CDbConnection &) = delete;
     CDbConnection &operator=(const CDbConnection &) = delete;
 
-    // Opens an existing file; never creates one unless `create` is set.
+    // Opens an existing file; never creates one unless `create` is set. Every
+    // connection is defensive: the schema cannot be written to directly, the
+    // file's schema is not trusted to call functions with side effects, and
+    // no FTS3 tokenizer can be installed from SQL.
     bool Open(const std::string &path, OpenMode mode = openShared, bool readOnly = false, bool create = false);
+    // Closing finalizes every statement of the connection; whatever keeps
+    // statements of its own lets go of them first (OnClosing).
     void Close();
+
+    // Takes the file for this connection alone and keeps it until closed:
+    // no other connection, in this process or another, can read or write it
+    // meanwhile. lockBusy: another connection holds the file (waited for a
+    // short while); lockFailed: any other error (GetErrorText()).
+    enum LockResult { lockTaken, lockBusy, lockFailed };
+    LockResult TakeExclusiveLock();
+    // Opens an existing file read-write and takes it alone, without reading
+    // anything first (a file held by another connection may not be readable
+    // at all). Closed again unless the result is lockTaken.
+    LockResult OpenLocked(const std::string &path);
+    // Whether any connection (of this process or another) holds the file at
+    // `path`, found by trying to take its exclusive lock. False for a missing
+    // file or one that is no database.
+    static bool IsFileInUse(const std::string &path);
+    // Copies the open database, including changes still in its write-ahead
+    // log, into a new file at `path`. 0, or the system error number (EEXIST
+    // when the file exists); a copy that fails or is cut short leaves no
+    // file at `path`.
+    int BackupTo(const std::string &path);
     // Journal and locking settings of a collection: write-ahead log, full
     // sync, and the exclusive lock when opened exclusive. Called once the
     // file is known to be a collection, since it writes to the file.
@@ -127,8 +152,14 @@ public:
     // Every statement text prepared is passed here (tests, diagnostics).
     void SetStatementLog(std::function<void(const std::string &)> log) { m_log = std::move(log); }
 
+protected:
+    // Called by Close() (and so by Open()) before the statements are
+    // finalized; a derived connection drops what holds them.
+    virtual void OnClosing() {}
+
 private:
     bool Fail(); // records the engine's error text, returns false
+    bool OpenHandle(const std::string &path, int flags);
     void Log(const std::string &sql) const
     {
         if (m_log)

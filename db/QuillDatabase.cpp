@@ -13,7 +13,6 @@ CQuillDatabase::~CQuillDatabase()
 
 void CQuillDatabase::CloseCollection()
 {
-    CloseRecordSets();
     // Keeps the planner's statistics current, so that the disc lists read in
     // index order instead of sorting the whole collection.
     if (IsOpen() && TransactionDepth() == 0)
@@ -52,7 +51,6 @@ void CQuillDatabase::CloseRecordSets()
 
 bool CQuillDatabase::OpenCollectionFile(const std::string &path, OpenMode mode)
 {
-    CloseRecordSets();
     if (!Open(path, mode))
         return false;
     if (!LooksLikeCollection()) {

@@ -49,7 +49,13 @@ public:
 
     // --- Schema, version and seed rows -----------------------------------
     // Makes a new, seeded collection at the path, replacing any file there.
+    // A file that any connection holds (a window of this program or another
+    // program) is refused with kCollectionInUseText and left as it is;
+    // callers that may hold it themselves ask IsCollectionInUse first and
+    // close it.
     static bool CreateCollection(const std::string &path, IUserMessages &messages);
+    static bool IsCollectionInUse(const std::string &path) { return IsFileInUse(path); }
+    static const char *const kCollectionInUseText; // "... %s ..." (the path)
     int GetSchemaVersion();
     bool UpgradeSchema();
     bool SeedCollection();
@@ -78,7 +84,8 @@ public:
     CDbIdNameSet *ListSet(ListKind kind);
     CDbLinkedIdSet *LinkSet(LinkKind kind);
 
-    // Drops every record set (their statements go with the connection).
+    // Drops every record set. Closing (or reopening) the connection does it
+    // too, since the sets keep statements the connection finalizes.
     void CloseRecordSets();
 
     // Each group of operations below is implemented in its own source file
@@ -389,6 +396,9 @@ public:
     // gets what would be done; in delete mode it is done, as one transaction
     // (an engine error undoes all of it; GetErrorText() says why).
     bool RunCleanUpChecks(bool deleteMode, std::vector<CleanUpAction> &actions);
+
+protected:
+    void OnClosing() override { CloseRecordSets(); }
 
 private:
     template <class Set> Set &Lazy(std::unique_ptr<Set> &slot)

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "CollectionFixtures.h"
+#include "ReaderProcess.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
 #include "db/QuillDatabase.h"
@@ -13,17 +14,35 @@ const char *const kUpgradeQuestion = "Quill must upgrade your database to a new 
 
 // A version-0 collection with three movies, two of them with a director, and
 // two discs.
+const char kVersion0Rows[] =
+    "INSERT INTO director (directorname) VALUES ('Ridley Scott'), ('James Cameron');"
+    "INSERT INTO movie (title, directorid) VALUES ('Alien', 1), ('Aliens', 2), ('Solaris', NULL);"
+    "INSERT INTO movierating VALUES (1, 1, 5);"
+    "INSERT INTO dvd (regioncode) VALUES (1), (2);";
+
 std::string MakeVersion0(const CTempDir &dir)
 {
     const std::string path = dir.File("old.dvd");
     EXPECT_TRUE(CreateVersion0File(path));
     CDbConnection db;
     EXPECT_TRUE(db.Open(path));
-    EXPECT_TRUE(db.Execute("INSERT INTO director (directorname) VALUES ('Ridley Scott'), ('James Cameron');"
-                           "INSERT INTO movie (title, directorid) VALUES ('Alien', 1), ('Aliens', 2), ('Solaris', NULL);"
-                           "INSERT INTO movierating VALUES (1, 1, 5);"
-                           "INSERT INTO dvd (regioncode) VALUES (1), (2);"));
+    EXPECT_TRUE(db.Execute(kVersion0Rows));
     return path;
+}
+
+// The same collection as a program left it that ended without folding its
+// write-ahead log back into the file: the rows are in the log only.
+std::string MakeVersion0WithRowsInTheLog(const CTempDir &dir)
+{
+    const std::string path = dir.File("logging.dvd");
+    const std::string left = dir.File("old.dvd");
+    EXPECT_TRUE(CreateVersion0File(path));
+    CDbConnection db;
+    EXPECT_TRUE(db.Open(path));
+    EXPECT_TRUE(db.Execute("PRAGMA journal_mode = WAL") && db.Execute(kVersion0Rows));
+    WriteFileBytes(left, ReadFileBytes(path));
+    WriteFileBytes(left + "-wal", ReadFileBytes(path + "-wal"));
+    return left;
 }
 
 struct Opened {
@@ -41,13 +60,12 @@ struct Opened {
 TEST(Upgrade, ConvertsVersion0WithABackupBeside)
 {
     CTempDir dir;
-    const std::string path = MakeVersion0(dir);
-    const std::string original = ReadFileBytes(path);
+    const std::string path = MakeVersion0WithRowsInTheLog(dir);
+    EXPECT_FALSE(ReadFileBytes(path + "-wal").empty());
     Opened open(path, {true});
     ASSERT_TRUE(open.ok);
     EXPECT_EQ(open.ui.Questions(), std::vector<std::string>{kUpgradeQuestion});
     EXPECT_EQ(open.ui.Messages(), std::vector<std::string>{"Upgrade was successful!"});
-    EXPECT_EQ(ReadFileBytes(path + ".pre-upgrade.bak"), original);
 
     CQuillDatabase &db = open.db;
     EXPECT_EQ(db.GetSchemaVersion(), 1);
@@ -59,6 +77,94 @@ TEST(Upgrade, ConvertsVersion0WithABackupBeside)
     EXPECT_EQ(db.ListSet(kindFormat)->GetNameText(0), "DVD");
     EXPECT_EQ(db.QueryValue("PRAGMA integrity_check").AsText(), "ok");
     EXPECT_TRUE(db.IsExclusive());
+
+    // The backup is the version-0 file with the rows its log held.
+    CDbConnection backup;
+    ASSERT_TRUE(backup.Open(path + ".pre-upgrade.bak", CDbConnection::openShared, true));
+    EXPECT_FALSE(backup.TableExists("quillversion"));
+    EXPECT_EQ(backup.QueryValue("SELECT group_concat(title || ':' || ifnull(directorid, '-')) FROM movie").AsText(),
+              "Alien:1,Aliens:2,Solaris:-");
+    EXPECT_EQ(backup.QueryValue("SELECT count(*) FROM movierating").AsInt(), 1);
+    EXPECT_EQ(backup.QueryValue("PRAGMA integrity_check").AsText(), "ok");
+}
+
+TEST(Upgrade, AFileAnotherConnectionHoldsIsRefusedAndLeftUntouched)
+{
+    // How another program can hold a file: inside a read transaction, or,
+    // once the file keeps a write-ahead log, merely by having it open.
+    const struct {
+        const char *name;
+        bool writeAheadLog;
+        bool readTransaction;
+    } holders[] = {
+        {"a read transaction", false, true},
+        {"a read transaction on a logged file", true, true},
+        {"an open connection to a logged file", true, false},
+    };
+    for (const auto &h : holders) {
+        CTempDir dir;
+        const std::string path = MakeVersion0(dir);
+        if (h.writeAheadLog) {
+            CDbConnection db;
+            ASSERT_TRUE(db.Open(path) && db.Execute("PRAGMA journal_mode = WAL")) << h.name;
+        }
+        CDbConnection holder;
+        ASSERT_TRUE(holder.Open(path)) << h.name;
+        if (h.readTransaction) {
+            ASSERT_TRUE(holder.Execute("BEGIN") && holder.QueryValue("SELECT count(*) FROM movie").AsInt() == 3);
+        }
+        const std::string file = ReadFileBytes(path), log = ReadFileBytes(path + "-wal");
+        {
+            Opened open(path, {true});
+            EXPECT_FALSE(open.ok) << h.name;
+            EXPECT_FALSE(open.db.IsOpen()) << h.name;
+            EXPECT_EQ(open.ui.Messages(),
+                      std::vector<std::string>{"The database " + path +
+                                               " is open in another window or program and was not upgraded.\n"
+                                               "Close it there and open it again; the file is unchanged."})
+                << h.name;
+        }
+        EXPECT_EQ(ReadFileBytes(path), file) << h.name;
+        EXPECT_EQ(ReadFileBytes(path + "-wal"), log) << h.name;
+        EXPECT_FALSE(std::filesystem::exists(path + ".pre-upgrade.bak")) << h.name;
+        EXPECT_EQ(holder.QueryValue("SELECT count(*) FROM movie").AsInt(), 3) << h.name;
+        holder.Close();
+        Opened later(path, {true});
+        EXPECT_TRUE(later.ok) << h.name;
+    }
+}
+
+TEST(Upgrade, RunsInOneTransactionOrNotAtAll)
+{
+    // Another connection writes while the upgrade begins, and is done by its
+    // first step: the upgrade must not go on without its transaction.
+    CTempDir dir;
+    const std::string path = MakeVersion0(dir);
+    CDbConnection writer;
+    ASSERT_TRUE(writer.Open(path) && writer.Execute("BEGIN IMMEDIATE"));
+    CScriptedMessages ui;
+    CQuillDatabase db;
+    db.SetMessages(&ui);
+    ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared));
+    db.SetBusyTimeout(0);
+    bool begun = false, released = false;
+    db.SetStatementLog([&](const std::string &sql) {
+        if (sql.rfind("BEGIN", 0) == 0)
+            begun = true;
+        else if (begun && !released)
+            released = writer.Execute("COMMIT");
+    });
+    EXPECT_FALSE(db.UpgradeSchema());
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Could not start the upgrade\ndatabase is locked"});
+    if (!released)
+        writer.Execute("COMMIT");
+    db.Close();
+    CDbConnection check;
+    ASSERT_TRUE(check.Open(path));
+    EXPECT_FALSE(check.TableExists("quillversion"));
+    EXPECT_FALSE(check.TableExists("moviedirector"));
+    EXPECT_FALSE(check.ColumnExists("actor", "biography"));
+    EXPECT_TRUE(check.ColumnExists("movie", "directorid"));
 }
 
 TEST(Upgrade, RefusingLeavesTheFileUntouched)
@@ -178,6 +284,106 @@ TEST(Open, TheCurrentPersonStartsUnsetAndHasAName)
     EXPECT_EQ(db.GetCurrentPersonName(), "Ellen");
     EXPECT_EQ(db.ResolvePerson(-1), db.GetCurrentPersonId());
     EXPECT_EQ(db.ResolvePerson(7), 7);
+}
+
+TEST(Open, RecordSetsFollowTheConnectionThroughCloseAndOpen)
+{
+    CTempDir dir;
+    const std::string first = dir.File("first.dvd"), second = dir.File("second.dvd");
+    {
+        CQuillDatabase other;
+        ASSERT_TRUE(CreateAndOpen(other, second));
+        ASSERT_NE(other.ListSet(kindPerson)->LookupName("Bob", true), -1);
+        ASSERT_TRUE(other.SetVersionValue("note", "second"));
+    }
+    CQuillDatabase db;
+    ASSERT_TRUE(CreateAndOpen(db, first));
+    ASSERT_NE(db.ListSet(kindPerson)->LookupName("Ann", true), -1);
+    ASSERT_TRUE(db.SetVersionValue("note", "first"));
+    // Closing and opening the connection itself, not the collection.
+    db.Close();
+    ASSERT_TRUE(db.Open(second));
+    EXPECT_EQ(db.ListSet(kindPerson)->LookupName("Ann", false), -1);
+    EXPECT_NE(db.ListSet(kindPerson)->LookupName("Bob", false), -1);
+    EXPECT_EQ(db.GetVersionValue("note"), "second");
+    // Opening over an open file closes it first, with the same effect.
+    ASSERT_TRUE(db.Open(first));
+    EXPECT_NE(db.ListSet(kindPerson)->LookupName("Ann", false), -1);
+    EXPECT_EQ(db.GetVersionValue("note"), "first");
+}
+
+TEST(Open, EveryConnectionIsDefensive)
+{
+    CTempDir dir;
+    const std::string path = dir.File("x.dvd");
+    CQuillDatabase collection;
+    ASSERT_TRUE(CreateAndOpen(collection, path));
+    CDbConnection plain;
+    ASSERT_TRUE(plain.Open(path));
+    for (CDbConnection *db : {static_cast<CDbConnection *>(&collection), &plain}) {
+        // The file's schema is not trusted to call functions with side effects.
+        EXPECT_EQ(db->QueryValue("PRAGMA trusted_schema").AsInt(-1), 0);
+        // The schema cannot be rewritten behind the engine's back.
+        EXPECT_TRUE(db->Execute("PRAGMA writable_schema = ON"));
+        EXPECT_FALSE(db->Execute("UPDATE sqlite_master SET sql = 'CREATE TABLE movie (x)' WHERE name = 'movie'"));
+        // No tokenizer can be installed from a native pointer.
+        EXPECT_FALSE(db->Execute("SELECT fts3_tokenizer('quill', fts3_tokenizer('simple'))"));
+        EXPECT_EQ(db->GetErrorText(), "fts3tokenize disabled");
+    }
+    EXPECT_EQ(collection.QueryValue("PRAGMA integrity_check").AsText(), "ok");
+}
+
+TEST(CreateCollection, RefusesAFileThatIsInUseAndLeavesItAsItIs)
+{
+    enum Holder { windowShared, windowAlone, otherProgram };
+    for (const Holder holder : {windowShared, windowAlone, otherProgram}) {
+        CTempDir dir;
+        const std::string path = dir.File("x.dvd");
+        {
+            CQuillDatabase db;
+            ASSERT_TRUE(CreateAndOpen(db, path));
+            ASSERT_TRUE(db.Execute("INSERT INTO movie (title) VALUES ('Kept')"));
+        }
+        EXPECT_FALSE(CQuillDatabase::IsCollectionInUse(path)) << holder;
+        CQuillDatabase window;
+        std::unique_ptr<CReaderProcess> reader;
+        if (holder == otherProgram) {
+            reader = std::make_unique<CReaderProcess>(path);
+            ASSERT_TRUE(reader->Holding());
+        } else {
+            ASSERT_TRUE(window.OpenCollectionFile(path, holder == windowAlone ? CDbConnection::openExclusive
+                                                                              : CDbConnection::openShared));
+            ASSERT_TRUE(window.ApplyCollectionSettings());
+            if (holder == windowAlone) {
+                ASSERT_EQ(window.TakeExclusiveLock(), CDbConnection::lockTaken);
+            }
+        }
+        EXPECT_TRUE(CQuillDatabase::IsCollectionInUse(path)) << holder;
+        CScriptedMessages ui;
+        EXPECT_FALSE(CQuillDatabase::CreateCollection(path, ui)) << holder;
+        EXPECT_EQ(ui.Messages(), std::vector<std::string>{"The file " + path +
+                                                          " is open in another window or program.\n"
+                                                          "Close it there first; the file was not replaced."})
+            << holder;
+        if (reader) {
+            EXPECT_TRUE(reader->Release()) << holder;
+        } else {
+            EXPECT_EQ(window.QueryValue("SELECT title FROM movie").AsText(), "Kept") << holder;
+        }
+        window.CloseCollection();
+        {
+            CQuillDatabase db;
+            ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared)) << holder;
+            EXPECT_EQ(db.QueryValue("SELECT title FROM movie").AsText(), "Kept") << holder;
+            EXPECT_EQ(db.QueryValue("PRAGMA integrity_check").AsText(), "ok") << holder;
+        }
+        // Once nobody holds it the file is replaced.
+        EXPECT_FALSE(CQuillDatabase::IsCollectionInUse(path)) << holder;
+        ASSERT_TRUE(CQuillDatabase::CreateCollection(path, ui)) << holder;
+        CQuillDatabase db;
+        ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared));
+        EXPECT_EQ(db.QueryValue("SELECT count(*) FROM movie").AsInt(), 0) << holder;
+    }
 }
 
 } // namespace

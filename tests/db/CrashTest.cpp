@@ -1,7 +1,11 @@
-// A process adding movies is killed at random moments; each time the file
-// must be sound and hold only complete movies.
+// A process changing a collection is killed at random moments, some of the
+// time while another program holds a read transaction on the file; each time
+// the file must be sound, keep everything committed, and an upgrade or a
+// compaction must either be complete or not have happened at all.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <filesystem>
 #include <random>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,13 +13,17 @@
 
 #include "CollectionFixtures.h"
 #include "GeneratedRecords.h"
+#include "ReaderProcess.h"
+#include "ScriptedMessages.h"
 #include "TempDir.h"
+#include "db/Maintenance.h"
 #include "db/QuillDatabase.h"
 
 namespace {
 
-// Runs in the child: adds records until it is killed.
-[[noreturn]] void AddUntilKilled(const std::string &path, long firstNumber)
+// Runs in the child: adds records until it is killed, writing a byte to
+// `committed` after each add that returned.
+[[noreturn]] void AddUntilKilled(const std::string &path, long firstNumber, int committed)
 {
     CQuillDatabase db;
     if (!db.OpenCollectionFile(path, CDbConnection::openShared) || !db.ApplyCollectionSettings())
@@ -28,7 +36,28 @@ namespace {
         long movieid = -1, dvdid = -1;
         if (!db.AddOrUpdateFromInfo(info, movieid, dvdid, true, settings))
             _exit(3);
+        const char added = 1;
+        if (write(committed, &added, 1) != 1)
+            _exit(4);
     }
+}
+
+std::mt19937 &Random()
+{
+    static std::mt19937 rng(std::random_device{}());
+    return rng;
+}
+
+useconds_t RandomMicroseconds(useconds_t from, useconds_t to)
+{
+    return std::uniform_int_distribution<useconds_t>(from, to)(Random());
+}
+
+// Kills the child (when still running) and reaps it; true when it was killed.
+bool KillAndReap(pid_t child, int &status)
+{
+    kill(child, SIGKILL);
+    return waitpid(child, &status, 0) == child && WIFSIGNALED(status);
 }
 
 // Movies (or discs) whose rows differ from the shape every record has.
@@ -57,18 +86,36 @@ TEST(Crash, KilledAddsLeaveASoundFileOfCompleteMovies)
         ASSERT_TRUE(CreateAndOpen(db, path));
         ASSERT_NE(db.ListSet(kindPerson)->LookupName("Me", true), -1);
     }
-    std::mt19937 rng(std::random_device{}());
     long movies = 0;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 6; ++round) {
+        // Every other round another program reads the file throughout: the
+        // log then cannot be folded back while the adds go on.
+        std::unique_ptr<CReaderProcess> reader;
+        if (round % 2) {
+            reader = std::make_unique<CReaderProcess>(path);
+            ASSERT_TRUE(reader->Holding());
+            EXPECT_EQ(reader->Movies(), movies);
+        }
+        int committed[2];
+        ASSERT_EQ(pipe(committed), 0);
         const pid_t child = fork();
         ASSERT_NE(child, -1);
-        if (child == 0)
-            AddUntilKilled(path, round * 1000000L);
-        usleep(std::uniform_int_distribution<useconds_t>(150000, 500000)(rng));
-        ASSERT_EQ(kill(child, SIGKILL), 0);
+        if (child == 0) {
+            close(committed[0]);
+            AddUntilKilled(path, round * 1000000L, committed[1]);
+        }
+        close(committed[1]);
+        usleep(RandomMicroseconds(150000, 500000));
         int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the adding process stopped by itself: " << WEXITSTATUS(status);
+        ASSERT_TRUE(KillAndReap(child, status)) << "the adding process stopped by itself: " << WEXITSTATUS(status);
+        long reported = 0;
+        char buffer[4096];
+        for (ssize_t n; (n = read(committed[0], buffer, sizeof buffer)) > 0;)
+            reported += n;
+        close(committed[0]);
+        if (reader) {
+            EXPECT_TRUE(reader->Release()) << "the reader's view changed under it, round " << round;
+        }
 
         CQuillDatabase db;
         ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared)) << db.GetErrorText();
@@ -85,12 +132,156 @@ TEST(Crash, KilledAddsLeaveASoundFileOfCompleteMovies)
                       .AsInt(-1),
                   0)
             << "round " << round;
+        // Every add that returned is there; one more may have committed just
+        // before the kill.
         const long now = static_cast<long>(db.QueryValue("SELECT count(*) FROM movie").AsInt());
-        EXPECT_GE(now, movies);
+        EXPECT_GE(now, movies + reported) << "round " << round;
+        EXPECT_LE(now, movies + reported + 1) << "round " << round;
         movies = now;
     }
     EXPECT_GT(movies, 0) << "nothing was added before the kills";
     RecordProperty("movies", static_cast<int>(movies));
+}
+
+// A version-0 collection of `movies` movies, each with a director, a rating
+// and a disc: enough that its upgrade takes a while.
+void MakeLargeVersion0(const std::string &path, int movies)
+{
+    ASSERT_TRUE(CreateVersion0File(path));
+    CDbConnection db;
+    ASSERT_TRUE(db.Open(path));
+    const std::string n = std::to_string(movies);
+    ASSERT_TRUE(db.Execute("BEGIN;"
+                           "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + n + ") "
+                           "INSERT INTO director (directorname) SELECT 'Director ' || i FROM k;"
+                           "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + n + ") "
+                           "INSERT INTO movie (title, directorid) SELECT 'Movie ' || i, i FROM k;"
+                           "INSERT INTO movierating SELECT movieid, 1, 5 FROM movie;"
+                           "INSERT INTO dvd (regioncode) SELECT 1 FROM movie;"
+                           "COMMIT"))
+        << db.GetErrorText();
+}
+
+// The file at `path` is a sound collection that is either still the
+// version-0 file (`original`) or completely upgraded, with every movie.
+void ExpectWholeVersion0OrUpgraded(const std::string &path, const std::string &original, int movies,
+                                   const std::string &round)
+{
+    CQuillDatabase db;
+    ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared)) << round << db.GetErrorText();
+    EXPECT_EQ(db.QueryValue("PRAGMA integrity_check").AsText(), "ok") << round;
+    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM movie").AsInt(), movies) << round;
+    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM dvd").AsInt(), movies) << round;
+    if (db.GetSchemaVersion() == 0) {
+        db.Close();
+        EXPECT_EQ(ReadFileBytes(path), original) << round << ": a version-0 file was changed";
+        return;
+    }
+    EXPECT_EQ(db.GetSchemaVersion(), 1) << round;
+    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM moviedirector").AsInt(), movies) << round;
+    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM dvd WHERE format = 0").AsInt(), movies) << round;
+    EXPECT_FALSE(db.ColumnExists("movie", "directorid")) << round;
+    EXPECT_FALSE(db.TableExists("movierating")) << round;
+    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM category").AsInt(), 14) << round;
+}
+
+TEST(Crash, AnUpgradeBesideAReaderCompletesOrRefusesCleanly)
+{
+    CTempDir dir;
+    const int kMovies = 3000;
+    const std::string fixture = dir.File("fixture.dvd");
+    MakeLargeVersion0(fixture, kMovies);
+    const std::string original = ReadFileBytes(fixture);
+    const std::string path = dir.File("old.dvd");
+    const std::string backup = path + ".pre-upgrade.bak";
+    int completed = 0, refused = 0;
+    for (int round = 0; round < 6; ++round) {
+        const std::string name = "round " + std::to_string(round);
+        for (const std::string &file : {path, path + "-journal", path + "-wal", backup})
+            std::filesystem::remove(file);
+        WriteFileBytes(path, original);
+        // The reader lets go at a random moment, before or after the upgrade
+        // gives up waiting for it; the upgrade is killed at a random moment
+        // after that, or runs to its end in every third round.
+        CReaderProcess reader(path);
+        ASSERT_TRUE(reader.Holding()) << name;
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            CScriptedMessages ui;
+            CQuillDatabase db;
+            db.SetMessages(&ui);
+            if (OpenAndUpgradeCollection(db, path))
+                _exit(0);
+            const bool inUse = ui.Messages().size() == 1 && ui.Messages()[0].find("in another window or program") !=
+                                                                 std::string::npos;
+            _exit(inUse ? 10 : 1);
+        }
+        usleep(RandomMicroseconds(0, 1500000));
+        EXPECT_TRUE(reader.Release()) << name << ": the reader's view changed under it";
+        int status = 0;
+        if (round % 3 == 2) {
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+        } else {
+            usleep(RandomMicroseconds(0, 400000));
+            KillAndReap(child, status);
+        }
+        if (WIFEXITED(status)) {
+            ASSERT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 10)
+                << name << ": the upgrade failed for another reason: " << WEXITSTATUS(status);
+            if (WEXITSTATUS(status) == 0)
+                ++completed;
+            else {
+                ++refused;
+                EXPECT_EQ(ReadFileBytes(path), original) << name;
+                EXPECT_FALSE(std::filesystem::exists(backup)) << name << ": a refused upgrade left a backup";
+            }
+        }
+        ExpectWholeVersion0OrUpgraded(path, original, kMovies, name);
+        // A backup, when there is one, is the whole original.
+        if (std::filesystem::exists(backup)) {
+            CQuillDatabase copy;
+            ASSERT_TRUE(copy.OpenCollectionFile(backup, CDbConnection::openShared)) << name;
+            EXPECT_EQ(copy.GetSchemaVersion(), 0) << name;
+            EXPECT_EQ(copy.QueryValue("SELECT count(*) FROM movie").AsInt(), kMovies) << name;
+            EXPECT_EQ(copy.QueryValue("PRAGMA integrity_check").AsText(), "ok") << name;
+        }
+    }
+    RecordProperty("completed", completed);
+    RecordProperty("refused", refused);
+}
+
+TEST(Crash, ACompactionBesideAReaderRefusesCleanlyThenCompletes)
+{
+    CTempDir dir;
+    const std::string path = dir.File("compact.dvd");
+    {
+        CQuillDatabase db;
+        ASSERT_TRUE(CreateAndOpen(db, path));
+        ASSERT_TRUE(db.Execute("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 2000) "
+                               "INSERT INTO movie (title) SELECT 'Movie ' || i FROM k;"
+                               "DELETE FROM movie WHERE movieid % 2 = 0"));
+    }
+    {
+        CReaderProcess reader(path);
+        ASSERT_TRUE(reader.Holding());
+        EXPECT_EQ(reader.Movies(), 1000);
+        const std::string before = ReadFileBytes(path), log = ReadFileBytes(path + "-wal");
+        CScriptedMessages ui;
+        EXPECT_FALSE(CompactCollectionFile(path, ui));
+        EXPECT_EQ(ui.Messages().size(), 1u);
+        EXPECT_EQ(ReadFileBytes(path), before);
+        EXPECT_EQ(ReadFileBytes(path + "-wal"), log);
+        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+        EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
+        EXPECT_TRUE(reader.Release()) << "the reader's view changed under it";
+    }
+    CScriptedMessages ui;
+    ASSERT_TRUE(CompactCollectionFile(path, ui)) << (ui.log.empty() ? "" : ui.log.back().text);
+    CQuillDatabase db;
+    ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared));
+    EXPECT_EQ(db.QueryValue("PRAGMA integrity_check").AsText(), "ok");
+    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM movie").AsInt(), 1000);
 }
 
 } // namespace
