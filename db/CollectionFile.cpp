@@ -39,6 +39,8 @@ void RemoveFileAndCompanions(const std::string &path)
         std::remove((path + suffix).c_str());
 }
 
+const char kCreateInUseText[] =
+    "The file %s is open in another window or program.\nClose it there first; the file was not replaced.";
 const char kUpgradeInUseText[] = "The database %s is open in another window or program and was not upgraded.\n"
                                  "Close it there and open it again; the file is unchanged.";
 
@@ -70,9 +72,6 @@ bool CQuillDatabase::SeedCollection()
     return transaction.Commit();
 }
 
-const char *const CQuillDatabase::kCollectionInUseText =
-    "The file %s is open in another window or program.\nClose it there first; the file was not replaced.";
-
 bool CQuillDatabase::CreateCollection(const std::string &path, IUserMessages &messages)
 {
     {
@@ -80,7 +79,7 @@ bool CQuillDatabase::CreateCollection(const std::string &path, IUserMessages &me
         // file is held alone while it and its journals are removed.
         CDbConnection old;
         if (old.OpenLocked(path) == lockBusy) {
-            messages.ShowMessage(StrFormat(kCollectionInUseText, path.c_str()));
+            messages.ShowMessage(StrFormat(kCreateInUseText, path.c_str()));
             return false;
         }
         RemoveFileAndCompanions(path);

@@ -201,8 +201,14 @@ CDbConnection::LockResult CDbConnection::TakeExclusiveLock()
         result = lockFailed;
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-    if (result != lockTaken)
+    if (result != lockTaken) {
+        // Left in exclusive mode the connection would keep whatever lock its
+        // next read takes.
+        const std::string error = m_error;
+        Execute("PRAGMA locking_mode = NORMAL");
+        m_error = error;
         return result;
+    }
     m_exclusive = true;
     return lockTaken;
 }

@@ -50,12 +50,9 @@ public:
     // --- Schema, version and seed rows -----------------------------------
     // Makes a new, seeded collection at the path, replacing any file there.
     // A file that any connection holds (a window of this program or another
-    // program) is refused with kCollectionInUseText and left as it is;
-    // callers that may hold it themselves ask IsCollectionInUse first and
-    // close it.
+    // program) is refused with a message and left as it is: a caller that
+    // may hold the file itself asks IsFileInUse(path) first and closes it.
     static bool CreateCollection(const std::string &path, IUserMessages &messages);
-    static bool IsCollectionInUse(const std::string &path) { return IsFileInUse(path); }
-    static const char *const kCollectionInUseText; // "... %s ..." (the path)
     int GetSchemaVersion();
     bool UpgradeSchema();
     bool SeedCollection();

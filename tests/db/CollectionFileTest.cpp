@@ -344,7 +344,7 @@ TEST(CreateCollection, RefusesAFileThatIsInUseAndLeavesItAsItIs)
             ASSERT_TRUE(CreateAndOpen(db, path));
             ASSERT_TRUE(db.Execute("INSERT INTO movie (title) VALUES ('Kept')"));
         }
-        EXPECT_FALSE(CQuillDatabase::IsCollectionInUse(path)) << holder;
+        EXPECT_FALSE(CQuillDatabase::IsFileInUse(path)) << holder;
         CQuillDatabase window;
         std::unique_ptr<CReaderProcess> reader;
         if (holder == otherProgram) {
@@ -358,7 +358,7 @@ TEST(CreateCollection, RefusesAFileThatIsInUseAndLeavesItAsItIs)
                 ASSERT_EQ(window.TakeExclusiveLock(), CDbConnection::lockTaken);
             }
         }
-        EXPECT_TRUE(CQuillDatabase::IsCollectionInUse(path)) << holder;
+        EXPECT_TRUE(CQuillDatabase::IsFileInUse(path)) << holder;
         CScriptedMessages ui;
         EXPECT_FALSE(CQuillDatabase::CreateCollection(path, ui)) << holder;
         EXPECT_EQ(ui.Messages(), std::vector<std::string>{"The file " + path +
@@ -378,7 +378,7 @@ TEST(CreateCollection, RefusesAFileThatIsInUseAndLeavesItAsItIs)
             EXPECT_EQ(db.QueryValue("PRAGMA integrity_check").AsText(), "ok") << holder;
         }
         // Once nobody holds it the file is replaced.
-        EXPECT_FALSE(CQuillDatabase::IsCollectionInUse(path)) << holder;
+        EXPECT_FALSE(CQuillDatabase::IsFileInUse(path)) << holder;
         ASSERT_TRUE(CQuillDatabase::CreateCollection(path, ui)) << holder;
         CQuillDatabase db;
         ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared));
