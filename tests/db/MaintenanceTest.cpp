@@ -9,6 +9,7 @@
 #include "ScriptedMessages.h"
 #include "TempDir.h"
 #include "db/Maintenance.h"
+#include "db/SqlDialect.h"
 #include "db/QuillDatabase.h"
 
 namespace {
@@ -262,14 +263,7 @@ TEST(Repair, RowsTheRebuiltFileCannotTakeAreReportedLost)
     const std::string path = MakeCollection(dir, 10, false);
     // A damaged row: a movie without its colour, which the column forbids.
     const auto setMovieTable = [&](const std::string &sql) {
-        CDbConnection db;
-        ASSERT_TRUE(db.Open(path));
-        ASSERT_TRUE(db.Execute("PRAGMA writable_schema = ON"));
-        std::unique_ptr<CDbStatement> update = db.Prepare("UPDATE sqlite_master SET sql = ? WHERE name = 'movie'");
-        ASSERT_TRUE(update);
-        update->BindText(1, sql);
-        update->Step();
-        ASSERT_FALSE(update->Failed());
+        Doctor(path, "UPDATE sqlite_master SET sql = " + quill::SqlQuote(sql) + " WHERE name = 'movie'");
     };
     std::string sound;
     {
