@@ -1,0 +1,285 @@
+#include "query/ExplorerNodes.h"
+
+#include <functional>
+
+#include "db/Readers.h"
+#include "db/TextFormat.h"
+
+namespace quill {
+
+const char kPleaseWait[] = "Please wait...";
+const char kExplorerTitle[] = "DVD Explorer";
+const char kUnknownFormat[] = "Unknown";
+const char kReleasedValue[] = "Released";
+const char kNewFolderName[] = "New Folder";
+const char kFolderDropHint[] = "Make dragged folder a subfolder";
+const char kFolderOntoItself[] = "Can't drop a folder onto itself";
+const char kFolderIntoSubtree[] = "Can't drop a folder into one of its own subfolders";
+
+const std::vector<ExplorerRoot> &ExplorerRoots()
+{
+    static const std::vector<ExplorerRoot> roots = {
+        {"All", nodeAll,
+         {groupingActor, groupingCategory, groupingDirector, groupingFormat, groupingStudio, groupingReleaseStudio,
+          groupingCollection}},
+        {"My Collection", nodeMyCollection,
+         {groupingActor, groupingCategory, groupingDirector, groupingFormat, groupingStudio, groupingReleaseStudio}},
+        {"Loaned", nodeLoaned, {groupingFormat, groupingBorrower}},
+        {"Ordered", nodeOrdered, {groupingFormat, groupingVendor, groupingReleaseDate}},
+        {"Wishlist", nodeWishlist, {groupingPriority, groupingReleaseDate}},
+        {"Unclassified", nodeUnclassified,
+         {groupingActor, groupingCategory, groupingFormat, groupingDirector, groupingStudio, groupingReleaseStudio}},
+        {"Upcoming Releases", nodeUpcoming, {groupingReleaseDate}},
+    };
+    return roots;
+}
+
+std::string GroupingLabel(int groupingId)
+{
+    static const char *const labels[] = {"By Actor",   "By Category",     "By Director",       "By Studio",
+                                          "By Priority", "By Vendor",     "By Borrower",       "By Release Date",
+                                          "By Release Studio", "By Format", "By Collection"};
+    return groupingId >= 0 && groupingId <= groupingCollection ? labels[groupingId] : std::string();
+}
+
+const ExplorerRoot *RootOfFlags(uint32_t flags)
+{
+    for (const ExplorerRoot &root : ExplorerRoots())
+        if (flags & root.flags)
+            return &root;
+    return nullptr;
+}
+
+namespace {
+
+// The list and value bit of the groupings that list a named list's names.
+struct ListGrouping {
+    int grouping;
+    ListKind kind;
+    uint32_t bit;
+};
+constexpr ListGrouping kListGroupings[] = {
+    {groupingActor, kindActor, nodeActor},         {groupingCategory, kindCategory, nodeCategory},
+    {groupingDirector, kindDirector, nodeDirector}, {groupingStudio, kindStudio, nodeStudio},
+    {groupingPriority, kindPriority, nodePriority}, {groupingVendor, kindVendor, nodeVendor},
+    {groupingReleaseStudio, kindStudio, nodeReleaseStudio}, {groupingFormat, kindFormat, nodeFormat},
+};
+
+// Reads a statement's texts into items with the given flags.
+void ReadTexts(const std::function<void(ColumnReader &)> &open, uint32_t flags, std::vector<ExplorerItem> &items)
+{
+    try {
+        ColumnReader reader;
+        open(reader);
+        for (std::string text; reader.NextText(text);)
+            items.push_back({text, flags});
+    } catch (const CDbException &) {
+        // The items read so far stay; the grouping shows what could be read.
+    }
+}
+
+} // namespace
+
+std::vector<ExplorerItem> LoadGroupingValues(CQuillDatabase &db, uint32_t rootFlags, int groupingId,
+                                             const COleDateTime &today)
+{
+    std::vector<ExplorerItem> items;
+    for (const ListGrouping &g : kListGroupings) {
+        if (g.grouping != groupingId)
+            continue;
+        ReadTexts([&](ColumnReader &r) { db.ListNames(g.kind, r); }, rootFlags | g.bit, items);
+        if (groupingId == groupingFormat)
+            items.push_back({kUnknownFormat, rootFlags | nodeFormat});
+        return items;
+    }
+    switch (groupingId) {
+    case groupingBorrower: {
+        const std::string current = db.GetCurrentPersonName();
+        std::vector<ExplorerItem> people;
+        ReadTexts([&](ColumnReader &r) { db.ListNames(kindPerson, r); }, rootFlags | nodeBorrower, people);
+        for (ExplorerItem &p : people)
+            if (p.text != current)
+                items.push_back(std::move(p));
+        break;
+    }
+    case groupingReleaseDate:
+        if (!(rootFlags & nodeUpcoming))
+            items.push_back({kReleasedValue, rootFlags | nodeReleased});
+        ReadTexts(
+            [&](ColumnReader &r) {
+                r.Open(StrFormat("SELECT DISTINCT releaseDate from DVD WHERE releaseDate >= #%d/%d/%d# ORDER BY "
+                                 "releaseDate",
+                                 today.GetMonth(), today.GetDay(), today.GetYear()),
+                       "releaseDate", &db);
+            },
+            rootFlags | nodeReleaseDate, items);
+        break;
+    case groupingCollection:
+        try {
+            ColumnReader reader;
+            reader.Open("SELECT DISTINCT personId FROM owneddvd", "personId", &db);
+            for (long id; reader.NextLong(id);) {
+                const std::string name = db.GetPersonName(id);
+                if (!name.empty())
+                    items.push_back({name, rootFlags | nodePersonCollection});
+            }
+        } catch (const CDbException &) {
+        }
+        break;
+    default:
+        break;
+    }
+    return items;
+}
+
+long RootCount(const CQuillDatabase::CollectionCounts &counts, uint32_t rootFlags)
+{
+    switch (rootFlags & kRootFlagsMask) {
+    case nodeAll: return counts.all;
+    case nodeMyCollection: return counts.owned;
+    case nodeWishlist: return counts.wished;
+    case nodeOrdered: return counts.ordered;
+    case nodeLoaned: return counts.loaned;
+    case nodeUnclassified: return counts.unclassified;
+    case nodeUpcoming: return counts.upcoming;
+    default: return 0;
+    }
+}
+
+std::string RootLabel(const ExplorerRoot &root, const CQuillDatabase::CollectionCounts &counts, bool showCounts)
+{
+    std::string label = root.name;
+    if (showCounts)
+        label += StrFormat("  (%ld)", RootCount(counts, root.flags));
+    return label;
+}
+
+void BuildNodeQuery(CDVDMovieQuery &query, uint32_t flags, const std::string &value, const COleDateTime &today)
+{
+    // The value part: the first bit that names one.
+    if (flags & nodeStudio)
+        query.MatchStudio(value, true);
+    else if (flags & nodeReleaseStudio)
+        query.MatchReleaseStudio(value, true);
+    else if (flags & nodeDirector)
+        query.MatchDirector(value, true);
+    else if (flags & nodeCategory)
+        query.MatchCategory(value, true);
+    else if (flags & nodeActor)
+        query.MatchActor(value, true);
+    else if (flags & nodePriority)
+        query.MatchPriority(value, true);
+    else if (flags & nodeBorrower)
+        query.MatchBorrower(value, true);
+    else if (flags & nodeReleaseDate)
+        query.MatchReleaseDateText(value, 0);
+    else if (flags & nodeReleased)
+        query.MatchReleaseDate(today, -1);
+    else if (flags & nodeFolder)
+        query.MatchFolder(value, true);
+    else if (flags & nodeFormat)
+        query.MatchFormat(value == kUnknownFormat ? QueryValue() : QueryValue(value), true);
+    else if (flags & nodePersonCollection) {
+        // A name no person has selects nothing rather than the current
+        // person's collection.
+        CQuillDatabase *db = query.GetDatabase();
+        const long id = db ? db->LookupListItem(kindPerson, value, false) : -1;
+        query.MatchOwned(id == -1 ? 0 : id);
+    }
+
+    // The collection part.
+    if (flags & nodeMyCollection)
+        query.MatchOwned();
+    else if (flags & nodeWishlist)
+        query.MatchWishlist();
+    else if (flags & nodeAll)
+        ;
+    else if (flags & nodeOrdered) {
+        query.MatchOrdered();
+        if (flags & nodeVendor)
+            query.MatchStore(value, true);
+    } else if (flags & nodeLoaned)
+        query.MatchLoaned(-1, true);
+    else if (flags & nodeUnclassified)
+        query.MatchUnclassified();
+    else if (flags & nodeUpcoming)
+        query.MatchReleaseDate(today, 1);
+}
+
+int ColumnSetOfFlags(uint32_t flags)
+{
+    if (flags & nodeWishlist) return 4;
+    if (flags & nodeOrdered) return 2;
+    if (flags & nodeMyCollection) return 1;
+    if (flags & nodeLoaned) return 3;
+    if (flags & nodeUnclassified) return 5;
+    if (flags & nodeUpcoming) return 6;
+    return 0;
+}
+
+long AddNewFolder(CQuillDatabase &db, long parent, std::string &name)
+{
+    name = kNewFolderName;
+    // Each failed name is taken (or the person has no folders at all); the
+    // bound keeps a collection that refuses every folder from looping.
+    for (int n = 2; n < 10000; ++n) {
+        const long id = db.AddFolder(name, parent);
+        if (id != -1)
+            return id;
+        if (db.GetCurrentPersonId() == -1)
+            break;
+        name = StrFormat("New Folder (%d)", n);
+    }
+    name.clear();
+    return -1;
+}
+
+namespace {
+
+const CQuillDatabase::FolderNode *FindNode(const std::vector<CQuillDatabase::FolderNode> &nodes,
+                                           const std::function<bool(const CQuillDatabase::FolderNode &)> &match)
+{
+    for (const CQuillDatabase::FolderNode &n : nodes) {
+        if (match(n))
+            return &n;
+        if (const CQuillDatabase::FolderNode *found = FindNode(n.children, match))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+FolderDropCheck CheckFolderDrop(const std::vector<CQuillDatabase::FolderNode> &tree, long draggedId,
+                                const std::string &targetName)
+{
+    FolderDropCheck check;
+    const CQuillDatabase::FolderNode *dragged =
+        FindNode(tree, [&](const CQuillDatabase::FolderNode &n) { return n.id == draggedId; });
+    if (dragged && dragged->name == targetName) {
+        check.refusal = kFolderOntoItself;
+        return check;
+    }
+    if (!dragged || !FindNode(tree, [&](const auto &n) { return n.name == targetName; })) {
+        check.refusal.clear(); // nothing to drop or nowhere to drop it: refused silently
+        return check;
+    }
+    if (FindNode(dragged->children, [&](const auto &n) { return n.name == targetName; })) {
+        check.refusal = kFolderIntoSubtree;
+        return check;
+    }
+    check.allowed = true;
+    return check;
+}
+
+bool DropFolder(CQuillDatabase &db, long draggedId, const std::string &targetName, std::string &status)
+{
+    const FolderDropCheck check = CheckFolderDrop(db.LoadFolderTree(), draggedId, targetName);
+    status = check.refusal;
+    if (!check.allowed)
+        return false;
+    const long target = db.FindFolderByName(targetName, -1, -1, false);
+    return target != -1 && db.MoveFolder(draggedId, target);
+}
+
+} // namespace quill
