@@ -221,6 +221,9 @@ std::string CDiscCellReader::CellText(int columnId, const CDVDMovieSet &row)
     switch (columnId) {
     case colTitle: {
         std::string title = StripNumberSuffix(row.m_strTitle);
+        // "Alien (2)" shows as "Alien", without the blank before the number.
+        while (title.size() != row.m_strTitle.size() && !title.empty() && title.back() == ' ')
+            title.pop_back();
         if (m_settings.editionInTitle && has(F::fldEditionId)) {
             const std::string edition = Text("SELECT editionname FROM edition WHERE editionid = ?", row.m_nEditionId);
             if (!edition.empty())
@@ -237,11 +240,11 @@ std::string CDiscCellReader::CellText(int columnId, const CDVDMovieSet &row)
     case colMSRP: return has(F::fldMSRP) && row.m_nMSRP >= 1 ? Money(row.m_nMSRP) : "";
     case colCategories:
         return Names("SELECT category.categoryname FROM moviecategory, category WHERE moviecategory.movieid = ? AND "
-                     "category.categoryid = moviecategory.categoryid",
+                     "category.categoryid = moviecategory.categoryid ORDER BY moviecategory.rowid",
                      movie);
     case colDirector:
         return Names("SELECT director.directorname FROM moviedirector, director WHERE moviedirector.movieid = ? AND "
-                     "director.directorid = moviedirector.directorid",
+                     "director.directorid = moviedirector.directorid ORDER BY moviedirector.rowid",
                      movie);
     case colPriority:
         return PersonText("SELECT priority.priorityname FROM wishlistdvd, priority WHERE wishlistdvd.dvdid = ? AND "
@@ -302,7 +305,8 @@ std::string CDiscCellReader::CellText(int columnId, const CDVDMovieSet &row)
     case colAudio: {
         std::string text;
         CDbStatementScope stmt(m_db.Cached("SELECT language.languagename, dvdaudio.encoding FROM dvdaudio, language "
-                                           "WHERE dvdaudio.dvdid = ? AND language.languageid = dvdaudio.languageid"));
+                                           "WHERE dvdaudio.dvdid = ? AND language.languageid = dvdaudio.languageid ORDER BY "
+                                           "dvdaudio.rowid"));
         if (!stmt)
             return text;
         stmt->BindInt(1, dvd);
@@ -313,7 +317,7 @@ std::string CDiscCellReader::CellText(int columnId, const CDVDMovieSet &row)
     }
     case colSubtitles:
         return Names("SELECT language.languagename FROM dvdsubtitle, language WHERE dvdsubtitle.dvdid = ? AND "
-                     "language.languageid = dvdsubtitle.languageid",
+                     "language.languageid = dvdsubtitle.languageid ORDER BY dvdsubtitle.rowid",
                      dvd);
     case colPurchaseDate:
         return dateOf(PersonText("SELECT purchasedate FROM owneddvd WHERE dvdid = ? AND personid = ?", dvd));
@@ -321,20 +325,20 @@ std::string CDiscCellReader::CellText(int columnId, const CDVDMovieSet &row)
         return PersonText("SELECT synopsis FROM moviesynopsis WHERE movieid = ? AND personid = ?", movie);
     case colWriters:
         return Names("SELECT writer.writername FROM moviewriter, writer WHERE moviewriter.movieid = ? AND "
-                     "writer.writerid = moviewriter.writerid",
+                     "writer.writerid = moviewriter.writerid ORDER BY moviewriter.rowid",
                      movie);
     case colComposers:
         return Names("SELECT composer.composername FROM moviecomposer, composer WHERE moviecomposer.movieid = ? AND "
-                     "composer.composerid = moviecomposer.composerid",
+                     "composer.composerid = moviecomposer.composerid ORDER BY moviecomposer.rowid",
                      movie);
     case colProducers:
         return Names("SELECT producer.producername FROM movieproducer, producer WHERE movieproducer.movieid = ? AND "
-                     "producer.producerid = movieproducer.producerid",
+                     "producer.producerid = movieproducer.producerid ORDER BY movieproducer.rowid",
                      movie);
     case colCinematographers:
         return Names("SELECT cinematographer.cinematographername FROM moviecinematographer, cinematographer WHERE "
                      "moviecinematographer.movieid = ? AND cinematographer.cinematographerid = "
-                     "moviecinematographer.cinematographerid",
+                     "moviecinematographer.cinematographerid ORDER BY moviecinematographer.rowid",
                      movie);
     case colLocation:
         return PersonText("SELECT location.locationname FROM owneddvd, location WHERE owneddvd.dvdid = ? AND "
