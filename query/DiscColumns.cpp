@@ -111,10 +111,18 @@ CDiscCellReader::CDiscCellReader(CQuillDatabase &db, CellSettings settings) : m_
 {
 }
 
+CDbStatement *CDiscCellReader::Statement(const char *sql)
+{
+    std::unique_ptr<CDbStatement> &slot = m_statements[sql];
+    if (!slot)
+        slot = m_db.Prepare(sql);
+    return slot.get();
+}
+
 std::string CDiscCellReader::Names(const char *sql, long id, const char *separator)
 {
     std::string text;
-    CDbStatementScope stmt(m_db.Cached(sql));
+    CDbStatementScope stmt(Statement(sql));
     if (!stmt)
         return text;
     stmt->BindInt(1, id);
@@ -128,7 +136,7 @@ std::string CDiscCellReader::Names(const char *sql, long id, const char *separat
 
 std::string CDiscCellReader::Text(const char *sql, long id)
 {
-    CDbStatementScope stmt(m_db.Cached(sql));
+    CDbStatementScope stmt(Statement(sql));
     if (!stmt)
         return {};
     stmt->BindInt(1, id);
@@ -138,7 +146,7 @@ std::string CDiscCellReader::Text(const char *sql, long id)
 // A value of the current person's row of a per-person table.
 std::string CDiscCellReader::PersonText(const char *sql, long dvdid)
 {
-    CDbStatementScope stmt(m_db.Cached(sql));
+    CDbStatementScope stmt(Statement(sql));
     if (!stmt)
         return {};
     stmt->BindInt(1, dvdid);
@@ -156,7 +164,7 @@ std::string CDiscCellReader::Date(const COleDateTime &date) const
 std::string CDiscCellReader::Cast(long movieid)
 {
     std::string text;
-    CDbStatementScope stmt(m_db.Cached("SELECT actor.actorname FROM movieactor, actor WHERE movieactor.movieid = ? "
+    CDbStatementScope stmt(Statement("SELECT actor.actorname FROM movieactor, actor WHERE movieactor.movieid = ? "
                                        "AND actor.actorid = movieactor.actorid ORDER BY movieactor.billingOrder"));
     if (!stmt)
         return text;
@@ -183,7 +191,7 @@ const DiscStatus &CDiscCellReader::Status(const CDVDMovieSet &row)
     const long person = m_db.GetCurrentPersonId();
     {
         CDbStatementScope stmt(
-            m_db.Cached("SELECT loanedtopersonid FROM owneddvd WHERE dvdid = ? AND personid = ? LIMIT 1"));
+            Statement("SELECT loanedtopersonid FROM owneddvd WHERE dvdid = ? AND personid = ? LIMIT 1"));
         if (stmt) {
             stmt->BindInt(1, s.dvdid);
             stmt->BindInt(2, person);
@@ -196,7 +204,7 @@ const DiscStatus &CDiscCellReader::Status(const CDVDMovieSet &row)
     }
     s.ordered = !PersonText("SELECT 1 FROM ordereddvd WHERE dvdid = ? AND personid = ? LIMIT 1", s.dvdid).empty();
     {
-        CDbStatementScope stmt(m_db.Cached("SELECT priority FROM wishlistdvd WHERE dvdid = ? AND personid = ? LIMIT 1"));
+        CDbStatementScope stmt(Statement("SELECT priority FROM wishlistdvd WHERE dvdid = ? AND personid = ? LIMIT 1"));
         if (stmt) {
             stmt->BindInt(1, s.dvdid);
             stmt->BindInt(2, person);
@@ -304,7 +312,7 @@ std::string CDiscCellReader::CellText(int columnId, const CDVDMovieSet &row)
     case colVideoFormat: return has(F::fldVideoFormat) ? VideoFormatToText(row.m_nVideoFormat) : "";
     case colAudio: {
         std::string text;
-        CDbStatementScope stmt(m_db.Cached("SELECT language.languagename, dvdaudio.encoding FROM dvdaudio, language "
+        CDbStatementScope stmt(Statement("SELECT language.languagename, dvdaudio.encoding FROM dvdaudio, language "
                                            "WHERE dvdaudio.dvdid = ? AND language.languageid = dvdaudio.languageid ORDER BY "
                                            "dvdaudio.rowid"));
         if (!stmt)

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <string>
 
 #include "db/QuillDatabase.h"
@@ -111,6 +113,10 @@ public:
     void Forget() { m_status = DiscStatus(); }
 
 private:
+    // The reader's own prepared statement for a text, reset after each use
+    // (CDbStatementScope); keyed by the text's address, as the texts are
+    // the fixed ones of this reader.
+    CDbStatement *Statement(const char *sql);
     std::string Names(const char *sql, long id, const char *separator = ", ");
     std::string Text(const char *sql, long id);
     std::string PersonText(const char *sql, long dvdid);
@@ -120,6 +126,7 @@ private:
     CQuillDatabase &m_db;
     CellSettings m_settings;
     DiscStatus m_status;
+    std::unordered_map<const char *, std::unique_ptr<CDbStatement>> m_statements;
 };
 
 } // namespace quill
