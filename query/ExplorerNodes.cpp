@@ -1,5 +1,6 @@
 #include "query/ExplorerNodes.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "db/Readers.h"
@@ -65,63 +66,86 @@ constexpr ListGrouping kListGroupings[] = {
     {groupingReleaseStudio, kindStudio, nodeReleaseStudio}, {groupingFormat, kindFormat, nodeFormat},
 };
 
-// Reads a statement's texts into items with the given flags.
-void ReadTexts(const std::function<void(ColumnReader &)> &open, uint32_t flags, std::vector<ExplorerItem> &items)
+// The names of a list, read straight from the statement's only column; a
+// row without a name is passed over.
+class NameReader : public ColumnReader {
+public:
+    bool NextName(std::string &name)
+    {
+        while (!AtEnd()) {
+            const bool empty = Current().IsNull(0);
+            if (!empty)
+                name = Current().GetText(0);
+            Advance();
+            if (!empty)
+                return true;
+        }
+        return false;
+    }
+};
+
+// Reads a list's names. An engine error ends the list there: the grouping
+// shows what could be read.
+void ReadNames(CQuillDatabase &db, ListKind kind, std::vector<std::string> &names)
 {
     try {
-        ColumnReader reader;
-        open(reader);
-        for (std::string text; reader.NextText(text);)
-            items.push_back({text, flags});
+        NameReader reader;
+        db.ListNames(kind, reader);
+        for (std::string name; reader.NextName(name);)
+            names.push_back(std::move(name));
     } catch (const CDbException &) {
-        // The items read so far stay; the grouping shows what could be read.
     }
 }
 
 } // namespace
 
-std::vector<ExplorerItem> LoadGroupingValues(CQuillDatabase &db, uint32_t rootFlags, int groupingId,
-                                             const COleDateTime &today)
+GroupingValues LoadGroupingValues(CQuillDatabase &db, uint32_t rootFlags, int groupingId, const COleDateTime &today)
 {
-    std::vector<ExplorerItem> items;
+    GroupingValues values;
+    std::vector<std::string> &texts = values.texts;
     for (const ListGrouping &g : kListGroupings) {
         if (g.grouping != groupingId)
             continue;
-        ReadTexts([&](ColumnReader &r) { db.ListNames(g.kind, r); }, rootFlags | g.bit, items);
+        values.flags = rootFlags | g.bit;
+        ReadNames(db, g.kind, texts);
         if (groupingId == groupingFormat)
-            items.push_back({kUnknownFormat, rootFlags | nodeFormat});
-        return items;
+            texts.push_back(kUnknownFormat);
+        return values;
     }
     switch (groupingId) {
     case groupingBorrower: {
+        values.flags = rootFlags | nodeBorrower;
         const std::string current = db.GetCurrentPersonName();
-        std::vector<ExplorerItem> people;
-        ReadTexts([&](ColumnReader &r) { db.ListNames(kindPerson, r); }, rootFlags | nodeBorrower, people);
-        for (ExplorerItem &p : people)
-            if (p.text != current)
-                items.push_back(std::move(p));
+        ReadNames(db, kindPerson, texts);
+        texts.erase(std::remove(texts.begin(), texts.end(), current), texts.end());
         break;
     }
     case groupingReleaseDate:
-        if (!(rootFlags & nodeUpcoming))
-            items.push_back({kReleasedValue, rootFlags | nodeReleased});
-        ReadTexts(
-            [&](ColumnReader &r) {
-                r.Open(StrFormat("SELECT DISTINCT releaseDate from DVD WHERE releaseDate >= #%d/%d/%d# ORDER BY "
-                                 "releaseDate",
-                                 today.GetMonth(), today.GetDay(), today.GetYear()),
-                       "releaseDate", &db);
-            },
-            rootFlags | nodeReleaseDate, items);
+        values.flags = rootFlags | nodeReleaseDate;
+        if (!(rootFlags & nodeUpcoming)) {
+            texts.push_back(kReleasedValue);
+            values.startsWithReleased = true;
+        }
+        try {
+            ColumnReader reader;
+            reader.Open(StrFormat("SELECT DISTINCT releaseDate from DVD WHERE releaseDate >= #%d/%d/%d# ORDER BY "
+                                  "releaseDate",
+                                  today.GetMonth(), today.GetDay(), today.GetYear()),
+                        "releaseDate", &db);
+            for (std::string date; reader.NextText(date);)
+                texts.push_back(date);
+        } catch (const CDbException &) {
+        }
         break;
     case groupingCollection:
+        values.flags = rootFlags | nodePersonCollection;
         try {
             ColumnReader reader;
             reader.Open("SELECT DISTINCT personId FROM owneddvd", "personId", &db);
             for (long id; reader.NextLong(id);) {
                 const std::string name = db.GetPersonName(id);
                 if (!name.empty())
-                    items.push_back({name, rootFlags | nodePersonCollection});
+                    texts.push_back(name);
             }
         } catch (const CDbException &) {
         }
@@ -129,7 +153,7 @@ std::vector<ExplorerItem> LoadGroupingValues(CQuillDatabase &db, uint32_t rootFl
     default:
         break;
     }
-    return items;
+    return values;
 }
 
 long RootCount(const CQuillDatabase::CollectionCounts &counts, uint32_t rootFlags)

@@ -83,18 +83,24 @@ extern const char kUnknownFormat[];   // "Unknown"
 extern const char kReleasedValue[];   // "Released"
 extern const char kNewFolderName[];   // "New Folder"
 
-// A child of a grouping: the text shown and the node's flags.
-struct ExplorerItem {
-    std::string text;
+// The children of a grouping: their texts in display order and their flags
+// (the root's flags plus the value bit; "Released" has a bit of its own).
+// One flags word for all keeps a grouping of 20,000 names compact.
+struct GroupingValues {
+    std::vector<std::string> texts;
     uint32_t flags = 0;
-    bool operator==(const ExplorerItem &o) const { return text == o.text && flags == o.flags; }
+    bool startsWithReleased = false;
+
+    size_t size() const { return texts.size(); }
+    uint32_t FlagsAt(size_t i) const
+    {
+        return i == 0 && startsWithReleased ? (flags & ~uint32_t(nodeReleaseDate)) | nodeReleased : flags;
+    }
 };
 
-// The values of a grouping under a root, in display order, with their
-// flags (the root's flags plus the value bit). `today` decides which release
+// The values of a grouping under a root. `today` decides which release
 // dates are still to come. An engine error ends the list where it happened.
-std::vector<ExplorerItem> LoadGroupingValues(CQuillDatabase &db, uint32_t rootFlags, int groupingId,
-                                             const COleDateTime &today);
+GroupingValues LoadGroupingValues(CQuillDatabase &db, uint32_t rootFlags, int groupingId, const COleDateTime &today);
 
 // The disc count a root shows, from the collection counts.
 long RootCount(const CQuillDatabase::CollectionCounts &counts, uint32_t rootFlags);

@@ -8,8 +8,8 @@
 //   Cells1000       scrolling: the cell texts of the default columns for the
 //                   next 1,000 rows of the open list
 //   ExpandByActor   the values of "By Actor" with 20,000 actors
-// The collection is generated once (in the temp directory) and kept for the
-// next run. Pass --benchmark_min_time=1 for steadier figures.
+// The collection (one movie in ten without a studio) is generated once, in
+// the temp directory, and kept for the next run. Pass --benchmark_min_time=1 for steadier figures.
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchCollection.h"
 #include "RatioReporter.h"
 #include "db/QuillDatabase.h"
 #include "db/Readers.h"
@@ -36,97 +37,17 @@ constexpr int kRows = 60;
 constexpr long kCellRows = 1000;
 const COleDateTime kToday(2026, 6, 1);
 
-void Run(sqlite3_stmt *s)
-{
-    sqlite3_step(s);
-    sqlite3_reset(s);
-}
-
-// Every disc carries one movie with four actors and one or two categories;
-// one movie in ten has no studio; the person owns three discs in five.
-void Generate(const std::string &p)
-{
-    CSilentMessages silent;
-    CQuillDatabase::CreateCollection(p, silent);
-    sqlite3 *db = nullptr;
-    sqlite3_open(p.c_str(), &db);
-    sqlite3_exec(db, "BEGIN; INSERT INTO person (personname) VALUES ('Owner')", nullptr, nullptr, nullptr);
-    auto prepare = [&](const char *sql) {
-        sqlite3_stmt *s = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-        return s;
-    };
-    sqlite3_stmt *actor = prepare("INSERT INTO actor (actorname) VALUES (?)");
-    for (int a = 0; a < kActors; ++a) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Actor %05d", (a * 7919) % kActors);
-        sqlite3_bind_text(actor, 1, name, -1, SQLITE_TRANSIENT);
-        Run(actor);
-    }
-    sqlite3_stmt *movie = prepare("INSERT INTO movie (movieid, title, year, runtime, rating, studioid, countryid, "
-                                  "languageid, color) VALUES (?, ?, ?, ?, ?, ?, 1, 1, 1)");
-    sqlite3_stmt *disc = prepare("INSERT INTO dvd (dvdid, releasestudioid, editionid, studiodvdid, aspectratio, "
-                                 "anamorphicallyenhanced, closedcaption, regioncode, videoformat, releaseDate, msrp, "
-                                 "format, disctype, count, chapterstops, thx) VALUES (?, 3, -1, ?, '1.85', 1, 0, 1, "
-                                 "0, ?, 1999, 0, 1, 1, 24, 0)");
-    sqlite3_stmt *link = prepare("INSERT INTO dvdmovie (dvdid, movieid) VALUES (?, ?)");
-    sqlite3_stmt *cast = prepare("INSERT INTO movieactor (movieid, actorid, billingOrder) VALUES (?, ?, ?)");
-    sqlite3_stmt *category = prepare("INSERT INTO moviecategory (movieid, categoryid) VALUES (?, ?)");
-    sqlite3_stmt *owned = prepare("INSERT INTO owneddvd (personid, dvdid) VALUES (1, ?)");
-    for (int i = 1; i <= kDiscs; ++i) {
-        const unsigned h = static_cast<unsigned>(i) * 2654435761u;
-        char title[48], year[8], catalog[16], date[16];
-        std::snprintf(title, sizeof title, "%c%c Movie Title Number %06d", 'A' + h % 26, 'a' + (h >> 8) % 26, i);
-        std::snprintf(year, sizeof year, "%d", 1950 + static_cast<int>(h % 70));
-        std::snprintf(catalog, sizeof catalog, "C%06d", i);
-        std::snprintf(date, sizeof date, "%04d-%02d-%02d", 1997 + static_cast<int>(h % 32),
-                      1 + static_cast<int>(h % 12), 1 + static_cast<int>(h % 28));
-        sqlite3_bind_int(movie, 1, i);
-        sqlite3_bind_text(movie, 2, title, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(movie, 3, year, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(movie, 4, 80 + static_cast<int>(h % 90));
-        sqlite3_bind_int(movie, 5, static_cast<int>(h % 6));
-        if (h % 10 == 0)
-            sqlite3_bind_null(movie, 6);
-        else
-            sqlite3_bind_int(movie, 6, 1 + static_cast<int>(h % 17));
-        Run(movie);
-        sqlite3_bind_int(disc, 1, i);
-        sqlite3_bind_text(disc, 2, catalog, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(disc, 3, date, -1, SQLITE_TRANSIENT);
-        Run(disc);
-        sqlite3_bind_int(link, 1, i);
-        sqlite3_bind_int(link, 2, i);
-        Run(link);
-        for (int c = 0; c < 4; ++c) {
-            sqlite3_bind_int(cast, 1, i);
-            sqlite3_bind_int(cast, 2, 1 + static_cast<int>((h + c * 4099u) % kActors));
-            sqlite3_bind_int(cast, 3, c);
-            Run(cast);
-        }
-        for (int c = 0; c < 1 + (i % 2); ++c) {
-            sqlite3_bind_int(category, 1, i);
-            sqlite3_bind_int(category, 2, 1 + (i / 3 + c * 5) % 14);
-            Run(category);
-        }
-        if (h % 5 < 3) {
-            sqlite3_bind_int(owned, 1, i);
-            Run(owned);
-        }
-    }
-    for (sqlite3_stmt *s : {actor, movie, disc, link, cast, category, owned})
-        sqlite3_finalize(s);
-    sqlite3_exec(db, "COMMIT; ANALYZE", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
-
 const std::string &Collection()
 {
     static const std::string path = [] {
-        const std::string p = (std::filesystem::temp_directory_path() / "bench_explorer_100k_v1.dvd").string();
+        const std::string p = (std::filesystem::temp_directory_path() / "bench_explorer_100k_v2.dvd").string();
         if (!std::filesystem::exists(p)) {
             std::fprintf(stderr, "generating %s ...\n", p.c_str());
-            Generate(p + ".part");
+            GenerateBenchCollection(p + ".part", {kDiscs, kActors, true});
+            sqlite3 *db = nullptr;
+            sqlite3_open((p + ".part").c_str(), &db);
+            sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
             std::filesystem::rename(p + ".part", p);
         }
         return p;

@@ -20,13 +20,7 @@ namespace {
 // date of the fixture but the first as still to come.
 const COleDateTime kToday(2090, 6, 1);
 
-std::vector<std::string> Texts(const std::vector<ExplorerItem> &items)
-{
-    std::vector<std::string> texts;
-    for (const ExplorerItem &i : items)
-        texts.push_back(i.text);
-    return texts;
-}
+std::vector<std::string> Texts(const GroupingValues &values) { return values.texts; }
 
 class Explorer : public ::testing::Test {
 protected:
@@ -75,10 +69,12 @@ protected:
 
 TEST_F(Explorer, ReleaseDatesListReleasedFirstExceptUnderUpcoming)
 {
-    const std::vector<ExplorerItem> ordered = LoadGroupingValues(db, nodeOrdered, groupingReleaseDate, kToday);
+    const GroupingValues ordered = LoadGroupingValues(db, nodeOrdered, groupingReleaseDate, kToday);
     EXPECT_EQ(Texts(ordered), (std::vector<std::string>{"Released", "6/1/2090", "3/4/2099"}));
-    EXPECT_EQ(ordered[0].flags, nodeOrdered | nodeReleased);
-    EXPECT_EQ(ordered[1].flags, nodeOrdered | nodeReleaseDate);
+    EXPECT_EQ(ordered.FlagsAt(0), nodeOrdered | nodeReleased);
+    EXPECT_EQ(ordered.FlagsAt(1), nodeOrdered | nodeReleaseDate);
+    EXPECT_EQ(LoadGroupingValues(db, nodeUpcoming, groupingReleaseDate, kToday).FlagsAt(0),
+              nodeUpcoming | nodeReleaseDate);
     EXPECT_EQ(Texts(LoadGroupingValues(db, nodeUpcoming, groupingReleaseDate, kToday)),
               (std::vector<std::string>{"6/1/2090", "3/4/2099"}));
     // The values select what they say.
@@ -95,8 +91,9 @@ TEST_F(Explorer, FormatsEndWithUnknownAndBorrowersLeaveOutTheCurrentPerson)
     EXPECT_EQ(NodeDiscs(nodeAll | nodeFormat, "Unknown"), (std::vector<long>{4}));
     EXPECT_EQ(NodeDiscs(nodeAll | nodeFormat, "VHS"), (std::vector<long>{2}));
 
-    EXPECT_EQ(Texts(LoadGroupingValues(db, nodeLoaned, groupingBorrower, kToday)),
-              (std::vector<std::string>{"Bob", "Cy"}));
+    const GroupingValues borrowers = LoadGroupingValues(db, nodeLoaned, groupingBorrower, kToday);
+    EXPECT_EQ(Texts(borrowers), (std::vector<std::string>{"Bob", "Cy"}));
+    EXPECT_EQ(borrowers.FlagsAt(1), nodeLoaned | nodeBorrower);
     EXPECT_EQ(Texts(LoadGroupingValues(db, nodeAll, groupingCollection, kToday)),
               (std::vector<std::string>{"Ann", "Bob"}));
 }

@@ -67,8 +67,8 @@ int CmdTree(const Args &args)
             if (!expand.count(path))
                 continue;
             expanded.insert(path);
-            for (const quill::ExplorerItem &item : quill::LoadGroupingValues(db, root.flags, g, today))
-                std::printf("    %s\n", item.text.c_str());
+            for (const std::string &text : quill::LoadGroupingValues(db, root.flags, g, today).texts)
+                std::printf("    %s\n", text.c_str());
         }
     }
     PrintFolders(db.LoadFolderTree(), 0);
