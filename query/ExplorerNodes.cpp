@@ -5,6 +5,9 @@
 
 #include "db/Readers.h"
 #include "db/TextFormat.h"
+#include "filter/TextUtil.h"
+#include "pages/PageAddress.h"
+#include "pages/PageTemplate.h"
 
 namespace quill {
 
@@ -228,6 +231,17 @@ void BuildNodeQuery(CDVDMovieQuery &query, uint32_t flags, const std::string &va
         query.MatchUnclassified();
     else if (flags & nodeUpcoming)
         query.MatchReleaseDate(today, 1);
+}
+
+std::string NodePreviewAddress(uint32_t flags, const std::string &text)
+{
+    const char *path = (flags & nodeActor) ? "actor/name/" : (flags & nodeDirector) ? "director/name/" : nullptr;
+    if (!path || text.empty())
+        return {};
+    // The name as one address segment, whatever it holds.
+    std::string encoded;
+    EncodeURI(text.c_str(), encoded);
+    return std::string(kInternalPrefix) + path + encoded;
 }
 
 int ColumnSetOfFlags(uint32_t flags)

@@ -11,6 +11,7 @@
 #include "query/DVDMovieSet.h"
 #include "query/DropActions.h"
 #include "query/ExplorerNodes.h"
+#include "pages/PageAddress.h"
 
 using namespace quill;
 
@@ -124,6 +125,14 @@ TEST_F(Explorer, NodesSelectTheirDiscs)
     for (const Case &c : cases)
         EXPECT_EQ(NodeDiscs(c.flags, c.value), c.discs) << std::hex << c.flags << " " << c.value;
     EXPECT_EQ(ColumnSetOfFlags(nodeOrdered | nodeVendor), 2);
+    // Actor and director values show their page in the preview; the address
+    // reads back as the same name.
+    const PageRequest actor = DecodePageAddress(NodePreviewAddress(nodeAll | nodeActor, "Tom & Jerry/2"));
+    EXPECT_EQ(actor.kind, PageKind::listItem);
+    EXPECT_EQ(actor.listKind, kindActor);
+    EXPECT_EQ(actor.name, "Tom & Jerry/2");
+    EXPECT_EQ(DecodePageAddress(NodePreviewAddress(nodeAll | nodeDirector, "Ridley")).listKind, kindDirector);
+    EXPECT_EQ(NodePreviewAddress(nodeAll | nodeCategory, "Drama"), "");
     EXPECT_EQ(ColumnSetOfFlags(nodeAll | nodeFolder), 0);
     EXPECT_EQ(ColumnSetOfFlags(nodeUpcoming | nodeReleaseDate), 6);
 }
