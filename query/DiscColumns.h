@@ -111,6 +111,13 @@ public:
 
     // Forgets the states read (after a command changed them).
     void Forget() { m_status = DiscStatus(); }
+    // Forgets the statements too, for a connection that may have been
+    // opened anew.
+    void Reset()
+    {
+        Forget();
+        m_statements.clear();
+    }
 
 private:
     // The reader's own prepared statement for a text, reset after each use

@@ -13,7 +13,7 @@ void CDiscRowSource::Close()
     m_pCurrent = nullptr;
     m_nMainCount = m_nSecondCount = 0;
     m_nPositioned = -1;
-    m_cells.Forget();
+    m_cells.Reset();
 }
 
 bool CDiscRowSource::Open(const SortPlan &plan)
