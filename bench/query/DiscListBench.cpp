@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchCollection.h"
 #include "RatioReporter.h"
 #include "db/QuillDatabase.h"
 #include "db/SqlDialect.h"
@@ -22,91 +23,15 @@ namespace {
 
 constexpr int kDiscs = 50000;
 constexpr int kActors = 5000;
-const char kActorName[] = "Actor 0042";
+const char kActorName[] = "Actor 00042";
 const char kCategoryName[] = "Drama";
 
-// Generates the collection once per run: every disc carries one movie with
-// four actors and one or two categories; the person owns three discs in five.
+// Generates the collection once per run.
 const std::string &Collection()
 {
     static const std::string path = [] {
         const std::string p = (std::filesystem::temp_directory_path() / "bench_disclist.dvd").string();
-        std::filesystem::remove(p);
-        std::filesystem::remove(p + "-wal");
-        std::filesystem::remove(p + "-shm");
-        CSilentMessages silent;
-        CQuillDatabase::CreateCollection(p, silent);
-        sqlite3 *db = nullptr;
-        sqlite3_open(p.c_str(), &db);
-        sqlite3_exec(db, "BEGIN; INSERT INTO person (personname) VALUES ('Owner')", nullptr, nullptr, nullptr);
-        auto prepare = [&](const char *sql) {
-            sqlite3_stmt *s = nullptr;
-            sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-            return s;
-        };
-        sqlite3_stmt *actor = prepare("INSERT INTO actor (actorname) VALUES (?)");
-        for (int a = 0; a < kActors; ++a) {
-            char name[32];
-            std::snprintf(name, sizeof name, "Actor %04d", a);
-            sqlite3_bind_text(actor, 1, name, -1, SQLITE_TRANSIENT);
-            sqlite3_step(actor);
-            sqlite3_reset(actor);
-        }
-        sqlite3_stmt *movie = prepare("INSERT INTO movie (movieid, title, year, runtime, rating, studioid, countryid, "
-                                      "languageid, color) VALUES (?, ?, ?, 100, ?, ?, 1, 1, 1)");
-        sqlite3_stmt *disc = prepare(
-            "INSERT INTO dvd (dvdid, releasestudioid, editionid, studiodvdid, isbn, aspectratio, aspectratioalt, "
-            "anamorphicallyenhanced, closedcaption, regioncode, videoformat, releaseDate, msrp, format, disctype, "
-            "count, chapterstops, thx) VALUES (?, 3, -1, ?, NULL, '1.85', NULL, 1, 0, 1, 0, ?, 1999, 0, 1, 1, 24, 0)");
-        sqlite3_stmt *link = prepare("INSERT INTO dvdmovie (dvdid, movieid) VALUES (?, ?)");
-        sqlite3_stmt *cast = prepare("INSERT OR IGNORE INTO movieactor (movieid, actorid, billingOrder) VALUES (?, ?, ?)");
-        sqlite3_stmt *category = prepare("INSERT OR IGNORE INTO moviecategory (movieid, categoryid) VALUES (?, ?)");
-        sqlite3_stmt *owned = prepare("INSERT INTO owneddvd (personid, dvdid) VALUES (1, ?)");
-        auto run = [](sqlite3_stmt *s) {
-            sqlite3_step(s);
-            sqlite3_reset(s);
-        };
-        for (int i = 1; i <= kDiscs; ++i) {
-            const unsigned h = static_cast<unsigned>(i) * 2654435761u;
-            char title[48], year[8], catalog[16], date[16];
-            std::snprintf(title, sizeof title, "%c%c Movie Title Number %05d", 'A' + h % 26, 'a' + (h >> 8) % 26, i);
-            std::snprintf(year, sizeof year, "%d", 1950 + static_cast<int>(h % 70));
-            std::snprintf(catalog, sizeof catalog, "CAT%06d", i);
-            std::snprintf(date, sizeof date, "%04d-%02d-%02d", 1997 + static_cast<int>(h % 20),
-                          1 + static_cast<int>(h % 12), 1 + static_cast<int>(h % 28));
-            sqlite3_bind_int(movie, 1, i);
-            sqlite3_bind_text(movie, 2, title, -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(movie, 3, year, -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(movie, 4, static_cast<int>(h % 6));
-            sqlite3_bind_int(movie, 5, 1 + static_cast<int>(h % 17));
-            run(movie);
-            sqlite3_bind_int(disc, 1, i);
-            sqlite3_bind_text(disc, 2, catalog, -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(disc, 3, date, -1, SQLITE_TRANSIENT);
-            run(disc);
-            sqlite3_bind_int(link, 1, i);
-            sqlite3_bind_int(link, 2, i);
-            run(link);
-            for (int c = 0; c < 4; ++c) {
-                sqlite3_bind_int(cast, 1, i);
-                sqlite3_bind_int(cast, 2, 1 + static_cast<int>((h >> (c * 4)) % kActors));
-                sqlite3_bind_int(cast, 3, c);
-                run(cast);
-            }
-            for (int c = 0; c < 1 + (i % 2); ++c) {
-                sqlite3_bind_int(category, 1, i);
-                sqlite3_bind_int(category, 2, 1 + (i / 3 + c * 5) % 14);
-                run(category);
-            }
-            if (h % 5 < 3) {
-                sqlite3_bind_int(owned, 1, i);
-                run(owned);
-            }
-        }
-        for (sqlite3_stmt *s : {actor, movie, disc, link, cast, category, owned})
-            sqlite3_finalize(s);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        GenerateBenchCollection(p, {kDiscs, kActors, false});
         return p;
     }();
     return path;

@@ -106,4 +106,46 @@ TEST_F(DiscsCommand, RejectsWhatItDoesNotKnow)
     EXPECT_EQ(Quillctl({"discs", path}).out, "10\t1\tAlien\n20\t2\tAliens\n30\t3\tBrazil\n"); // untouched
 }
 
+TEST_F(DiscsCommand, ListColumnsSortsNodesAndTheTree)
+{
+    {
+        CQuillDatabase db;
+        ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared));
+        // Brazil gets the seeded studio 1 (Buena Vista); Alien and Aliens have none.
+        ASSERT_TRUE(db.Execute("UPDATE movie SET studioid = 1, runtime = 142 WHERE movieid = 3;"
+                               "INSERT INTO folder (personid, parentfolder, foldername) VALUES (1, -1, 'Keep')"));
+    }
+    EXPECT_EQ(Quillctl({"discs", path, "--columns", "0,1,3"}).out,
+              "Alien\t\t\nAliens\t\t\nBrazil\tBuena Vista\t142\n");
+    EXPECT_EQ(Quillctl({"discs", path, "--sort", "1", "--columns", "0"}).out, "Alien\nAliens\nBrazil\n");
+    EXPECT_EQ(Quillctl({"discs", path, "--sort", "1", "--desc", "--columns", "0"}).out, "Brazil\nAliens\nAlien\n");
+    EXPECT_EQ(Quillctl({"discs", path, "--sort", "18", "--desc", "--columns", "0"}).out,
+              "Alien\nAliens\nBrazil\n"); // Cast cannot sort
+    EXPECT_EQ(Quillctl({"discs", path, "--node", "0x2"}).out, "20\t2\tAliens\n30\t3\tBrazil\n");
+    EXPECT_EQ(Quillctl({"discs", path, "--node", "0x201", "Buena Vista", "--columns", "0"}).out, "Brazil\n");
+    EXPECT_EQ(Quillctl({"discs", path, "--node", "0x20"}).out, "10\t1\tAlien\n");
+
+    const Result tree = Quillctl({"tree", path, "--expand", "All/By Format", "--expand", "Loaned/By Borrower"});
+    EXPECT_EQ(tree.status, 0);
+    EXPECT_EQ(tree.out.substr(0, tree.out.find("My Collection")),
+              "All  (3)\n  By Actor\n  By Category\n  By Director\n  By Format\n    DVD\n    Laserdisc\n"
+              "    VCD\n    VHS\n    Unknown\n  By Studio\n  By Release Studio\n  By Collection\n");
+    EXPECT_NE(tree.out.find("My Collection  (2)\n"), std::string::npos);
+    EXPECT_NE(tree.out.find("  By Borrower\nOrdered  (0)\n"), std::string::npos); // Ann lends to nobody else
+    EXPECT_EQ(tree.out.substr(tree.out.size() - 5), "Keep\n");
+    EXPECT_EQ(Quillctl({"tree", path, "--no-counts"}).out.substr(0, 4), "All\n");
+
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
+             {"discs", path, "--columns", "0,46"},
+             {"discs", path, "--columns", "0;1"},
+             {"discs", path, "--sort", "46"},
+             {"discs", path, "--sort", "1", "--order", "movie.year"},
+             {"discs", path, "--node", "zz"},
+             {"tree"},
+             {"tree", path, "--bogus"},
+         })
+        EXPECT_EQ(Quillctl(args).status, 2) << args.back();
+    EXPECT_EQ(Quillctl({"tree", path, "--expand", "All/By Vendor"}).status, 1);
+}
+
 } // namespace

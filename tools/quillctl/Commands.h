@@ -2,6 +2,7 @@
 // returns the exit status.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ int CmdUpgrade(const Args &args);
 int CmdSql(const Args &args);
 int CmdDiscs(const Args &args);
 extern const char kDiscsUsage[];
+int CmdTree(const Args &args);
+extern const char kTreeUsage[];
+// The person whose collection a listing shows: the one given, else the only
+// person of a file kept by one.
+void ChooseListingPerson(CQuillDatabase &db, const std::optional<long> &person);
 int CmdCleanup(const Args &args);
 int CmdCompact(const Args &args);
 int CmdRepair(const Args &args);

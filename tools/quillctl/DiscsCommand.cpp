@@ -8,7 +8,10 @@
 #include "ConsoleMessages.h"
 #include "db/QuillDatabase.h"
 #include "query/DVDMovieQuery.h"
+#include "query/ColumnSets.h"
 #include "query/DVDMovieSet.h"
+#include "query/DiscRowSource.h"
+#include "query/ExplorerNodes.h"
 
 namespace {
 
@@ -28,7 +31,41 @@ struct DiscsOptions {
     std::string order;
     bool descending = false;
     bool sqlOnly = false;
+    std::vector<int> columns;    // --columns: the cells printed
+    std::optional<int> sortColumn; // --sort: the list's sort plan
+    std::optional<uint32_t> nodeFlags;
+    std::string nodeValue;
 };
+
+// Column ids separated by commas, each 0..45.
+bool ParseColumns(const std::string &text, std::vector<int> &columns)
+{
+    if (!std::regex_match(text, std::regex("[0-9]{1,2}(,[0-9]{1,2})*")))
+        return false;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const int id = std::stoi(text.substr(start, end - start));
+        if (id >= quill::kColumnCount)
+            return false;
+        columns.push_back(id);
+        start = end + 1;
+    }
+    return true;
+}
+
+// Explorer node flags: decimal or 0x hexadecimal.
+bool ParseFlags(const std::string &text, uint32_t &flags)
+{
+    if (!std::regex_match(text, std::regex("0[xX][0-9a-fA-F]{1,8}|[0-9]{1,10}")))
+        return false;
+    const unsigned long long v = std::stoull(text, nullptr, 0);
+    if (v > 0xffffffffull)
+        return false;
+    flags = static_cast<uint32_t>(v);
+    return true;
+}
 
 bool ParseNumber(const std::string &text, long &value)
 {
@@ -101,6 +138,21 @@ bool ParseDiscsOptions(const Args &args, DiscsOptions &o)
             if (!IsColumnList(v))
                 return false;
             o.order = v;
+        } else if (a == "--columns" && value(v)) {
+            if (!ParseColumns(v, o.columns))
+                return false;
+        } else if (a == "--sort" && value(v)) {
+            long id;
+            if (!ParseNumber(v, id) || id < 0 || id >= quill::kColumnCount)
+                return false;
+            o.sortColumn = static_cast<int>(id);
+        } else if (a == "--node" && value(v)) {
+            uint32_t flags;
+            if (!ParseFlags(v, flags))
+                return false;
+            o.nodeFlags = flags;
+            if (i + 1 < args.size() && (args[i + 1].empty() || args[i + 1][0] != '-') && !o.file.empty())
+                o.nodeValue = args[++i];
         } else if (a == "--desc") o.descending = true;
         else if (a == "--sql") o.sqlOnly = true;
         else if (!a.empty() && a[0] != '-' && o.file.empty()) o.file = a;
@@ -109,11 +161,14 @@ bool ParseDiscsOptions(const Args &args, DiscsOptions &o)
     if (direction != 0 && !o.year)
         return false;
     o.yearDirection = direction;
-    return !o.file.empty() && (!o.descending || !o.order.empty());
+    return !o.file.empty() && (!o.descending || !o.order.empty() || o.sortColumn) &&
+           !(o.sortColumn && !o.order.empty());
 }
 
 void BuildDiscsQuery(const DiscsOptions &o, CDVDMovieQuery &query)
 {
+    if (o.nodeFlags)
+        quill::BuildNodeQuery(query, *o.nodeFlags, o.nodeValue, COleDateTime::GetCurrentTime().DateOnly());
     if (o.title)
         query.MatchTitle(*o.title, o.exact);
     for (const std::string &c : o.categories)
@@ -140,12 +195,61 @@ void BuildDiscsQuery(const DiscsOptions &o, CDVDMovieQuery &query)
         query.SetOrderBy(o.order, !o.descending);
 }
 
+// The rows as the disc list shows them: in the sort plan's order, the
+// chosen columns' cells (or id, movie id and title) tab-separated.
+int PrintListRows(CQuillDatabase &db, const DiscsOptions &o, const CDVDMovieQuery &query)
+{
+    quill::SortState sort;
+    // A column that cannot sort leaves the list by title, as a click on it does.
+    if (o.sortColumn && quill::GetDiscColumn(*o.sortColumn)->sort != quill::sortNone)
+        sort = {*o.sortColumn, !o.descending};
+    const quill::SortPlan plan = quill::MakeSortPlan(query, sort);
+    if (o.sqlOnly) {
+        for (const CDVDMovieQuery *q : {&plan.main, static_cast<const CDVDMovieQuery *>(plan.second.get())}) {
+            if (!q)
+                continue;
+            std::string tables;
+            q->GetTables(tables);
+            std::printf("%s\n", CDVDMovieSet::BuildStatement(tables, q->GetWhere(), q->GetOrderBy()).c_str());
+        }
+        return 0;
+    }
+    quill::CellSettings settings;
+    settings.SetCastLimitSetting(259);
+    quill::CDiscRowSource rows(db, settings);
+    if (!rows.Open(plan))
+        return 1;
+    for (long i = 0, n = rows.GetRowCount(); i < n; ++i) {
+        if (o.columns.empty()) {
+            if (rows.GetRowAt(i))
+                std::printf("%ld\t%ld\t%s\n", rows.Row().m_nDVDId, rows.Row().m_nMovieId, rows.Row().m_strTitle.c_str());
+            continue;
+        }
+        std::string line;
+        for (size_t c = 0; c < o.columns.size(); ++c)
+            line += (c ? "\t" : "") + rows.CellText(i, o.columns[c]);
+        std::printf("%s\n", line.c_str());
+    }
+    return 0;
+}
+
 } // namespace
+
+void ChooseListingPerson(CQuillDatabase &db, const std::optional<long> &person)
+{
+    if (person) {
+        db.SetCurrentPersonId(*person);
+    } else if (db.IsOpen() && db.QueryValue("SELECT count(*) FROM person").AsInt() == 1) {
+        // A file kept by one person: that person's collection.
+        db.SetCurrentPersonId(static_cast<long>(db.QueryValue("SELECT personid FROM person").AsInt(-1)));
+    }
+}
 
 const char kDiscsUsage[] = "FILE [--title TEXT] [--exact] [--actor NAME]... [--any-actor] [--category NAME]... "
                            "[--director NAME] [--studio NAME] [--owned] [--ordered] [--wishlist] [--loaned] "
                            "[--unclassified] [--person ID] [--year Y [--at-least|--at-most]] "
-                           "[--released-before M/D/Y] [--order EXPR [--desc]] [--sql]";
+                           "[--released-before M/D/Y] [--order EXPR [--desc]] [--node FLAGS [VALUE]] "
+                           "[--sort COLUMN [--desc]] [--columns ID,ID...] [--sql]";
 
 int CmdDiscs(const Args &args)
 {
@@ -162,15 +266,12 @@ int CmdDiscs(const Args &args)
     // taken from it.
     if (exists && !db.OpenCollectionFile(o.file, CDbConnection::openShared))
         return Fail("Could not open file " + o.file + ": " + db.GetErrorText());
-    if (o.person) {
-        db.SetCurrentPersonId(*o.person);
-    } else if (db.IsOpen() && db.QueryValue("SELECT count(*) FROM person").AsInt() == 1) {
-        // A file kept by one person: that person's collection.
-        db.SetCurrentPersonId(static_cast<long>(db.QueryValue("SELECT personid FROM person").AsInt(-1)));
-    }
+    ChooseListingPerson(db, o.person);
 
     CDVDMovieQuery query(&db);
     BuildDiscsQuery(o, query);
+    if (o.sortColumn || !o.columns.empty())
+        return PrintListRows(db, o, query);
     std::string tables;
     query.GetTables(tables);
     if (o.sqlOnly) {

@@ -15,6 +15,7 @@ const std::vector<QuillctlCommand> &QuillctlCommands()
         {"compact", "FILE", CmdCompact},
         {"repair", "FILE", CmdRepair},
         {"discs", kDiscsUsage, CmdDiscs},
+        {"tree", kTreeUsage, CmdTree},
         {"page", kPageUsage, CmdPage},
     };
     return commands;
