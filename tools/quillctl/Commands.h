@@ -43,3 +43,5 @@ int CmdCompact(const Args &args);
 int CmdRepair(const Args &args);
 int CmdPage(const Args &args);
 extern const char kPageUsage[];
+int CmdDemo(const Args &args);
+extern const char kDemoUsage[];

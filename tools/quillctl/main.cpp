@@ -17,6 +17,7 @@ const std::vector<QuillctlCommand> &QuillctlCommands()
         {"discs", kDiscsUsage, CmdDiscs},
         {"tree", kTreeUsage, CmdTree},
         {"page", kPageUsage, CmdPage},
+        {"demo", kDemoUsage, CmdDemo},
     };
     return commands;
 }
