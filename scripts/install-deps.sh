@@ -6,12 +6,13 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
   libsqlite3-dev sqlite3
-  libgumbo-dev
+  libgumbo-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
   libqt6sql6-sqlite libqt6svg6 qt6-qpa-plugins libgl1-mesa-dev
   xvfb xauth x11-utils imagemagick
+  desktop-file-utils shared-mime-info dpkg-dev fakeroot file
 )
 
 missing=()
