@@ -41,8 +41,11 @@ if [ "$with_program" = 1 ]; then
     ldd "$prefix/bin/quill" | grep -q "not found" && fail "installed quill misses a library"
     desktop-file-validate "$prefix/share/applications/quill.desktop" || fail "installed desktop file"
     grep -q "^Exec=quill %f$" "$prefix/share/applications/quill.desktop" || fail "Exec line"
-    if [ -d "$source/res/Themes" ]; then
-        [ -d "$prefix/share/quill/Themes" ] || fail "themes not installed"
+    if [ -d "$source/res/Themes/Default" ]; then
+        [ -f "$prefix/share/quill/Themes/Default/dvd.html" ] || fail "themes not installed"
+    fi
+    if [ -f "$source/res/no_cover.gif" ]; then
+        [ -f "$prefix/share/quill/no_cover.gif" ] || fail "no-cover picture not installed"
     fi
 fi
 echo ok
