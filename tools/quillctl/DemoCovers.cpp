@@ -7,6 +7,8 @@
 
 #include <zlib.h>
 
+#include "DemoRandom.h"
+
 namespace {
 
 struct Rgb {
@@ -133,21 +135,7 @@ std::vector<std::string> Wrap(const std::string &text, size_t width)
     return lines;
 }
 
-// A small deterministic source of numbers for the picture's details.
-struct Mixer {
-    uint64_t state;
-    uint64_t Next()
-    {
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    double Unit() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
-    int Range(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint64_t>(hi - lo + 1)); }
-};
-
-void Gradient(RgbImage &im, const Rgb *pal, Mixer &mix)
+void Gradient(RgbImage &im, const Rgb *pal, CDemoRandom &mix)
 {
     const double cx = im.width * (0.3 + 0.4 * mix.Unit()), cy = im.height * (0.18 + 0.2 * mix.Unit());
     const double radius = mix.Range(30, 60);
@@ -163,7 +151,7 @@ void Gradient(RgbImage &im, const Rgb *pal, Mixer &mix)
         }
 }
 
-void Stripes(RgbImage &im, const Rgb *pal, Mixer &mix)
+void Stripes(RgbImage &im, const Rgb *pal, CDemoRandom &mix)
 {
     const int width = mix.Range(12, 30);
     const double slope = 0.4 + mix.Unit();
@@ -178,7 +166,7 @@ void Stripes(RgbImage &im, const Rgb *pal, Mixer &mix)
         }
 }
 
-void Rings(RgbImage &im, const Rgb *pal, Mixer &mix)
+void Rings(RgbImage &im, const Rgb *pal, CDemoRandom &mix)
 {
     const double cx = im.width * mix.Unit(), cy = im.height * 0.5 * mix.Unit();
     const double spacing = mix.Range(8, 18);
@@ -190,14 +178,14 @@ void Rings(RgbImage &im, const Rgb *pal, Mixer &mix)
         }
 }
 
-void Tiles(RgbImage &im, const Rgb *pal, Mixer &mix)
+void Tiles(RgbImage &im, const Rgb *pal, CDemoRandom &mix)
 {
     const int size = mix.Range(18, 40);
     const uint64_t salt = mix.Next();
     for (int y = 0; y < im.height; ++y)
         for (int x = 0; x < im.width; ++x) {
             const int tx = x / size, ty = y / size;
-            Mixer cell{salt ^ (static_cast<uint64_t>(tx) * 73856093u) ^ (static_cast<uint64_t>(ty) * 19349663u)};
+            CDemoRandom cell(salt ^ (static_cast<uint64_t>(tx) * 73856093u) ^ (static_cast<uint64_t>(ty) * 19349663u));
             Rgb c = Mix(pal[0], pal[1], cell.Unit());
             if (cell.Unit() < 0.08)
                 c = pal[2];
@@ -207,7 +195,7 @@ void Tiles(RgbImage &im, const Rgb *pal, Mixer &mix)
         }
 }
 
-void Horizon(RgbImage &im, const Rgb *pal, Mixer &mix)
+void Horizon(RgbImage &im, const Rgb *pal, CDemoRandom &mix)
 {
     const double phase1 = mix.Unit() * 6.28, phase2 = mix.Unit() * 6.28;
     const double base1 = im.height * 0.45, base2 = im.height * 0.55;
@@ -303,7 +291,7 @@ bool WriteFile(const std::string &path, const std::vector<uint8_t> &bytes)
 RgbImage DrawDemoCover(const DemoCoverSpec &spec)
 {
     RgbImage image(kDemoCoverWidth, kDemoCoverHeight);
-    Mixer mix{spec.seed};
+    CDemoRandom mix(spec.seed);
     const Rgb *palette = kPalettes[mix.Next() % kPaletteCount];
     switch (mix.Next() % kDemoCoverStyles) {
     case 0: Gradient(image, palette, mix); break;
