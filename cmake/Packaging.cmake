@@ -31,7 +31,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "video")
 # two libraries are found beside it through the run path.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${CMAKE_BINARY_DIR}/lib")
+# Qt loads its display plugins at run time, where the link does not show them.
+if(TARGET quill)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+endif()
 # The collection file type and the menu entry take effect through the
 # triggers of these packages.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, sqlite3")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, libqt6svg6, sqlite3")
 include(CPack)

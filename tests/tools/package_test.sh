@@ -31,6 +31,7 @@ for lib in libc6 libsqlite3-0 libgumbo; do
 done
 if [ "$with_program" = 1 ]; then
     echo "$depends" | grep -q "libqt6widgets6" || fail "Depends lacks Qt: $depends"
+    echo "$depends" | grep -q "qt6-qpa-plugins" || fail "Depends lacks the display plugins: $depends"
 fi
 [ "$(dpkg-deb --field "$deb" Package)" = "dvd-quill" ] || fail "package name"
 echo ok
