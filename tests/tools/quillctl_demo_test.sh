@@ -65,13 +65,17 @@ if command -v identify >/dev/null 2>&1; then
 fi
 
 # Deterministic: a second run gives the same rows and the same pictures; the
-# pictures of a bigger earlier run do not stay behind.
+# pictures of a bigger earlier run do not stay behind. A file is replaced only
+# when asked.
 q .dump >"$dir/first.sql"
 (cd "$covers" && cksum * ) >"$dir/first.sum"
-"$quillctl" demo "$x" --discs 120 >/dev/null || fail "demo 120"
+"$quillctl" demo "$x" --discs 120 2>"$dir/err" && fail "an existing file was overwritten unasked"
+grep -q "exists" "$dir/err" || fail "refusal message: $(cat "$dir/err")"
+q .dump | cmp -s - "$dir/first.sql" || fail "a refused run changed the file"
+"$quillctl" demo "$x" --discs 120 --replace >/dev/null || fail "demo 120"
 [ "$(q "SELECT count(*) FROM dvd")" = "120" ] || fail "--discs 120"
 [ "$(q "PRAGMA integrity_check")" = "ok" ] || fail "integrity 120"
-"$quillctl" demo "$x" >/dev/null || fail "demo again"
+"$quillctl" demo --replace "$x" >/dev/null || fail "demo again"
 q .dump >"$dir/second.sql"
 (cd "$covers" && cksum * ) >"$dir/second.sum"
 cmp -s "$dir/first.sql" "$dir/second.sql" || fail "rows differ between runs: $(diff "$dir/first.sql" "$dir/second.sql" | head -5)"

@@ -44,6 +44,7 @@ const char *const kLocations[] = {"Living room shelf", "Bedroom cabinet", "Attic
 struct DemoOptions {
     std::string file;
     long discs = kDefaultDiscs;
+    bool replace = false; // an existing file is never overwritten unasked
 };
 
 bool ParseDemoOptions(const Args &args, DemoOptions &o)
@@ -55,6 +56,8 @@ bool ParseDemoOptions(const Args &args, DemoOptions &o)
             o.discs = std::stol(args[++i]);
             if (o.discs < 1 || o.discs > kMostDiscs)
                 return false;
+        } else if (args[i] == "--replace") {
+            o.replace = true;
         } else if (!args[i].empty() && args[i][0] != '-' && o.file.empty()) {
             o.file = args[i];
         } else {
@@ -291,15 +294,27 @@ fs::path DemoCoverDirectory(const std::string &file)
     return path.parent_path() / (path.stem().string() + " Cover Art");
 }
 
+// A half-written demonstration is no use to anybody: the file goes.
+int FailAndRemove(CQuillDatabase &db, const std::string &file, const std::string &message)
+{
+    db.CloseCollection();
+    std::error_code ignored;
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        fs::remove(file + suffix, ignored);
+    return Fail(message);
+}
+
 } // namespace
 
-const char kDemoUsage[] = "FILE [--discs N]";
+const char kDemoUsage[] = "FILE [--discs N] [--replace]";
 
 int CmdDemo(const Args &args)
 {
     DemoOptions o;
     if (!ParseDemoOptions(args, o))
         return Usage("demo");
+    if (fs::exists(o.file) && !o.replace)
+        return Fail(o.file + " exists; --replace overwrites it with the demonstration");
     CConsoleMessages ui;
     if (!CQuillDatabase::CreateCollection(o.file, ui))
         return 1;
@@ -335,11 +350,9 @@ int CmdDemo(const Args &args)
         writer.AddBiographies(12);
         Require(transaction.Commit(), db, "commit");
     } catch (const DemoFailed &failure) {
-        db.CloseCollection();
-        return Fail("the demonstration collection could not be written (" + failure.what + ")");
+        return FailAndRemove(db, o.file, "the demonstration collection could not be written (" + failure.what + ")");
     } catch (const fs::filesystem_error &failure) {
-        db.CloseCollection();
-        return Fail(failure.what());
+        return FailAndRemove(db, o.file, failure.what());
     }
     db.CloseCollection();
     std::printf("Created %s: %ld discs of %ld movies, %ld covers in %s\n", o.file.c_str(), writer.Discs(),
