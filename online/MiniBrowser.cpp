@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineProfile>
 
@@ -42,12 +43,12 @@ bool CBrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type,
 CMiniBrowser::CMiniBrowser(QWidget *parent, QWebEngineProfile *profile) : QWebEngineView(parent)
 {
     setPage(new CBrowserPage(profile ? profile : QWebEngineProfile::defaultProfile(), this));
-    connect(this, &QWebEngineView::loadProgress, this, &CMiniBrowser::progressChanged);
+    connect(this, &QWebEngineView::loadProgress, this, [this](int percent) { OnProgressChange(percent); });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
-        emit progressChanged(-1);
+        OnProgressChange(-1);
         OnLoadFinished(ok);
     });
-    connect(this, &QWebEngineView::titleChanged, this, &CMiniBrowser::captionChanged);
+    connect(this, &QWebEngineView::titleChanged, this, [this](const QString &title) { OnTitleChange(title); });
 }
 
 CMiniBrowser::~CMiniBrowser() = default;
@@ -105,6 +106,10 @@ bool CMiniBrowser::OnBeforeNavigate(const QUrl &url, QWebEnginePage::NavigationT
 }
 
 void CMiniBrowser::OnDocumentComplete(const std::string &) {}
+
+void CMiniBrowser::OnTitleChange(const QString &title) { emit captionChanged(title); }
+
+void CMiniBrowser::OnProgressChange(int percent) { emit progressChanged(percent); }
 
 void CMiniBrowser::OnLoadFinished(bool) { ParseShownPage(); }
 

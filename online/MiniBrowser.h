@@ -75,6 +75,10 @@ protected:
     // Called with the parsed document of every page that finished loading
     // and is processed; the default does nothing.
     virtual void OnDocumentComplete(const std::string &url);
+    // The page's title and the download progress (-1: the load ended); the
+    // preview pane keeps both to itself.
+    virtual void OnTitleChange(const QString &title);
+    virtual void OnProgressChange(int percent);
     // A finished load; the page view answers it itself for its own pages.
     virtual void OnLoadFinished(bool ok);
     void ParseShownPage();
