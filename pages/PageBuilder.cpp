@@ -289,8 +289,11 @@ void FillDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long dvdid
 
     std::string text;
     try {
+        bool fresh = true; // the body is still as prepared
         for (bool more = rows.MoveFirst(); more && !rows.IsEOF(); more = report && rows.MoveNext()) {
-            body.SetInnerHTML(prepared);
+            if (!fresh)
+                body.SetInnerHTML(prepared);
+            fresh = false;
             const IHTMLElementCollection all(document.GetAll());
             const PageValues values = RowValues(db, rows, report, all, options.formatDate);
             SetElementsDate(all, "releasedate", rows.m_dtReleaseDate, options.formatDate);

@@ -260,9 +260,12 @@ void PageViewsTest::browserPostsAndParsesItsPages()
     QCOMPARE(browser->url(), QUrl());
     QVERIFY(complete.wait(20000));
     QCOMPARE(complete.last().at(1).toBool(), true);
-    QCOMPARE(server.requests.size(), 1);
-    const QByteArray request = server.requests.first();
-    QVERIFY2(request.startsWith("POST /search"), request.constData());
+    // The page's request (the engine may ask for an icon as well).
+    QByteArray request;
+    for (const QByteArray &seen : server.requests)
+        if (seen.startsWith("POST "))
+            request = seen;
+    QVERIFY2(request.startsWith("POST /search"), server.requests.value(0).constData());
     QVERIFY(request.toLower().contains("content-type: application/x-www-form-urlencoded"));
     QVERIFY(request.endsWith("q=heat&x=1"));
     QCOMPARE(browser->GetLocationURL(), address);
