@@ -241,4 +241,17 @@ void CHtmlRepeater::ApplyNextChunk(const IHTMLElementCollection &all)
     ++m_nCursor;
 }
 
+std::string CHtmlRepeater::MarkNextChunk(const IHTMLElementCollection &all, const std::string &mark)
+{
+    if (!m_bValid || m_nCursor >= m_chunks.size())
+        return {};
+    IHTMLElement span = ElementById(all, m_strSpanId);
+    if (span.IsNull()) {
+        ++m_nCursor;
+        return {};
+    }
+    span.SetInnerText(mark);
+    return m_chunks[m_nCursor++];
+}
+
 } // namespace quill

@@ -160,7 +160,7 @@ void PageViewsTest::showsDiscThenPersonFromItsLink()
     QVERIFY(BodyText(*view).contains(QStringLiteral("Vincent Hanna")));
     QVERIFY(captions.count() && captions.last().first().toString() == QStringLiteral("Heat"));
     const QString link = QString::fromLatin1(kInternalPrefix) + QStringLiteral("actor/name/Robert%20De%20Niro");
-    QVERIFY(view->GetShownHtml().contains(QStringLiteral("href=\"") + link + QLatin1Char('"')));
+    QVERIFY(view->GetShownHtml().contains(QStringLiteral("HREF=\"") + link + QLatin1Char('"')));
 
     // The person page, reached as a click on the link would reach it.
     QVERIFY(WaitShown(*view, [&] { view->ShowAddress(link); }));
