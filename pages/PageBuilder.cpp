@@ -289,8 +289,11 @@ void FillDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long dvdid
 
     std::string text;
     try {
+        bool fresh = true; // the body is still as prepared
         for (bool more = rows.MoveFirst(); more && !rows.IsEOF(); more = report && rows.MoveNext()) {
-            body.SetInnerHTML(prepared);
+            if (!fresh)
+                body.SetInnerHTML(prepared);
+            fresh = false;
             const IHTMLElementCollection all(document.GetAll());
             const PageValues values = RowValues(db, rows, report, all, options.formatDate);
             SetElementsDate(all, "releasedate", rows.m_dtReleaseDate, options.formatDate);
@@ -299,9 +302,18 @@ void FillDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long dvdid
                 cover = options.noCoverImage;
             SetElementsSrc(all, "coverart", cover.empty() ? std::string() : FileUrl(cover));
             ApplyValues(all, values);
-            for (CHtmlRepeater &span : spans)
-                span.ApplyNextChunk(all);
-            text += body.GetInnerHTML() + "<BR>\n";
+            // Each span's chunk goes in as a mark and is put in place in
+            // the row's text, so the chunks are parsed once with the page.
+            std::vector<std::pair<std::string, std::string>> chunks;
+            for (size_t i = 0; i < spans.size(); ++i) {
+                std::string mark = "$$IC" + std::to_string(i) + "$$";
+                std::string chunk = spans[i].MarkNextChunk(all, mark);
+                chunks.emplace_back(std::move(mark), std::move(chunk));
+            }
+            std::string row = body.GetInnerHTML();
+            for (const auto &[mark, chunk] : chunks)
+                row = quilltext::ReplaceAll(std::move(row), mark, chunk);
+            text += row + "<BR>\n";
             if (page.title.empty())
                 page.title = report ? kReportTitle : rows.m_strTitle;
             progress();
@@ -315,11 +327,13 @@ void FillDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long dvdid
         page.title = kReportTitle;
     text = ResolveMarkers(std::move(text));
     if (report) {
-        body.SetInnerHTML(prepared);
         page.html = ReportHead(document, page.baseUrl) + text + "</BODY></HTML>";
     } else {
-        body.SetInnerHTML(text);
-        page.html = SerializeHtmlDocument(document.GetDispatch());
+        // The page is the template around the filled body; the body's text
+        // goes in as it is rather than through another parse.
+        const std::string mark = "$$IBODY$$";
+        body.SetInnerText(mark);
+        page.html = quilltext::ReplaceAll(SerializeHtmlDocument(document.GetDispatch()), mark, text);
     }
 }
 

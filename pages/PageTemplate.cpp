@@ -102,9 +102,24 @@ std::string StripNumberSuffix(const std::string &title)
 
 std::string DefaultPageDate(const COleDateTime &date) { return DateToUserText(date, true); }
 
+namespace {
+
+// Sets page text (values are escaped, links still in marker form). Text with
+// no tag, entity or line break reads the same as text, which spares the
+// fragment parser for most values.
+void SetPageHtml(IHTMLElement &element, const std::string &html)
+{
+    if (html.find_first_of("<&\r\n") == std::string::npos)
+        element.SetInnerText(html);
+    else
+        element.SetInnerHTML(html);
+}
+
+} // namespace
+
 void SetElementsHtml(const IHTMLElementCollection &all, const std::string &id, const std::string &value)
 {
-    ForEachWithId(all, id, [&](IHTMLElement &element) { element.SetInnerHTML(value + " "); });
+    ForEachWithId(all, id, [&](IHTMLElement &element) { SetPageHtml(element, value + " "); });
 }
 
 void SetElementsSrc(const IHTMLElementCollection &all, const std::string &id, const std::string &source)
@@ -123,7 +138,7 @@ void SetElementsDate(const IHTMLElementCollection &all, const std::string &id, c
                      const DateFormatter &format)
 {
     const std::string text = date.IsValid() ? PageText(format ? format(date) : DefaultPageDate(date)) : std::string();
-    ForEachWithId(all, id, [&](IHTMLElement &element) { element.SetInnerHTML(text); });
+    ForEachWithId(all, id, [&](IHTMLElement &element) { SetPageHtml(element, text); });
 }
 
 void ApplyValues(const IHTMLElementCollection &all, const PageValues &values)
@@ -140,7 +155,7 @@ void ApplyValues(const IHTMLElementCollection &all, const PageValues &values)
             targets.emplace_back(element, &value->second);
     }
     for (auto &[element, value] : targets)
-        element.SetInnerHTML(*value + " ");
+        SetPageHtml(element, *value + " ");
 }
 
 CHtmlRepeater::CHtmlRepeater(const IHTMLElementCollection &all, const std::string &spanId, const std::string &itemId,
@@ -224,6 +239,19 @@ void CHtmlRepeater::ApplyNextChunk(const IHTMLElementCollection &all)
     if (!span.IsNull())
         span.SetInnerHTML(m_chunks[m_nCursor]);
     ++m_nCursor;
+}
+
+std::string CHtmlRepeater::MarkNextChunk(const IHTMLElementCollection &all, const std::string &mark)
+{
+    if (!m_bValid || m_nCursor >= m_chunks.size())
+        return {};
+    IHTMLElement span = ElementById(all, m_strSpanId);
+    if (span.IsNull()) {
+        ++m_nCursor;
+        return {};
+    }
+    span.SetInnerText(mark);
+    return m_chunks[m_nCursor++];
 }
 
 } // namespace quill

@@ -66,6 +66,11 @@ public:
     // the repeater was made on, or a fresh copy of it).
     void ApplyNextChunk(const IHTMLElementCollection &all);
     void ApplyNextChunk() { ApplyNextChunk(m_all); }
+    // The same in two steps, for a page that is serialised right after: the
+    // span receives the text `mark` and the chunk comes back, to be put in
+    // place of the mark in the serialised page. Spares parsing every chunk
+    // on its own. Empty (and no mark) when there is no chunk to apply.
+    std::string MarkNextChunk(const IHTMLElementCollection &all, const std::string &mark);
     const std::string &GetSpanId() const { return m_strSpanId; }
 
 private:

@@ -71,7 +71,7 @@ TEST_F(FilledPages, DiscPageWithLinksStatusAndText)
     EXPECT_EQ(html.find("<IMG"), std::string::npos) << html;
     EXPECT_EQ(html.find("<b>"), std::string::npos) << html;
     EXPECT_NE(html.find("$$D$$script$$E$$"), std::string::npos) << html;
-    EXPECT_NE(html.find(std::string("<A href=\"") + kInternalPrefix + "actor/name/Zo%c3%ab\">Zoë</A>"),
+    EXPECT_NE(html.find(std::string("<A HREF=\"") + kInternalPrefix + "actor/name/Zo%c3%ab\">Zoë</A>"),
               std::string::npos)
         << html;
     EXPECT_NE(html.find("category/name/A\">A</A></SPAN><SPAN id=separator>, </SPAN>"), std::string::npos) << html;

@@ -1,0 +1,133 @@
+#include "online/MiniBrowser.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineProfile>
+
+#include "app/QtStrings.h"
+
+namespace {
+
+// The zoom of each text size, smallest first.
+constexpr double kTextZoom[] = {0.7, 0.85, 1.0, 1.2, 1.45};
+
+// "Name: value" lines, each ended by a line feed (or a CR LF).
+void AddHeaderLines(QWebEngineHttpRequest &request, const std::string &headers)
+{
+    const QStringList lines = ToQString(headers).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString line : lines) {
+        line = line.trimmed();
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon <= 0)
+            continue;
+        request.setHeader(line.left(colon).trimmed().toLatin1(), line.mid(colon + 1).trimmed().toUtf8());
+    }
+}
+
+} // namespace
+
+CBrowserPage::CBrowserPage(QWebEngineProfile *profile, CMiniBrowser *view)
+    : QWebEnginePage(profile, view), m_pView(view)
+{
+}
+
+bool CBrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    if (!isMainFrame)
+        return true;
+    return m_pView->OnBeforeNavigate(url, type);
+}
+
+CMiniBrowser::CMiniBrowser(QWidget *parent, QWebEngineProfile *profile) : QWebEngineView(parent)
+{
+    setPage(new CBrowserPage(profile ? profile : QWebEngineProfile::defaultProfile(), this));
+    connect(this, &QWebEngineView::loadProgress, this, [this](int percent) { OnProgressChange(percent); });
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        OnProgressChange(-1);
+        OnLoadFinished(ok);
+    });
+    connect(this, &QWebEngineView::titleChanged, this, [this](const QString &title) { OnTitleChange(title); });
+}
+
+CMiniBrowser::~CMiniBrowser() = default;
+
+void CMiniBrowser::Navigate2(const std::string &url, const std::string &headers, const std::string &body)
+{
+    QWebEngineHttpRequest request(QUrl(ToQString(url)));
+    if (!body.empty()) {
+        request.setMethod(QWebEngineHttpRequest::Post);
+        request.setPostData(QByteArray(body.data(), static_cast<qsizetype>(body.size())));
+    }
+    AddHeaderLines(request, headers);
+    QMetaObject::invokeMethod(
+        this,
+        [this, request] {
+            m_visits.BeforeNavigate(ToStdString(request.url().toString()));
+            load(request);
+        },
+        Qt::QueuedConnection);
+}
+
+std::string CMiniBrowser::GetLocationURL() { return ToStdString(url().toString()); }
+
+CHtmlDispatch CMiniBrowser::GetHtmlDocument() { return m_document; }
+
+void CMiniBrowser::MessageBox(const std::string &text)
+{
+    QMessageBox::information(this, window()->windowTitle(), ToQString(text));
+}
+
+void CMiniBrowser::NavigateNow(const QString &address)
+{
+    setUrl(QUrl::fromUserInput(address));
+}
+
+void CMiniBrowser::RefreshPage()
+{
+    m_visits.Refresh();
+    reload();
+}
+
+void CMiniBrowser::SetTextSize(TextSize size)
+{
+    m_textSize = size;
+    setZoomFactor(kTextZoom[size]);
+}
+
+void CMiniBrowser::SavePageAs(const QString &path) { page()->save(path, QWebEngineDownloadRequest::SingleHtmlSaveFormat); }
+
+bool CMiniBrowser::OnBeforeNavigate(const QUrl &url, QWebEnginePage::NavigationType)
+{
+    m_visits.BeforeNavigate(ToStdString(url.toString()));
+    emit navigating(url.toString());
+    return true;
+}
+
+void CMiniBrowser::OnDocumentComplete(const std::string &) {}
+
+void CMiniBrowser::OnTitleChange(const QString &title) { emit captionChanged(title); }
+
+void CMiniBrowser::OnProgressChange(int percent) { emit progressChanged(percent); }
+
+void CMiniBrowser::OnLoadFinished(bool) { ParseShownPage(); }
+
+void CMiniBrowser::ParseShownPage()
+{
+    // toHtml answers later; a newer load makes an older answer stale.
+    const int serial = ++m_nLoadSerial;
+    const QUrl shown = url();
+    QPointer<CMiniBrowser> self(this);
+    page()->toHtml([self, serial, shown](const QString &html) {
+        if (!self || serial != self->m_nLoadSerial)
+            return;
+        const std::string address = ToStdString(shown.toString());
+        self->m_document = ParseHtmlDocument(ToStdString(html), address);
+        const bool processed = self->m_visits.DocumentComplete(address);
+        emit self->secureChanged(quill::IsSecureAddress(address));
+        if (processed)
+            self->OnDocumentComplete(address);
+        emit self->documentComplete(shown.toString(), processed);
+    });
+}

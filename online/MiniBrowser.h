@@ -1,0 +1,91 @@
+// The program's web browser view: a WebEngine view that filters and vendors
+// drive through the CHtmlView interface. Each finished page is parsed into a
+// quillhtml document, which GetHtmlDocument hands out and OnDocumentComplete
+// announces (automatic retrieval hooks in there).
+#pragma once
+
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "filter/HtmlView.h"
+#include "pages/BrowserVisits.h"
+
+class CMiniBrowser;
+
+// The page of a browser view: asks the view before every main-frame
+// navigation.
+class CBrowserPage : public QWebEnginePage {
+    Q_OBJECT
+public:
+    CBrowserPage(QWebEngineProfile *profile, CMiniBrowser *view);
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+
+private:
+    CMiniBrowser *m_pView;
+};
+
+class CMiniBrowser : public QWebEngineView, public CHtmlView {
+    Q_OBJECT
+public:
+    // Text sizes of the "Text size" menu, largest first.
+    enum TextSize { textSmallest = 0, textSmaller, textMedium, textLarge, textLargest };
+
+    // A null profile is the default (normal browsing) profile.
+    explicit CMiniBrowser(QWidget *parent = nullptr, QWebEngineProfile *profile = nullptr);
+    ~CMiniBrowser() override;
+
+    // CHtmlView. Navigate2 is queued to the event loop, so a filter that
+    // asks for a page never sees it load inside its own call.
+    void Navigate2(const std::string &url, const std::string &headers = std::string(),
+                   const std::string &body = std::string()) override;
+    std::string GetLocationURL() override;
+    CHtmlDispatch GetHtmlDocument() override;
+    void MessageBox(const std::string &text) override;
+
+    // Loads an address now (the address bar, favourites, internal pages).
+    void NavigateNow(const QString &address);
+    // Processes the page again once it has loaded.
+    void RefreshPage();
+    void SetTextSize(TextSize size);
+    TextSize GetTextSize() const { return m_textSize; }
+    void SavePageAs(const QString &path);
+
+    const quill::CBrowserVisits &GetVisits() const { return m_visits; }
+
+    // Before-navigate of a main-frame navigation; false cancels it. Page
+    // views intercept their internal addresses here.
+    virtual bool OnBeforeNavigate(const QUrl &url, QWebEnginePage::NavigationType type);
+
+signals:
+    // A page finished loading and its document was parsed; `processed` is
+    // false for a repeated notification of the page processed last.
+    void documentComplete(const QString &url, bool processed);
+    // The address a navigation is going to.
+    void navigating(const QString &url);
+    // Download progress in percent; -1 when the load ended.
+    void progressChanged(int percent);
+    // Whether the page shown is a secure page.
+    void secureChanged(bool secure);
+    // The view's caption: the page's title.
+    void captionChanged(const QString &caption);
+
+protected:
+    // Called with the parsed document of every page that finished loading
+    // and is processed; the default does nothing.
+    virtual void OnDocumentComplete(const std::string &url);
+    // The page's title and the download progress (-1: the load ended); the
+    // preview pane keeps both to itself.
+    virtual void OnTitleChange(const QString &title);
+    virtual void OnProgressChange(int percent);
+    // A finished load; the page view answers it itself for its own pages.
+    virtual void OnLoadFinished(bool ok);
+    void ParseShownPage();
+
+private:
+    quill::CBrowserVisits m_visits;
+    CHtmlDispatch m_document;
+    TextSize m_textSize = textMedium;
+    int m_nLoadSerial = 0;
+};

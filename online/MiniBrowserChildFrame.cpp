@@ -1,0 +1,252 @@
+#include "online/MiniBrowserChildFrame.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include "app/QtStrings.h"
+#include "online/MiniBrowser.h"
+
+const char CMiniBrowserChildFrame::kWindowTitle[] = "Quill Browser";
+
+CMiniBrowserChildFrame::CMiniBrowserChildFrame(QWidget *parent, const QString &favoritesPath)
+    : QMainWindow(parent), m_pBrowser(new CMiniBrowser(this)), m_favorites(favoritesPath)
+{
+    setWindowTitle(QString::fromLatin1(kWindowTitle));
+    setCentralWidget(m_pBrowser);
+
+    m_pAddress = new QComboBox;
+    m_pAddress->setEditable(true);
+    m_pAddress->setInsertPolicy(QComboBox::NoInsert);
+    m_pAddress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_pAddress->lineEdit(), &QLineEdit::returnPressed, this, &CMiniBrowserChildFrame::OnAddressChosen);
+    connect(m_pAddress, &QComboBox::activated, this, &CMiniBrowserChildFrame::OnAddressChosen);
+
+    m_pProgress = new QProgressBar;
+    m_pProgress->setRange(0, 100);
+    m_pProgress->setMaximumWidth(160);
+    m_pProgress->hide();
+    m_pPadlock = new QLabel;
+    m_pPadlock->setPixmap(style()->standardIcon(QStyle::SP_DialogYesButton).pixmap(16, 16));
+    m_pPadlock->setToolTip(QStringLiteral("Secure page"));
+    m_pPadlock->hide();
+    statusBar()->addPermanentWidget(m_pProgress);
+    statusBar()->addPermanentWidget(m_pPadlock);
+
+    CreateActions();
+    CreateMenus();
+    m_favorites.Load();
+    RefreshFavoritesMenu();
+
+    connect(m_pBrowser, &CMiniBrowser::navigating, this, [this](const QString &url) {
+        // The address bar shows where the view goes, without listing it yet.
+        m_pAddress->setEditText(url);
+    });
+    connect(m_pBrowser, &CMiniBrowser::progressChanged, this, [this](int percent) {
+        m_pProgress->setVisible(percent >= 0 && percent < 100);
+        if (percent >= 0)
+            m_pProgress->setValue(percent);
+    });
+    connect(m_pBrowser, &CMiniBrowser::secureChanged, m_pPadlock, &QLabel::setVisible);
+    connect(m_pBrowser, &CMiniBrowser::captionChanged, this, [this](const QString &title) {
+        setWindowTitle(title.isEmpty() ? QString::fromLatin1(kWindowTitle) : title);
+    });
+    connect(m_pBrowser, &CMiniBrowser::documentComplete, this, &CMiniBrowserChildFrame::OnDocumentComplete);
+    connect(m_pBrowser->page(), &QWebEnginePage::linkHovered, statusBar(),
+            [this](const QString &link) { statusBar()->showMessage(link); });
+}
+
+void CMiniBrowserChildFrame::CreateActions()
+{
+    QToolBar *bar = addToolBar(QStringLiteral("Browser"));
+    bar->setObjectName(QStringLiteral("BrowserBar"));
+    bar->addAction(m_pBrowser->pageAction(QWebEnginePage::Back));
+    bar->addAction(m_pBrowser->pageAction(QWebEnginePage::Forward));
+    bar->addAction(m_pBrowser->pageAction(QWebEnginePage::Stop));
+    QAction *refresh = bar->addAction(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("&Refresh"));
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    refresh->setObjectName(QStringLiteral("Refresh"));
+    connect(refresh, &QAction::triggered, m_pBrowser, &CMiniBrowser::RefreshPage);
+    bar->addWidget(m_pAddress);
+    QAction *go = bar->addAction(QStringLiteral("Go"));
+    connect(go, &QAction::triggered, this, &CMiniBrowserChildFrame::OnAddressChosen);
+}
+
+void CMiniBrowserChildFrame::CreateMenus()
+{
+    auto add = [this](QMenu *menu, const QString &text, const QKeySequence &keys, auto slot) {
+        QAction *action = menu->addAction(text);
+        action->setShortcut(keys);
+        action->setObjectName(QString(text).remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0));
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    add(file, QStringLiteral("&Open..."), QKeySequence(QStringLiteral("Ctrl+O")), &CMiniBrowserChildFrame::OnOpen);
+    add(file, QStringLiteral("&Save HTML..."), QKeySequence(QStringLiteral("Ctrl+S")), &CMiniBrowserChildFrame::OnSave);
+    add(file, QStringLiteral("HTML &Source"), QKeySequence(), &CMiniBrowserChildFrame::OnViewSource);
+    add(file, QStringLiteral("Page Properties"), QKeySequence(QStringLiteral("Alt+P")),
+        &CMiniBrowserChildFrame::OnPageProperties);
+
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    add(edit, QStringLiteral("Cu&t"), QKeySequence(QStringLiteral("Ctrl+X")), [this] { OnCopyCut(true); });
+    add(edit, QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C")), [this] { OnCopyCut(false); });
+    add(edit, QStringLiteral("&Paste"), QKeySequence(QStringLiteral("Ctrl+V")), &CMiniBrowserChildFrame::OnPaste);
+    add(edit, QStringLiteral("Select A&ll"), QKeySequence(QStringLiteral("Ctrl+A")),
+        [this] { m_pBrowser->triggerPageAction(QWebEnginePage::SelectAll); });
+    add(edit, QStringLiteral("&Find..."), QKeySequence(QStringLiteral("Ctrl+F")), &CMiniBrowserChildFrame::OnFind);
+
+    QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
+    QMenu *sizes = view->addMenu(QStringLiteral("Text size"));
+    auto *group = new QActionGroup(this);
+    const struct {
+        const char *text;
+        CMiniBrowser::TextSize size;
+    } levels[] = {{"Lar&gest", CMiniBrowser::textLargest},
+                  {"&Large", CMiniBrowser::textLarge},
+                  {"&Medium", CMiniBrowser::textMedium},
+                  {"&Smaller", CMiniBrowser::textSmaller},
+                  {"Sm&allest", CMiniBrowser::textSmallest}};
+    for (const auto &level : levels) {
+        QAction *action = sizes->addAction(QString::fromLatin1(level.text));
+        action->setCheckable(true);
+        action->setChecked(level.size == m_pBrowser->GetTextSize());
+        group->addAction(action);
+        const CMiniBrowser::TextSize size = level.size;
+        connect(action, &QAction::triggered, this, [this, size] { m_pBrowser->SetTextSize(size); });
+    }
+
+    m_pFavoritesMenu = menuBar()->addMenu(QStringLiteral("F&avorites"));
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    m_pHomepage = help->addAction(QStringLiteral("DVD Quill Homepage"));
+    m_pHomepage->setEnabled(false);
+    connect(m_pHomepage, &QAction::triggered, this, [this] { m_pBrowser->NavigateNow(m_strHomepage); });
+}
+
+void CMiniBrowserChildFrame::SetHomepage(const QString &address)
+{
+    m_strHomepage = address;
+    m_pHomepage->setEnabled(!address.isEmpty());
+}
+
+void CMiniBrowserChildFrame::RefreshFavoritesMenu()
+{
+    m_pFavoritesMenu->clear();
+    m_pFavoritesMenu->addAction(QStringLiteral("&Add to Favorites..."), this,
+                                &CMiniBrowserChildFrame::OnAddToFavorites);
+    if (!m_favorites.GetFavorites().isEmpty())
+        m_pFavoritesMenu->addSeparator();
+    for (const CFavorite &favorite : m_favorites.GetFavorites()) {
+        const QString address = favorite.address;
+        m_pFavoritesMenu->addAction(favorite.title, this, [this, address] { m_pBrowser->NavigateNow(address); });
+    }
+}
+
+bool CMiniBrowserChildFrame::AddFavorite(const QString &title, const QString &address)
+{
+    const bool saved = m_favorites.Add({title, address});
+    RefreshFavoritesMenu();
+    return saved;
+}
+
+void CMiniBrowserChildFrame::OnAddToFavorites()
+{
+    bool ok = false;
+    const QString title = QInputDialog::getText(this, QStringLiteral("Add to Favorites"), QStringLiteral("&Name:"),
+                                                QLineEdit::Normal, m_pBrowser->title(), &ok);
+    if (ok && !AddFavorite(title.isEmpty() ? m_pBrowser->url().toString() : title, m_pBrowser->url().toString()))
+        QMessageBox::warning(this, QStringLiteral("Add to Favorites"),
+                             QStringLiteral("Cannot write %1").arg(m_favorites.GetPath()));
+}
+
+void CMiniBrowserChildFrame::OnDocumentComplete(const QString &, bool processed)
+{
+    if (!processed)
+        return;
+    statusBar()->clearMessage();
+    const auto &visited = m_pBrowser->GetVisits().GetVisited();
+    m_pAddress->clear();
+    for (const std::string &address : visited)
+        m_pAddress->addItem(ToQString(address));
+    m_pAddress->setCurrentIndex(0);
+}
+
+void CMiniBrowserChildFrame::OnAddressChosen()
+{
+    const QString address = m_pAddress->currentText().trimmed();
+    if (!address.isEmpty())
+        m_pBrowser->NavigateNow(address);
+}
+
+bool CMiniBrowserChildFrame::AddressHasFocus() const { return m_pAddress->lineEdit()->hasFocus(); }
+
+void CMiniBrowserChildFrame::OnCopyCut(bool cut)
+{
+    if (AddressHasFocus()) {
+        cut ? m_pAddress->lineEdit()->cut() : m_pAddress->lineEdit()->copy();
+        return;
+    }
+    m_pBrowser->triggerPageAction(cut ? QWebEnginePage::Cut : QWebEnginePage::Copy);
+}
+
+void CMiniBrowserChildFrame::OnPaste()
+{
+    if (AddressHasFocus())
+        m_pAddress->lineEdit()->paste();
+    else
+        m_pBrowser->triggerPageAction(QWebEnginePage::Paste);
+}
+
+void CMiniBrowserChildFrame::FindText(const QString &text) { m_pBrowser->findText(text); }
+
+void CMiniBrowserChildFrame::OnFind()
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(this, QStringLiteral("Find"), QStringLiteral("Fi&nd what:"), QLineEdit::Normal, {}, &ok);
+    if (ok && !text.isEmpty())
+        FindText(text);
+}
+
+void CMiniBrowserChildFrame::OnSave()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save HTML"), QString(),
+                                                      QStringLiteral("Web page (*.html *.htm)"));
+    if (!path.isEmpty())
+        m_pBrowser->SavePageAs(path);
+}
+
+void CMiniBrowserChildFrame::OnOpen()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(),
+                                                      QStringLiteral("Web page (*.html *.htm);;All files (*)"));
+    if (!path.isEmpty())
+        m_pBrowser->NavigateNow(QUrl::fromLocalFile(path).toString());
+}
+
+void CMiniBrowserChildFrame::OnViewSource()
+{
+    auto *source = new CMiniBrowserChildFrame(parentWidget(), m_favorites.GetPath());
+    source->setAttribute(Qt::WA_DeleteOnClose);
+    source->GetBrowser()->NavigateNow(QStringLiteral("view-source:") + m_pBrowser->url().toString());
+    source->show();
+}
+
+void CMiniBrowserChildFrame::OnPageProperties()
+{
+    QMessageBox::information(this, QStringLiteral("Page Properties"),
+                             QStringLiteral("%1\n\n%2").arg(m_pBrowser->title(), m_pBrowser->url().toString()));
+}

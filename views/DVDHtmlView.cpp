@@ -1,0 +1,360 @@
+#include "views/DVDHtmlView.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+
+#include "app/QtStrings.h"
+#include "db/QuillDatabase.h"
+#include "filter/Vendor.h"
+#include "pages/PageCommands.h"
+#include "query/DVDMovieQuery.h"
+
+using namespace quill;
+
+const char CDVDHtmlView::kReportFileName[] = "report.html";
+const char CDVDHtmlView::kReportErrorFormat[] = "Error creating report file %s\n\n%s";
+const char CDVDHtmlView::kReportProgressFormat[] = "Generating report - %d%%";
+
+namespace {
+
+QString InternalHost() { return QUrl(QString::fromLatin1(kInternalPrefix)).host(); }
+
+// Page views ask for nothing from the internal host (its addresses are
+// answered before navigation) and load nothing from the network into the
+// program's own pages; a link to a web page still navigates.
+class CPageRequestGuard : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        if (info.requestUrl().host().compare(InternalHost(), Qt::CaseInsensitive) == 0) {
+            info.block(true);
+            return;
+        }
+        const QString first = info.firstPartyUrl().scheme();
+        const bool programPage = first == QLatin1String("file") || first == QLatin1String("data");
+        const bool remote = info.requestUrl().scheme() != QLatin1String("file") &&
+                            info.requestUrl().scheme() != QLatin1String("data");
+        if (programPage && remote && info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+            info.block(true);
+    }
+};
+
+std::string LocaleShortDate(const COleDateTime &date)
+{
+    if (!date.IsValid())
+        return {};
+    const QDate day(date.GetYear(), date.GetMonth(), date.GetDay());
+    return ToStdString(QLocale::system().toString(day, QLocale::ShortFormat));
+}
+
+// A page shown from a file keeps finding the theme's pictures and styles.
+QString WithBase(QString html, const QString &baseUrl)
+{
+    if (html.contains(QLatin1String("<BASE "), Qt::CaseInsensitive))
+        return html;
+    const QString base = QStringLiteral("<BASE href=\"%1\">").arg(baseUrl.toHtmlEscaped());
+    const qsizetype head = html.indexOf(QLatin1String("<HEAD"), 0, Qt::CaseInsensitive);
+    const qsizetype close = head < 0 ? -1 : html.indexOf(QLatin1Char('>'), head);
+    return close < 0 ? base + html : html.insert(close + 1, base);
+}
+
+bool WriteText(const QString &path, const QString &text, QString &error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QWebEngineProfile *CDVDHtmlView::PageProfile()
+{
+    static QWebEngineProfile *profile = [] {
+        auto *made = new QWebEngineProfile(qApp); // off the record
+        made->setUrlRequestInterceptor(new CPageRequestGuard(made));
+        QWebEngineSettings *settings = made->settings();
+        settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+        settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        return made;
+    }();
+    return profile;
+}
+
+CDVDHtmlView::CDVDHtmlView(CQuillDatabase &db, PageViewSettings settings, QWidget *parent)
+    : CMiniBrowser(parent, PageProfile()), m_db(db), m_settings(std::move(settings))
+{
+    page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    CreateCommands();
+}
+
+CDVDHtmlView::~CDVDHtmlView() = default;
+
+void CDVDHtmlView::ShowDisc(long movieid, long dvdid)
+{
+    m_target.dvdid = dvdid;
+    m_target.movieid = (dvdid != -1 && movieid == -1) ? m_db.MovieOfDisc(dvdid) : movieid;
+    ShowAddress(ToQString(DiscAddress(dvdid, movieid)));
+}
+
+void CDVDHtmlView::ShowQuery(std::unique_ptr<CDVDMovieQuery> query)
+{
+    m_pQuery = std::move(query);
+    ShowAddress(ToQString(ReportAddress()));
+}
+
+void CDVDHtmlView::ShowAddress(const QString &address) { setUrl(QUrl(address)); }
+
+void CDVDHtmlView::OnUpdate(int hint)
+{
+    if (hint == 102 && m_bInternalPage && !m_strLastRequested.empty())
+        ShowAddress(ToQString(m_strLastRequested));
+}
+
+bool CDVDHtmlView::OnBeforeNavigate(const QUrl &url, QWebEnginePage::NavigationType type)
+{
+    const std::string address = ToStdString(url.toString(QUrl::FullyEncoded));
+    const bool internal = IsInternalAddress(address);
+    if (m_bPassThrough) {
+        m_bPassThrough = false;
+        if (!internal)
+            return CMiniBrowser::OnBeforeNavigate(url, type);
+    } else {
+        m_strLastRequested = address;
+        if (!internal) {
+            m_bInternalPage = false;
+            return CMiniBrowser::OnBeforeNavigate(url, type);
+        }
+    }
+    m_bInternalPage = true;
+    m_target = PageTarget();
+    const PageTarget target = ResolvePageRequest(m_db, DecodePageAddress(address), IsPreview());
+    // Cancelled here; built and shown from the event loop, outside the
+    // engine's navigation call.
+    const int serial = ++m_nShowSerial;
+    QMetaObject::invokeMethod(
+        this,
+        [this, target, serial] {
+            if (serial == m_nShowSerial)
+                ShowTarget(target);
+        },
+        Qt::QueuedConnection);
+    return false;
+}
+
+PageOptions CDVDHtmlView::MakeOptions()
+{
+    PageOptions options;
+    options.themeDirectory = ToStdString(m_settings.themeDirectory);
+    options.preview = IsPreview();
+    options.actorLimit = m_settings.actorLimit;
+    options.noCoverImage = ToStdString(m_settings.noCoverImage);
+    options.formatDate = m_settings.formatDate ? m_settings.formatDate : DateFormatter(LocaleShortDate);
+    options.reportQuery = m_pQuery.get();
+    options.progress = [this](long done, long total) {
+        if (total <= 0) {
+            OnProgressChange(-1);
+            return;
+        }
+        const int percent = static_cast<int>(done * 100 / total);
+        OnTitleChange(QString::asprintf(kReportProgressFormat, percent));
+        OnProgressChange(percent);
+    };
+    return options;
+}
+
+void CDVDHtmlView::ShowTarget(const PageTarget &target)
+{
+    m_target = target;
+    // An unknown name or a report without a query: the previous page stays.
+    if (!target.shown || (target.kind == PageKind::report && !m_pQuery))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BuiltPage page = BuildPage(m_db, target, MakeOptions());
+    QApplication::restoreOverrideCursor();
+    if (!page.filled) {
+        if (!page.error.empty())
+            MessageBox(page.error);
+        return;
+    }
+    m_strShownHtml = ToQString(page.html);
+    // A report window takes the report file's own title once it has loaded;
+    // a disc window keeps the movie's title over its template's.
+    m_strPendingTitle.clear();
+    if (target.kind == PageKind::report) {
+        OnTitleChange(ToQString(page.title));
+        ShowReport();
+    } else {
+        m_strPendingTitle = ToQString(page.title);
+        ShowHtml(page);
+    }
+}
+
+void CDVDHtmlView::PassThrough(const QUrl &url)
+{
+    m_bPassThrough = true;
+    m_bShowing = true;
+    load(url);
+}
+
+void CDVDHtmlView::ShowReport()
+{
+    m_strReportPath = QDir::temp().filePath(QString::fromLatin1(kReportFileName));
+    QString error;
+    if (!WriteText(m_strReportPath, m_strShownHtml, error))
+        QMessageBox::warning(this, window()->windowTitle(),
+                             QString::asprintf(kReportErrorFormat, m_strReportPath.toUtf8().constData(),
+                                               error.toUtf8().constData()));
+    PassThrough(QUrl::fromLocalFile(m_strReportPath));
+}
+
+void CDVDHtmlView::ShowHtml(const BuiltPage &page)
+{
+    const QString baseUrl = ToQString(page.baseUrl);
+    if (m_strShownHtml.toUtf8().size() < kMaxInlinePage) {
+        m_bPassThrough = true;
+        m_bShowing = true;
+        setHtml(m_strShownHtml, QUrl(baseUrl));
+        return;
+    }
+    const QString path = QDir::temp().filePath(QStringLiteral("quill-page-%1.html").arg(QApplication::applicationPid()));
+    QString error;
+    if (!WriteText(path, WithBase(m_strShownHtml, baseUrl), error)) {
+        MessageBox(ToStdString(error));
+        return;
+    }
+    PassThrough(QUrl::fromLocalFile(path));
+}
+
+void CDVDHtmlView::OnLoadFinished(bool ok)
+{
+    if (m_bShowing) {
+        m_bShowing = false;
+        if (!m_strPendingTitle.isEmpty())
+            OnTitleChange(m_strPendingTitle);
+        emit pageShown(ToQString(m_strLastRequested));
+    }
+    CMiniBrowser::OnLoadFinished(ok);
+}
+
+void CDVDHtmlView::CreateCommands()
+{
+    m_pPageMenu = new QMenu(this);
+    QMenu *findAt = m_pPageMenu->addMenu(QStringLiteral("Find at"));
+    findAt->setObjectName(QStringLiteral("FindAt"));
+    connect(findAt, &QMenu::aboutToShow, this, [this, findAt] { FillFindAtMenu(findAt); });
+    QMenu *loanTo = m_pPageMenu->addMenu(QStringLiteral("Loan to"));
+    loanTo->setObjectName(QStringLiteral("LoanTo"));
+    connect(loanTo, &QMenu::aboutToShow, this, [this, loanTo] { FillLoanToMenu(loanTo); });
+    m_pReturned = m_pPageMenu->addAction(QStringLiteral("Returned"), this, &CDVDHtmlView::MarkReturned);
+    m_pOrdered = m_pPageMenu->addAction(QStringLiteral("Ordered"), this, &CDVDHtmlView::MarkOrdered);
+    m_pOwned = m_pPageMenu->addAction(QStringLiteral("Owned"), this, &CDVDHtmlView::MarkOwned);
+    m_pPageMenu->addSeparator();
+    m_pProperties = m_pPageMenu->addAction(QStringLiteral("Properties"), this, [this] {
+        emit propertiesRequested(GetPropertiesTarget(m_target), m_target.dvdid, m_target.movieid, m_target.listKind,
+                                 m_target.itemid);
+    });
+    connect(m_pPageMenu, &QMenu::aboutToShow, this, &CDVDHtmlView::UpdateCommandState);
+    UpdateCommandState();
+}
+
+void CDVDHtmlView::UpdateCommandState()
+{
+    const PageCommandState state = GetPageCommandState(m_db, m_target);
+    for (QAction *action : m_pPageMenu->actions()) {
+        if (action->menu() && action->menu()->objectName() == QLatin1String("FindAt"))
+            action->setEnabled(state.findAt);
+        else if (action->menu() && action->menu()->objectName() == QLatin1String("LoanTo"))
+            action->setEnabled(state.loanTo);
+    }
+    m_pReturned->setEnabled(state.returned);
+    m_pOrdered->setEnabled(state.ordered);
+    m_pOwned->setEnabled(state.owned);
+    m_pProperties->setEnabled(state.properties);
+}
+
+void CDVDHtmlView::FillFindAtMenu(QMenu *menu)
+{
+    menu->clear();
+    const QString title = ToQString(ShownMovieTitle(m_db, m_target));
+    for (const CommandEntry &entry : FindAtEntries(GetVendorList(), m_settings.ignoredVendors)) {
+        const QString vendor = ToQString(entry.name);
+        QAction *action = menu->addAction(ToQString(entry.label), this,
+                                          [this, vendor, title] { emit findAtRequested(vendor, title); });
+        action->setData(entry.id);
+    }
+}
+
+void CDVDHtmlView::FillLoanToMenu(QMenu *menu)
+{
+    menu->clear();
+    for (const CommandEntry &entry : LoanToEntries(m_db)) {
+        const long person = entry.itemid;
+        QAction *action = menu->addAction(ToQString(entry.label), this, [this, person] { LoanTo(person); });
+        action->setData(entry.id);
+    }
+}
+
+void CDVDHtmlView::AfterChange(bool changed)
+{
+    if (!changed)
+        return;
+    OnUpdate(102);
+    emit collectionChanged();
+}
+
+void CDVDHtmlView::LoanTo(long personid)
+{
+    const LoanResult result = LoanShownDisc(m_db, m_target, personid);
+    if (result == LoanResult::notOwned)
+        QMessageBox::warning(this, QString::fromLatin1(kLoanErrorTitle), QString::fromLatin1(kLoanErrorText));
+    AfterChange(result == LoanResult::loaned);
+}
+
+void CDVDHtmlView::MarkReturned() { AfterChange(ReturnShownDisc(m_db, m_target)); }
+
+void CDVDHtmlView::MarkOrdered()
+{
+    AfterChange(MarkShownDiscOrdered(m_db, m_target, COleDateTime::GetCurrentTime()));
+}
+
+void CDVDHtmlView::MarkOwned() { AfterChange(MarkShownDiscOwned(m_db, m_target)); }
+
+void CDVDHtmlView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_bInternalPage) {
+        CMiniBrowser::contextMenuEvent(event);
+        return;
+    }
+    m_pPageMenu->popup(event->globalPos());
+}
+
+CDiscPreviewView::CDiscPreviewView(CQuillDatabase &db, PageViewSettings settings, QWidget *parent)
+    : CDVDHtmlView(db, std::move(settings), parent)
+{
+    connect(page(), &QWebEnginePage::linkHovered, this, &CDiscPreviewView::statusTextChanged);
+}
+
+void CDiscPreviewView::OnUpdate(int hint)
+{
+    if (m_bFirstUpdate) {
+        m_bFirstUpdate = false;
+        ShowAddress(ToQString(AboutAddress()));
+        return;
+    }
+    CDVDHtmlView::OnUpdate(hint);
+}
