@@ -26,7 +26,7 @@ TEST(ThumbnailGeometry, PictureFitsTheAreaKeepingProportionsCentred)
         {300, 100, {0, 36, 72, 24}},    // wide: full width, centred vertically
         {100, 400, {24, 0, 24, 97}},    // tall: full height, centred horizontally
         {10, 10, {0, 12, 72, 72}},      // small images grow to fit too
-        {1, 1000, {36, 0, 1, 97}},      // never thinner than a pixel
+        {1, 1000, {35, 0, 1, 97}},      // never thinner than a pixel
         {1000000, 1, {0, 48, 72, 1}},
         {0, 0, {0, 0, 72, 97}},         // an empty image fills the area
     };
