@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace quill;
+
 namespace {
 
 QRect ToQRect(const ThumbnailRect &r) { return {r.x, r.y, r.width, r.height}; }

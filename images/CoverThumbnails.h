@@ -18,18 +18,18 @@
 // the badge of its status.
 struct CoverSource {
     QString coverPath;
-    ThumbnailBadge badge = ThumbnailBadge::None;
+    quill::ThumbnailBadge badge = quill::ThumbnailBadge::None;
 };
 
 // One tile: the cover fitted and centred, a light grey shadow, a grey
 // pattern over discs without a status, the badge at the upper left. Outside
 // the picture and its shadow the tile is transparent, so the list's own
 // background shows. A null cover draws as a blank white picture.
-QImage MakeCoverThumbnail(const QImage &cover, const ThumbnailSize &size, ThumbnailBadge badge);
+QImage MakeCoverThumbnail(const QImage &cover, const quill::ThumbnailSize &size, quill::ThumbnailBadge badge);
 
 // Reads a cover already reduced to the picture it will fill in the tile,
 // which spares decoding a large scan at full size. Null when unreadable.
-QImage LoadCoverForThumbnail(const QString &path, const ThumbnailSize &size);
+QImage LoadCoverForThumbnail(const QString &path, const quill::ThumbnailSize &size);
 
 class CCoverThumbnailCache {
 public:
@@ -54,7 +54,7 @@ public:
     const QImage &ImageAt(int index) const { return m_images.at(static_cast<size_t>(index)); }
     int ImageCount() const { return static_cast<int>(m_images.size()); }
 
-    ThumbnailSize Size() const { return m_size; }
+    quill::ThumbnailSize Size() const { return m_size; }
     QSize TileSize() const { return {m_size.width, m_size.height}; }
 
 private:
@@ -64,7 +64,7 @@ private:
     QImage m_noCover;
     std::string m_collection;
     int m_sizeIndex = 0;
-    ThumbnailSize m_size;
+    quill::ThumbnailSize m_size;
     std::vector<QImage> m_images;
     std::unordered_map<long, int> m_indexOfDisc;
     std::unordered_set<long> m_stale;

@@ -1,7 +1,11 @@
 #include "query/ThumbnailGeometry.h"
 
+#include "query/DiscColumns.h"
+
 #include <algorithm>
 #include <iterator>
+
+namespace quill {
 
 ThumbnailSize ThumbnailSizeFor(int sizeIndex)
 {
@@ -45,3 +49,18 @@ ThumbnailRect ThumbnailShadowRect(const ThumbnailRect &picture, const ThumbnailS
     return {x, y, std::max(right - x, 0), std::max(bottom - y, 0)};
 }
 
+
+ThumbnailBadge ThumbnailBadgeOf(const DiscStatus &status)
+{
+    if (status.loaned)
+        return ThumbnailBadge::Loaned;
+    if (status.owned)
+        return ThumbnailBadge::None;
+    if (status.ordered)
+        return ThumbnailBadge::Ordered;
+    if (status.wished)
+        return ThumbnailBadge::Wishlist;
+    return ThumbnailBadge::NoStatus;
+}
+
+} // namespace quill

@@ -2,6 +2,8 @@
 // offers. Pure arithmetic, so the window side only paints what this decides.
 #pragma once
 
+namespace quill {
+
 struct ThumbnailSize {
     int width = 0;
     int height = 0;
@@ -20,6 +22,10 @@ struct ThumbnailRect {
 // carry none.
 enum class ThumbnailBadge { None, Loaned, Ordered, Wishlist, NoStatus };
 
+struct DiscStatus;
+// A loan shows before ownership, ownership hides the order and wish.
+ThumbnailBadge ThumbnailBadgeOf(const DiscStatus &status);
+
 // Sizes by the preference's index: 0 small, 1 medium, 2 large, 3 jumbo.
 // Any other index reads as small, the first choice of the preference page.
 ThumbnailSize ThumbnailSizeFor(int sizeIndex);
@@ -34,3 +40,4 @@ ThumbnailRect ThumbnailPictureRect(int imageWidth, int imageHeight, const Thumbn
 // picture's right and lower edges.
 ThumbnailRect ThumbnailShadowRect(const ThumbnailRect &picture, const ThumbnailSize &size);
 
+} // namespace quill

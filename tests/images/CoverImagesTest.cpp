@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+using namespace quill;
+
 namespace {
 
 QImage Filled(int width, int height, QColor colour)

@@ -1,6 +1,10 @@
 #include "query/ThumbnailGeometry.h"
 
+#include "query/DiscColumns.h"
+
 #include <gtest/gtest.h>
+
+using namespace quill;
 
 TEST(ThumbnailGeometry, SizeTableWithJumboAndUnknownIndexReadingAsSmall)
 {
@@ -45,4 +49,24 @@ TEST(ThumbnailGeometry, ShadowIsBorderPlusOneAlongRightAndLowerEdgesInsideTheTil
     // A picture filling the area: the shadow is cut to the tile.
     const ThumbnailRect full = ThumbnailPictureRect(0, 0, small);
     EXPECT_EQ(ThumbnailShadowRect(full, small), (ThumbnailRect{3, 3, 37, 47}));
+}
+
+TEST(ThumbnailGeometry, BadgeFollowsTheDiscsStatus)
+{
+    struct Case { bool owned, loaned, ordered, wished; ThumbnailBadge badge; };
+    const Case cases[] = {
+        {true, false, true, true, ThumbnailBadge::None},
+        {true, true, false, false, ThumbnailBadge::Loaned},
+        {false, false, true, true, ThumbnailBadge::Ordered},
+        {false, false, false, true, ThumbnailBadge::Wishlist},
+        {false, false, false, false, ThumbnailBadge::NoStatus},
+    };
+    for (const Case &c : cases) {
+        DiscStatus status;
+        status.owned = c.owned;
+        status.loaned = c.loaned;
+        status.ordered = c.ordered;
+        status.wished = c.wished;
+        EXPECT_EQ(ThumbnailBadgeOf(status), c.badge) << c.owned << c.loaned << c.ordered << c.wished;
+    }
 }
