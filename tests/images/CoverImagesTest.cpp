@@ -1,0 +1,205 @@
+// Cover files read in every common format, and the thumbnails the disc list
+// draws from them.
+#include "images/CoverImage.h"
+#include "images/CoverThumbnails.h"
+
+#include "TempDir.h"
+
+#include <QTest>
+
+using namespace quill;
+
+namespace {
+
+QImage Filled(int width, int height, QColor colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Pixels of `rect` darker than light grey.
+int DarkPixels(const QImage &image, const QRect &rect)
+{
+    int dark = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 200 ? 1 : 0;
+    return dark;
+}
+
+QRect PictureOf(const QImage &cover, const ThumbnailSize &size)
+{
+    const ThumbnailRect r = ThumbnailPictureRect(cover.width(), cover.height(), size);
+    return {r.x, r.y, r.width, r.height};
+}
+
+} // namespace
+
+class CoverImagesTest : public QObject {
+    Q_OBJECT
+
+private:
+    CTempDir m_dir;
+
+    QString Write(const QString &name, const QImage &image, const char *format = nullptr)
+    {
+        const QString path = QString::fromStdString(m_dir.File(name.toStdString()));
+        if (!image.save(path, format))
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+private slots:
+    void loadsEveryCommonFormat_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("png") << "cover.png";
+        QTest::newRow("jpeg") << "cover.jpg";
+        QTest::newRow("bmp") << "cover.bmp";
+        QTest::newRow("misnamed png") << "cover.dat";
+    }
+    void loadsEveryCommonFormat()
+    {
+        QFETCH(QString, name);
+        // The content decides the format, not the name.
+        const char *format = name.endsWith(".dat") ? "PNG" : nullptr;
+        const QString path = Write(name, Filled(64, 90, Qt::darkGreen), format);
+        CCoverImage cover;
+        QVERIFY(cover.Load(path));
+        QVERIFY(cover.IsLoaded());
+        QCOMPARE(cover.Width(), 64);
+        QCOMPARE(cover.Height(), 90);
+    }
+
+    void missingOrCorruptFilesAreNotLoaded()
+    {
+        const std::string corrupt = m_dir.File("corrupt.png");
+        WriteFileBytes(corrupt, "\x89PNG\r\n\x1a\nnot really a picture");
+        const QString good = Write("good.png", Filled(10, 10, Qt::red));
+        for (const QString &path : {QString::fromStdString(m_dir.File("missing.jpg")), QString::fromStdString(corrupt),
+                                    QString()}) {
+            CCoverImage cover;
+            QVERIFY(cover.Load(good)); // a failed load must not keep the last picture
+            QVERIFY2(!cover.Load(path), qPrintable(path));
+            QVERIFY(!cover.IsLoaded());
+            QCOMPARE(cover.Width(), 0);
+            QCOMPARE(cover.Height(), 0);
+            QVERIFY(LoadCoverForThumbnail(path, ThumbnailSizeFor(1)).isNull());
+        }
+    }
+
+    void tileHasTheSizeWithPictureShadowAndTransparentRest_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QSize>("tile");
+        QTest::newRow("small") << 0 << QSize(40, 50);
+        QTest::newRow("medium") << 1 << QSize(75, 100);
+        QTest::newRow("large") << 2 << QSize(120, 150);
+        QTest::newRow("jumbo") << 3 << QSize(150, 200);
+    }
+    void tileHasTheSizeWithPictureShadowAndTransparentRest()
+    {
+        QFETCH(int, index);
+        QFETCH(QSize, tile);
+        const ThumbnailSize size = ThumbnailSizeFor(index);
+        const QImage wide = Filled(400, 200, Qt::red); // leaves room above and below
+        const QImage thumbnail = MakeCoverThumbnail(wide, size, ThumbnailBadge::None);
+        QCOMPARE(thumbnail.size(), tile);
+
+        const QRect picture = PictureOf(wide, size);
+        QCOMPARE(picture.width(), tile.width() - size.border);
+        QCOMPARE(QColor(thumbnail.pixel(picture.center())), QColor(Qt::red));
+        QCOMPARE(QColor(thumbnail.pixel(picture.bottomRight())), QColor(Qt::red));
+        // Below the picture: the shadow, border + 1 rows of light grey, then nothing.
+        const int x = picture.center().x();
+        for (int y = picture.bottom() + 1; y <= picture.bottom() + size.border + 1; ++y)
+            QCOMPARE(QColor(thumbnail.pixel(x, y)), QColor(192, 192, 192));
+        QCOMPARE(qAlpha(thumbnail.pixel(x, picture.bottom() + size.border + 2)), 0);
+        QCOMPARE(qAlpha(thumbnail.pixel(x, 0)), 0);
+    }
+
+    void discsWithoutStatusAreDarkenedAndBadged()
+    {
+        const ThumbnailSize size = ThumbnailSizeFor(2);
+        const QImage white = Filled(size.width, size.height, Qt::white);
+        const QRect picture = PictureOf(white, size);
+        // The lower half stays clear of the badge.
+        const QRect lower(picture.left(), picture.center().y(), picture.width(), picture.height() / 2);
+        const QImage owned = MakeCoverThumbnail(white, size, ThumbnailBadge::None);
+        const QImage noStatus = MakeCoverThumbnail(white, size, ThumbnailBadge::NoStatus);
+        QCOMPARE(DarkPixels(owned, picture), 0);
+        QVERIFY(DarkPixels(noStatus, lower) >= lower.width() * lower.height() / 4);
+
+        // The badge sits at the picture's upper left and only there.
+        const QRect corner(picture.topLeft(), QSize(picture.width() / 5, picture.height() / 5));
+        for (ThumbnailBadge badge : {ThumbnailBadge::Loaned, ThumbnailBadge::Ordered, ThumbnailBadge::Wishlist}) {
+            const QImage badged = MakeCoverThumbnail(white, size, badge);
+            QVERIFY(DarkPixels(badged, corner) > 0);
+            QCOMPARE(DarkPixels(badged, lower), 0);
+        }
+        QVERIFY(MakeCoverThumbnail(white, size, ThumbnailBadge::Loaned)
+                != MakeCoverThumbnail(white, size, ThumbnailBadge::Ordered));
+    }
+
+    void largeCoversAreReadReducedToTheirPicture()
+    {
+        const ThumbnailSize size = ThumbnailSizeFor(0);
+        const QImage scan = Filled(1200, 1600, Qt::blue);
+        const QImage read = LoadCoverForThumbnail(Write("scan.jpg", scan), size);
+        QCOMPARE(read.size(), PictureOf(scan, size).size());
+    }
+
+    void cacheMakesEachThumbnailOnceAndStartsOverOnAnotherCollectionOrSize()
+    {
+        const QImage noCover = Filled(30, 40, Qt::gray);
+        const QString green = Write("green.png", Filled(60, 80, Qt::green));
+        const QString blue = Write("blue.bmp", Filled(80, 60, Qt::blue));
+        CCoverThumbnailCache cache(noCover);
+        cache.Use("/a.quill", 1);
+        QCOMPARE(cache.ImageCount(), 1);
+        QCOMPARE(cache.ImageAt(0), MakeCoverThumbnail(noCover, cache.Size(), ThumbnailBadge::None));
+
+        int asked = 0;
+        auto coverOf = [&](const QString &path, ThumbnailBadge badge = ThumbnailBadge::None) {
+            return [&asked, path, badge] {
+                ++asked;
+                return CoverSource{path, badge};
+            };
+        };
+        const QImage first = cache.Thumbnail(7, coverOf(green));
+        cache.Thumbnail(9, coverOf(blue));
+        QCOMPARE(cache.Thumbnail(7, coverOf(blue)), first); // kept, source not asked
+        cache.Use("/a.quill", 1);
+        cache.Thumbnail(9, coverOf(green));
+        QCOMPARE(asked, 2);
+        QCOMPARE(cache.IndexOf(7), 1);
+        QCOMPARE(cache.IndexOf(9), 2);
+        QCOMPARE(cache.IndexOf(8), 0);
+        QCOMPARE(cache.ImageCount(), 3);
+
+        // A status change remakes the thumbnail in its own slot.
+        cache.Remake(7);
+        const QImage loaned = cache.Thumbnail(7, coverOf(green, ThumbnailBadge::Loaned));
+        QCOMPARE(asked, 3);
+        QVERIFY(loaned != first);
+        QCOMPARE(cache.IndexOf(7), 1);
+        QCOMPARE(cache.ImageAt(1), loaned);
+        QCOMPARE(cache.ImageCount(), 3);
+
+        // A disc without a readable cover shows the no-cover picture.
+        QCOMPARE(cache.Thumbnail(11, coverOf(QString::fromStdString(m_dir.File("gone.png")))), cache.ImageAt(0));
+
+        cache.Use("/a.quill", 3);
+        QCOMPARE(cache.ImageCount(), 1);
+        QCOMPARE(cache.IndexOf(7), 0);
+        QCOMPARE(cache.TileSize(), QSize(150, 200));
+        QCOMPARE(cache.Thumbnail(7, coverOf(green)).size(), QSize(150, 200));
+        cache.Use("/b.quill", 3);
+        QCOMPARE(cache.IndexOf(7), 0);
+        QCOMPARE(cache.ImageCount(), 1);
+    }
+};
+
+QTEST_MAIN(CoverImagesTest)
+#include "CoverImagesTest.moc"
