@@ -173,10 +173,10 @@ void PageViewsTest::showsDiscThenPersonFromItsLink()
              qPrintable(text));
 
     // An unknown name shows nothing new.
-    QSignalSpy loads(view.get(), &QWebEngineView::loadStarted);
+    const QString before = view->GetShownHtml();
     view->ShowAddress(QString::fromLatin1(kInternalPrefix) + QStringLiteral("actor/name/Nobody"));
     QTRY_VERIFY(view->GetItemId() == -1);
-    QVERIFY(!loads.wait(300));
+    QCOMPARE(view->GetShownHtml(), before);
     QVERIFY(BodyText(*view).contains(QStringLiteral("Ronin")));
 
     // Nothing ever asked the internal host, and the recorder did see the
