@@ -266,13 +266,19 @@ bool CQuillDatabase::DeletePerson(const std::string &name)
 // --- Merging list items --------------------------------------------------------
 
 namespace {
-// Merging an item into itself would delete it with all its references.
-bool CanMerge(long oldId, long newId) { return oldId != -1 && newId != -1 && oldId != newId; }
+// Merging an item into itself would delete it with all its references, and
+// merging into an item that is not there would leave them pointing at
+// nothing.
+bool CanMerge(CQuillDatabase &db, ListKind kind, long oldId, long newId)
+{
+    CDbIdNameSet *set = db.ListSet(kind);
+    return set && oldId != -1 && newId != -1 && oldId != newId && set->RowExists(set->GetInfo().idIndex, {newId});
+}
 } // namespace
 
 bool CQuillDatabase::MergeActor(long oldId, long newId)
 {
-    return CanMerge(oldId, newId) && AllOrNothing(*this, [&] {
+    return CanMerge(*this, kindActor, oldId, newId) && AllOrNothing(*this, [&] {
                return MovieActorSet().ReplaceActor(oldId, newId) && MovieActorSet().DeleteActorCast(oldId) &&
                       ListSet(kindActor)->DeleteById(oldId);
            });
@@ -280,14 +286,14 @@ bool CQuillDatabase::MergeActor(long oldId, long newId)
 
 bool CQuillDatabase::MergeDirector(long oldId, long newId)
 {
-    return CanMerge(oldId, newId) && AllOrNothing(*this, [&] {
+    return CanMerge(*this, kindDirector, oldId, newId) && AllOrNothing(*this, [&] {
                return LinkSet(linkDirector)->ReplaceLinked(oldId, newId) && ListSet(kindDirector)->DeleteById(oldId);
            });
 }
 
 bool CQuillDatabase::MergeStudio(long oldId, long newId)
 {
-    return CanMerge(oldId, newId) && AllOrNothing(*this, [&] {
+    return CanMerge(*this, kindStudio, oldId, newId) && AllOrNothing(*this, [&] {
                return DVDSet().ReplaceReleaseStudio(oldId, newId) && MovieSet().ReplaceStudio(oldId, newId) &&
                       DeleteStudio(oldId);
            });
@@ -295,14 +301,14 @@ bool CQuillDatabase::MergeStudio(long oldId, long newId)
 
 bool CQuillDatabase::MergeCategory(long oldId, long newId)
 {
-    return CanMerge(oldId, newId) && AllOrNothing(*this, [&] {
+    return CanMerge(*this, kindCategory, oldId, newId) && AllOrNothing(*this, [&] {
                return LinkSet(linkCategory)->ReplaceLinked(oldId, newId) && ListSet(kindCategory)->DeleteById(oldId);
            });
 }
 
 bool CQuillDatabase::MergeVendor(long oldId, long newId)
 {
-    return CanMerge(oldId, newId) && AllOrNothing(*this, [&] {
+    return CanMerge(*this, kindVendor, oldId, newId) && AllOrNothing(*this, [&] {
                return ListSet(kindVendor)->DeleteById(oldId) && OwnedSet().ReplacePurchaseStore(oldId, newId);
            });
 }
@@ -350,13 +356,14 @@ bool CQuillDatabase::RenameFolderByName(const std::string &oldName, const std::s
 
 namespace {
 
-std::vector<long> ChildFolders(CQuillDatabase &db, long parent, long personid)
+// The ids of a folder's subfolders; false on an engine error.
+bool ChildFolders(CQuillDatabase &db, long parent, long personid, std::vector<long> &children)
 {
-    std::vector<long> children;
+    children.clear();
     std::unique_ptr<CDbStatement> stmt = db.Prepare(
         quill::StrFormat("SELECT * from folder WHERE parentfolder=%ld and personid=%ld", parent, personid));
     if (!stmt)
-        return children;
+        return false;
     const int col = [&] {
         for (int i = 0; i < stmt->ColumnCount(); ++i)
             if (stmt->ColumnName(i) == "folderid")
@@ -365,14 +372,21 @@ std::vector<long> ChildFolders(CQuillDatabase &db, long parent, long personid)
     }();
     while (stmt->Step())
         children.push_back(static_cast<long>(stmt->GetInt(col)));
-    return children;
+    if (stmt->Failed()) {
+        db.RecordError();
+        return false;
+    }
+    return true;
 }
 
 // Cycles in the stored parents are stepped over: each folder is visited once.
+// A level that cannot be read shows what was read of it.
 void LoadFolderLevel(CQuillDatabase &db, long parent, long personid, std::vector<CQuillDatabase::FolderNode> &level,
                      std::set<long> &seen)
 {
-    for (long id : ChildFolders(db, parent, personid)) {
+    std::vector<long> children;
+    ChildFolders(db, parent, personid, children);
+    for (long id : children) {
         if (!seen.insert(id).second)
             continue;
         CQuillDatabase::FolderNode node;
@@ -387,12 +401,15 @@ void LoadFolderLevel(CQuillDatabase &db, long parent, long personid, std::vector
 // Depth first: the subfolders, then the folder's discs, then the folder.
 bool DeleteFolderSubtree(CQuillDatabase &db, long folderid, long personid, std::set<long> &seen)
 {
-    for (long child : ChildFolders(db, folderid, personid)) {
+    // Subfolders that cannot be listed would be left without a parent.
+    std::vector<long> children;
+    if (!ChildFolders(db, folderid, personid, children))
+        return false;
+    for (long child : children) {
         if (seen.insert(child).second && !DeleteFolderSubtree(db, child, personid, seen))
             return false;
     }
-    db.DVDFolderSet().DeleteFolderContents(folderid);
-    return db.FolderSet().DeleteFolderRow(folderid);
+    return db.DVDFolderSet().DeleteFolderContents(folderid) && db.FolderSet().DeleteFolderRow(folderid);
 }
 
 } // namespace

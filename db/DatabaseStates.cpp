@@ -78,7 +78,7 @@ bool CQuillDatabase::MarkOwnedByNames(long dvdid, long personid, const std::opti
     const long locationId = location ? ListSet(kindLocation)->LookupName(*location, true) : -1;
     if ((vendor && vendorId == -1) || (location && locationId == -1))
         return false;
-    if (!MarkOwned(dvdid, personid, purchaseDate, vendorId, quill::MoneyToHundredths(price), locationId,
+    if (!MarkOwned(dvdid, personid, purchaseDate, vendorId, quill::MoneyToHundredths(price).value_or(-1), locationId,
                    personalCatalogId))
         return false;
     return transaction.Commit();
@@ -124,7 +124,7 @@ bool CQuillDatabase::MarkOrderedByNames(long dvdid, long personid, unsigned char
     const long vendorId = ListSet(kindVendor)->LookupName(vendorName, true);
     if (!vendorName.empty() && vendorId == -1)
         return false;
-    if (!MarkOrdered(dvdid, personid, status, orderDate, vendorId, quill::MoneyToHundredths(price), orderNumber))
+    if (!MarkOrdered(dvdid, personid, status, orderDate, vendorId, quill::MoneyToHundredths(price).value_or(-1), orderNumber))
         return false;
     return transaction.Commit();
 }

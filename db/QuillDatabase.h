@@ -16,16 +16,13 @@
 #include "db/UserMessages.h"
 #include "filter/MovieFilterInfo.h"
 
-class CQuillDoc;
 class ColumnReader;
 struct TitleListRequest;
 
 class CQuillDatabase : public CDbConnection {
 public:
-    explicit CQuillDatabase(CQuillDoc *doc = nullptr);
+    CQuillDatabase();
     ~CQuillDatabase() override;
-
-    CQuillDoc *GetDocument() const { return m_pDoc; }
 
     // Where questions and messages go; never null (silent until set).
     void SetMessages(IUserMessages *messages);
@@ -191,7 +188,7 @@ public:
     long CountWished(long personid = -1);
     long CountLoaned(long personid = -1);
     long CountUnclassified(); // all discs less the current person's three states
-    long CountUpcoming();     // released today (UTC) or later
+    long CountUpcoming();     // released today (local date) or later
     // The counts beside the explorer's roots, in one call.
     struct CollectionCounts {
         long all = 0, owned = 0, loaned = 0, ordered = 0, wished = 0, unclassified = 0, upcoming = 0;
@@ -405,7 +402,6 @@ private:
         return *slot;
     }
 
-    CQuillDoc *m_pDoc;
     IUserMessages *m_pMessages;
     long m_nCurrentPersonId = -1;
 

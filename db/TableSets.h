@@ -27,10 +27,21 @@ public:
     virtual long NextFreeId();
 
 private:
+    // Adds the row without asking whether the name is taken.
+    long InsertName(const std::string &name);
+    // The id of a stored name equal to `name` after the program's case
+    // folding, for a name beyond ASCII; -1 when there is none, nothing on an
+    // engine error.
+    std::optional<long> FindFoldedName(const std::string &name);
+    // Whether `name` may be given to item `id` (-1: a new item): no other
+    // item has it in any letter case.
+    bool NameIsFree(const std::string &name, long id);
+
     const ListKindInfo &m_info;
-    std::string m_idIndex, m_nameIndex;
+    std::string m_idIndex;
     ListIdType m_idType; // as the column holds it
     CDbStatement *m_pLookup = nullptr; // owned by the connection's cache
+    CDbStatement *m_pRange = nullptr;  // likewise
 };
 
 // The generic set of a link table: owner id and linked id.
@@ -271,8 +282,8 @@ public:
     bool InFolder(long dvdid, long folderid, long personid);
     bool AddToFolder(long dvdid, long folderid, long personid);
     bool RemoveFromFolder(long dvdid, long folderid, long personid);
-    void DeleteDiscFolders(long dvdid);
-    void DeleteFolderContents(long folderid);
+    bool DeleteDiscFolders(long dvdid);
+    bool DeleteFolderContents(long folderid);
 };
 
 class CVersionTableSet : public CDbTableSet {

@@ -299,6 +299,17 @@ TEST_F(AddMovie, TheStateIsTheFirstFlagSet)
     EXPECT_EQ(Count("SELECT count(*) FROM [order]"), 0);
 }
 
+TEST_F(AddMovie, AmountsNoPriceCanHoldAreLeftEmpty)
+{
+    CMovieFilterInfo info = FullRecord("Alien");
+    info.m_fMSRP = 1e20f;
+    info.m_fPurchasePrice = -1e20f;
+    long movieid, dvdid;
+    ASSERT_TRUE(Add(info, movieid, dvdid));
+    EXPECT_EQ(Text("SELECT ifnull(msrp, 'none') FROM dvd WHERE dvdid = ?", {dvdid}), "none");
+    EXPECT_EQ(Text("SELECT ifnull(purchaseprice, 'none') FROM owneddvd WHERE dvdid = ?", {dvdid}), "none");
+}
+
 TEST_F(AddMovie, ADiscThatCannotBeAddedKeepsTheCompleteMovie)
 {
     ASSERT_TRUE(db.Execute("CREATE TRIGGER refuse BEFORE INSERT ON dvd BEGIN SELECT RAISE(ABORT, 'no'); END"));

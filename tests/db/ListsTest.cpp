@@ -50,6 +50,42 @@ TEST_F(Lists, NamesAreStoredAndFoundExactly)
     EXPECT_EQ(db.LookupListItem(kindMovie, "Anything", true), -1);
 }
 
+TEST_F(Lists, NamesBeyondAsciiAreOneNameInEveryLetterCase)
+{
+    // "Émile Zola", "Zoë Kravitz", "Ÿvette" (whose small form is in another
+    // block), "Łukasz".
+    const std::string emile = "\xC3\x89mile Zola", zoe = "Zo\xC3\xAB Kravitz", yvette = "\xC5\xB8vette",
+                      lukasz = "\xC5\x81ukasz";
+    const std::pair<std::string, std::string> forms[] = {{emile, "\xC3\xA9MILE zola"},
+                                                         {zoe, "ZO\xC3\x8B KRAVITZ"},
+                                                         {yvette, "\xC3\xBFvette"},
+                                                         {lukasz, "\xC5\x82UKASZ"}};
+    for (const auto &[stored, other] : forms) {
+        const long id = db.AddListItem(kindActor, stored);
+        ASSERT_NE(id, -1) << stored;
+        EXPECT_EQ(db.LookupListItem(kindActor, other, false), id) << other;
+        EXPECT_EQ(db.LookupListItem(kindActor, other, true), id) << other;
+        EXPECT_EQ(db.AddListItem(kindActor, other), -1) << other;
+        EXPECT_TRUE(db.AddLinkByName(linkDirector, 1, other));
+    }
+    EXPECT_EQ(Count("SELECT count(*) FROM actor"), 4);
+    EXPECT_EQ(Count("SELECT count(*) FROM director"), 4);
+    // Other letters stay other names.
+    EXPECT_EQ(db.LookupListItem(kindActor, "Zo\xC3\xA9 Kravitz", false), -1);
+    EXPECT_EQ(db.LookupListItem(kindActor, "\xC3\x89mile Zolas", false), -1);
+
+    // A rename may change the letter case of the item's own name, never take
+    // another item's name.
+    const long bob = db.AddListItem(kindActor, "Bob");
+    EXPECT_FALSE(db.RenameListItem(kindActor, bob, "\xC3\xA9mile ZOLA"));
+    EXPECT_FALSE(db.RenameListItemByName(kindActor, "BOB", "zo\xC3\xAB kravitz"));
+    EXPECT_EQ(db.GetActorName(bob), "Bob");
+    const long emileId = db.LookupListItem(kindActor, emile, false);
+    EXPECT_TRUE(db.RenameListItem(kindActor, emileId, "\xC3\xA9mile Zola"));
+    EXPECT_TRUE(db.RenameListItemByName(kindActor, "\xC3\xA9MILE ZOLA", "\xC3\x89MILE ZOLA"));
+    EXPECT_EQ(db.GetActorName(emileId), "\xC3\x89MILE ZOLA");
+}
+
 TEST_F(Lists, ListAndFilterNamesMatchTheTextLiterally)
 {
     for (const char *name : {"Edmond O'Brien", "Pat O'BRIEN", "Brian", "Star*Man", "StarMan", "100% Real", "100 Real",
