@@ -163,12 +163,12 @@ void CInfoWriter::WriteDiscPart(long dvdid, bool fresh)
 void CInfoWriter::WriteState(long dvdid)
 {
     if (m_info.m_bOwned) {
-        Require(m_db.MarkOwned(dvdid, -1, GivenDate(m_info.m_dtPurchaseDate),
+        Require(m_db.MarkOwned(dvdid, GivenDate(m_info.m_dtPurchaseDate),
                                Resolve(kindVendor, m_info.m_strPurchasePlace),
                                quill::MoneyToHundredths(m_info.m_fPurchasePrice).value_or(-1), -1, std::nullopt));
     } else if (m_info.m_bOrdered) {
         // No vendor: no order row, the disc is on order id 0.
-        Require(m_db.MarkOrdered(dvdid, -1, 255, COleDateTime::GetCurrentTime(), -1, 0, std::nullopt));
+        Require(m_db.MarkOrdered(dvdid, 255, COleDateTime::GetCurrentTime(), -1, 0, std::nullopt));
     } else if (m_info.m_bWishlist) {
         Require(m_db.MarkWished(dvdid, 255, -1));
     }

@@ -336,21 +336,21 @@ long CQuillDatabase::AddFolder(const std::string &name, long parent, long person
     return id;
 }
 
-long CQuillDatabase::FindFolderByName(const std::string &name, long parent, long personid, bool create)
+long CQuillDatabase::FindFolderByName(const std::string &name, long parent, bool create, long personid)
 {
     if (!create)
-        return FolderSet().FindFolder(ResolvePerson(personid), name, parent, false);
+        return FolderSet().FindFolder(name, parent, false, ResolvePerson(personid));
     if (ResolvePerson(personid) == -1)
         return -1;
     long id = -1;
     AllOrNothing(*this,
-                 [&] { return (id = FolderSet().FindFolder(ResolvePerson(personid), name, parent, true)) != -1; });
+                 [&] { return (id = FolderSet().FindFolder(name, parent, true, ResolvePerson(personid))) != -1; });
     return id;
 }
 
 bool CQuillDatabase::RenameFolderByName(const std::string &oldName, const std::string &newName, long personid)
 {
-    const long id = FindFolderByName(oldName, -1, personid, false);
+    const long id = FindFolderByName(oldName, -1, false, personid);
     return id != -1 && !newName.empty() && AllOrNothing(*this, [&] { return FolderSet().RenameFolder(id, newName); });
 }
 
@@ -450,7 +450,7 @@ bool CQuillDatabase::DeleteFolder(long folderid, long personid)
 
 bool CQuillDatabase::DeleteFolderByName(const std::string &name, long personid)
 {
-    const long id = FindFolderByName(name, -1, personid, false);
+    const long id = FindFolderByName(name, -1, false, personid);
     return id != -1 && DeleteFolder(id, personid);
 }
 
@@ -467,7 +467,7 @@ bool CQuillDatabase::AddDiscToFolderByName(long dvdid, const std::string &folder
     if (person == -1)
         return false;
     return AllOrNothing(*this, [&] {
-        const long folder = FolderSet().FindFolder(person, folderName, -1, true);
+        const long folder = FolderSet().FindFolder(folderName, -1, true, person);
         return folder != -1 && DVDFolderSet().AddToFolder(dvdid, folder, person);
     });
 }
@@ -480,7 +480,7 @@ bool CQuillDatabase::RemoveDiscFromFolder(long dvdid, long folderid, long person
 
 bool CQuillDatabase::RemoveDiscFromFolderByName(long dvdid, const std::string &folderName, long personid)
 {
-    const long folder = FindFolderByName(folderName, -1, personid, false);
+    const long folder = FindFolderByName(folderName, -1, false, personid);
     return folder != -1 && RemoveDiscFromFolder(dvdid, folder, personid);
 }
 
@@ -491,7 +491,7 @@ bool CQuillDatabase::IsDiscInFolder(long dvdid, long folderid, long personid)
 
 bool CQuillDatabase::IsDiscInFolderByName(long dvdid, const std::string &folderName, long personid)
 {
-    const long folder = FindFolderByName(folderName, -1, personid, false);
+    const long folder = FindFolderByName(folderName, -1, false, personid);
     return folder != -1 && IsDiscInFolder(dvdid, folder, personid);
 }
 
@@ -506,7 +506,7 @@ bool CQuillDatabase::SetDiscNotes(long dvdid, const std::string &notes, unsigned
 
 bool CQuillDatabase::GetDiscNotes(long dvdid, std::string &notes, unsigned char &rating, long personid)
 {
-    return NotesSet().GetNotes(dvdid, ResolvePerson(personid), notes, rating);
+    return NotesSet().GetNotes(dvdid, notes, rating, ResolvePerson(personid));
 }
 
 bool CQuillDatabase::SetMovieSynopsis(long movieid, const std::string &text, long personid)
@@ -518,7 +518,7 @@ bool CQuillDatabase::SetMovieSynopsis(long movieid, const std::string &text, lon
 
 bool CQuillDatabase::GetMovieSynopsis(long movieid, std::string &text, long personid)
 {
-    return SynopsisSet().GetSynopsis(movieid, ResolvePerson(personid), text);
+    return SynopsisSet().GetSynopsis(movieid, text, ResolvePerson(personid));
 }
 
 std::string CQuillDatabase::GetBiography(long actorid)

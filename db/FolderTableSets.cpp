@@ -12,7 +12,7 @@ CFolderTableSet::CFolderTableSet(CDbConnection *db)
 {
 }
 
-long CFolderTableSet::FindFolder(long personid, const std::string &name, long parent, bool create)
+long CFolderTableSet::FindFolder(const std::string &name, long parent, bool create, long personid)
 {
     if (Seek("foldername", {name, personid}))
         return static_cast<long>(GetLong(colFolderId, -1));

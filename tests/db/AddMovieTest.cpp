@@ -174,13 +174,13 @@ TEST_F(AddMovie, ARecordBecomesAMovieAndADiscWithEveryRow)
               "French:2|English:6");
 
     std::string text;
-    ASSERT_TRUE(db.SynopsisSet().GetSynopsis(movieid, db.GetCurrentPersonId(), text));
+    ASSERT_TRUE(db.SynopsisSet().GetSynopsis(movieid, text, db.GetCurrentPersonId()));
     EXPECT_EQ(text, "In space no one can hear you scream.");
     unsigned char rating;
-    ASSERT_TRUE(db.NotesSet().GetNotes(dvdid, db.GetCurrentPersonId(), text, rating));
+    ASSERT_TRUE(db.NotesSet().GetNotes(dvdid, text, rating, db.GetCurrentPersonId()));
     EXPECT_EQ(text, "Bought at the fair");
     CQuillDatabase::OwnedInfo owned;
-    ASSERT_TRUE(db.GetOwnedInfo(dvdid, -1, owned));
+    ASSERT_TRUE(db.GetOwnedInfo(dvdid, owned));
     EXPECT_EQ(owned.vendorName, "DVD Express");
     EXPECT_FLOAT_EQ(owned.price, 14.99f);
     EXPECT_TRUE(owned.purchaseDate.IsNull());

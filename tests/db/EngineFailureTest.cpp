@@ -118,7 +118,7 @@ TEST_F(EngineFailure, NothingMergesIntoAnItemThatIsNotThere)
     db.LinkSet(linkDirector)->AddLink(movie, director);
     db.LinkSet(linkCategory)->AddLink(movie, category);
     const long dvd = Disc(movie, studio);
-    db.OwnedSet().SetOwned(me, dvd, {}, vendor, -1, -1, {});
+    db.OwnedSet().SetOwned(dvd, {}, vendor, -1, -1, {}, me);
     const long missing = 9999;
     for (const auto &[kind, id] : {std::pair{kindActor, actor}, {kindDirector, director}, {kindCategory, category},
                                    {kindStudio, studio}, {kindVendor, vendor}}) {

@@ -141,7 +141,7 @@ TEST_F(Lists, DeletingItemsCleansUpTheirReferences)
     db.LinkSet(linkDirector)->AddLink(movie, director);
     db.LinkSet(linkCategory)->AddLink(movie, Item(kindCategory, "Crime"));
     const long vendor = Item(kindVendor, "Corner Shop");
-    db.OwnedSet().SetOwned(me, dvd, {}, vendor, 999, -1, {});
+    db.OwnedSet().SetOwned(dvd, {}, vendor, 999, -1, {}, me);
     const long french = Item(kindLanguage, "French");
     db.AudioSet().AddAudio(dvd, french, 1);
     db.LinkSet(linkSubtitle)->AddLink(dvd, french);
@@ -221,7 +221,7 @@ TEST_F(Lists, MergesMoveReferencesAndKeepTheTargetsRows)
     EXPECT_TRUE(db.LinkSet(linkDirector)->LinkExists(both, d1));
 
     const long v1 = Item(kindVendor, "Shop"), v2 = Item(kindVendor, "The Shop");
-    db.OwnedSet().SetOwned(me, 1, {}, v2, -1, -1, {});
+    db.OwnedSet().SetOwned(1, {}, v2, -1, -1, {}, me);
     EXPECT_TRUE(db.MergeVendor(v2, v1));
     EXPECT_EQ(Column("SELECT purchasestoreid FROM owneddvd"), std::vector<std::string>{std::to_string(v1)});
 
@@ -265,7 +265,7 @@ TEST_F(Lists, FoldersByNameBelongToOnePerson)
 {
     const long dvd = Disc();
     EXPECT_TRUE(db.AddDiscToFolderByName(dvd, "Favourites"));
-    const long favourites = db.FindFolderByName("favourites", 5, -1, false);
+    const long favourites = db.FindFolderByName("favourites", 5, false);
     ASSERT_NE(favourites, -1);
     EXPECT_EQ(Column("SELECT parentfolder FROM folder"), std::vector<std::string>{"-1"});
     EXPECT_TRUE(db.IsDiscInFolderByName(dvd, "Favourites"));
@@ -298,7 +298,7 @@ TEST_F(Lists, NobodysFoldersNotesAndSynopsesAreRefused)
     const long movie = Movie("Heat"), dvd = Disc(movie);
     db.SetCurrentPersonId(-1);
     EXPECT_EQ(db.AddFolder("Lost", -1), -1);
-    EXPECT_EQ(db.FindFolderByName("Lost", -1, -1, true), -1);
+    EXPECT_EQ(db.FindFolderByName("Lost", -1, true), -1);
     EXPECT_FALSE(db.AddDiscToFolderByName(dvd, "Lost"));
     EXPECT_FALSE(db.AddDiscToFolder(dvd, 1));
     EXPECT_FALSE(db.SetDiscNotes(dvd, "unseen", 3));
@@ -342,9 +342,9 @@ TEST_F(Lists, DeletingAMovieByTitleTakesItsDiscsAndTheirStates)
 {
     const long movie = Movie("Heat"), keep = Movie("Ronin");
     const long d1 = Disc(movie), d2 = Disc(movie), d3 = Disc(keep);
-    db.OwnedSet().SetOwned(me, d1, {}, -1, -1, -1, {});
-    db.OrderedSet().SetOrdered(me, d2, 0, -1);
-    db.WishListSet().SetWish(Person("Other"), d1, 255);
+    db.OwnedSet().SetOwned(d1, {}, -1, -1, -1, {}, me);
+    db.OrderedSet().SetOrdered(d2, 0, -1, me);
+    db.WishListSet().SetWish(d1, 255, Person("Other"));
     // A link left to a disc that is already gone does not keep the movie.
     db.DVDMovieSet().AddLink(movie, d3 + 100);
     EXPECT_TRUE(db.DeleteMovieByTitle("heat"));

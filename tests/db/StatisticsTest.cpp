@@ -35,13 +35,13 @@ TEST_F(Statistics, CountsFollowEachPersonsStates)
     const long today = Disc(-1, -1, LocalDay(0)), tomorrow = Disc(-1, -1, LocalDay(1));
     Disc(-1, -1, LocalDay(-1));
     Disc(); // no release date
-    db.OwnedSet().SetOwned(me, lent, {}, -1, -1, -1, {});
+    db.OwnedSet().SetOwned(lent, {}, -1, -1, -1, {}, me);
     db.OwnedSet().SetLoan(lent, other, me);
-    db.OwnedSet().SetOwned(me, owned, {}, -1, -1, -1, {});
-    db.OwnedSet().SetOwned(other, othersOwn, {}, -1, -1, -1, {});
-    db.OrderedSet().SetOrdered(me, ordered, 0, -1);
-    db.WishListSet().SetWish(me, wished, 255);
-    db.WishListSet().SetWish(other, today, 255);
+    db.OwnedSet().SetOwned(owned, {}, -1, -1, -1, {}, me);
+    db.OwnedSet().SetOwned(othersOwn, {}, -1, -1, -1, {}, other);
+    db.OrderedSet().SetOrdered(ordered, 0, -1, me);
+    db.WishListSet().SetWish(wished, 255, me);
+    db.WishListSet().SetWish(today, 255, other);
     (void)tomorrow;
 
     EXPECT_EQ(db.CountAllDiscs(), 9);
@@ -113,10 +113,10 @@ TEST_F(Statistics, SpendingSummaryTakesTheOwnersPricesWithTheFilters)
         v.msrp = msrp;
         return db.DVDSet().AddDisc(v);
     };
-    db.OwnedSet().SetOwned(me, disc(2499), {}, -1, 1999, -1, {});
-    db.OwnedSet().SetOwned(me, disc(1000), {}, -1, -1, -1, {}); // no price
-    db.OwnedSet().SetOwned(me, disc(-1), {}, -1, 0, -1, {});    // price 0, no MSRP
-    db.OwnedSet().SetOwned(other, disc(5000), {}, -1, 500, -1, {});
+    db.OwnedSet().SetOwned(disc(2499), {}, -1, 1999, -1, {}, me);
+    db.OwnedSet().SetOwned(disc(1000), {}, -1, -1, -1, {}, me); // no price
+    db.OwnedSet().SetOwned(disc(-1), {}, -1, 0, -1, {}, me);    // price 0, no MSRP
+    db.OwnedSet().SetOwned(disc(5000), {}, -1, 500, -1, {}, other);
 
     struct Case {
         bool withPrice, withMsrp;
@@ -242,7 +242,7 @@ TEST_F(Statistics, ColumnReaderStopsAtAnEmptyValueAndGivesDatesWithoutTime)
     EXPECT_FALSE(reader.IsEmpty());
     EXPECT_EQ(ReadAll(reader), std::vector<std::string>{"2/3/2001"});
 
-    ASSERT_NE(db.OrderSet().SaveOrder(me, COleDateTime(2000, 3, 2, 13, 30, 0), 1, 255, "17"), 0);
+    ASSERT_NE(db.OrderSet().SaveOrder(COleDateTime(2000, 3, 2, 13, 30, 0), 1, 255, "17", me), 0);
     reader.Open("SELECT orderdate FROM [order]", "[orderdate]");
     EXPECT_EQ(ReadAll(reader), std::vector<std::string>{"3/2/2000"});
 
