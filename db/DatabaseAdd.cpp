@@ -12,8 +12,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include <sqlite3.h>
-
 #include "db/OperationUtil.h"
 #include "db/QuillDatabase.h"
 #include "db/TextFormat.h"
@@ -165,12 +163,12 @@ void CInfoWriter::WriteDiscPart(long dvdid, bool fresh)
 void CInfoWriter::WriteState(long dvdid)
 {
     if (m_info.m_bOwned) {
-        Require(m_db.MarkOwned(dvdid, -1, GivenDate(m_info.m_dtPurchaseDate),
+        Require(m_db.MarkOwned(dvdid, GivenDate(m_info.m_dtPurchaseDate),
                                Resolve(kindVendor, m_info.m_strPurchasePlace),
-                               quill::MoneyToHundredths(m_info.m_fPurchasePrice), -1, std::nullopt));
+                               quill::MoneyToHundredths(m_info.m_fPurchasePrice).value_or(-1), -1, std::nullopt));
     } else if (m_info.m_bOrdered) {
         // No vendor: no order row, the disc is on order id 0.
-        Require(m_db.MarkOrdered(dvdid, -1, 255, COleDateTime::GetCurrentTime(), -1, 0, std::nullopt));
+        Require(m_db.MarkOrdered(dvdid, 255, COleDateTime::GetCurrentTime(), -1, 0, std::nullopt));
     } else if (m_info.m_bWishlist) {
         Require(m_db.MarkWished(dvdid, 255, -1));
     }
@@ -190,7 +188,7 @@ CQuillDatabase::DiscTexts CInfoWriter::DiscTextsForAdd() const
     disc.regionCode = m_info.m_nRegionCode; // 255 is stored as it is
     disc.videoFormat = m_info.m_strVideoFormat;
     disc.releaseDate = GivenDate(m_info.m_dtReleaseDate);
-    disc.msrp = quill::MoneyToHundredths(m_info.m_fMSRP);
+    disc.msrp = quill::MoneyToHundredths(m_info.m_fMSRP).value_or(-1);
     disc.thx = m_info.m_bTHX;
     disc.chapterStops = m_info.m_nChapterStops;
     disc.discCount = m_info.m_nDiscCount >= 0 && m_info.m_nDiscCount < 255
@@ -239,9 +237,9 @@ bool CInfoWriter::Add(long &movieid, long &dvdid, bool quiet)
         m_info.m_strDVDStudio = m_info.m_strStudio;
     dvdid = m_db.AddDiscFromTexts(DiscTextsForAdd());
     if (dvdid == -1) {
-        // The engine may have given up the whole transaction; then nothing
-        // written after this point would be part of it.
-        Require(!sqlite3_get_autocommit(m_db.Handle()));
+        // The engine may have given up the whole transaction; then there is
+        // no movie left to keep.
+        Require(!m_db.TransactionLost());
         if (!quiet)
             messages.ShowMessage("There was an unexpected error adding the DVD", kAddErrorCaption);
     } else {

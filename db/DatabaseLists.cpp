@@ -266,13 +266,19 @@ bool CQuillDatabase::DeletePerson(const std::string &name)
 // --- Merging list items --------------------------------------------------------
 
 namespace {
-// Merging an item into itself would delete it with all its references.
-bool CanMerge(long oldId, long newId) { return oldId != -1 && newId != -1 && oldId != newId; }
+// Merging an item into itself would delete it with all its references, and
+// merging into an item that is not there would leave them pointing at
+// nothing.
+bool CanMerge(CQuillDatabase &db, ListKind kind, long oldId, long newId)
+{
+    CDbIdNameSet *set = db.ListSet(kind);
+    return set && oldId != -1 && newId != -1 && oldId != newId && set->RowExists(set->GetInfo().idIndex, {newId});
+}
 } // namespace
 
 bool CQuillDatabase::MergeActor(long oldId, long newId)
 {
-    return CanMerge(oldId, newId) && AllOrNothing(*this, [&] {
+    return CanMerge(*this, kindActor, oldId, newId) && AllOrNothing(*this, [&] {
                return MovieActorSet().ReplaceActor(oldId, newId) && MovieActorSet().DeleteActorCast(oldId) &&
                       ListSet(kindActor)->DeleteById(oldId);
            });
@@ -280,14 +286,14 @@ bool CQuillDatabase::MergeActor(long oldId, long newId)
 
 bool CQuillDatabase::MergeDirector(long oldId, long newId)
 {
-    return CanMerge(oldId, newId) && AllOrNothing(*this, [&] {
+    return CanMerge(*this, kindDirector, oldId, newId) && AllOrNothing(*this, [&] {
                return LinkSet(linkDirector)->ReplaceLinked(oldId, newId) && ListSet(kindDirector)->DeleteById(oldId);
            });
 }
 
 bool CQuillDatabase::MergeStudio(long oldId, long newId)
 {
-    return CanMerge(oldId, newId) && AllOrNothing(*this, [&] {
+    return CanMerge(*this, kindStudio, oldId, newId) && AllOrNothing(*this, [&] {
                return DVDSet().ReplaceReleaseStudio(oldId, newId) && MovieSet().ReplaceStudio(oldId, newId) &&
                       DeleteStudio(oldId);
            });
@@ -295,14 +301,14 @@ bool CQuillDatabase::MergeStudio(long oldId, long newId)
 
 bool CQuillDatabase::MergeCategory(long oldId, long newId)
 {
-    return CanMerge(oldId, newId) && AllOrNothing(*this, [&] {
+    return CanMerge(*this, kindCategory, oldId, newId) && AllOrNothing(*this, [&] {
                return LinkSet(linkCategory)->ReplaceLinked(oldId, newId) && ListSet(kindCategory)->DeleteById(oldId);
            });
 }
 
 bool CQuillDatabase::MergeVendor(long oldId, long newId)
 {
-    return CanMerge(oldId, newId) && AllOrNothing(*this, [&] {
+    return CanMerge(*this, kindVendor, oldId, newId) && AllOrNothing(*this, [&] {
                return ListSet(kindVendor)->DeleteById(oldId) && OwnedSet().ReplacePurchaseStore(oldId, newId);
            });
 }
@@ -330,33 +336,34 @@ long CQuillDatabase::AddFolder(const std::string &name, long parent, long person
     return id;
 }
 
-long CQuillDatabase::FindFolderByName(const std::string &name, long parent, long personid, bool create)
+long CQuillDatabase::FindFolderByName(const std::string &name, long parent, bool create, long personid)
 {
     if (!create)
-        return FolderSet().FindFolder(ResolvePerson(personid), name, parent, false);
+        return FolderSet().FindFolder(name, parent, false, ResolvePerson(personid));
     if (ResolvePerson(personid) == -1)
         return -1;
     long id = -1;
     AllOrNothing(*this,
-                 [&] { return (id = FolderSet().FindFolder(ResolvePerson(personid), name, parent, true)) != -1; });
+                 [&] { return (id = FolderSet().FindFolder(name, parent, true, ResolvePerson(personid))) != -1; });
     return id;
 }
 
 bool CQuillDatabase::RenameFolderByName(const std::string &oldName, const std::string &newName, long personid)
 {
-    const long id = FindFolderByName(oldName, -1, personid, false);
+    const long id = FindFolderByName(oldName, -1, false, personid);
     return id != -1 && !newName.empty() && AllOrNothing(*this, [&] { return FolderSet().RenameFolder(id, newName); });
 }
 
 namespace {
 
-std::vector<long> ChildFolders(CQuillDatabase &db, long parent, long personid)
+// The ids of a folder's subfolders; false on an engine error.
+bool ChildFolders(CQuillDatabase &db, long parent, long personid, std::vector<long> &children)
 {
-    std::vector<long> children;
+    children.clear();
     std::unique_ptr<CDbStatement> stmt = db.Prepare(
         quill::StrFormat("SELECT * from folder WHERE parentfolder=%ld and personid=%ld", parent, personid));
     if (!stmt)
-        return children;
+        return false;
     const int col = [&] {
         for (int i = 0; i < stmt->ColumnCount(); ++i)
             if (stmt->ColumnName(i) == "folderid")
@@ -365,14 +372,21 @@ std::vector<long> ChildFolders(CQuillDatabase &db, long parent, long personid)
     }();
     while (stmt->Step())
         children.push_back(static_cast<long>(stmt->GetInt(col)));
-    return children;
+    if (stmt->Failed()) {
+        db.RecordError();
+        return false;
+    }
+    return true;
 }
 
 // Cycles in the stored parents are stepped over: each folder is visited once.
+// A level that cannot be read shows what was read of it.
 void LoadFolderLevel(CQuillDatabase &db, long parent, long personid, std::vector<CQuillDatabase::FolderNode> &level,
                      std::set<long> &seen)
 {
-    for (long id : ChildFolders(db, parent, personid)) {
+    std::vector<long> children;
+    ChildFolders(db, parent, personid, children);
+    for (long id : children) {
         if (!seen.insert(id).second)
             continue;
         CQuillDatabase::FolderNode node;
@@ -387,12 +401,15 @@ void LoadFolderLevel(CQuillDatabase &db, long parent, long personid, std::vector
 // Depth first: the subfolders, then the folder's discs, then the folder.
 bool DeleteFolderSubtree(CQuillDatabase &db, long folderid, long personid, std::set<long> &seen)
 {
-    for (long child : ChildFolders(db, folderid, personid)) {
+    // Subfolders that cannot be listed would be left without a parent.
+    std::vector<long> children;
+    if (!ChildFolders(db, folderid, personid, children))
+        return false;
+    for (long child : children) {
         if (seen.insert(child).second && !DeleteFolderSubtree(db, child, personid, seen))
             return false;
     }
-    db.DVDFolderSet().DeleteFolderContents(folderid);
-    return db.FolderSet().DeleteFolderRow(folderid);
+    return db.DVDFolderSet().DeleteFolderContents(folderid) && db.FolderSet().DeleteFolderRow(folderid);
 }
 
 } // namespace
@@ -433,7 +450,7 @@ bool CQuillDatabase::DeleteFolder(long folderid, long personid)
 
 bool CQuillDatabase::DeleteFolderByName(const std::string &name, long personid)
 {
-    const long id = FindFolderByName(name, -1, personid, false);
+    const long id = FindFolderByName(name, -1, false, personid);
     return id != -1 && DeleteFolder(id, personid);
 }
 
@@ -450,7 +467,7 @@ bool CQuillDatabase::AddDiscToFolderByName(long dvdid, const std::string &folder
     if (person == -1)
         return false;
     return AllOrNothing(*this, [&] {
-        const long folder = FolderSet().FindFolder(person, folderName, -1, true);
+        const long folder = FolderSet().FindFolder(folderName, -1, true, person);
         return folder != -1 && DVDFolderSet().AddToFolder(dvdid, folder, person);
     });
 }
@@ -463,7 +480,7 @@ bool CQuillDatabase::RemoveDiscFromFolder(long dvdid, long folderid, long person
 
 bool CQuillDatabase::RemoveDiscFromFolderByName(long dvdid, const std::string &folderName, long personid)
 {
-    const long folder = FindFolderByName(folderName, -1, personid, false);
+    const long folder = FindFolderByName(folderName, -1, false, personid);
     return folder != -1 && RemoveDiscFromFolder(dvdid, folder, personid);
 }
 
@@ -474,7 +491,7 @@ bool CQuillDatabase::IsDiscInFolder(long dvdid, long folderid, long personid)
 
 bool CQuillDatabase::IsDiscInFolderByName(long dvdid, const std::string &folderName, long personid)
 {
-    const long folder = FindFolderByName(folderName, -1, personid, false);
+    const long folder = FindFolderByName(folderName, -1, false, personid);
     return folder != -1 && IsDiscInFolder(dvdid, folder, personid);
 }
 
@@ -489,7 +506,7 @@ bool CQuillDatabase::SetDiscNotes(long dvdid, const std::string &notes, unsigned
 
 bool CQuillDatabase::GetDiscNotes(long dvdid, std::string &notes, unsigned char &rating, long personid)
 {
-    return NotesSet().GetNotes(dvdid, ResolvePerson(personid), notes, rating);
+    return NotesSet().GetNotes(dvdid, notes, rating, ResolvePerson(personid));
 }
 
 bool CQuillDatabase::SetMovieSynopsis(long movieid, const std::string &text, long personid)
@@ -501,7 +518,7 @@ bool CQuillDatabase::SetMovieSynopsis(long movieid, const std::string &text, lon
 
 bool CQuillDatabase::GetMovieSynopsis(long movieid, std::string &text, long personid)
 {
-    return SynopsisSet().GetSynopsis(movieid, ResolvePerson(personid), text);
+    return SynopsisSet().GetSynopsis(movieid, text, ResolvePerson(personid));
 }
 
 std::string CQuillDatabase::GetBiography(long actorid)

@@ -148,9 +148,8 @@ bool CQuillDatabase::DeleteDisc(long dvdid)
     if (m_nCurrentPersonId != -1 && notes.RowExists("dvdid", {dvdid, m_nCurrentPersonId}) &&
         !notes.DeleteNotes(dvdid, m_nCurrentPersonId))
         return false;
-    if (!DVDMovieSet().RemoveLinkedEverywhere(dvdid))
+    if (!DVDMovieSet().RemoveLinkedEverywhere(dvdid) || !DVDFolderSet().DeleteDiscFolders(dvdid))
         return false;
-    DVDFolderSet().DeleteDiscFolders(dvdid);
     // Rows left by a disc that is already gone are still cleared (the
     // clean-up relies on that), but the result says the disc was missing.
     if (discExists && !DVDSet().DeleteDiscRow(dvdid))

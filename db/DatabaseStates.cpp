@@ -20,16 +20,16 @@ bool RemoveStateRows(CQuillDatabase &db, long person, long dvdid, unsigned state
     COwnedDvdTableSet &owned = db.OwnedSet();
     COrderedDvdTableSet &ordered = db.OrderedSet();
     CWishListTableSet &wishes = db.WishListSet();
-    return (!(states & stateOwned) || !owned.IsOwned(person, dvdid) || owned.RemoveOwned(dvdid, person)) &&
-           (!(states & stateOrdered) || !ordered.IsOrdered(person, dvdid) || ordered.RemoveOrdered(dvdid, person)) &&
-           (!(states & stateWished) || !wishes.IsWished(person, dvdid) || wishes.RemoveWish(dvdid, person));
+    return (!(states & stateOwned) || !owned.IsOwned(dvdid, person) || owned.RemoveOwned(dvdid, person)) &&
+           (!(states & stateOrdered) || !ordered.IsOrdered(dvdid, person) || ordered.RemoveOrdered(dvdid, person)) &&
+           (!(states & stateWished) || !wishes.IsWished(dvdid, person) || wishes.RemoveWish(dvdid, person));
 }
 
 } // namespace
 
-bool CQuillDatabase::MarkOwned(long dvdid, long personid, const std::optional<COleDateTime> &purchaseDate,
-                               long vendorId, long long price, long locationId,
-                               const std::optional<std::string> &personalCatalogId)
+bool CQuillDatabase::MarkOwned(long dvdid, const std::optional<COleDateTime> &purchaseDate, long vendorId,
+                               long long price, long locationId, const std::optional<std::string> &personalCatalogId,
+                               long personid)
 {
     const long person = ResolvePerson(personid);
     if (person == -1)
@@ -39,35 +39,35 @@ bool CQuillDatabase::MarkOwned(long dvdid, long personid, const std::optional<CO
         return false;
     COwnedDvdTableSet &owned = OwnedSet();
     COrderedDvdTableSet &ordered = OrderedSet();
-    if (ordered.IsOrdered(person, dvdid)) {
+    if (ordered.IsOrdered(dvdid, person)) {
         // A disc that arrives takes the order's date, vendor and price; the
         // caller's purchase data do not apply.
         long orderid;
         long long orderPrice;
-        ordered.GetOrdered(dvdid, person, orderid, orderPrice);
+        ordered.GetOrdered(dvdid, orderid, orderPrice, person);
         std::optional<COleDateTime> date;
         long vendor = -1;
         OrderedInfo order;
-        if (GetOrderedInfo(dvdid, person, order)) {
+        if (GetOrderedInfo(dvdid, order, person)) {
             if (order.orderDate.IsValid())
                 date = order.orderDate;
             vendor = ListSet(kindVendor)->LookupName(order.vendorName, true);
         }
-        if (!owned.SetOwned(person, dvdid, date, vendor, orderPrice, locationId, personalCatalogId) ||
+        if (!owned.SetOwned(dvdid, date, vendor, orderPrice, locationId, personalCatalogId, person) ||
             !ordered.RemoveOrdered(dvdid, person))
             return false;
         return transaction.Commit();
     }
-    if (!owned.SetOwned(person, dvdid, purchaseDate, vendorId, price, locationId, personalCatalogId) ||
+    if (!owned.SetOwned(dvdid, purchaseDate, vendorId, price, locationId, personalCatalogId, person) ||
         !RemoveStateRows(*this, person, dvdid, stateWished))
         return false;
     return transaction.Commit();
 }
 
-bool CQuillDatabase::MarkOwnedByNames(long dvdid, long personid, const std::optional<COleDateTime> &purchaseDate,
+bool CQuillDatabase::MarkOwnedByNames(long dvdid, const std::optional<COleDateTime> &purchaseDate,
                                       const std::optional<std::string> &vendorName, float price,
                                       const std::optional<std::string> &locationName,
-                                      const std::optional<std::string> &personalCatalogId)
+                                      const std::optional<std::string> &personalCatalogId, long personid)
 {
     CDbTransaction transaction(*this);
     if (!transaction.IsActive())
@@ -78,14 +78,14 @@ bool CQuillDatabase::MarkOwnedByNames(long dvdid, long personid, const std::opti
     const long locationId = location ? ListSet(kindLocation)->LookupName(*location, true) : -1;
     if ((vendor && vendorId == -1) || (location && locationId == -1))
         return false;
-    if (!MarkOwned(dvdid, personid, purchaseDate, vendorId, quill::MoneyToHundredths(price), locationId,
-                   personalCatalogId))
+    if (!MarkOwned(dvdid, purchaseDate, vendorId, quill::MoneyToHundredths(price).value_or(-1), locationId,
+                   personalCatalogId, personid))
         return false;
     return transaction.Commit();
 }
 
-bool CQuillDatabase::MarkOrdered(long dvdid, long personid, unsigned char status, const COleDateTime &orderDate,
-                                 long vendorId, long long price, const std::optional<std::string> &orderNumber)
+bool CQuillDatabase::MarkOrdered(long dvdid, unsigned char status, const COleDateTime &orderDate, long vendorId,
+                                 long long price, const std::optional<std::string> &orderNumber, long personid)
 {
     const long person = ResolvePerson(personid);
     if (person == -1)
@@ -96,12 +96,12 @@ bool CQuillDatabase::MarkOrdered(long dvdid, long personid, unsigned char status
     COrderedDvdTableSet &ordered = OrderedSet();
     long previousOrder;
     long long previousPrice;
-    ordered.GetOrdered(dvdid, person, previousOrder, previousPrice);
+    ordered.GetOrdered(dvdid, previousOrder, previousPrice, person);
     // Without a vendor no order row is kept and the disc gets order id 0.
-    const long orderid = OrderSet().SaveOrder(person, orderDate, vendorId, status, orderNumber);
+    const long orderid = OrderSet().SaveOrder(orderDate, vendorId, status, orderNumber, person);
     if (vendorId != -1 && orderid == 0)
         return false;
-    if (!ordered.SetOrdered(person, dvdid, orderid, price) ||
+    if (!ordered.SetOrdered(dvdid, orderid, price, person) ||
         !RemoveStateRows(*this, person, dvdid, stateOwned | stateWished))
         return false;
     // An order the disc moved away from goes once it has no discs left.
@@ -114,9 +114,9 @@ bool CQuillDatabase::MarkOrdered(long dvdid, long personid, unsigned char status
     return transaction.Commit();
 }
 
-bool CQuillDatabase::MarkOrderedByNames(long dvdid, long personid, unsigned char status,
-                                        const COleDateTime &orderDate, const std::string &vendorName, float price,
-                                        const std::optional<std::string> &orderNumber)
+bool CQuillDatabase::MarkOrderedByNames(long dvdid, unsigned char status, const COleDateTime &orderDate,
+                                        const std::string &vendorName, float price,
+                                        const std::optional<std::string> &orderNumber, long personid)
 {
     CDbTransaction transaction(*this);
     if (!transaction.IsActive())
@@ -124,7 +124,8 @@ bool CQuillDatabase::MarkOrderedByNames(long dvdid, long personid, unsigned char
     const long vendorId = ListSet(kindVendor)->LookupName(vendorName, true);
     if (!vendorName.empty() && vendorId == -1)
         return false;
-    if (!MarkOrdered(dvdid, personid, status, orderDate, vendorId, quill::MoneyToHundredths(price), orderNumber))
+    if (!MarkOrdered(dvdid, status, orderDate, vendorId, quill::MoneyToHundredths(price).value_or(-1), orderNumber,
+                     personid))
         return false;
     return transaction.Commit();
 }
@@ -135,7 +136,7 @@ bool CQuillDatabase::MarkWished(long dvdid, unsigned char priority, long personi
     if (person == -1)
         return false;
     CDbTransaction transaction(*this);
-    if (!transaction.IsActive() || !WishListSet().SetWish(person, dvdid, priority) ||
+    if (!transaction.IsActive() || !WishListSet().SetWish(dvdid, priority, person) ||
         !RemoveStateRows(*this, person, dvdid, stateOwned | stateOrdered))
         return false;
     return transaction.Commit();
@@ -164,21 +165,21 @@ bool CQuillDatabase::RemoveWishFor(long dvdid, long personid)
     return person != -1 && WishListSet().RemoveWish(dvdid, person);
 }
 
-bool CQuillDatabase::IsOwned(long dvdid, long personid) { return OwnedSet().IsOwned(ResolvePerson(personid), dvdid); }
+bool CQuillDatabase::IsOwned(long dvdid, long personid) { return OwnedSet().IsOwned(dvdid, ResolvePerson(personid)); }
 
 bool CQuillDatabase::IsOrdered(long dvdid, long personid)
 {
-    return OrderedSet().IsOrdered(ResolvePerson(personid), dvdid);
+    return OrderedSet().IsOrdered(dvdid, ResolvePerson(personid));
 }
 
 bool CQuillDatabase::IsWished(long dvdid, long personid)
 {
-    return WishListSet().IsWished(ResolvePerson(personid), dvdid);
+    return WishListSet().IsWished(dvdid, ResolvePerson(personid));
 }
 
 unsigned char CQuillDatabase::GetWishPriority(long dvdid, long personid)
 {
-    return WishListSet().GetWishPriority(ResolvePerson(personid), dvdid);
+    return WishListSet().GetWishPriority(dvdid, ResolvePerson(personid));
 }
 
 std::string CQuillDatabase::GetWishPriorityName(long dvdid, long personid)
@@ -186,7 +187,7 @@ std::string CQuillDatabase::GetWishPriorityName(long dvdid, long personid)
     return PrioritySet().GetPriorityName(GetWishPriority(dvdid, personid));
 }
 
-bool CQuillDatabase::GetOwnedInfo(long dvdid, long personid, OwnedInfo &info)
+bool CQuillDatabase::GetOwnedInfo(long dvdid, OwnedInfo &info, long personid)
 {
     info = OwnedInfo();
     const OwnedValues owned = OwnedSet().GetOwned(dvdid, ResolvePerson(personid));
@@ -200,12 +201,12 @@ bool CQuillDatabase::GetOwnedInfo(long dvdid, long personid, OwnedInfo &info)
     return true;
 }
 
-bool CQuillDatabase::GetOrderedInfo(long dvdid, long personid, OrderedInfo &info)
+bool CQuillDatabase::GetOrderedInfo(long dvdid, OrderedInfo &info, long personid)
 {
     info = OrderedInfo();
     long orderid;
     long long price;
-    OrderedSet().GetOrdered(dvdid, ResolvePerson(personid), orderid, price);
+    OrderedSet().GetOrdered(dvdid, orderid, price, ResolvePerson(personid));
     if (orderid == -1)
         return false;
     info.price = quill::MoneyFromHundredths(price);
@@ -256,11 +257,11 @@ bool CQuillDatabase::IsLoaned(long dvdid, long personid)
     return OwnedSet().IsLoaned(dvdid, ResolvePerson(personid));
 }
 
-bool CQuillDatabase::GetBorrowerName(long dvdid, long personid, std::string &name)
+bool CQuillDatabase::GetBorrowerName(long dvdid, std::string &name, long personid)
 {
     name.clear();
     long borrower;
-    if (!OwnedSet().GetBorrower(dvdid, ResolvePerson(personid), borrower))
+    if (!OwnedSet().GetBorrower(dvdid, borrower, ResolvePerson(personid)))
         return false;
     name = ListSet(kindPerson)->GetNameText(borrower);
     return true;

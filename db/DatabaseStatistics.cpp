@@ -1,8 +1,6 @@
 // Read-only summaries: the disc counts of the explorer and the about page,
 // the spending summary, single values of a statement and the titles of a
 // list item.
-#include <ctime>
-
 #include "db/QuillDatabase.h"
 #include "db/Readers.h"
 #include "db/TextFormat.h"
@@ -83,11 +81,8 @@ long CQuillDatabase::CountUnclassified()
 
 long CQuillDatabase::CountUpcoming()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    return CountOf(*this, quill::StrFormat("SELECT COUNT(*) from DVD WHERE dvd.releaseDate >= #%d/%d/%d#", utc.tm_mon + 1,
-                                    utc.tm_mday, utc.tm_year + 1900));
+    return CountOf(*this, "SELECT COUNT(*) from DVD WHERE dvd.releaseDate >= " +
+                              COleDateTime::GetToday().ToSqlLiteral());
 }
 
 CQuillDatabase::CollectionCounts CQuillDatabase::GetCollectionCounts()

@@ -44,8 +44,14 @@ void CDbStatement::BindAll(std::initializer_list<CDbValue> values)
 
 bool CDbStatement::Step()
 {
+    if (m_connection && !m_connection->StatementMayRun()) {
+        m_failed = true;
+        return false;
+    }
     const int rc = sqlite3_step(m_stmt);
     m_failed = rc != SQLITE_ROW && rc != SQLITE_DONE;
+    if (m_failed && m_connection)
+        m_connection->StatementMayRun(); // notices a transaction the error ended
     return rc == SQLITE_ROW;
 }
 
@@ -310,12 +316,15 @@ bool CDbConnection::Execute(const std::string &sql)
 {
     if (!m_db)
         return Fail();
+    if (!StatementMayRun())
+        return false;
     const std::string text = quill::TranslateDialect(sql);
     Log(text);
     char *message = nullptr;
     if (sqlite3_exec(m_db, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         m_error = message ? message : sqlite3_errmsg(m_db);
         sqlite3_free(message);
+        StatementMayRun();
         return false;
     }
     return true;
@@ -352,7 +361,7 @@ std::unique_ptr<CDbStatement> CDbConnection::Prepare(const std::string &sql)
             Fail();
         return nullptr;
     }
-    return std::make_unique<CDbStatement>(stmt, true);
+    return std::make_unique<CDbStatement>(stmt, true, this);
 }
 
 CDbValue CDbConnection::QueryValue(const std::string &sql, std::initializer_list<CDbValue> params)
@@ -380,6 +389,19 @@ bool CDbConnection::ColumnExists(const std::string &table, const std::string &co
                .AsInt() > 0;
 }
 
+bool CDbConnection::StatementMayRun()
+{
+    if (m_depth == 0 || !m_db)
+        return true;
+    if (m_lost)
+        return false;
+    if (!sqlite3_get_autocommit(m_db))
+        return true;
+    m_lost = true;
+    m_error = sqlite3_errcode(m_db) != SQLITE_OK ? sqlite3_errmsg(m_db) : "the transaction was rolled back";
+    return false;
+}
+
 bool CDbConnection::Begin()
 {
     if (!m_db)
@@ -395,6 +417,12 @@ bool CDbConnection::Commit()
 {
     if (m_depth <= 0)
         return false;
+    if (!StatementMayRun()) {
+        // Nothing is left to commit; the levels unwind without statements.
+        if (--m_depth == 0)
+            m_lost = false;
+        return false;
+    }
     --m_depth;
     if (m_depth > 0)
         return Execute("RELEASE level" + std::to_string(m_depth));
@@ -413,6 +441,16 @@ void CDbConnection::Rollback()
     if (m_depth <= 0)
         return;
     const std::string error = m_error;
+    if (!StatementMayRun()) {
+        // The engine has undone the transaction already.
+        if (--m_depth == 0) {
+            m_lost = false;
+            for (auto &entry : m_cache)
+                entry.second->Reset();
+        }
+        m_error = error;
+        return;
+    }
     --m_depth;
     if (m_depth > 0) {
         const std::string name = "level" + std::to_string(m_depth);

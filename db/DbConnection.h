@@ -21,9 +21,16 @@ public:
     explicit CDbException(const std::string &what) : std::runtime_error(what) {}
 };
 
+class CDbConnection;
+
 class CDbStatement {
 public:
-    explicit CDbStatement(sqlite3_stmt *stmt, bool owned) : m_stmt(stmt), m_owned(owned) {}
+    // A statement of a connection refuses to run once the engine has rolled
+    // back the connection's transaction by itself (see CDbConnection).
+    CDbStatement(sqlite3_stmt *stmt, bool owned, CDbConnection *connection = nullptr)
+        : m_stmt(stmt), m_owned(owned), m_connection(connection)
+    {
+    }
     ~CDbStatement();
     CDbStatement(const CDbStatement &) = delete;
     CDbStatement &operator=(const CDbStatement &) = delete;
@@ -54,6 +61,7 @@ public:
 private:
     sqlite3_stmt *m_stmt;
     bool m_owned;
+    CDbConnection *m_connection;
     bool m_failed = false;
 };
 
@@ -122,8 +130,13 @@ public:
     // The engine's description of the last error.
     const std::string &GetErrorText() const { return m_error; }
     void SetErrorText(const std::string &text) { m_error = text; }
-    // Takes the engine's current error message as the last error.
-    void RecordError() { Fail(); }
+    // Takes the engine's current error message as the last error (after a
+    // lost transaction, the error that lost it stays).
+    void RecordError()
+    {
+        if (!m_lost)
+            Fail();
+    }
 
     // Runs statements that return no rows (dialect translated). False on an
     // error, whose text GetErrorText() gives.
@@ -141,10 +154,21 @@ public:
 
     // Nested transactions: the outermost is BEGIN/COMMIT, inner ones are
     // savepoints. Rollback of an inner level undoes only that level.
+    //
+    // The engine rolls the whole transaction back by itself on some errors
+    // (disk full, I/O error, out of memory, some busy cases). From then on
+    // every statement of the connection fails, and every Commit, until the
+    // outermost level has been rolled back: the rest of the operation never
+    // runs outside a transaction, committing alone what it was meant to
+    // commit together.
     bool Begin();
     bool Commit();
     void Rollback();
     int TransactionDepth() const { return m_depth; }
+    bool TransactionLost() const { return m_lost; }
+    // For the statements: false when the transaction has been lost. Notices
+    // a loss the engine has not reported yet.
+    bool StatementMayRun();
 
     int64_t LastInsertRowid() const;
     int Changes() const;
@@ -171,6 +195,7 @@ private:
     std::string m_error;
     bool m_exclusive = false;
     int m_depth = 0;
+    bool m_lost = false; // the engine left the open transaction by itself
     std::unordered_map<std::string, std::unique_ptr<CDbStatement>> m_cache;
     std::function<void(const std::string &)> m_log;
 };

@@ -64,12 +64,18 @@ bool CDbTableSet::Seek(const char *index, std::initializer_list<CDbValue> keys)
     m_hasCurrent = false;
     m_rowid = 0;
     m_mode = modeNone;
+    m_seekFailed = true;
     CDbStatementScope stmt(SeekStatement(index, keys.size(), seekRow));
     if (!stmt)
         return false;
     stmt->BindAll(keys);
-    if (!stmt->Step())
+    if (!stmt->Step()) {
+        m_seekFailed = stmt->Failed();
+        if (m_seekFailed)
+            m_db->RecordError();
         return false;
+    }
+    m_seekFailed = false;
     return LoadCurrent(*stmt.get());
 }
 

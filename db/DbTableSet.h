@@ -34,6 +34,9 @@ public:
     // the keys and makes it current. False when there is none or on an error.
     bool Seek(const char *index, std::initializer_list<CDbValue> keys);
     bool HasCurrent() const { return m_hasCurrent; }
+    // Whether the last Seek failed on an engine error rather than finding
+    // no row (the connection's error text says why).
+    bool SeekFailed() const { return m_seekFailed; }
 
     // The current row's values by bound position.
     const CDbValue &Get(int col) const { return m_values[col]; }
@@ -88,6 +91,7 @@ private:
     std::vector<bool> m_dirty;
     int64_t m_rowid = 0;
     bool m_hasCurrent = false;
+    bool m_seekFailed = false;
     enum { modeNone, modeAdd, modeEdit } m_mode = modeNone;
     int64_t m_lastAdded = 0;
 };

@@ -1,13 +1,24 @@
 #include "db/DbValue.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 int64_t CDbValue::AsInt(int64_t ifNull) const
 {
     if (const auto *i = std::get_if<int64_t>(&m_v))
         return *i;
-    if (const auto *d = std::get_if<double>(&m_v))
+    if (const auto *d = std::get_if<double>(&m_v)) {
+        // A real past the integer range (or not a number) has no whole value;
+        // converting it would be undefined, so it saturates like the text form.
+        if (std::isnan(*d))
+            return ifNull;
+        if (*d >= 0x1p63)
+            return std::numeric_limits<int64_t>::max();
+        if (*d < -0x1p63)
+            return std::numeric_limits<int64_t>::min();
         return static_cast<int64_t>(*d);
+    }
     if (const auto *s = std::get_if<std::string>(&m_v))
         return std::strtoll(s->c_str(), nullptr, 10);
     return ifNull;

@@ -232,7 +232,7 @@ bool CDVDNotesTableSet::SetNotes(long dvdid, const std::string &notes, unsigned 
     return Update();
 }
 
-bool CDVDNotesTableSet::GetNotes(long dvdid, long personid, std::string &notes, unsigned char &rating)
+bool CDVDNotesTableSet::GetNotes(long dvdid, std::string &notes, unsigned char &rating, long personid)
 {
     notes.clear();
     rating = 0;

@@ -12,7 +12,7 @@ CFolderTableSet::CFolderTableSet(CDbConnection *db)
 {
 }
 
-long CFolderTableSet::FindFolder(long personid, const std::string &name, long parent, bool create)
+long CFolderTableSet::FindFolder(const std::string &name, long parent, bool create, long personid)
 {
     if (Seek("foldername", {name, personid}))
         return static_cast<long>(GetLong(colFolderId, -1));
@@ -75,14 +75,14 @@ bool CDVDFolderTableSet::RemoveFromFolder(long dvdid, long folderid, long person
     return Seek("dvdid", {dvdid, folderid, personid}) && Delete();
 }
 
-void CDVDFolderTableSet::DeleteDiscFolders(long dvdid)
+bool CDVDFolderTableSet::DeleteDiscFolders(long dvdid)
 {
-    ForEachSelected(SelectAllWhere("dvdfolder", "dvdid", dvdid), DeleteRow);
+    return ForEachSelected(SelectAllWhere("dvdfolder", "dvdid", dvdid), DeleteRow);
 }
 
-void CDVDFolderTableSet::DeleteFolderContents(long folderid)
+bool CDVDFolderTableSet::DeleteFolderContents(long folderid)
 {
-    ForEachSelected(SelectAllWhere("dvdfolder", "folderid", folderid), DeleteRow);
+    return ForEachSelected(SelectAllWhere("dvdfolder", "folderid", folderid), DeleteRow);
 }
 
 CVersionTableSet::CVersionTableSet(CDbConnection *db)

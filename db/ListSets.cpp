@@ -1,6 +1,7 @@
 // The generic sets of the named lists and the link tables.
 #include "db/TableSets.h"
 
+#include "db/NameFolding.h"
 #include "db/TableSetUtil.h"
 
 namespace {
@@ -25,7 +26,7 @@ CDbIdNameSet::CDbIdNameSet(CDbConnection *db, const ListKindInfo &info)
     : CDbTableSet(db, quill::Unbracket(info.table),
                   {{quill::Unbracket(info.nameColumn), dbText},
                    {quill::Unbracket(info.idColumn), info.idType == idByte ? dbByte : dbLong}}),
-      m_info(info), m_idIndex(info.idIndex ? info.idIndex : ""), m_nameIndex(info.nameIndex ? info.nameIndex : ""),
+      m_info(info), m_idIndex(info.idIndex ? info.idIndex : ""),
       m_idType(ColumnIdType(info))
 {
 }
@@ -38,15 +39,21 @@ bool CDbIdNameSet::DeleteByName(const std::string &name)
 
 bool CDbIdNameSet::DeleteById(long id)
 {
+    // An id that is not there is deleted already; a seek that failed is not.
     if (!Seek(m_idIndex.c_str(), {id}))
-        return !GetDatabase()->IsOpen() ? false : true;
+        return !SeekFailed();
     return Delete();
 }
 
 long CDbIdNameSet::AddName(const std::string &name)
 {
-    if (name.empty())
+    if (name.empty() || !NameIsFree(name, -1))
         return -1;
+    return InsertName(name);
+}
+
+long CDbIdNameSet::InsertName(const std::string &name)
+{
     long id = -1;
     if (m_idType != idLong) {
         id = NextFreeId();
@@ -73,16 +80,60 @@ long CDbIdNameSet::LookupName(const std::string &name, bool create)
                                 m_info.nameColumn + " = ? LIMIT 1";
         m_pLookup = GetDatabase()->Cached(sql);
     }
+    if (!m_pLookup)
+        return -1;
     long id = -1;
-    if (m_pLookup) {
+    {
         CDbStatementScope stmt(m_pLookup);
         stmt->BindText(1, name);
         if (stmt->Step() && !stmt->IsNull(0))
             id = static_cast<long>(stmt->GetInt(0));
+        else if (stmt->Failed())
+            return -1; // not known to be new: nothing is created
+    }
+    if (id == -1 && quill::HasNonAscii(name)) {
+        const std::optional<long> folded = FindFoldedName(name);
+        if (!folded)
+            return -1;
+        id = *folded;
     }
     if (id == -1 && create)
-        id = AddName(name);
+        id = InsertName(name);
     return id;
+}
+
+std::optional<long> CDbIdNameSet::FindFoldedName(const std::string &name)
+{
+    if (!m_pRange) {
+        const std::string sql = "SELECT " + std::string(m_info.idColumn) + ", " + m_info.nameColumn + " FROM " +
+                                m_info.table + " WHERE " + m_info.nameColumn + " >= ? AND " + m_info.nameColumn +
+                                " < ?";
+        m_pRange = GetDatabase()->Cached(sql);
+        if (!m_pRange)
+            return std::nullopt;
+    }
+    for (const auto &[low, high] : quill::FoldedNameRanges(name)) {
+        CDbStatementScope stmt(m_pRange);
+        stmt->BindText(1, low);
+        stmt->BindText(2, high);
+        while (stmt->Step())
+            if (!stmt->IsNull(0) && quill::SameName(stmt->GetText(1), name))
+                return static_cast<long>(stmt->GetInt(0));
+        if (stmt->Failed()) {
+            GetDatabase()->RecordError();
+            return std::nullopt;
+        }
+    }
+    return -1;
+}
+
+bool CDbIdNameSet::NameIsFree(const std::string &name, long id)
+{
+    // An ASCII name the unique NOCASE index guards by itself.
+    if (!quill::HasNonAscii(name))
+        return true;
+    const std::optional<long> holder = FindFoldedName(name);
+    return holder && (*holder == -1 || *holder == id);
 }
 
 void CDbIdNameSet::GetName(long id, std::string &name)
@@ -103,7 +154,8 @@ std::string CDbIdNameSet::GetNameText(long id)
 
 bool CDbIdNameSet::RenameById(long id, const std::string &name)
 {
-    if (!Seek(m_idIndex.c_str(), {id}) || !Edit())
+    // A new letter case of the item's own name is a rename like any other.
+    if (!NameIsFree(name, id) || !Seek(m_idIndex.c_str(), {id}) || !Edit())
         return false;
     Set(colName, name);
     return Update();
@@ -111,10 +163,8 @@ bool CDbIdNameSet::RenameById(long id, const std::string &name)
 
 bool CDbIdNameSet::RenameByName(const std::string &oldName, const std::string &newName)
 {
-    if (!Seek(m_nameIndex.c_str(), {oldName}) || !Edit())
-        return false;
-    Set(colName, newName);
-    return Update();
+    const long id = LookupName(oldName, false);
+    return id != -1 && RenameById(id, newName);
 }
 
 long CDbIdNameSet::NextFreeId()

@@ -176,7 +176,7 @@ bool CMovieSynopsisTableSet::SetSynopsis(long movieid, const std::string &text, 
     return Update();
 }
 
-bool CMovieSynopsisTableSet::GetSynopsis(long movieid, long personid, std::string &text)
+bool CMovieSynopsisTableSet::GetSynopsis(long movieid, std::string &text, long personid)
 {
     text.clear();
     if (!Seek("movieid", {movieid, personid}))

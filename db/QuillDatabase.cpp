@@ -4,7 +4,7 @@ namespace {
 CSilentMessages g_silentMessages;
 }
 
-CQuillDatabase::CQuillDatabase(CQuillDoc *doc) : m_pDoc(doc), m_pMessages(&g_silentMessages) {}
+CQuillDatabase::CQuillDatabase() : m_pMessages(&g_silentMessages) {}
 
 CQuillDatabase::~CQuillDatabase()
 {

@@ -1,6 +1,11 @@
 // The open collection: the connection to the file, the current person, the
 // record sets (opened once, on first use) and every operation that reads or
 // changes the collection.
+//
+// Argument order, here and in the record sets: the disc or movie id comes
+// first, then any other ids and values, and the person id comes last of all,
+// after the outputs (in the operations below it defaults to -1, the current
+// person). Link sets alone take (owner, linked) as their tables pair them.
 #pragma once
 
 #include <array>
@@ -16,16 +21,13 @@
 #include "db/UserMessages.h"
 #include "filter/MovieFilterInfo.h"
 
-class CQuillDoc;
 class ColumnReader;
 struct TitleListRequest;
 
 class CQuillDatabase : public CDbConnection {
 public:
-    explicit CQuillDatabase(CQuillDoc *doc = nullptr);
+    CQuillDatabase();
     ~CQuillDatabase() override;
-
-    CQuillDoc *GetDocument() const { return m_pDoc; }
 
     // Where questions and messages go; never null (silent until set).
     void SetMessages(IUserMessages *messages);
@@ -156,7 +158,7 @@ public:
         std::vector<FolderNode> children;
     };
     long AddFolder(const std::string &name, long parent, long personid = -1);
-    long FindFolderByName(const std::string &name, long parent, long personid, bool create);
+    long FindFolderByName(const std::string &name, long parent, bool create, long personid = -1);
     bool RenameFolderByName(const std::string &oldName, const std::string &newName, long personid = -1);
     // Refuses a parent that is the folder itself, one of its subfolders or
     // not a folder of the same person.
@@ -191,7 +193,7 @@ public:
     long CountWished(long personid = -1);
     long CountLoaned(long personid = -1);
     long CountUnclassified(); // all discs less the current person's three states
-    long CountUpcoming();     // released today (UTC) or later
+    long CountUpcoming();     // released today (local date) or later
     // The counts beside the explorer's roots, in one call.
     struct CollectionCounts {
         long all = 0, owned = 0, loaned = 0, ordered = 0, wished = 0, unclassified = 0, upcoming = 0;
@@ -239,16 +241,17 @@ public:
     // (negative: not given) and amounts in the ...ByNames variants. Every
     // change is one transaction; with no person to act for, nothing changes
     // and the result is false.
-    bool MarkOwned(long dvdid, long personid, const std::optional<COleDateTime> &purchaseDate, long vendorId,
-                   long long price, long locationId, const std::optional<std::string> &personalCatalogId);
-    bool MarkOwnedByNames(long dvdid, long personid, const std::optional<COleDateTime> &purchaseDate,
+    bool MarkOwned(long dvdid, const std::optional<COleDateTime> &purchaseDate, long vendorId, long long price,
+                   long locationId, const std::optional<std::string> &personalCatalogId, long personid = -1);
+    bool MarkOwnedByNames(long dvdid, const std::optional<COleDateTime> &purchaseDate,
                           const std::optional<std::string> &vendorName, float price,
                           const std::optional<std::string> &locationName,
-                          const std::optional<std::string> &personalCatalogId);
-    bool MarkOrdered(long dvdid, long personid, unsigned char status, const COleDateTime &orderDate, long vendorId,
-                     long long price, const std::optional<std::string> &orderNumber);
-    bool MarkOrderedByNames(long dvdid, long personid, unsigned char status, const COleDateTime &orderDate,
-                            const std::string &vendorName, float price, const std::optional<std::string> &orderNumber);
+                          const std::optional<std::string> &personalCatalogId, long personid = -1);
+    bool MarkOrdered(long dvdid, unsigned char status, const COleDateTime &orderDate, long vendorId, long long price,
+                     const std::optional<std::string> &orderNumber, long personid = -1);
+    bool MarkOrderedByNames(long dvdid, unsigned char status, const COleDateTime &orderDate,
+                            const std::string &vendorName, float price, const std::optional<std::string> &orderNumber,
+                            long personid = -1);
     bool MarkWished(long dvdid, unsigned char priority, long personid = -1);
     bool MarkWishedByPriorityName(long dvdid, const std::string &priorityName, long personid = -1);
     bool RemoveOwnedFor(long dvdid, long personid = -1);
@@ -268,7 +271,7 @@ public:
         std::string locationName;
         std::string personalCatalogId;
     };
-    bool GetOwnedInfo(long dvdid, long personid, OwnedInfo &info);
+    bool GetOwnedInfo(long dvdid, OwnedInfo &info, long personid = -1);
     struct OrderedInfo {
         float price = 0;
         std::string vendorName;
@@ -277,7 +280,7 @@ public:
         std::string orderNumber; // empty for "Unknown"
     };
     // False when the disc is not ordered or its order row cannot be read.
-    bool GetOrderedInfo(long dvdid, long personid, OrderedInfo &info);
+    bool GetOrderedInfo(long dvdid, OrderedInfo &info, long personid = -1);
 
     unsigned char AddPriority(const std::string &name, unsigned char value);
     unsigned char FindPriority(const std::string &name);
@@ -291,7 +294,7 @@ public:
     bool SetLoanByNames(long dvdid, const std::string &borrowerName,
                         const std::optional<std::string> &ownerName = std::nullopt);
     bool IsLoaned(long dvdid, long personid = -1);
-    bool GetBorrowerName(long dvdid, long personid, std::string &name);
+    bool GetBorrowerName(long dvdid, std::string &name, long personid = -1);
 
     // The discs of the current person's order with the vendor and number, in
     // row order; false when there is no such order or it has no discs.
@@ -405,7 +408,6 @@ private:
         return *slot;
     }
 
-    CQuillDoc *m_pDoc;
     IUserMessages *m_pMessages;
     long m_nCurrentPersonId = -1;
 

@@ -14,9 +14,9 @@ COwnedDvdTableSet::COwnedDvdTableSet(CDbConnection *db)
 {
 }
 
-bool COwnedDvdTableSet::SetOwned(long personid, long dvdid, const std::optional<COleDateTime> &purchaseDate,
-                                 long storeId, long long price, long locationId,
-                                 const std::optional<std::string> &personalCatalogId)
+bool COwnedDvdTableSet::SetOwned(long dvdid, const std::optional<COleDateTime> &purchaseDate, long storeId,
+                                 long long price, long locationId, const std::optional<std::string> &personalCatalogId,
+                                 long personid)
 {
     if (!SeekForUpsert("personid", {personid, dvdid}))
         return false;
@@ -33,7 +33,7 @@ bool COwnedDvdTableSet::SetOwned(long personid, long dvdid, const std::optional<
     return Update();
 }
 
-bool COwnedDvdTableSet::IsOwned(long personid, long dvdid)
+bool COwnedDvdTableSet::IsOwned(long dvdid, long personid)
 {
     return RowExists("personid", {personid, dvdid});
 }
@@ -79,10 +79,10 @@ bool COwnedDvdTableSet::SetLoan(long dvdid, long borrowerId, long ownerId)
 bool COwnedDvdTableSet::IsLoaned(long dvdid, long personid)
 {
     long borrower;
-    return GetBorrower(dvdid, personid, borrower);
+    return GetBorrower(dvdid, borrower, personid);
 }
 
-bool COwnedDvdTableSet::GetBorrower(long dvdid, long personid, long &borrowerId)
+bool COwnedDvdTableSet::GetBorrower(long dvdid, long &borrowerId, long personid)
 {
     borrowerId = -1;
     if (!Seek("personid", {personid, dvdid}) || Get(colLoanedToPersonId).IsNull())
@@ -97,7 +97,7 @@ COrderedDvdTableSet::COrderedDvdTableSet(CDbConnection *db)
 {
 }
 
-bool COrderedDvdTableSet::SetOrdered(long personid, long dvdid, long orderid, long long price)
+bool COrderedDvdTableSet::SetOrdered(long dvdid, long orderid, long long price, long personid)
 {
     if (!SeekForUpsert("personid", {personid, dvdid}))
         return false;
@@ -113,12 +113,12 @@ bool COrderedDvdTableSet::RemoveOrdered(long dvdid, long personid)
     return Seek("personid", {personid, dvdid}) && Delete();
 }
 
-bool COrderedDvdTableSet::IsOrdered(long personid, long dvdid)
+bool COrderedDvdTableSet::IsOrdered(long dvdid, long personid)
 {
     return RowExists("personid", {personid, dvdid});
 }
 
-void COrderedDvdTableSet::GetOrdered(long dvdid, long personid, long &orderid, long long &price)
+void COrderedDvdTableSet::GetOrdered(long dvdid, long &orderid, long long &price, long personid)
 {
     orderid = -1;
     price = 0;
@@ -140,8 +140,8 @@ COrderTableSet::COrderTableSet(CDbConnection *db)
 {
 }
 
-long COrderTableSet::SaveOrder(long personid, const COleDateTime &orderDate, long storeId, unsigned char status,
-                               const std::optional<std::string> &orderNumber)
+long COrderTableSet::SaveOrder(const COleDateTime &orderDate, long storeId, unsigned char status,
+                               const std::optional<std::string> &orderNumber, long personid)
 {
     if (storeId == -1)
         return 0;
@@ -196,7 +196,7 @@ CWishListTableSet::CWishListTableSet(CDbConnection *db)
 {
 }
 
-bool CWishListTableSet::SetWish(long personid, long dvdid, unsigned char priority)
+bool CWishListTableSet::SetWish(long dvdid, unsigned char priority, long personid)
 {
     if (!SeekForUpsert("personid", {personid, dvdid}))
         return false;
@@ -209,12 +209,12 @@ bool CWishListTableSet::RemoveWish(long dvdid, long personid)
     return Seek("personid", {personid, dvdid}) && Delete();
 }
 
-bool CWishListTableSet::IsWished(long personid, long dvdid)
+bool CWishListTableSet::IsWished(long dvdid, long personid)
 {
     return RowExists("personid", {personid, dvdid});
 }
 
-unsigned char CWishListTableSet::GetWishPriority(long personid, long dvdid)
+unsigned char CWishListTableSet::GetWishPriority(long dvdid, long personid)
 {
     if (!Seek("personid", {personid, dvdid}))
         return GetDatabase()->IsOpen() ? 255 : 0;

@@ -1,6 +1,6 @@
 // The table-specific record sets: one per table the collection's operations
-// use. Person ids are always explicit here; callers substitute the current
-// person.
+// use. Person ids are always explicit here, and always the last argument;
+// callers substitute the current person.
 #pragma once
 
 #include <optional>
@@ -27,10 +27,21 @@ public:
     virtual long NextFreeId();
 
 private:
+    // Adds the row without asking whether the name is taken.
+    long InsertName(const std::string &name);
+    // The id of a stored name equal to `name` after the program's case
+    // folding, for a name beyond ASCII; -1 when there is none, nothing on an
+    // engine error.
+    std::optional<long> FindFoldedName(const std::string &name);
+    // Whether `name` may be given to item `id` (-1: a new item): no other
+    // item has it in any letter case.
+    bool NameIsFree(const std::string &name, long id);
+
     const ListKindInfo &m_info;
-    std::string m_idIndex, m_nameIndex;
+    std::string m_idIndex;
     ListIdType m_idType; // as the column holds it
     CDbStatement *m_pLookup = nullptr; // owned by the connection's cache
+    CDbStatement *m_pRange = nullptr;  // likewise
 };
 
 // The generic set of a link table: owner id and linked id.
@@ -159,7 +170,7 @@ public:
     enum { colDvdId, colPersonId, colNotes, colRating };
     explicit CDVDNotesTableSet(CDbConnection *db);
     bool SetNotes(long dvdid, const std::string &notes, unsigned char rating, long personid);
-    bool GetNotes(long dvdid, long personid, std::string &notes, unsigned char &rating);
+    bool GetNotes(long dvdid, std::string &notes, unsigned char &rating, long personid);
     bool DeleteNotes(long dvdid, long personid);
 };
 
@@ -168,7 +179,7 @@ public:
     enum { colMovieId, colPersonId, colSynopsis };
     explicit CMovieSynopsisTableSet(CDbConnection *db);
     bool SetSynopsis(long movieid, const std::string &text, long personid);
-    bool GetSynopsis(long movieid, long personid, std::string &text);
+    bool GetSynopsis(long movieid, std::string &text, long personid);
     bool DeleteSynopsis(long movieid, long personid);
 };
 
@@ -189,16 +200,16 @@ public:
     };
     explicit COwnedDvdTableSet(CDbConnection *db);
     // price in hundredths, negative = not given
-    bool SetOwned(long personid, long dvdid, const std::optional<COleDateTime> &purchaseDate, long storeId,
-                  long long price, long locationId, const std::optional<std::string> &personalCatalogId);
-    bool IsOwned(long personid, long dvdid);
+    bool SetOwned(long dvdid, const std::optional<COleDateTime> &purchaseDate, long storeId, long long price,
+                  long locationId, const std::optional<std::string> &personalCatalogId, long personid);
+    bool IsOwned(long dvdid, long personid);
     bool RemoveOwned(long dvdid, long personid);
     OwnedValues GetOwned(long dvdid, long personid);
     void DeleteDiscOwned(long dvdid); // throws CDbException
     bool ReplacePurchaseStore(long oldStoreId, long newStoreId);
     bool SetLoan(long dvdid, long borrowerId, long ownerId);
     bool IsLoaned(long dvdid, long personid);
-    bool GetBorrower(long dvdid, long personid, long &borrowerId);
+    bool GetBorrower(long dvdid, long &borrowerId, long personid);
 };
 
 class COrderedDvdTableSet : public CDbTableSet {
@@ -206,11 +217,11 @@ public:
     enum { colPersonId, colDvdId, colOrderId, colOrderPrice };
     explicit COrderedDvdTableSet(CDbConnection *db);
     // price in hundredths, negative = not given
-    bool SetOrdered(long personid, long dvdid, long orderid, long long price);
+    bool SetOrdered(long dvdid, long orderid, long long price, long personid);
     bool RemoveOrdered(long dvdid, long personid);
-    bool IsOrdered(long personid, long dvdid);
+    bool IsOrdered(long dvdid, long personid);
     // Order id -1 when not ordered; price 0 when empty.
-    void GetOrdered(long dvdid, long personid, long &orderid, long long &price);
+    void GetOrdered(long dvdid, long &orderid, long long &price, long personid);
     bool DeleteDiscOrdered(long dvdid);
 };
 
@@ -226,8 +237,8 @@ class COrderTableSet : public CDbTableSet {
 public:
     enum { colOrderId, colOrderDate, colOrderStatus, colOrderStoreId, colStoreOrderNumber, colPersonId };
     explicit COrderTableSet(CDbConnection *db);
-    long SaveOrder(long personid, const COleDateTime &orderDate, long storeId, unsigned char status,
-                   const std::optional<std::string> &orderNumber);
+    long SaveOrder(const COleDateTime &orderDate, long storeId, unsigned char status,
+                   const std::optional<std::string> &orderNumber, long personid);
     OrderValues GetOrder(long orderid);
     bool DeleteOrder(long orderid);
     long FindOrder(long storeId, const std::string &orderNumber, long personid);
@@ -237,10 +248,10 @@ class CWishListTableSet : public CDbTableSet {
 public:
     enum { colPersonId, colDvdId, colPriority };
     explicit CWishListTableSet(CDbConnection *db);
-    bool SetWish(long personid, long dvdid, unsigned char priority);
+    bool SetWish(long dvdid, unsigned char priority, long personid);
     bool RemoveWish(long dvdid, long personid);
-    bool IsWished(long personid, long dvdid);
-    unsigned char GetWishPriority(long personid, long dvdid);
+    bool IsWished(long dvdid, long personid);
+    unsigned char GetWishPriority(long dvdid, long personid);
     void DeleteDiscWishes(long dvdid); // throws CDbException
 };
 
@@ -257,7 +268,7 @@ class CFolderTableSet : public CDbTableSet {
 public:
     enum { colFolderId, colPersonId, colParentFolder, colFolderName };
     explicit CFolderTableSet(CDbConnection *db);
-    long FindFolder(long personid, const std::string &name, long parent, bool create);
+    long FindFolder(const std::string &name, long parent, bool create, long personid);
     long AddFolder(const std::string &name, long parent, long personid);
     bool RenameFolder(long folderid, const std::string &name);
     bool MoveFolder(long folderid, long parent);
@@ -271,8 +282,8 @@ public:
     bool InFolder(long dvdid, long folderid, long personid);
     bool AddToFolder(long dvdid, long folderid, long personid);
     bool RemoveFromFolder(long dvdid, long folderid, long personid);
-    void DeleteDiscFolders(long dvdid);
-    void DeleteFolderContents(long folderid);
+    bool DeleteDiscFolders(long dvdid);
+    bool DeleteFolderContents(long folderid);
 };
 
 class CVersionTableSet : public CDbTableSet {

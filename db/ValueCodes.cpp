@@ -114,7 +114,7 @@ int AudioEncodingFromText(const std::string &text)
     return -1;
 }
 
-int64_t MoneyToHundredths(float amount)
+std::optional<int64_t> MoneyToHundredths(float amount)
 {
     // A single-precision amount carries about seven decimal digits; take it
     // back to that decimal value first so that 19.995 rounds to 2000 as the
@@ -124,11 +124,15 @@ int64_t MoneyToHundredths(float amount)
     return MoneyToHundredths(std::strtod(text, nullptr));
 }
 
-int64_t MoneyToHundredths(double amount)
+std::optional<int64_t> MoneyToHundredths(double amount)
 {
-    if (!std::isfinite(amount))
-        return 0;
-    return static_cast<int64_t>(std::floor(amount * 100.0 + 0.5));
+    // Past 2^53 a double no longer names every whole number, and sums over
+    // the collection could overflow; converting such a value to an integer
+    // would be undefined besides.
+    const double hundredths = std::floor(amount * 100.0 + 0.5);
+    if (!(std::fabs(hundredths) <= static_cast<double>(kMoneyLimitHundredths)))
+        return std::nullopt;
+    return static_cast<int64_t>(hundredths);
 }
 
 float MoneyFromHundredths(int64_t hundredths)

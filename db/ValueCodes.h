@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quill {
@@ -24,10 +25,12 @@ int AudioEncodingFromFreeText(const std::string &text);
 // Exact form: one of the ten texts, without regard to case; -1 otherwise.
 int AudioEncodingFromText(const std::string &text);
 
-// Money columns hold hundredths: floor(a * 100 + 0.5). The column keeps any
-// amount; nothing wraps.
-int64_t MoneyToHundredths(float amount);
-int64_t MoneyToHundredths(double amount);
+// Money columns hold hundredths: floor(a * 100 + 0.5). Nothing wraps: an
+// amount whose hundredths lie beyond kMoneyLimitHundredths (or that is not a
+// number) has no stored form and comes back empty.
+constexpr int64_t kMoneyLimitHundredths = int64_t{1} << 53;
+std::optional<int64_t> MoneyToHundredths(float amount);
+std::optional<int64_t> MoneyToHundredths(double amount);
 float MoneyFromHundredths(int64_t hundredths);
 
 // Aspect ratio text <-> the four-character stored form.

@@ -54,6 +54,8 @@ COleDateTime COleDateTime::GetCurrentTime()
                         local.tm_sec);
 }
 
+COleDateTime COleDateTime::GetToday() { return GetCurrentTime().DateOnly(); }
+
 COleDateTime COleDateTime::Null()
 {
     COleDateTime d;

@@ -15,7 +15,10 @@ public:
     explicit COleDateTime(double dt) : m_dt(dt) {}
     COleDateTime(int nYear, int nMonth, int nDay, int nHour = 0, int nMin = 0, int nSec = 0);
 
+    // The local date and time; GetToday is its date part, the one "today"
+    // every comparison with the current date uses.
     static COleDateTime GetCurrentTime();
+    static COleDateTime GetToday();
     static COleDateTime Null();
 
     // Both return 0 on success; on bad input the value becomes invalid.

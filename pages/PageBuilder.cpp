@@ -141,21 +141,21 @@ PageValues RowValues(CQuillDatabase &db, const CDVDMovieSet &row, bool report, c
     if (db.IsOwned(dvdid)) {
         values["wishlist"] = values["ordered"] = "";
         CQuillDatabase::OwnedInfo owned;
-        if (db.GetOwnedInfo(dvdid, -1, owned)) {
+        if (db.GetOwnedInfo(dvdid, owned)) {
             values["purchaseprice"] = Money(owned.price);
             values["purchasestore"] = PageText(owned.vendorName);
             values["storagelocation"] = PageText(owned.locationName);
             SetElementsDate(all, "purchasedate", owned.purchaseDate, formatDate);
         }
         std::string borrower;
-        values["loanedto"] = db.GetBorrowerName(dvdid, -1, borrower) ? PageText(borrower) : std::string();
+        values["loanedto"] = db.GetBorrowerName(dvdid, borrower) ? PageText(borrower) : std::string();
     } else if (db.IsWished(dvdid)) {
         values["owned"] = values["ordered"] = "";
         values["wishlistpriority"] = PageText(db.GetWishPriorityName(dvdid));
     } else if (db.IsOrdered(dvdid)) {
         values["wishlist"] = values["owned"] = "";
         CQuillDatabase::OrderedInfo order;
-        if (db.GetOrderedInfo(dvdid, -1, order)) {
+        if (db.GetOrderedInfo(dvdid, order)) {
             values["orderprice"] = Money(order.price);
             values["orderstore"] = PageText(order.vendorName);
             values["orderstatus"] = PageText(OrderStatusToText(order.status));

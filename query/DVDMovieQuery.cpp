@@ -422,7 +422,10 @@ void CDVDMovieQuery::MatchRating(int rating, short direction)
 
 void CDVDMovieQuery::MatchMsrp(double amount, short direction)
 {
-    AddNumberCondition({}, "dvd.msrp", DirectionFlags(direction), static_cast<long>(quill::MoneyToHundredths(amount)));
+    // An amount past what a price can hold compares as the largest one.
+    const int64_t limit = amount < 0 ? -quill::kMoneyLimitHundredths : quill::kMoneyLimitHundredths;
+    AddNumberCondition({}, "dvd.msrp", DirectionFlags(direction),
+                       static_cast<long>(quill::MoneyToHundredths(amount).value_or(limit)));
 }
 
 void CDVDMovieQuery::MatchRegionCode(int code, unsigned char flags)

@@ -26,12 +26,12 @@ std::string TitleOfDisc(CQuillDatabase &db, long dvdid)
 
 bool MarkOwnedPlain(CQuillDatabase &db, long dvdid, long personid)
 {
-    return db.MarkOwned(dvdid, personid, std::nullopt, -1, -1, -1, std::nullopt);
+    return db.MarkOwned(dvdid, std::nullopt, -1, -1, -1, std::nullopt, personid);
 }
 
 bool MarkOrderedToday(CQuillDatabase &db, long dvdid, const COleDateTime &today)
 {
-    return db.MarkOrdered(dvdid, -1, 255, today, -1, 0, std::nullopt);
+    return db.MarkOrdered(dvdid, 255, today, -1, 0, std::nullopt);
 }
 
 // The release studio of a disc becomes the named one.
@@ -149,7 +149,7 @@ DiscDropOutcome DropDiscsOnNode(CQuillDatabase &db, IUserMessages &ui, uint32_t 
         } else if (flags & nodePriority) {
             ok = db.MarkWishedByPriorityName(dvdid, nodeText);
         } else if (flags & nodeVendor) {
-            ok = db.MarkOrderedByNames(dvdid, -1, 255, today, nodeText, 0.0f, std::nullopt);
+            ok = db.MarkOrderedByNames(dvdid, 255, today, nodeText, 0.0f, std::nullopt);
         } else if (flags & nodeStudio) {
             ok = SetReleaseStudio(db, dvdid, nodeText);
         } else if (flags & nodeBorrower) {

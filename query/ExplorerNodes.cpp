@@ -316,7 +316,7 @@ bool DropFolder(CQuillDatabase &db, long draggedId, const std::string &targetNam
     status = check.refusal;
     if (!check.allowed)
         return false;
-    const long target = db.FindFolderByName(targetName, -1, -1, false);
+    const long target = db.FindFolderByName(targetName, -1, false);
     return target != -1 && db.MoveFolder(draggedId, target);
 }
 

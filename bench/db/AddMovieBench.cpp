@@ -103,7 +103,7 @@ public:
         Links("dvdfeature", "feature", dvdid, info.m_Features);
         sqlite3_bind_int64(m_owned, 1, m_person);
         sqlite3_bind_int64(m_owned, 2, dvdid);
-        sqlite3_bind_int64(m_owned, 3, quill::MoneyToHundredths(info.m_fPurchasePrice));
+        sqlite3_bind_int64(m_owned, 3, quill::MoneyToHundredths(info.m_fPurchasePrice).value_or(-1));
         sqlite3_bind_int64(m_owned, 4, NameId("store", info.m_strPurchasePlace));
         Insert(m_owned);
         sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);

@@ -84,15 +84,7 @@ const std::string &Collection()
     return path;
 }
 
-std::string TodayIso()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d", &utc);
-    return buf;
-}
+std::string TodayIso() { return COleDateTime::GetToday().ToIsoText(); }
 
 void ExplorerCountsQuill(benchmark::State &state)
 {

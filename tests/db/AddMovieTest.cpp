@@ -174,13 +174,13 @@ TEST_F(AddMovie, ARecordBecomesAMovieAndADiscWithEveryRow)
               "French:2|English:6");
 
     std::string text;
-    ASSERT_TRUE(db.SynopsisSet().GetSynopsis(movieid, db.GetCurrentPersonId(), text));
+    ASSERT_TRUE(db.SynopsisSet().GetSynopsis(movieid, text, db.GetCurrentPersonId()));
     EXPECT_EQ(text, "In space no one can hear you scream.");
     unsigned char rating;
-    ASSERT_TRUE(db.NotesSet().GetNotes(dvdid, db.GetCurrentPersonId(), text, rating));
+    ASSERT_TRUE(db.NotesSet().GetNotes(dvdid, text, rating, db.GetCurrentPersonId()));
     EXPECT_EQ(text, "Bought at the fair");
     CQuillDatabase::OwnedInfo owned;
-    ASSERT_TRUE(db.GetOwnedInfo(dvdid, -1, owned));
+    ASSERT_TRUE(db.GetOwnedInfo(dvdid, owned));
     EXPECT_EQ(owned.vendorName, "DVD Express");
     EXPECT_FLOAT_EQ(owned.price, 14.99f);
     EXPECT_TRUE(owned.purchaseDate.IsNull());
@@ -297,6 +297,17 @@ TEST_F(AddMovie, TheStateIsTheFirstFlagSet)
     }
     EXPECT_EQ(Count("SELECT orderid FROM ordereddvd"), 0); // ordered without a vendor: no order row
     EXPECT_EQ(Count("SELECT count(*) FROM [order]"), 0);
+}
+
+TEST_F(AddMovie, AmountsNoPriceCanHoldAreLeftEmpty)
+{
+    CMovieFilterInfo info = FullRecord("Alien");
+    info.m_fMSRP = 1e20f;
+    info.m_fPurchasePrice = -1e20f;
+    long movieid, dvdid;
+    ASSERT_TRUE(Add(info, movieid, dvdid));
+    EXPECT_EQ(Text("SELECT ifnull(msrp, 'none') FROM dvd WHERE dvdid = ?", {dvdid}), "none");
+    EXPECT_EQ(Text("SELECT ifnull(purchaseprice, 'none') FROM owneddvd WHERE dvdid = ?", {dvdid}), "none");
 }
 
 TEST_F(AddMovie, ADiscThatCannotBeAddedKeepsTheCompleteMovie)

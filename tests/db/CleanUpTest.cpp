@@ -69,8 +69,8 @@ TEST_F(CleanUp, UnusedCastAndCrewGoButOtherListsKeepTheirNames)
 TEST_F(CleanUp, DiscsWithoutAMovieGoWithTheirStates)
 {
     const long lonely = db.DVDSet().AddDisc({});
-    ASSERT_TRUE(db.OwnedSet().SetOwned(db.GetCurrentPersonId(), lonely, std::nullopt, -1, 999, -1, std::nullopt));
-    ASSERT_TRUE(db.WishListSet().SetWish(7, lonely, 1));
+    ASSERT_TRUE(db.OwnedSet().SetOwned(lonely, std::nullopt, -1, 999, -1, std::nullopt, db.GetCurrentPersonId()));
+    ASSERT_TRUE(db.WishListSet().SetWish(lonely, 1, 7));
     const long movie = db.MovieSet().AddMovie("Alien", std::nullopt, -1, -1, -1, -1, -1, -1);
     const long carried = db.DVDSet().AddDisc({});
     ASSERT_TRUE(db.DVDMovieSet().AddLink(movie, carried));

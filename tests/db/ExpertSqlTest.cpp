@@ -33,7 +33,7 @@ TEST_F(ExpertSql, ShowsColumnsAndCellsAsTheViewDoes)
     EXPECT_EQ(disc.columns[7], "t");
     EXPECT_EQ(disc.rows, (Rows{{"1", "true", "false", "2/3/2001", "1999", "?", "1.500000", "it's"}}));
 
-    db.OrderSet().SaveOrder(me, COleDateTime(2000, 3, 2, 13, 30, 5), 1, 255, "17");
+    db.OrderSet().SaveOrder(COleDateTime(2000, 3, 2, 13, 30, 5), 1, 255, "17", me);
     EXPECT_EQ(Run("orderdate FROM [order]").rows, (Rows{{"3/2/2000 1:30:05 PM"}}));
     // The dialect's date literals and wildcards work as everywhere else.
     EXPECT_EQ(Run("COUNT(*) FROM dvd WHERE releaseDate >= #1/1/2001#").rows, (Rows{{"1"}}));

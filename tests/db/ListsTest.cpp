@@ -50,6 +50,42 @@ TEST_F(Lists, NamesAreStoredAndFoundExactly)
     EXPECT_EQ(db.LookupListItem(kindMovie, "Anything", true), -1);
 }
 
+TEST_F(Lists, NamesBeyondAsciiAreOneNameInEveryLetterCase)
+{
+    // "Émile Zola", "Zoë Kravitz", "Ÿvette" (whose small form is in another
+    // block), "Łukasz".
+    const std::string emile = "\xC3\x89mile Zola", zoe = "Zo\xC3\xAB Kravitz", yvette = "\xC5\xB8vette",
+                      lukasz = "\xC5\x81ukasz";
+    const std::pair<std::string, std::string> forms[] = {{emile, "\xC3\xA9MILE zola"},
+                                                         {zoe, "ZO\xC3\x8B KRAVITZ"},
+                                                         {yvette, "\xC3\xBFvette"},
+                                                         {lukasz, "\xC5\x82UKASZ"}};
+    for (const auto &[stored, other] : forms) {
+        const long id = db.AddListItem(kindActor, stored);
+        ASSERT_NE(id, -1) << stored;
+        EXPECT_EQ(db.LookupListItem(kindActor, other, false), id) << other;
+        EXPECT_EQ(db.LookupListItem(kindActor, other, true), id) << other;
+        EXPECT_EQ(db.AddListItem(kindActor, other), -1) << other;
+        EXPECT_TRUE(db.AddLinkByName(linkDirector, 1, other));
+    }
+    EXPECT_EQ(Count("SELECT count(*) FROM actor"), 4);
+    EXPECT_EQ(Count("SELECT count(*) FROM director"), 4);
+    // Other letters stay other names.
+    EXPECT_EQ(db.LookupListItem(kindActor, "Zo\xC3\xA9 Kravitz", false), -1);
+    EXPECT_EQ(db.LookupListItem(kindActor, "\xC3\x89mile Zolas", false), -1);
+
+    // A rename may change the letter case of the item's own name, never take
+    // another item's name.
+    const long bob = db.AddListItem(kindActor, "Bob");
+    EXPECT_FALSE(db.RenameListItem(kindActor, bob, "\xC3\xA9mile ZOLA"));
+    EXPECT_FALSE(db.RenameListItemByName(kindActor, "BOB", "zo\xC3\xAB kravitz"));
+    EXPECT_EQ(db.GetActorName(bob), "Bob");
+    const long emileId = db.LookupListItem(kindActor, emile, false);
+    EXPECT_TRUE(db.RenameListItem(kindActor, emileId, "\xC3\xA9mile Zola"));
+    EXPECT_TRUE(db.RenameListItemByName(kindActor, "\xC3\xA9MILE ZOLA", "\xC3\x89MILE ZOLA"));
+    EXPECT_EQ(db.GetActorName(emileId), "\xC3\x89MILE ZOLA");
+}
+
 TEST_F(Lists, ListAndFilterNamesMatchTheTextLiterally)
 {
     for (const char *name : {"Edmond O'Brien", "Pat O'BRIEN", "Brian", "Star*Man", "StarMan", "100% Real", "100 Real",
@@ -105,7 +141,7 @@ TEST_F(Lists, DeletingItemsCleansUpTheirReferences)
     db.LinkSet(linkDirector)->AddLink(movie, director);
     db.LinkSet(linkCategory)->AddLink(movie, Item(kindCategory, "Crime"));
     const long vendor = Item(kindVendor, "Corner Shop");
-    db.OwnedSet().SetOwned(me, dvd, {}, vendor, 999, -1, {});
+    db.OwnedSet().SetOwned(dvd, {}, vendor, 999, -1, {}, me);
     const long french = Item(kindLanguage, "French");
     db.AudioSet().AddAudio(dvd, french, 1);
     db.LinkSet(linkSubtitle)->AddLink(dvd, french);
@@ -185,7 +221,7 @@ TEST_F(Lists, MergesMoveReferencesAndKeepTheTargetsRows)
     EXPECT_TRUE(db.LinkSet(linkDirector)->LinkExists(both, d1));
 
     const long v1 = Item(kindVendor, "Shop"), v2 = Item(kindVendor, "The Shop");
-    db.OwnedSet().SetOwned(me, 1, {}, v2, -1, -1, {});
+    db.OwnedSet().SetOwned(1, {}, v2, -1, -1, {}, me);
     EXPECT_TRUE(db.MergeVendor(v2, v1));
     EXPECT_EQ(Column("SELECT purchasestoreid FROM owneddvd"), std::vector<std::string>{std::to_string(v1)});
 
@@ -229,7 +265,7 @@ TEST_F(Lists, FoldersByNameBelongToOnePerson)
 {
     const long dvd = Disc();
     EXPECT_TRUE(db.AddDiscToFolderByName(dvd, "Favourites"));
-    const long favourites = db.FindFolderByName("favourites", 5, -1, false);
+    const long favourites = db.FindFolderByName("favourites", 5, false);
     ASSERT_NE(favourites, -1);
     EXPECT_EQ(Column("SELECT parentfolder FROM folder"), std::vector<std::string>{"-1"});
     EXPECT_TRUE(db.IsDiscInFolderByName(dvd, "Favourites"));
@@ -262,7 +298,7 @@ TEST_F(Lists, NobodysFoldersNotesAndSynopsesAreRefused)
     const long movie = Movie("Heat"), dvd = Disc(movie);
     db.SetCurrentPersonId(-1);
     EXPECT_EQ(db.AddFolder("Lost", -1), -1);
-    EXPECT_EQ(db.FindFolderByName("Lost", -1, -1, true), -1);
+    EXPECT_EQ(db.FindFolderByName("Lost", -1, true), -1);
     EXPECT_FALSE(db.AddDiscToFolderByName(dvd, "Lost"));
     EXPECT_FALSE(db.AddDiscToFolder(dvd, 1));
     EXPECT_FALSE(db.SetDiscNotes(dvd, "unseen", 3));
@@ -306,9 +342,9 @@ TEST_F(Lists, DeletingAMovieByTitleTakesItsDiscsAndTheirStates)
 {
     const long movie = Movie("Heat"), keep = Movie("Ronin");
     const long d1 = Disc(movie), d2 = Disc(movie), d3 = Disc(keep);
-    db.OwnedSet().SetOwned(me, d1, {}, -1, -1, -1, {});
-    db.OrderedSet().SetOrdered(me, d2, 0, -1);
-    db.WishListSet().SetWish(Person("Other"), d1, 255);
+    db.OwnedSet().SetOwned(d1, {}, -1, -1, -1, {}, me);
+    db.OrderedSet().SetOrdered(d2, 0, -1, me);
+    db.WishListSet().SetWish(d1, 255, Person("Other"));
     // A link left to a disc that is already gone does not keep the movie.
     db.DVDMovieSet().AddLink(movie, d3 + 100);
     EXPECT_TRUE(db.DeleteMovieByTitle("heat"));

@@ -151,19 +151,19 @@ TEST_F(RecordSets, NotesKeepTheirRatingUnlessBothAreCleared)
     CDVDNotesTableSet &notes = db.NotesSet();
     std::string text;
     unsigned char rating = 0;
-    EXPECT_FALSE(notes.GetNotes(5, 1, text, rating));
+    EXPECT_FALSE(notes.GetNotes(5, text, rating, 1));
     EXPECT_EQ(rating, 0);
     ASSERT_TRUE(notes.SetNotes(5, "good", 4, 1));
     ASSERT_TRUE(notes.SetNotes(5, "better", 255, 1));
-    ASSERT_TRUE(notes.GetNotes(5, 1, text, rating));
+    ASSERT_TRUE(notes.GetNotes(5, text, rating, 1));
     EXPECT_EQ(text, "better");
     EXPECT_EQ(rating, 4);
     // Clearing the notes but giving a rating keeps the row and the rating.
     ASSERT_TRUE(notes.SetNotes(5, "", 3, 1));
-    ASSERT_TRUE(notes.GetNotes(5, 1, text, rating));
+    ASSERT_TRUE(notes.GetNotes(5, text, rating, 1));
     EXPECT_EQ(rating, 3);
     ASSERT_TRUE(notes.SetNotes(5, "", 255, 1));
-    EXPECT_FALSE(notes.GetNotes(5, 1, text, rating));
+    EXPECT_FALSE(notes.GetNotes(5, text, rating, 1));
     EXPECT_TRUE(notes.SetNotes(6, "", 255, 1));
     EXPECT_EQ(db.QueryValue("SELECT count(*) FROM dvdnotes").AsInt(), 0);
 }
@@ -173,7 +173,7 @@ TEST_F(RecordSets, MemoColumnsKeepLongTextWhole)
     const std::string synopsis(5000, 'x');
     ASSERT_TRUE(db.SynopsisSet().SetSynopsis(1, synopsis + "end", 1));
     std::string text;
-    ASSERT_TRUE(db.SynopsisSet().GetSynopsis(1, 1, text));
+    ASSERT_TRUE(db.SynopsisSet().GetSynopsis(1, text, 1));
     EXPECT_EQ(text.size(), 5003u);
     const std::string path = "/covers/" + std::string(300, 'p') + ".jpg";
     ASSERT_TRUE(db.MediaSet().SetMedia(1, 0, path));
@@ -186,11 +186,11 @@ TEST_F(RecordSets, OrdersWithoutNumberAreOneOrder)
 {
     COrderTableSet &orders = db.OrderSet();
     const COleDateTime date(2001, 5, 6);
-    EXPECT_EQ(orders.SaveOrder(1, date, -1, 0, std::nullopt), 0);
-    const long first = orders.SaveOrder(1, date, 3, 0, std::string(""));
+    EXPECT_EQ(orders.SaveOrder(date, -1, 0, std::nullopt, 1), 0);
+    const long first = orders.SaveOrder(date, 3, 0, std::string(""), 1);
     ASSERT_GT(first, 0);
-    EXPECT_EQ(orders.SaveOrder(1, date + 1, 3, 2, std::nullopt), first);
-    EXPECT_NE(orders.SaveOrder(2, date, 3, 0, std::nullopt), first);
+    EXPECT_EQ(orders.SaveOrder(date + 1, 3, 2, std::nullopt, 1), first);
+    EXPECT_NE(orders.SaveOrder(date, 3, 0, std::nullopt, 2), first);
     const OrderValues order = orders.GetOrder(first);
     EXPECT_TRUE(order.found);
     EXPECT_EQ(order.orderNumber, "");
@@ -202,13 +202,13 @@ TEST_F(RecordSets, OrdersWithoutNumberAreOneOrder)
 TEST_F(RecordSets, OwnershipLoansAndWishes)
 {
     COwnedDvdTableSet &owned = db.OwnedSet();
-    ASSERT_TRUE(owned.SetOwned(1, 7, COleDateTime(2000, 2, 29), 3, 1999, -1, std::nullopt));
-    EXPECT_TRUE(owned.IsOwned(1, 7));
+    ASSERT_TRUE(owned.SetOwned(7, COleDateTime(2000, 2, 29), 3, 1999, -1, std::nullopt, 1));
+    EXPECT_TRUE(owned.IsOwned(7, 1));
     EXPECT_FALSE(owned.IsLoaned(7, 1));
     EXPECT_FALSE(owned.SetLoan(7, 2, 5)); // person 5 does not own it
     ASSERT_TRUE(owned.SetLoan(7, 2, 1));
     long borrower = 0;
-    EXPECT_TRUE(owned.GetBorrower(7, 1, borrower));
+    EXPECT_TRUE(owned.GetBorrower(7, borrower, 1));
     EXPECT_EQ(borrower, 2);
     ASSERT_TRUE(owned.SetLoan(7, 1, 1)); // back home
     EXPECT_FALSE(owned.IsLoaned(7, 1));
@@ -219,21 +219,21 @@ TEST_F(RecordSets, OwnershipLoansAndWishes)
     EXPECT_EQ(values.purchaseDate.ToIsoText(), "2000-02-29");
 
     CWishListTableSet &wishes = db.WishListSet();
-    EXPECT_EQ(wishes.GetWishPriority(1, 8), 255);
-    ASSERT_TRUE(wishes.SetWish(1, 8, 2));
-    EXPECT_EQ(wishes.GetWishPriority(1, 8), 2);
+    EXPECT_EQ(wishes.GetWishPriority(8, 1), 255);
+    ASSERT_TRUE(wishes.SetWish(8, 2, 1));
+    EXPECT_EQ(wishes.GetWishPriority(8, 1), 2);
     wishes.DeleteDiscWishes(8);
-    EXPECT_FALSE(wishes.IsWished(1, 8));
+    EXPECT_FALSE(wishes.IsWished(8, 1));
 }
 
 TEST_F(RecordSets, FoldersAreFoundByNameWithinAPersonsTree)
 {
     CFolderTableSet &folders = db.FolderSet();
-    EXPECT_EQ(folders.FindFolder(1, "Horror", -1, false), -1);
-    const long horror = folders.FindFolder(1, "Horror", -1, true);
+    EXPECT_EQ(folders.FindFolder("Horror", -1, false, 1), -1);
+    const long horror = folders.FindFolder("Horror", -1, true, 1);
     ASSERT_NE(horror, -1);
-    EXPECT_EQ(folders.FindFolder(1, "horror", 42, true), horror);
-    EXPECT_NE(folders.FindFolder(2, "Horror", -1, true), horror);
+    EXPECT_EQ(folders.FindFolder("horror", 42, true, 1), horror);
+    EXPECT_NE(folders.FindFolder("Horror", -1, true, 2), horror);
     EXPECT_EQ(folders.AddFolder("", -1, 1), -1);
     EXPECT_FALSE(folders.RenameFolder(-1, "x"));
     EXPECT_TRUE(folders.RenameFolder(horror, "Scary"));

@@ -38,7 +38,7 @@ TEST_F(States, EachMarkLeavesExactlyOneStateAndEndsALoanWithOwnership)
     EXPECT_EQ(State(disc), "W");
     EXPECT_EQ(db.GetWishPriorityName(disc), "high");
 
-    ASSERT_TRUE(db.MarkOwned(disc, -1, std::nullopt, -1, 1999, -1, std::nullopt));
+    ASSERT_TRUE(db.MarkOwned(disc, std::nullopt, -1, 1999, -1, std::nullopt));
     EXPECT_EQ(State(disc), "O");
     ASSERT_TRUE(db.SetLoan(disc, friendId));
     EXPECT_TRUE(db.IsLoaned(disc));
@@ -49,10 +49,10 @@ TEST_F(States, EachMarkLeavesExactlyOneStateAndEndsALoanWithOwnership)
     EXPECT_FALSE(db.IsLoaned(disc));
     EXPECT_EQ(Count("owneddvd"), 0);
 
-    ASSERT_TRUE(db.MarkOrdered(disc, -1, 255, COleDateTime(2001, 3, 2), -1, 0, std::nullopt));
+    ASSERT_TRUE(db.MarkOrdered(disc, 255, COleDateTime(2001, 3, 2), -1, 0, std::nullopt));
     EXPECT_EQ(State(disc), "R");
-    ASSERT_TRUE(db.MarkOwned(disc, -1, std::nullopt, -1, -1, -1, std::nullopt));
-    ASSERT_TRUE(db.MarkOrdered(disc, -1, 255, COleDateTime(2001, 3, 2), -1, 0, std::nullopt));
+    ASSERT_TRUE(db.MarkOwned(disc, std::nullopt, -1, -1, -1, std::nullopt));
+    ASSERT_TRUE(db.MarkOrdered(disc, 255, COleDateTime(2001, 3, 2), -1, 0, std::nullopt));
     EXPECT_EQ(State(disc), "R");
     ASSERT_TRUE(db.MarkWishedByPriorityName(disc, "no such priority"));
     EXPECT_EQ(State(disc), "W");
@@ -63,7 +63,7 @@ TEST_F(States, EachMarkLeavesExactlyOneStateAndEndsALoanWithOwnership)
     EXPECT_EQ(State(disc), "");
     EXPECT_FALSE(db.RemoveOwnedFor(disc));
     // Another person's states are their own.
-    ASSERT_TRUE(db.MarkOwned(disc, friendId, std::nullopt, -1, -1, -1, std::nullopt));
+    ASSERT_TRUE(db.MarkOwned(disc, std::nullopt, -1, -1, -1, std::nullopt, friendId));
     EXPECT_EQ(State(disc), "");
     EXPECT_TRUE(db.IsOwned(disc, friendId));
 }
@@ -71,10 +71,9 @@ TEST_F(States, EachMarkLeavesExactlyOneStateAndEndsALoanWithOwnership)
 TEST_F(States, AnOrderedDiscTakesTheOrdersDataWhenItArrives)
 {
     const std::string vendor = "Disc \"Hut\" 100% *\xC3\xA9t\xC3\xA9*";
-    ASSERT_TRUE(db.MarkOrderedByNames(disc, -1, 2, COleDateTime(2001, 3, 2, 14, 30, 0), vendor, 12.50f,
-                                      std::string("17")));
+    ASSERT_TRUE(db.MarkOrderedByNames(disc, 2, COleDateTime(2001, 3, 2, 14, 30, 0), vendor, 12.50f, std::string("17")));
     CQuillDatabase::OrderedInfo ordered;
-    ASSERT_TRUE(db.GetOrderedInfo(disc, -1, ordered));
+    ASSERT_TRUE(db.GetOrderedInfo(disc, ordered));
     EXPECT_EQ(ordered.vendorName, vendor);
     EXPECT_FLOAT_EQ(ordered.price, 12.50f);
     EXPECT_EQ(ordered.orderDate.ToIsoText(), "2001-03-02 14:30:00");
@@ -82,10 +81,10 @@ TEST_F(States, AnOrderedDiscTakesTheOrdersDataWhenItArrives)
     EXPECT_EQ(ordered.orderNumber, "17");
 
     // The caller's purchase data give way to the order's.
-    ASSERT_TRUE(db.MarkOwnedByNames(disc, -1, COleDateTime(2005, 1, 1), std::string("Elsewhere"), 99.0f,
+    ASSERT_TRUE(db.MarkOwnedByNames(disc, COleDateTime(2005, 1, 1), std::string("Elsewhere"), 99.0f,
                                     std::string("Shelf"), std::string("A-1")));
     CQuillDatabase::OwnedInfo owned;
-    ASSERT_TRUE(db.GetOwnedInfo(disc, -1, owned));
+    ASSERT_TRUE(db.GetOwnedInfo(disc, owned));
     EXPECT_EQ(owned.vendorName, vendor);
     EXPECT_FLOAT_EQ(owned.price, 12.50f);
     EXPECT_EQ(owned.purchaseDate.ToIsoText(), "2001-03-02 14:30:00");
@@ -95,28 +94,27 @@ TEST_F(States, AnOrderedDiscTakesTheOrdersDataWhenItArrives)
     EXPECT_EQ(Count("order"), 1); // the order row stays
 
     // Not ordered: the caller's data are written, each only when given.
-    ASSERT_TRUE(db.MarkOwnedByNames(other, -1, COleDateTime(2005, 1, 1), std::nullopt, 4.99f, std::nullopt,
-                                    std::nullopt));
-    ASSERT_TRUE(db.GetOwnedInfo(other, -1, owned));
+    ASSERT_TRUE(db.MarkOwnedByNames(other, COleDateTime(2005, 1, 1), std::nullopt, 4.99f, std::nullopt, std::nullopt));
+    ASSERT_TRUE(db.GetOwnedInfo(other, owned));
     EXPECT_EQ(owned.vendorName, "");
     EXPECT_FLOAT_EQ(owned.price, 4.99f);
     EXPECT_EQ(owned.purchaseDate.ToIsoText(), "2005-01-01");
-    EXPECT_FALSE(db.GetOwnedInfo(disc, friendId, owned));
+    EXPECT_FALSE(db.GetOwnedInfo(disc, owned, friendId));
 }
 
 TEST_F(States, OrdersWithoutAVendorKeepNoOrderRow)
 {
-    ASSERT_TRUE(db.MarkOrdered(disc, -1, 255, COleDateTime(2001, 3, 2), -1, 350, std::nullopt));
+    ASSERT_TRUE(db.MarkOrdered(disc, 255, COleDateTime(2001, 3, 2), -1, 350, std::nullopt));
     EXPECT_EQ(Count("order"), 0);
     EXPECT_EQ(db.QueryValue("SELECT orderid FROM ordereddvd").AsInt(), 0);
     CQuillDatabase::OrderedInfo ordered;
-    EXPECT_FALSE(db.GetOrderedInfo(disc, -1, ordered));
+    EXPECT_FALSE(db.GetOrderedInfo(disc, ordered));
 
     // No order to take data from: the ordered row's price, and no date at
     // all rather than the zero date.
-    ASSERT_TRUE(db.MarkOwned(disc, -1, COleDateTime(2005, 1, 1), -1, 999, -1, std::nullopt));
+    ASSERT_TRUE(db.MarkOwned(disc, COleDateTime(2005, 1, 1), -1, 999, -1, std::nullopt));
     CQuillDatabase::OwnedInfo owned;
-    ASSERT_TRUE(db.GetOwnedInfo(disc, -1, owned));
+    ASSERT_TRUE(db.GetOwnedInfo(disc, owned));
     EXPECT_FLOAT_EQ(owned.price, 3.50f);
     EXPECT_TRUE(owned.purchaseDate.IsNull());
     EXPECT_EQ(owned.vendorName, "");
@@ -126,12 +124,12 @@ TEST_F(States, OrdersAreReusedByVendorAndNumberAndDeletedWhenEmptied)
 {
     const long vendor = db.ListSet(kindVendor)->LookupName("Amazon.com", false);
     ASSERT_NE(vendor, -1);
-    ASSERT_TRUE(db.MarkOrdered(disc, -1, 1, COleDateTime(2001, 3, 2), vendor, 1000, std::string("17")));
+    ASSERT_TRUE(db.MarkOrdered(disc, 1, COleDateTime(2001, 3, 2), vendor, 1000, std::string("17")));
     const long orderA = db.QueryValue("SELECT orderid FROM ordereddvd WHERE dvdid = ?", {disc}).AsInt();
-    ASSERT_TRUE(db.MarkOrdered(other, -1, 3, COleDateTime(2001, 4, 5), vendor, 1000, std::string("17")));
+    ASSERT_TRUE(db.MarkOrdered(other, 3, COleDateTime(2001, 4, 5), vendor, 1000, std::string("17")));
     EXPECT_EQ(Count("order"), 1);
     CQuillDatabase::OrderedInfo ordered;
-    ASSERT_TRUE(db.GetOrderedInfo(disc, -1, ordered));
+    ASSERT_TRUE(db.GetOrderedInfo(disc, ordered));
     EXPECT_EQ(ordered.status, 3);
     EXPECT_EQ(ordered.orderDate.ToIsoText(), "2001-04-05");
 
@@ -140,16 +138,16 @@ TEST_F(States, OrdersAreReusedByVendorAndNumberAndDeletedWhenEmptied)
     EXPECT_EQ(discs, (std::vector<long>{disc, other}));
 
     // Moving one disc away keeps the order; moving the last one deletes it.
-    ASSERT_TRUE(db.MarkOrdered(disc, -1, 1, COleDateTime(2001, 3, 2), vendor, 1000, std::string("18")));
+    ASSERT_TRUE(db.MarkOrdered(disc, 1, COleDateTime(2001, 3, 2), vendor, 1000, std::string("18")));
     EXPECT_EQ(db.QueryValue("SELECT count(*) FROM [order] WHERE orderid = ?", {orderA}).AsInt(), 1);
-    ASSERT_TRUE(db.MarkOrdered(other, -1, 1, COleDateTime(2001, 3, 2), vendor, 1000, std::string("18")));
+    ASSERT_TRUE(db.MarkOrdered(other, 1, COleDateTime(2001, 3, 2), vendor, 1000, std::string("18")));
     EXPECT_EQ(db.QueryValue("SELECT count(*) FROM [order] WHERE orderid = ?", {orderA}).AsInt(), 0);
     EXPECT_FALSE(db.GetOrderDiscs("Amazon.com", "17", discs));
     EXPECT_TRUE(discs.empty());
 
     // An order without a number is found again by the empty number it shows.
-    ASSERT_TRUE(db.MarkOrdered(disc, -1, 1, COleDateTime(2001, 3, 2), vendor, 1000, std::nullopt));
-    ASSERT_TRUE(db.GetOrderedInfo(disc, -1, ordered));
+    ASSERT_TRUE(db.MarkOrdered(disc, 1, COleDateTime(2001, 3, 2), vendor, 1000, std::nullopt));
+    ASSERT_TRUE(db.GetOrderedInfo(disc, ordered));
     EXPECT_EQ(ordered.orderNumber, "");
     ASSERT_TRUE(db.GetOrderDiscs("Amazon.com", ordered.orderNumber, discs));
     EXPECT_EQ(discs, std::vector<long>{disc});
@@ -162,18 +160,18 @@ TEST_F(States, OrdersAreReusedByVendorAndNumberAndDeletedWhenEmptied)
 TEST_F(States, LoansNeedOwnershipAndKnownNames)
 {
     EXPECT_FALSE(db.SetLoan(disc, friendId)); // not owned
-    ASSERT_TRUE(db.MarkOwned(disc, -1, std::nullopt, -1, -1, -1, std::nullopt));
+    ASSERT_TRUE(db.MarkOwned(disc, std::nullopt, -1, -1, -1, std::nullopt));
 
     ASSERT_TRUE(db.SetLoanByNames(disc, "fr\xC3\xA9" "d\xC3\xA9ric o'neil"));
     std::string borrower;
-    ASSERT_TRUE(db.GetBorrowerName(disc, -1, borrower));
+    ASSERT_TRUE(db.GetBorrowerName(disc, borrower));
     EXPECT_EQ(borrower, "Fr\xC3\xA9" "d\xC3\xA9ric O'Neil");
 
     ASSERT_TRUE(db.SetLoan(disc, me)); // lent to the owner: back home
     EXPECT_FALSE(db.IsLoaned(disc));
     ASSERT_TRUE(db.SetLoan(disc, friendId));
     ASSERT_TRUE(db.SetLoan(disc, -1, -1)); // returned
-    EXPECT_FALSE(db.GetBorrowerName(disc, -1, borrower));
+    EXPECT_FALSE(db.GetBorrowerName(disc, borrower));
 
     ASSERT_TRUE(db.SetLoan(disc, friendId));
     ASSERT_TRUE(db.SetLoanByNames(disc, "Somebody Unknown")); // no such borrower ends the loan
@@ -191,8 +189,8 @@ TEST_F(States, LoansNeedOwnershipAndKnownNames)
 TEST_F(States, NothingIsWrittenForNobody)
 {
     db.SetCurrentPersonId(-1);
-    EXPECT_FALSE(db.MarkOwned(disc, -1, std::nullopt, -1, -1, -1, std::nullopt));
-    EXPECT_FALSE(db.MarkOrderedByNames(disc, -1, 255, COleDateTime(2001, 1, 1), "New Shop", 1.0f, std::nullopt));
+    EXPECT_FALSE(db.MarkOwned(disc, std::nullopt, -1, -1, -1, std::nullopt));
+    EXPECT_FALSE(db.MarkOrderedByNames(disc, 255, COleDateTime(2001, 1, 1), "New Shop", 1.0f, std::nullopt));
     EXPECT_FALSE(db.MarkWished(disc, 255));
     EXPECT_FALSE(db.SetLoan(disc, friendId));
     EXPECT_EQ(Count("owneddvd") + Count("ordereddvd") + Count("wishlistdvd") + Count("order"), 0);
@@ -203,8 +201,7 @@ TEST_F(States, AFailedStateChangeLeavesNoOrderBehind)
 {
     ASSERT_TRUE(db.MarkWished(disc, 2));
     ASSERT_TRUE(db.Execute("CREATE TRIGGER refuse BEFORE INSERT ON ordereddvd BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    EXPECT_FALSE(db.MarkOrderedByNames(disc, -1, 1, COleDateTime(2001, 3, 2), "Brand New Shop", 5.0f,
-                                       std::string("99")));
+    EXPECT_FALSE(db.MarkOrderedByNames(disc, 1, COleDateTime(2001, 3, 2), "Brand New Shop", 5.0f, std::string("99")));
     EXPECT_EQ(Count("order"), 0);
     EXPECT_EQ(db.ListSet(kindVendor)->LookupName("Brand New Shop", false), -1);
     EXPECT_EQ(State(disc), "W");

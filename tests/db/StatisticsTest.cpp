@@ -1,20 +1,15 @@
+#include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "CatalogueFixture.h"
+#include "db/TextFormat.h"
 
 namespace {
 
 class Statistics : public CCatalogueTest {
 protected:
-    static std::string UtcDay(int offsetDays)
-    {
-        const std::time_t t = std::time(nullptr) + offsetDays * 86400;
-        std::tm utc{};
-        gmtime_r(&t, &utc);
-        char buf[16];
-        std::strftime(buf, sizeof buf, "%Y-%m-%d", &utc);
-        return buf;
-    }
+    static std::string LocalDay(int offsetDays) { return (COleDateTime::GetToday() + offsetDays).ToIsoText(); }
 };
 
 TEST_F(Statistics, AnEmptyCollectionCountsNothing)
@@ -37,16 +32,16 @@ TEST_F(Statistics, CountsFollowEachPersonsStates)
 {
     const long other = Person("Other");
     const long lent = Disc(), owned = Disc(), ordered = Disc(), wished = Disc(), othersOwn = Disc();
-    const long today = Disc(-1, -1, UtcDay(0)), tomorrow = Disc(-1, -1, UtcDay(1));
-    Disc(-1, -1, UtcDay(-1));
+    const long today = Disc(-1, -1, LocalDay(0)), tomorrow = Disc(-1, -1, LocalDay(1));
+    Disc(-1, -1, LocalDay(-1));
     Disc(); // no release date
-    db.OwnedSet().SetOwned(me, lent, {}, -1, -1, -1, {});
+    db.OwnedSet().SetOwned(lent, {}, -1, -1, -1, {}, me);
     db.OwnedSet().SetLoan(lent, other, me);
-    db.OwnedSet().SetOwned(me, owned, {}, -1, -1, -1, {});
-    db.OwnedSet().SetOwned(other, othersOwn, {}, -1, -1, -1, {});
-    db.OrderedSet().SetOrdered(me, ordered, 0, -1);
-    db.WishListSet().SetWish(me, wished, 255);
-    db.WishListSet().SetWish(other, today, 255);
+    db.OwnedSet().SetOwned(owned, {}, -1, -1, -1, {}, me);
+    db.OwnedSet().SetOwned(othersOwn, {}, -1, -1, -1, {}, other);
+    db.OrderedSet().SetOrdered(ordered, 0, -1, me);
+    db.WishListSet().SetWish(wished, 255, me);
+    db.WishListSet().SetWish(today, 255, other);
     (void)tomorrow;
 
     EXPECT_EQ(db.CountAllDiscs(), 9);
@@ -70,6 +65,46 @@ TEST_F(Statistics, CountsFollowEachPersonsStates)
     EXPECT_EQ(counts.upcoming, 2);
 }
 
+// Sets the time zone for one test, so that the local date differs from the
+// date in UTC, and restores the one before.
+class CTimeZoneScope {
+public:
+    explicit CTimeZoneScope(const char *zone)
+    {
+        if (const char *old = std::getenv("TZ"))
+            m_old = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~CTimeZoneScope()
+    {
+        if (m_old)
+            setenv("TZ", m_old->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+TEST_F(Statistics, UpcomingStartsWithTheLocalDate)
+{
+    // A zone twelve hours behind UTC in the morning (UTC), fourteen ahead in
+    // the afternoon: either way the local date is not the date in UTC.
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    CTimeZoneScope zone(utc.tm_hour < 12 ? "WEST+12" : "EAST-14");
+    if (COleDateTime::GetToday().ToIsoText().substr(0, 10) ==
+        quill::StrFormat("%04d-%02d-%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday))
+        GTEST_SKIP() << "the clock moved past the hour the zone was chosen for";
+    Disc(-1, -1, LocalDay(-1));
+    Disc(-1, -1, LocalDay(0));
+    EXPECT_EQ(db.CountUpcoming(), 1);
+}
+
 TEST_F(Statistics, SpendingSummaryTakesTheOwnersPricesWithTheFilters)
 {
     const long other = Person("Other");
@@ -78,10 +113,10 @@ TEST_F(Statistics, SpendingSummaryTakesTheOwnersPricesWithTheFilters)
         v.msrp = msrp;
         return db.DVDSet().AddDisc(v);
     };
-    db.OwnedSet().SetOwned(me, disc(2499), {}, -1, 1999, -1, {});
-    db.OwnedSet().SetOwned(me, disc(1000), {}, -1, -1, -1, {}); // no price
-    db.OwnedSet().SetOwned(me, disc(-1), {}, -1, 0, -1, {});    // price 0, no MSRP
-    db.OwnedSet().SetOwned(other, disc(5000), {}, -1, 500, -1, {});
+    db.OwnedSet().SetOwned(disc(2499), {}, -1, 1999, -1, {}, me);
+    db.OwnedSet().SetOwned(disc(1000), {}, -1, -1, -1, {}, me); // no price
+    db.OwnedSet().SetOwned(disc(-1), {}, -1, 0, -1, {}, me);    // price 0, no MSRP
+    db.OwnedSet().SetOwned(disc(5000), {}, -1, 500, -1, {}, other);
 
     struct Case {
         bool withPrice, withMsrp;
@@ -207,7 +242,7 @@ TEST_F(Statistics, ColumnReaderStopsAtAnEmptyValueAndGivesDatesWithoutTime)
     EXPECT_FALSE(reader.IsEmpty());
     EXPECT_EQ(ReadAll(reader), std::vector<std::string>{"2/3/2001"});
 
-    ASSERT_NE(db.OrderSet().SaveOrder(me, COleDateTime(2000, 3, 2, 13, 30, 0), 1, 255, "17"), 0);
+    ASSERT_NE(db.OrderSet().SaveOrder(COleDateTime(2000, 3, 2, 13, 30, 0), 1, 255, "17", me), 0);
     reader.Open("SELECT orderdate FROM [order]", "[orderdate]");
     EXPECT_EQ(ReadAll(reader), std::vector<std::string>{"3/2/2000"});
 

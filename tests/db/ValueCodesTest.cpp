@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "db/DbValue.h"
 #include "db/ValueCodes.h"
 
 using namespace quill;
@@ -50,6 +53,11 @@ TEST(ValueCodes, MoneyKeepsHundredthsExactly)
     EXPECT_EQ(MoneyToHundredths(1249.95f), 124995);
     EXPECT_EQ(MoneyToHundredths(-400.0f), -40000);
     EXPECT_EQ(MoneyToHundredths(0.0f), 0);
+    // Amounts no price can hold have no stored form at all.
+    for (float absurd : {1e20f, -1e20f, std::numeric_limits<float>::infinity(),
+                         std::numeric_limits<float>::quiet_NaN()})
+        EXPECT_EQ(MoneyToHundredths(absurd), std::nullopt) << absurd;
+    EXPECT_EQ(MoneyToHundredths(1e300), std::nullopt);
 }
 
 TEST(ValueCodes, AspectRatioForms)
@@ -70,4 +78,12 @@ TEST(ValueCodes, Utf8PrefixCountsCharacters)
     EXPECT_EQ(Utf8Prefix("ABCDEFGHIJKL", 10), "ABCDEFGHIJ");
     EXPECT_EQ(Utf8Prefix("\xC3\xA9t\xC3\xA9", 2), "\xC3\xA9t");
     EXPECT_EQ(Utf8Length("\xC3\xA9t\xC3\xA9"), 3u);
+}
+
+TEST(ValueCodes, RealsPastTheIntegerRangeReadAsTheNearestWholeNumber)
+{
+    EXPECT_EQ(CDbValue(1e20).AsInt(), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(CDbValue(-1e20).AsInt(), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(CDbValue(std::numeric_limits<double>::quiet_NaN()).AsInt(7), 7);
+    EXPECT_EQ(CDbValue(-2.5).AsInt(), -2);
 }

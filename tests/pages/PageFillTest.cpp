@@ -62,7 +62,7 @@ TEST_F(FilledPages, DiscPageWithLinksStatusAndText)
     long movie = -1;
     const long disc = AddDisc("<b>Bold</b> <script>x()</script>", {"Zoë", "Bob"}, {"A", "B", "C"}, &movie);
     ASSERT_TRUE(db.SetMovieSynopsis(movie, "<img src=x onerror=y()> $$D$$script$$E$$"));
-    ASSERT_TRUE(db.MarkOwned(disc, -1, std::nullopt, -1, 1250, -1, std::nullopt));
+    ASSERT_TRUE(db.MarkOwned(disc, std::nullopt, -1, 1250, -1, std::nullopt));
     const BuiltPage page = Show("disc/id/" + std::to_string(disc));
     ASSERT_TRUE(page.filled) << page.error;
     EXPECT_EQ(page.title, "<b>Bold</b> <script>x()</script>");
@@ -86,7 +86,7 @@ TEST_F(FilledPages, ReportStacksDiscsInQueryOrderWithEachOwnStatus)
     const long wished = AddDisc("Beta (2)", {"P", "Q", "R"}, {});
     const long owned = AddDisc("Alpha", {"S"}, {});
     AddDisc("Gamma", {}, {});
-    ASSERT_TRUE(db.MarkOwned(owned, -1, std::nullopt, -1, 100, -1, std::nullopt));
+    ASSERT_TRUE(db.MarkOwned(owned, std::nullopt, -1, 100, -1, std::nullopt));
     ASSERT_TRUE(db.MarkWished(wished, 0));
     CDVDMovieQuery query(&db);
     options.reportQuery = &query;

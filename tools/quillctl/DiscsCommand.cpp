@@ -168,7 +168,7 @@ bool ParseDiscsOptions(const Args &args, DiscsOptions &o)
 void BuildDiscsQuery(const DiscsOptions &o, CDVDMovieQuery &query)
 {
     if (o.nodeFlags)
-        quill::BuildNodeQuery(query, *o.nodeFlags, o.nodeValue, COleDateTime::GetCurrentTime().DateOnly());
+        quill::BuildNodeQuery(query, *o.nodeFlags, o.nodeValue, COleDateTime::GetToday());
     if (o.title)
         query.MatchTitle(*o.title, o.exact);
     for (const std::string &c : o.categories)

@@ -56,7 +56,7 @@ int CmdTree(const Args &args)
     ChooseListingPerson(db, person);
 
     const CQuillDatabase::CollectionCounts rootCounts = db.GetCollectionCounts();
-    const COleDateTime today = COleDateTime::GetCurrentTime().DateOnly();
+    const COleDateTime today = COleDateTime::GetToday();
     std::set<std::string> expanded;
     for (const quill::ExplorerRoot &root : quill::ExplorerRoots()) {
         std::printf("%s\n", quill::RootLabel(root, rootCounts, counts).c_str());
