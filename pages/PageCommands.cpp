@@ -139,13 +139,13 @@ bool ReturnShownDisc(CQuillDatabase &db, const PageTarget &shown)
 bool MarkShownDiscOrdered(CQuillDatabase &db, const PageTarget &shown, const COleDateTime &today)
 {
     const long dvdid = ShownDisc(db, shown);
-    return dvdid != -1 && db.MarkOrdered(dvdid, -1, 255, today, -1, 0, std::nullopt);
+    return dvdid != -1 && db.MarkOrdered(dvdid, 255, today, -1, 0, std::nullopt);
 }
 
 bool MarkShownDiscOwned(CQuillDatabase &db, const PageTarget &shown)
 {
     const long dvdid = ShownDisc(db, shown);
-    return dvdid != -1 && db.MarkOwned(dvdid, -1, std::nullopt, -1, 0, -1, std::nullopt);
+    return dvdid != -1 && db.MarkOwned(dvdid, std::nullopt, -1, 0, -1, std::nullopt);
 }
 
 bool IsSearchGoEnabled(const std::string &searchText, const std::string &siteText)

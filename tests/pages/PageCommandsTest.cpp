@@ -110,7 +110,7 @@ TEST_F(ShownDiscCommands, StatusCommandsFollowTheDiscState)
     EXPECT_EQ(LoanShownDisc(db, page, zed), LoanResult::loaned);
     check({"loaned", true, false, false});
     std::string borrower;
-    ASSERT_TRUE(db.GetBorrowerName(disc, -1, borrower));
+    ASSERT_TRUE(db.GetBorrowerName(disc, borrower));
     EXPECT_EQ(borrower, "Zed");
     EXPECT_TRUE(ReturnShownDisc(db, byTitle));
     check({"returned", false, false, false});

@@ -48,13 +48,13 @@ long AddSampleDisc(CQuillDatabase &db, const SampleDisc &sample)
     db.SetDiscNotes(disc, "Bought in the spring sale.", 4);
     switch (sample.status) {
     case SampleDisc::owned:
-        db.MarkOwnedByNames(disc, -1, COleDateTime(2003, 6, 1, 0, 0, 0), std::string("Corner Video"), 14.99f,
+        db.MarkOwnedByNames(disc, COleDateTime(2003, 6, 1, 0, 0, 0), std::string("Corner Video"), 14.99f,
                             std::string("Shelf B"), std::nullopt);
         if (!sample.borrower.empty() && db.LookupListItem(kindPerson, sample.borrower, true) != -1)
             db.SetLoanByNames(disc, sample.borrower);
         break;
     case SampleDisc::ordered:
-        db.MarkOrderedByNames(disc, -1, 255, COleDateTime(2004, 2, 3, 0, 0, 0), "Corner Video", 19.5f,
+        db.MarkOrderedByNames(disc, 255, COleDateTime(2004, 2, 3, 0, 0, 0), "Corner Video", 19.5f,
                               std::string("A-1001"));
         break;
     case SampleDisc::wished:

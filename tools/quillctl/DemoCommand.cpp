@@ -199,8 +199,8 @@ void CDemoWriter::SetOwnerState(long dvdid, long n, const CQuillDatabase::OwnedI
     case 'L': {
         char catalogId[16];
         std::snprintf(catalogId, sizeof catalogId, "AM-%04ld", n + 1);
-        Require(m_db.MarkOwnedByNames(dvdid, m_owner, purchase.purchaseDate, purchase.vendorName, purchase.price,
-                                      purchase.locationName, std::string(catalogId)),
+        Require(m_db.MarkOwnedByNames(dvdid, purchase.purchaseDate, purchase.vendorName, purchase.price,
+                                      purchase.locationName, std::string(catalogId), m_owner),
                 m_db, "owned");
         if (state == 'L')
             Require(m_db.SetLoan(dvdid, m_friend, m_owner), m_db, "loan");
@@ -214,9 +214,9 @@ void CDemoWriter::SetOwnerState(long dvdid, long n, const CQuillDatabase::OwnedI
         const long order = m_orderedDiscs++ / 3;
         char number[24];
         std::snprintf(number, sizeof number, "QX-%06ld", 104200 + order * 17);
-        Require(m_db.MarkOrderedByNames(dvdid, m_owner, static_cast<unsigned char>(order % 2),
+        Require(m_db.MarkOrderedByNames(dvdid, static_cast<unsigned char>(order % 2),
                                         kToday - static_cast<double>(order % 45), kVendors[order % 4],
-                                        purchase.price, std::string(number)),
+                                        purchase.price, std::string(number), m_owner),
                 m_db, "ordered");
         break;
     }
@@ -237,8 +237,8 @@ void CDemoWriter::SetFriendState(long dvdid, long n, const CQuillDatabase::Owned
     case 1:
     case 4:
     case 9:
-        Require(m_db.MarkOwnedByNames(dvdid, m_friend, purchase.purchaseDate, purchase.vendorName, purchase.price,
-                                      std::nullopt, std::nullopt),
+        Require(m_db.MarkOwnedByNames(dvdid, purchase.purchaseDate, purchase.vendorName, purchase.price,
+                                      std::nullopt, std::nullopt, m_friend),
                 m_db, "owned");
         if (n % 11 == 4)
             Require(m_db.SetLoan(dvdid, m_owner, m_friend), m_db, "loan");
