@@ -22,8 +22,9 @@ CListPageLayout::CListPageLayout(const ListPrintMetrics &metrics)
     m_left = 2 * m_blank;
     m_right = std::max(m_left, static_cast<int>(metrics.pageWidth / m_hScale) - 4 * m_blank);
     m_bottom = static_cast<int>(metrics.pageHeight / m_vScale);
-    const int linePixels = std::max(1, static_cast<int>(m_vScale * m_line));
-    m_rowsPerPage = std::max(1, metrics.pageHeight / linePixels - 8);
+    // Lines counted at their exact printed height: a height rounded down
+    // would let the last row of a page run into the footer.
+    m_rowsPerPage = std::max(1, static_cast<int>(metrics.pageHeight / (m_vScale * m_line)) - 8);
 }
 
 int CListPageLayout::PageCount(int rowsToPrint) const

@@ -61,7 +61,11 @@ CDbExpertView::CDbExpertView(CQuillDatabase &db, IUserMessages &messages, QWidge
     m_list->setShowGrid(false);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setWordWrap(false);
+    // Rows as close as a list's, one line of text each.
     m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setMinimumSectionSize(0);
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 4);
     m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_list->horizontalHeader()->setHighlightSections(false);
 

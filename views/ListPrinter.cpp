@@ -24,19 +24,41 @@ const char *const ListPrinter::kNothingToPrint = "There is nothing to print!";
 
 namespace {
 
-QRect LineBox(const quill::ListSpan &span, int top, int height) { return QRect(span.left, top, span.Width(), height); }
+// Draws list units onto the printer: positions are scaled across and down,
+// while the text keeps the shape of its font at the scaled height (as it
+// would be on the screen), so a narrow list is not printed in wide letters.
+class CPagePainter {
+public:
+    CPagePainter(QPainter &painter, const quill::CListPageLayout &layout) : m_painter(painter), m_layout(layout)
+    {
+        m_painter.setPen(QPen(Qt::black, std::max(1.0, layout.VerticalScale() / 2)));
+    }
 
-// One line of text in its box, cut short with an ellipsis where it is wider.
-void DrawLine(QPainter &painter, const QRect &box, Qt::Alignment align, const QString &text)
-{
-    const QString shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, box.width());
-    painter.drawText(box, static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine), shown);
-}
+    void SetFont(QFont font, int listPixels)
+    {
+        font.setPixelSize(std::max(1, static_cast<int>(listPixels * m_layout.VerticalScale() + 0.5)));
+        m_painter.setFont(font);
+    }
+    // One line of text in its box, cut short with an ellipsis where it is wider.
+    void Text(const quill::ListSpan &span, int top, Qt::Alignment align, const QString &text)
+    {
+        const QRectF box(span.left * m_layout.HorizontalScale(), top * m_layout.VerticalScale(),
+                         span.Width() * m_layout.HorizontalScale(), m_layout.LineHeight() * m_layout.VerticalScale());
+        const QString shown = m_painter.fontMetrics().elidedText(text, Qt::ElideRight, static_cast<int>(box.width()));
+        m_painter.drawText(box, static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+    }
+    // A rule across the page.
+    void Rule(int y)
+    {
+        const double dy = y * m_layout.VerticalScale();
+        m_painter.drawLine(QPointF(m_layout.PageLeft() * m_layout.HorizontalScale(), dy),
+                           QPointF(m_layout.PageRight() * m_layout.HorizontalScale(), dy));
+    }
 
-void DrawRule(QPainter &painter, const quill::CListPageLayout &layout, int y)
-{
-    painter.drawLine(layout.PageLeft(), y, layout.PageRight(), y);
-}
+private:
+    QPainter &m_painter;
+    const quill::CListPageLayout &m_layout;
+};
 
 } // namespace
 
@@ -133,7 +155,7 @@ QList<int> ListPrinter::RowsToPrint(bool selectionOnly) const
         for (const QModelIndex &index : m_list->selectionModel()->selectedIndexes())
             if (index.parent() == m_list->rootIndex())
                 chosen.insert(index.row());
-        rows.assign(chosen.begin(), chosen.end());
+        rows = QList<int>(chosen.begin(), chosen.end());
         return rows;
     }
     for (int row = 0; row < RowCount(); ++row)
@@ -169,8 +191,6 @@ QFont ListPrinter::BodyFont() const
     body.setWeight(m_reportFont.weight());
     body.setItalic(m_reportFont.italic());
     body.setUnderline(m_reportFont.underline());
-    // Sized in list units: the painter scales it with everything else.
-    body.setPixelSize(QFontInfo(m_list->font()).pixelSize());
     return body;
 }
 
@@ -194,8 +214,8 @@ int ListPrinter::PrintPages(QPrinter &printer, bool selectionOnly) const
     const QFont body = BodyFont();
     QFont heading = body;
     heading.setBold(true);
+    const int fontPixels = QFontInfo(m_list->font()).pixelSize();
     const QAbstractItemModel *model = m_list->model();
-    const int line = layout.LineHeight();
     const std::vector<quill::ListSpan> headerSpans = layout.HeaderSpans();
     const std::vector<quill::ListSpan> cellSpans = layout.CellSpans();
     const quill::ListSpan across{layout.PageLeft(), layout.PageRight()};
@@ -203,38 +223,35 @@ int ListPrinter::PrintPages(QPrinter &printer, bool selectionOnly) const
     QPainter painter;
     if (!painter.begin(&printer))
         return 0;
-    painter.scale(layout.HorizontalScale(), layout.VerticalScale());
-    painter.setPen(QPen(Qt::black, 0.5));
+    CPagePainter page(painter, layout);
     int printed = 0;
-    for (int page = firstPage; page <= lastPage; ++page) {
+    for (int number = firstPage; number <= lastPage; ++number) {
         if (printed > 0)
             printer.newPage();
-        painter.setFont(heading);
-        DrawLine(painter, LineBox(across, layout.HeadingTop(), line), Qt::AlignRight, m_heading);
+        page.SetFont(heading, fontPixels);
+        page.Text(across, layout.HeadingTop(), Qt::AlignRight, m_heading);
 
-        painter.setFont(body);
-        DrawRule(painter, layout, layout.FooterRuleY());
-        DrawLine(painter, LineBox(across, layout.FooterTextTop(), line), Qt::AlignLeft,
-                 ToQString(quill::CListPageLayout::PageNumberText(page)));
-        DrawLine(painter, LineBox(across, layout.FooterTextTop(), line), Qt::AlignRight, m_footer);
+        page.SetFont(body, fontPixels);
+        page.Rule(layout.FooterRuleY());
+        page.Text(across, layout.FooterTextTop(), Qt::AlignLeft, ToQString(quill::CListPageLayout::PageNumberText(number)));
+        page.Text(across, layout.FooterTextTop(), Qt::AlignRight, m_footer);
 
         for (int c = 0; c < columns.size(); ++c)
-            DrawLine(painter, LineBox(headerSpans[c], layout.HeaderTop(), line), Qt::AlignLeft,
-                     model->headerData(columns[c], Qt::Horizontal).toString());
+            page.Text(headerSpans[c], layout.HeaderTop(), Qt::AlignLeft,
+                      model->headerData(columns[c], Qt::Horizontal).toString());
         if (!columns.isEmpty())
-            DrawRule(painter, layout, layout.HeaderRuleY());
+            page.Rule(layout.HeaderRuleY());
 
-        const auto [first, end] = layout.PageRows(page, rows.size());
+        const auto [first, end] = layout.PageRows(number, rows.size());
         for (int i = first; i < end; ++i) {
             const int top = layout.RowTop(i - first);
             if (columns.isEmpty()) {
-                const quill::ListSpan label = layout.RowSpan(i - first);
-                DrawLine(painter, LineBox(label, top, line), Qt::AlignLeft, CellText(rows[i], 0));
+                page.Text(layout.RowSpan(i - first), top, Qt::AlignLeft, CellText(rows[i], 0));
             } else {
                 for (int c = 0; c < columns.size(); ++c)
-                    DrawLine(painter, LineBox(cellSpans[c], top, line), Qt::AlignLeft, CellText(rows[i], columns[c]));
+                    page.Text(cellSpans[c], top, Qt::AlignLeft, CellText(rows[i], columns[c]));
             }
-            DrawRule(painter, layout, top + line);
+            page.Rule(top + layout.LineHeight());
         }
         ++printed;
     }

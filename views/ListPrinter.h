@@ -5,6 +5,7 @@
 // decided by quill::CListPageLayout; this class draws it.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QFont>
 #include <QList>
 #include <QPointer>
@@ -13,7 +14,7 @@
 #include "io/ListPageLayout.h"
 
 class IUserMessages;
-class QAbstractItemView;
+
 class QHeaderView;
 class QPrinter;
 class QWidget;

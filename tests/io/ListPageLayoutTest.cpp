@@ -84,6 +84,8 @@ TEST(ListPageLayout, TheLastRowOfAPageStaysAboveTheFooter)
                 m.lineHeight = line;
                 m.pageHeight = pageHeight * dpi / 1200;
                 const CListPageLayout layout(m);
+                if (layout.PageBottom() < 9 * line)
+                    continue; // no room for a row: one a page all the same (below)
                 const int last = layout.RowsPerPage() - 1;
                 EXPECT_LE(layout.RowTop(last) + line, layout.FooterRuleY())
                     << "dpi " << dpi << " line " << line << " page " << m.pageHeight;

@@ -113,8 +113,8 @@ private slots:
     void expertNextStatementReplacesColumnsAndRows()
     {
         CDbExpertView view(m_db, m_messages);
-        QVERIFY(RunStatement(view, "movietitle, movieyear FROM movie ORDER BY movietitle"));
-        QCOMPARE(Headers(view.Result()), (QStringList{"movietitle", "movieyear"}));
+        QVERIFY(RunStatement(view, "title, year FROM movie ORDER BY title"));
+        QCOMPARE(Headers(view.Result()), (QStringList{"title", "year"}));
         QCOMPARE(Column(view.Result(), 0), (QStringList{"Alien", "Brazil", "Casablanca"}));
         // No row: the headers alone.
         QVERIFY(RunStatement(view, "movieid FROM movie WHERE movieid < 0"));
@@ -294,7 +294,7 @@ private slots:
                 QVERIFY(dialog);
                 title = dialog->windowTitle();
                 preset = dialog->selectedFiles().value(0);
-                accept ? dialog->accept() : dialog->reject();
+                QMetaObject::invokeMethod(dialog, accept ? "accept" : "reject");
             });
         };
 
