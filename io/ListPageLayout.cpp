@@ -6,11 +6,12 @@
 namespace quill {
 
 CListPageLayout::CListPageLayout(const ListPrintMetrics &metrics)
-    : m_columnWidths(metrics.columnWidths), m_line(std::max(1, metrics.lineHeight)),
+    : m_columnWidths(metrics.columnWidths),
+      m_line(std::max(1, metrics.lineHeight)),
       m_blank(std::max(0, metrics.averageCharWidth))
 {
-    const int extent = ShowsColumns() ? std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0)
-                                      : metrics.labelListWidth;
+    const int extent =
+        ShowsColumns() ? std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0) : metrics.labelListWidth;
     // The list with a margin of six blanks spans the page's width; up and
     // down it keeps its size on the screen.
     const int across = std::max(1, extent + 6 * m_blank);

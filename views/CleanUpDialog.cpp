@@ -24,13 +24,19 @@ struct ColumnSpec {
     int width;
     Qt::Alignment align;
 };
-const ColumnSpec kColumns[] = {
-    {"Item", 50, Qt::AlignLeft}, {"ID", 50, Qt::AlignRight}, {"Name", 75, Qt::AlignLeft}, {"Action", 200, Qt::AlignLeft}};
+const ColumnSpec kColumns[] = {{"Item", 50, Qt::AlignLeft},
+                               {"ID", 50, Qt::AlignRight},
+                               {"Name", 75, Qt::AlignLeft},
+                               {"Action", 200, Qt::AlignLeft}};
 
 } // namespace
 
 CCleanUpDialog::CCleanUpDialog(CQuillDatabase &db, IUserMessages &messages, QWidget *parent)
-    : QDialog(parent), m_db(db), m_messages(messages), m_headline(new QLabel(this)), m_list(new QTreeWidget(this)),
+    : QDialog(parent),
+      m_db(db),
+      m_messages(messages),
+      m_headline(new QLabel(this)),
+      m_list(new QTreeWidget(this)),
       m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
 {
     setWindowTitle(kTitle);
@@ -70,8 +76,8 @@ void CCleanUpDialog::Preview()
         ok = m_db.RunCleanUpChecks(false, actions);
     }
     for (const CQuillDatabase::CleanUpAction &action : actions) {
-        auto *row = new QTreeWidgetItem(m_list, {ToQString(action.item), ToQString(action.id), ToQString(action.name),
-                                                 ToQString(action.action)});
+        auto *row = new QTreeWidgetItem(
+            m_list, {ToQString(action.item), ToQString(action.id), ToQString(action.name), ToQString(action.action)});
         for (int c = 0; c < m_list->columnCount(); ++c)
             row->setTextAlignment(c, kColumns[c].align | Qt::AlignVCenter);
     }

@@ -19,10 +19,7 @@ void CExpertResultModel::AppendRows(const QVector<QStringList> &rows)
 
 int CExpertResultModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows.size(); }
 
-int CExpertResultModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_columns.size();
-}
+int CExpertResultModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_columns.size(); }
 
 QVariant CExpertResultModel::data(const QModelIndex &index, int role) const
 {

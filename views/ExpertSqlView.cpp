@@ -48,9 +48,15 @@ struct CDbExpertView::Run {
 };
 
 CDbExpertView::CDbExpertView(CQuillDatabase &db, IUserMessages &messages, QWidget *parent)
-    : QWidget(parent), m_db(db), m_messages(messages), m_edit(new QPlainTextEdit(this)),
-      m_execute(new QPushButton(tr("E&xecute"), this)), m_stop(new QPushButton(tr("&Stop"), this)),
-      m_list(new QTableView(this)), m_model(new CExpertResultModel(this)), m_printer(m_list)
+    : QWidget(parent),
+      m_db(db),
+      m_messages(messages),
+      m_edit(new QPlainTextEdit(this)),
+      m_execute(new QPushButton(tr("E&xecute"), this)),
+      m_stop(new QPushButton(tr("&Stop"), this)),
+      m_list(new QTableView(this)),
+      m_model(new CExpertResultModel(this)),
+      m_printer(m_list)
 {
     setWindowTitle(kTitle);
     auto *label = new QLabel(tr("Select"), this);

@@ -68,7 +68,10 @@ void ListPrinter::SetTexts(const QString &heading, const QString &footer)
     m_footer = footer;
 }
 
-int ListPrinter::RowCount() const { return m_list && m_list->model() ? m_list->model()->rowCount(m_list->rootIndex()) : 0; }
+int ListPrinter::RowCount() const
+{
+    return m_list && m_list->model() ? m_list->model()->rowCount(m_list->rootIndex()) : 0;
+}
 
 bool ListPrinter::ReadyToPrint(IUserMessages &messages) const
 {
@@ -233,7 +236,8 @@ int ListPrinter::PrintPages(QPrinter &printer, bool selectionOnly) const
 
         page.SetFont(body, fontPixels);
         page.Rule(layout.FooterRuleY());
-        page.Text(across, layout.FooterTextTop(), Qt::AlignLeft, ToQString(quill::CListPageLayout::PageNumberText(number)));
+        page.Text(across, layout.FooterTextTop(), Qt::AlignLeft,
+                  ToQString(quill::CListPageLayout::PageNumberText(number)));
         page.Text(across, layout.FooterTextTop(), Qt::AlignRight, m_footer);
 
         for (int c = 0; c < columns.size(); ++c)

@@ -314,8 +314,9 @@ private slots:
         answer(true);
         QVERIFY(RepairCollection(nullptr, path, m_messages));
         QCOMPARE(title, QString("Choose database to compact"));
-        QCOMPARE(m_messages.Messages(), std::vector<std::string>{
-                                            "The repair appears to be successful.\nCompacting the database is also recommended."});
+        QCOMPARE(m_messages.Messages(),
+                 std::vector<std::string>{
+                     "The repair appears to be successful.\nCompacting the database is also recommended."});
     }
 };
 
