@@ -2,6 +2,9 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -212,6 +215,47 @@ private slots:
         for (int n = 1; n <= 150; ++n)
             expected.append(n);
         QCOMPARE(seen, expected);
+    }
+
+    void printingTheSelectionPacksTheChosenRows()
+    {
+        CDbExpertView view(m_db, m_messages);
+        QVERIFY(RunStatement(view, Numbers(150)));
+        QTableView *list = view.ResultList();
+        list->selectRow(4);
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
+        list->selectRow(129);
+        ListPrinter printer(list);
+        printer.SetTexts("Chosen", "footer text");
+        const QString pdf = QString::fromStdString(m_dir.File("selection.pdf"));
+        QPrinter target(QPrinter::HighResolution);
+        target.setOutputFormat(QPrinter::PdfFormat);
+        target.setOutputFileName(pdf);
+        QCOMPARE(printer.PrintPages(target, true), 1);
+        const auto pages = PdfPages(pdf);
+        if (!pages)
+            QSKIP("pdftotext is not installed: the page text is not read");
+        QStringList lines = pages->first().split('\n', Qt::SkipEmptyParts);
+        for (QString &line : lines)
+            line = line.simplified();
+        lines.removeAll(QString());
+        QCOMPARE(lines, (QStringList{"Chosen", "x", "5", "130", "1 footer text"}));
+    }
+
+    void previewShowsThePages()
+    {
+        CDbExpertView view(m_db, m_messages);
+        QVERIFY(RunStatement(view, "COUNT(*) FROM movie"));
+        int pages = -1;
+        QTimer::singleShot(0, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(qobject_cast<QPrintPreviewDialog *>(dialog));
+            if (auto *preview = dialog->findChild<QPrintPreviewWidget *>())
+                pages = preview->pageCount();
+            QMetaObject::invokeMethod(dialog, "reject");
+        });
+        view.PrintPreview();
+        QCOMPARE(pages, 1);
     }
 
     void printingNothingSaysSo()
