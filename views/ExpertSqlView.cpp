@@ -22,9 +22,6 @@ const char *const CDbExpertView::kPrintHeading = "DVD Quill";
 
 namespace {
 
-// How the statement's thread hands its results to the window.
-using Post = std::function<void(std::function<void()>)>;
-
 // Rows reach the table in batches, so a large result neither floods the
 // window with events nor waits until the end to show.
 constexpr int kBatchRows = 500;
@@ -149,71 +146,72 @@ void CDbExpertView::StartRun(const QString &text)
     UpdateButtons();
 
     const std::string statement = ToStdString(text);
-    // Runs the statement on a connection, handing columns, rows and the end
-    // to the window; stale results of an earlier run are dropped there.
-    const auto runOn = [this, run, statement](CQuillDatabase &connection, const Post &post) {
-        QVector<QStringList> batch;
-        QElapsedTimer sinceSent;
-        sinceSent.start();
-        const auto flush = [&] {
-            if (batch.isEmpty())
-                return;
-            post([this, run, rows = std::move(batch)] {
-                if (m_run == run)
-                    m_model->AppendRows(rows);
-            });
-            batch = {};
-            sinceSent.restart();
-        };
-        CQuillDatabase::ExpertSqlSink sink;
-        sink.columns = [&](const std::vector<std::string> &names) {
-            post([this, run, list = ToQStringList(names)] {
-                if (m_run == run)
-                    ShowColumns(list);
-            });
-        };
-        sink.row = [&](const std::vector<std::string> &cells) {
-            if (run->stopped)
-                return false;
-            batch.append(ToQStringList(cells));
-            if (batch.size() >= kBatchRows || sinceSent.elapsed() >= kBatchMilliseconds)
-                flush();
-            return true;
-        };
-        std::string error;
-        const bool ok = connection.RunExpertSql(statement, sink, error);
-        flush();
-        post([this, run, ok, message = ToQString(error)] {
-            if (m_run == run)
-                Finish(ok || run->stopped, message);
-        });
-    };
     const Post direct = [](std::function<void()> call) { call(); };
-
     // A file this program holds exclusively, or one that is not a file, is
     // read through the collection's own connection, waiting for the end.
     const std::string path = m_db.GetPath();
     if (path.empty() || path == ":memory:" || m_db.IsExclusive()) {
-        runOn(m_db, direct);
+        RunStatement(m_db, statement, run, direct);
         return;
     }
     const Post queued = [this](std::function<void()> call) {
         QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
     };
-    m_thread = QThread::create([this, run, path, runOn, queued, direct] {
+    m_thread = QThread::create([this, run, path, statement, queued, direct] {
         CQuillDatabase connection;
         if (connection.Open(path, CDbConnection::openShared, /*readOnly=*/true)) {
-            runOn(connection, queued);
+            RunStatement(connection, statement, run, queued);
             return;
         }
         // Without a reading connection of its own, the statement runs on the
         // collection's.
-        queued([this, run, runOn, direct] {
+        queued([this, run, statement, direct] {
             if (m_run == run)
-                runOn(m_db, direct);
+                RunStatement(m_db, statement, run, direct);
         });
     });
     m_thread->start();
+}
+
+void CDbExpertView::RunStatement(CQuillDatabase &connection, const std::string &statement,
+                                 const std::shared_ptr<Run> &run, const Post &post)
+{
+    // Whatever reaches the window after a newer statement started is dropped.
+    QVector<QStringList> batch;
+    QElapsedTimer sinceSent;
+    sinceSent.start();
+    const auto flush = [&] {
+        if (batch.isEmpty())
+            return;
+        post([this, run, rows = std::move(batch)] {
+            if (m_run == run)
+                m_model->AppendRows(rows);
+        });
+        batch = {};
+        sinceSent.restart();
+    };
+    CQuillDatabase::ExpertSqlSink sink;
+    sink.columns = [&](const std::vector<std::string> &names) {
+        post([this, run, list = ToQStringList(names)] {
+            if (m_run == run)
+                ShowColumns(list);
+        });
+    };
+    sink.row = [&](const std::vector<std::string> &cells) {
+        if (run->stopped)
+            return false;
+        batch.append(ToQStringList(cells));
+        if (batch.size() >= kBatchRows || sinceSent.elapsed() >= kBatchMilliseconds)
+            flush();
+        return true;
+    };
+    std::string error;
+    const bool ok = connection.RunExpertSql(statement, sink, error);
+    flush();
+    post([this, run, ok, message = ToQString(error)] {
+        if (m_run == run)
+            Finish(ok || run->stopped, message);
+    });
 }
 
 void CDbExpertView::ShowColumns(const QStringList &names)

@@ -6,7 +6,9 @@
 
 #include <QFont>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "views/ListPrinter.h"
 
@@ -59,7 +61,12 @@ signals:
 
 private:
     struct Run;
+    // How a statement's results reach the window: called at once on the
+    // window's thread, queued to it from the statement's own thread.
+    using Post = std::function<void(std::function<void()>)>;
     void StartRun(const QString &text);
+    void RunStatement(CQuillDatabase &connection, const std::string &statement, const std::shared_ptr<Run> &run,
+                      const Post &post);
     void ShowColumns(const QStringList &names);
     void Finish(bool ok, const QString &error);
     void UpdateButtons();
