@@ -164,6 +164,27 @@ private slots:
         QCOMPARE(Column(view.Result(), 0), QStringList{"3"});
     }
 
+    void expertReadsAnExclusiveCollectionThroughItsConnection()
+    {
+        // No second connection can read a file held exclusively: the
+        // statement runs on the collection's own and is done at once.
+        const std::string path = m_dir.File("exclusive.dvd");
+        {
+            CQuillDatabase created;
+            QVERIFY(CreateAndOpen(created, path));
+            std::string title = "Solaris";
+            QVERIFY(created.AddMovie(title, std::string("1972"), 167, -1, -1, -1, -1, -1) > 0);
+        }
+        CQuillDatabase db;
+        QVERIFY(db.OpenCollectionFile(path, CDbConnection::openExclusive) && db.ApplyCollectionSettings());
+        CDbExpertView view(db, m_messages);
+        QSignalSpy finished(&view, &CDbExpertView::statementFinished);
+        view.SetStatementText("title FROM movie");
+        view.Execute();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(Column(view.Result(), 0), QStringList{"Solaris"});
+    }
+
     void expertPrintsItsResultToPdf()
     {
         CDbExpertView view(m_db, m_messages);
