@@ -3,6 +3,13 @@
 #include <sqlite3.h>
 #include <strings.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <set>
+#include <string_view>
+
 #include "db/QuillDatabase.h"
 #include "db/Readers.h"
 #include "db/SqlDialect.h"
@@ -12,25 +19,166 @@ const char *const CQuillDatabase::kExpertSqlEmptyText = "You must specify a SELE
 
 namespace {
 
-// Only reading is authorised while the user's statement is prepared.
-int ReadOnlyAuthorizer(void *, int action, const char *, const char *, const char *, const char *)
+// The ordinary built-in functions: text, numbers, dates, aggregates and
+// windows. Everything else a build of the engine may carry (extension
+// loading, FTS and JSON functions, blobs made of nothing, the connection's
+// counters) is refused. Sorted, for the binary search.
+constexpr std::string_view kExpertFunctions[] = {
+    "abs", "acos", "acosh", "asin", "asinh", "atan", "atan2", "atanh", "avg", "ceil", "ceiling", "char",
+    "coalesce", "concat", "concat_ws", "cos", "cosh", "count", "cume_dist", "current_date", "current_time",
+    "current_timestamp", "date", "datetime", "degrees", "dense_rank", "exp", "first_value", "floor", "format",
+    "glob", "group_concat", "hex", "ifnull", "iif", "instr", "julianday", "lag", "last_value", "lead", "length",
+    "like", "likelihood", "likely", "ln", "log", "log10", "log2", "lower", "ltrim", "max", "min", "mod",
+    "nth_value", "ntile", "nullif", "octet_length", "percent_rank", "pi", "pow", "power", "printf", "quote",
+    "radians", "random", "randomblob", "rank", "replace", "round", "row_number", "rtrim", "sign", "sin", "sinh",
+    "soundex", "sqrt", "strftime", "string_agg", "substr", "substring", "sum", "tan", "tanh", "time",
+    "timediff", "total", "trim", "trunc", "typeof", "unicode", "unixepoch", "unlikely", "upper",
+};
+static_assert(std::is_sorted(std::begin(kExpertFunctions), std::end(kExpertFunctions)));
+
+bool IsExpertFunction(const char *name)
+{
+    if (!name)
+        return false;
+    std::string lower(name);
+    for (char &c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return std::binary_search(std::begin(kExpertFunctions), std::end(kExpertFunctions), std::string_view(lower));
+}
+
+// What the user's statement may read: the file's own tables and views (not
+// virtual tables, whose modules parse text of their own, nor the engine's
+// table-valued functions) and the schema tables.
+class CReadableTables {
+public:
+    explicit CReadableTables(CDbConnection &db)
+    {
+        std::unique_ptr<CDbStatement> tables =
+            db.Prepare("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type IN ('table', 'view')");
+        while (tables && tables->Step())
+            m_names.insert(Lower(tables->GetText(0)));
+        m_names.insert("sqlite_master");
+        m_names.insert("sqlite_temp_master");
+    }
+    bool Contains(const char *table, const char *database) const
+    {
+        return table && database && (strcmp(database, "main") == 0 || strcmp(database, "temp") == 0) &&
+               m_names.count(Lower(table)) != 0;
+    }
+
+private:
+    static std::string Lower(std::string name)
+    {
+        for (char &c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return name;
+    }
+    std::set<std::string> m_names;
+};
+
+// Only reading, and only through the functions above, is authorised while
+// the user's statement is prepared (and prepared again after a schema
+// change while it runs).
+int ExpertAuthorizer(void *tables, int action, const char *arg1, const char *arg2, const char *arg3, const char *)
 {
     switch (action) {
     case SQLITE_SELECT:
-    case SQLITE_READ:
-    case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE: return SQLITE_OK;
+    case SQLITE_READ: return static_cast<const CReadableTables *>(tables)->Contains(arg1, arg3) ? SQLITE_OK : SQLITE_DENY;
+    case SQLITE_FUNCTION: return IsExpertFunction(arg2) ? SQLITE_OK : SQLITE_DENY;
     default: return SQLITE_DENY;
     }
 }
 
-class CAuthorizerScope {
+enum class StopReason { none, cancelled, time, memory, result };
+
+// Watches one statement against its limits: the engine asks it every
+// kProgressSteps steps, the row loop before every row.
+class CStatementWatch {
 public:
-    explicit CAuthorizerScope(sqlite3 *db) : m_db(db) { sqlite3_set_authorizer(m_db, ReadOnlyAuthorizer, nullptr); }
-    ~CAuthorizerScope() { sqlite3_set_authorizer(m_db, nullptr, nullptr); }
+    static constexpr int kProgressSteps = 100;
+
+    explicit CStatementWatch(const ExpertSqlLimits &limits)
+        : m_limits(limits), m_start(std::chrono::steady_clock::now()), m_memoryAtStart(sqlite3_memory_used())
+    {
+    }
+    bool ShouldStop()
+    {
+        if (m_reason != StopReason::none)
+            return true;
+        if (m_limits.cancelled && m_limits.cancelled())
+            m_reason = StopReason::cancelled;
+        else if (m_limits.timeLimit.count() > 0 && std::chrono::steady_clock::now() - m_start > m_limits.timeLimit)
+            m_reason = StopReason::time;
+        // The engine's memory counter is the process's, but statements run
+        // on one thread, so what it gained since the start is this
+        // statement's. Reading it changes nothing for other connections, as
+        // a process-wide heap limit would.
+        else if (m_limits.memoryBytes > 0 && sqlite3_memory_used() - m_memoryAtStart > m_limits.memoryBytes)
+            m_reason = StopReason::memory;
+        return m_reason != StopReason::none;
+    }
+    // Counts the text of one row; false once the result passes its limit.
+    bool AddResult(const std::vector<std::string> &cells)
+    {
+        for (const std::string &cell : cells)
+            m_resultBytes += static_cast<int64_t>(cell.size()) + 1;
+        if (m_limits.resultBytes > 0 && m_resultBytes > m_limits.resultBytes)
+            m_reason = StopReason::result;
+        return m_reason == StopReason::none;
+    }
+    StopReason Reason() const { return m_reason; }
+    std::string Message() const
+    {
+        switch (m_reason) {
+        case StopReason::cancelled: return "The statement was cancelled.";
+        case StopReason::time:
+            return quill::StrFormat("The statement ran past its time limit of %g s and was stopped.",
+                                    static_cast<double>(m_limits.timeLimit.count()) / 1000.0);
+        case StopReason::memory:
+            return quill::StrFormat("The statement needed more than %lld MB of memory and was stopped.",
+                                    static_cast<long long>(m_limits.memoryBytes >> 20));
+        case StopReason::result:
+            return quill::StrFormat("The result is larger than %lld MB; the statement was stopped.",
+                                    static_cast<long long>(m_limits.resultBytes >> 20));
+        case StopReason::none: break;
+        }
+        return {};
+    }
+
+private:
+    const ExpertSqlLimits &m_limits;
+    std::chrono::steady_clock::time_point m_start;
+    int64_t m_memoryAtStart;
+    int64_t m_resultBytes = 0;
+    StopReason m_reason = StopReason::none;
+};
+
+int ProgressHandler(void *watch) { return static_cast<CStatementWatch *>(watch)->ShouldStop() ? 1 : 0; }
+
+// Puts the user's statement under the gate and its limits for as long as it
+// lives, and gives the connection back as it was.
+class CExpertStatementScope {
+public:
+    CExpertStatementScope(sqlite3 *db, const CReadableTables &tables, CStatementWatch &watch, int valueBytes)
+        : m_db(db)
+    {
+        sqlite3_set_authorizer(m_db, ExpertAuthorizer, const_cast<CReadableTables *>(&tables));
+        sqlite3_progress_handler(m_db, CStatementWatch::kProgressSteps, ProgressHandler, &watch);
+        m_valueBytes = sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, valueBytes > 0 ? valueBytes : -1);
+    }
+    ~CExpertStatementScope()
+    {
+        sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, m_valueBytes);
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        sqlite3_set_authorizer(m_db, nullptr, nullptr);
+    }
+    CExpertStatementScope(const CExpertStatementScope &) = delete;
+    CExpertStatementScope &operator=(const CExpertStatementScope &) = delete;
 
 private:
     sqlite3 *m_db;
+    int m_valueBytes;
 };
 
 std::string Trimmed(const char *text)
@@ -78,7 +226,8 @@ using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 } // namespace
 
-bool CQuillDatabase::RunExpertSql(const std::string &text, const ExpertSqlSink &sink, std::string &error)
+bool CQuillDatabase::RunExpertSql(const std::string &text, const ExpertSqlSink &sink, std::string &error,
+                                  const ExpertSqlLimits &limits)
 {
     error.clear();
     if (text.empty()) {
@@ -90,9 +239,13 @@ bool CQuillDatabase::RunExpertSql(const std::string &text, const ExpertSqlSink &
         return false;
     }
     const std::string sql = quill::TranslateDialect("SELECT " + text);
+    const CReadableTables tables(*this);
+    CStatementWatch watch(limits);
+    // The statement is declared after the scope, so it is finalised while
+    // the gate and the limits still hold.
+    CExpertStatementScope scope(Handle(), tables, watch, limits.valueBytes);
     StatementPtr stmt;
     {
-        CAuthorizerScope readOnly(Handle());
         sqlite3_stmt *raw = nullptr;
         const char *tail = nullptr;
         if (sqlite3_prepare_v2(Handle(), sql.c_str(), static_cast<int>(sql.size()), &raw, &tail) != SQLITE_OK) {
@@ -130,14 +283,23 @@ bool CQuillDatabase::RunExpertSql(const std::string &text, const ExpertSqlSink &
         const char *name = sqlite3_column_name(stmt.get(), c);
         cells[static_cast<size_t>(c)] = name ? name : "";
     }
+    watch.AddResult(cells);
     if (sink.columns)
         sink.columns(cells);
     int rc;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        if (watch.ShouldStop())
+            break;
         for (int c = 0; c < columns; ++c)
             cells[static_cast<size_t>(c)] = CellText(stmt.get(), c);
+        if (!watch.AddResult(cells))
+            break;
         if (sink.row && !sink.row(cells))
             return true;
+    }
+    if (watch.Reason() != StopReason::none) {
+        error = watch.Message();
+        return false;
     }
     if (rc != SQLITE_DONE) {
         error = sqlite3_errmsg(Handle());
@@ -146,7 +308,7 @@ bool CQuillDatabase::RunExpertSql(const std::string &text, const ExpertSqlSink &
     return true;
 }
 
-bool CQuillDatabase::RunExpertSql(const std::string &text, ExpertSqlResult &result)
+bool CQuillDatabase::RunExpertSql(const std::string &text, ExpertSqlResult &result, const ExpertSqlLimits &limits)
 {
     result = ExpertSqlResult();
     ExpertSqlSink sink;
@@ -155,7 +317,7 @@ bool CQuillDatabase::RunExpertSql(const std::string &text, ExpertSqlResult &resu
         result.rows.push_back(cells);
         return true;
     };
-    const bool ok = RunExpertSql(text, sink, result.error);
+    const bool ok = RunExpertSql(text, sink, result.error, limits);
     result.emptyText = text.empty();
     if (!ok) {
         result.columns.clear();

@@ -16,6 +16,7 @@
 
 #include "db/CoverCache.h"
 #include "db/DbConnection.h"
+#include "db/ExpertSqlLimits.h"
 #include "db/ListKinds.h"
 #include "db/TableSets.h"
 #include "db/UserMessages.h"
@@ -219,7 +220,11 @@ public:
     // --- Expert SQL statements (DatabaseExpertSql.cpp) ---
     // Runs "SELECT " + text (the collection's dialect) read-only: a text
     // that would change anything, several statements included, is refused
-    // with an error in the engine's style. Column names and rows come as the
+    // with an error in the engine's style, and so is one that reads anything
+    // but the file's own tables and views or calls a function that is not one
+    // of the ordinary built-in ones. The statement runs within the limits
+    // (ExpertSqlLimits.h); when it passes one it is stopped, the result is
+    // false and the error says why. Column names and rows come as the
     // expert view shows them: whole numbers "%d", other numbers "%f", dates
     // in the user's form, Yes/No as "true"/"false", empty values "?".
     static const char *const kExpertSqlEmptyText; // "You must specify a SELECT field!"
@@ -227,14 +232,17 @@ public:
         std::function<void(const std::vector<std::string> &)> columns;
         std::function<bool(const std::vector<std::string> &)> row; // false stops
     };
-    bool RunExpertSql(const std::string &text, const ExpertSqlSink &sink, std::string &error);
+    // On false the rows already handed to the sink are not the whole result.
+    bool RunExpertSql(const std::string &text, const ExpertSqlSink &sink, std::string &error,
+                      const ExpertSqlLimits &limits = ExpertSqlLimits());
     struct ExpertSqlResult {
         bool emptyText = false; // the text was empty: error is kExpertSqlEmptyText
         std::string error;
-        std::vector<std::string> columns;
+        std::vector<std::string> columns; // both empty when the result is false
         std::vector<std::vector<std::string>> rows;
     };
-    bool RunExpertSql(const std::string &text, ExpertSqlResult &result);
+    bool RunExpertSql(const std::string &text, ExpertSqlResult &result,
+                      const ExpertSqlLimits &limits = ExpertSqlLimits());
 
     // --- Disc states, loans and orders (DatabaseStates.cpp) ---
     // A person id of -1 is the current person. Prices are hundredths here

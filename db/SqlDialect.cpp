@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -149,6 +151,23 @@ bool MatchItems(const std::vector<PatternItem> &p, const std::vector<char32_t> &
     return pi == p.size();
 }
 
+// An upper bound of the comparisons MatchItems makes: a mismatch goes back
+// only to the last "*", so each text position retries at most the longest
+// run of pattern items between two "*".
+uint64_t MatchWork(const std::vector<PatternItem> &p, size_t textLength)
+{
+    uint64_t longest = 0, run = 0;
+    for (const PatternItem &item : p) {
+        run = item.tok == Tok::Any ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return (static_cast<uint64_t>(textLength) + p.size() + 1) * (longest + 1);
+}
+
+// Well under a second of matching, and far beyond what any name or note of
+// a collection needs.
+constexpr uint64_t kLikeWorkLimit = 200'000'000;
+
 void LikeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     const unsigned char *pattern = sqlite3_value_text(argv[0]);
@@ -167,7 +186,14 @@ void LikeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         }
     }
     const auto items = CompilePattern(reinterpret_cast<const char *>(pattern), escape);
-    sqlite3_result_int(ctx, MatchItems(items, Decode(reinterpret_cast<const char *>(text))) ? 1 : 0);
+    const std::vector<char32_t> folded = Decode(reinterpret_cast<const char *>(text));
+    // One call must not hold the connection for minutes: a statement can
+    // only be interrupted between calls.
+    if (MatchWork(items, folded.size()) > kLikeWorkLimit) {
+        sqlite3_result_error(ctx, "LIKE or GLOB pattern too complex", -1);
+        return;
+    }
+    sqlite3_result_int(ctx, MatchItems(items, folded) ? 1 : 0);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -226,6 +252,37 @@ bool TryDateLiteral(const std::string &s, size_t open, size_t &close, std::strin
     return true;
 }
 
+// The end of the quoted text, quoted name or comment that starts at s[i]
+// (the whole rest when it is not closed), or i when none starts there.
+// Quotes are doubled inside quoted text and names, as the engine reads them.
+size_t SkipQuotedOrComment(const std::string &s, size_t i)
+{
+    const char c = s[i];
+    if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
+        const size_t eol = s.find('\n', i + 2);
+        return eol == std::string::npos ? s.size() : eol + 1;
+    }
+    if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+        const size_t close = s.find("*/", i + 2);
+        return close == std::string::npos ? s.size() : close + 2;
+    }
+    if (c != '\'' && c != '"' && c != '`' && c != '[')
+        return i;
+    const char end = c == '[' ? ']' : c;
+    size_t j = i + 1;
+    while (j < s.size()) {
+        if (s[j] == end) {
+            if (end != ']' && j + 1 < s.size() && s[j + 1] == end) {
+                j += 2;
+                continue;
+            }
+            return j + 1;
+        }
+        ++j;
+    }
+    return s.size();
+}
+
 } // namespace
 
 std::string FoldCase(const std::string &text)
@@ -260,33 +317,22 @@ std::string TranslateDialect(const std::string &sql)
     std::string out;
     out.reserve(sql.size() + 16);
     for (size_t i = 0; i < sql.size(); ++i) {
-        const char c = sql[i];
-        if (c == '\'' || c == '"' || c == '[') {
-            // Copy quoted text and bracketed names untouched.
-            const char end = c == '[' ? ']' : c;
-            size_t j = i + 1;
-            while (j < sql.size()) {
-                if (sql[j] == end) {
-                    if (end != ']' && j + 1 < sql.size() && sql[j + 1] == end) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            out.append(sql, i, (j < sql.size() ? j + 1 : j) - i);
-            i = j;
+        // Quoted text, quoted names and comments are copied untouched: a
+        // date-like text inside them is not a literal, and a quote inside a
+        // comment opens nothing.
+        if (const size_t end = SkipQuotedOrComment(sql, i); end != i) {
+            out.append(sql, i, end - i);
+            i = end - 1;
             continue;
         }
         size_t close;
         std::string iso;
-        if (c == '#' && TryDateLiteral(sql, i, close, iso)) {
+        if (sql[i] == '#' && TryDateLiteral(sql, i, close, iso)) {
             out += iso;
             i = close;
             continue;
         }
-        out += c;
+        out += sql[i];
     }
     return out;
 }

@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "CatalogueFixture.h"
 
 namespace {
@@ -6,13 +8,18 @@ using Rows = std::vector<std::vector<std::string>>;
 
 class ExpertSql : public CCatalogueTest {
 protected:
-    CQuillDatabase::ExpertSqlResult Run(const std::string &text)
+    CQuillDatabase::ExpertSqlResult Run(const std::string &text, const ExpertSqlLimits &limits = {})
     {
         CQuillDatabase::ExpertSqlResult result;
-        db.RunExpertSql(text, result);
+        const bool ok = db.RunExpertSql(text, result, limits);
+        EXPECT_EQ(ok, result.error.empty()) << text;
         return result;
     }
 };
+
+// A statement that never ends by itself.
+const char *const kEndless = "count(*) FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                             "SELECT i FROM n)";
 
 TEST_F(ExpertSql, ShowsColumnsAndCellsAsTheViewDoes)
 {
@@ -77,6 +84,96 @@ TEST_F(ExpertSql, RefusesAnythingThatWouldChangeTheFile)
     EXPECT_NE(Run("* FROM nowhere").error.find("no such table"), std::string::npos);
     for (const char *text : {"1;", "1; -- done", "1 /* note */ ; ;"})
         EXPECT_EQ(Run(text).rows, (Rows{{"1"}})) << text;
+}
+
+TEST_F(ExpertSql, CallsOnlyTheOrdinaryFunctionsAndReadsOnlyTheFilesTables)
+{
+    Movie("Heat", "1995");
+    Movie("Alien", "1979");
+    ASSERT_TRUE(db.Execute("CREATE VIEW titles AS SELECT title FROM movie"));
+    ASSERT_TRUE(db.Execute("CREATE VIRTUAL TABLE notes USING fts4(body)"));
+    const std::pair<const char *, const char *> allowed[] = {
+        {"abs(-1), coalesce(NULL, 2), ifnull(NULL, 3), nullif(1, 2), iif(1, 'y', 'n'), typeof(1.5)",
+         "1|2|3|1|y|real"},
+        {"length('abc'), lower('A'), upper('a'), substr('abc', 2), trim(' x '), replace('ab', 'b', 'c'), "
+         "instr('abc', 'c'), round(1.26, 1), printf('%03d', 5)",
+         "3|a|A|bc|x|ac|3|1.300000|005"},
+        {"date('2001-02-03', '+1 day'), strftime('%Y', #2/3/2001#), julianday('2000-01-01') > 0", "2001-02-04|2001|1"},
+        {"count(*), sum(year), min(title), max(title), total(year), group_concat(title, '+') FROM "
+         "(SELECT * FROM movie ORDER BY title)",
+         "2|3974|Alien|Heat|3974.000000|Alien+Heat"},
+        {"title, row_number() OVER (ORDER BY title DESC) FROM titles ORDER BY 2", "Heat|1"},
+        {"max(i) FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5) SELECT i FROM n)",
+         "5"},
+        {"count(*) FROM sqlite_master WHERE name = 'movie'", "1"},
+    };
+    for (const auto &[text, first] : allowed) {
+        auto result = Run(text);
+        ASSERT_TRUE(result.error.empty()) << text << ": " << result.error;
+        ASSERT_FALSE(result.rows.empty()) << text;
+        std::string joined;
+        for (const std::string &cell : result.rows[0])
+            joined += (joined.empty() ? "" : "|") + cell;
+        EXPECT_EQ(joined, first) << text;
+    }
+    for (const char *text :
+         {"load_extension('/nowhere/lib.so')", "zeroblob(10)", "fts3_tokenizer('simple')", "json('[1]')",
+          "'[1]' -> '$[0]'", "sqlite_version()", "last_insert_rowid()", "* FROM notes",
+          "count(*) FROM notes_content", "* FROM pragma_table_info('movie')", "count(*) FROM json_each('[1, 2]')",
+          "count(*) FROM dbstat", "* FROM sqlite_stmt", "snippet(notes) FROM notes WHERE notes MATCH 'x'"}) {
+        auto result = Run(text);
+        EXPECT_FALSE(result.error.empty()) << text;
+        EXPECT_TRUE(result.columns.empty() && result.rows.empty()) << text;
+    }
+    EXPECT_EQ(Run("zeroblob(10)").error, "not authorized to use function: zeroblob");
+    // The program's own statements are not held to the user's gate.
+    EXPECT_EQ(db.QueryValue("SELECT length(zeroblob(10))").AsInt(), 10);
+}
+
+TEST_F(ExpertSql, StopsAStatementThatPassesALimitAndSaysWhich)
+{
+    Movie("Heat");
+    ExpertSqlLimits time;
+    time.timeLimit = std::chrono::milliseconds(200);
+    EXPECT_EQ(Run(kEndless, time).error, "The statement ran past its time limit of 0.2 s and was stopped.");
+
+    ExpertSqlLimits cancel;
+    int asked = 0;
+    cancel.cancelled = [&asked] { return ++asked == 5; };
+    EXPECT_EQ(Run(kEndless, cancel).error, "The statement was cancelled.");
+    EXPECT_EQ(asked, 5);
+
+    // One row of forty texts of a megabyte each.
+    std::string wide;
+    for (int i = 0; i < 40; ++i)
+        wide += std::string(i ? ", " : "") + "printf('%.*c', 1000000, 'x')";
+    ExpertSqlLimits memory;
+    memory.memoryBytes = 8 << 20;
+    EXPECT_EQ(Run(wide, memory).error, "The statement needed more than 8 MB of memory and was stopped.");
+
+    ExpertSqlLimits result;
+    result.resultBytes = 1 << 20;
+    const std::string rows = "printf('%.*c', 20000, 'x') FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                             "SELECT i + 1 FROM n WHERE i < 100) SELECT i FROM n)";
+    auto cut = Run(rows, result);
+    EXPECT_EQ(cut.error, "The result is larger than 1 MB; the statement was stopped.");
+    EXPECT_TRUE(cut.rows.empty());
+    EXPECT_EQ(Run(rows).rows.size(), 100u);
+
+    // A stopped statement passed off as a result would show in the sink
+    // without an error: the sink's rows stop, and the error says so.
+    CQuillDatabase::ExpertSqlSink sink;
+    size_t seen = 0;
+    sink.row = [&seen](const std::vector<std::string> &) { return ++seen > 0; };
+    std::string error;
+    EXPECT_FALSE(db.RunExpertSql(rows, sink, error, result));
+    EXPECT_LT(seen, 100u);
+    EXPECT_FALSE(error.empty());
+
+    EXPECT_EQ(Run("length(printf('%.*c', 2000000, 'x'))").error, "string or blob too big");
+    // The connection is as it was for the program's own statements.
+    EXPECT_EQ(db.QueryValue("SELECT length(printf('%.*c', 2000000, 'x'))").AsInt(), 2000000);
+    EXPECT_EQ(Run("title FROM movie").rows, (Rows{{"Heat"}}));
 }
 
 } // namespace

@@ -21,6 +21,32 @@ TEST(SqlDialect, DateLiteralsBecomeIsoText)
         EXPECT_EQ(TranslateDialect(in), out) << in;
 }
 
+TEST(SqlDialect, CommentsPassUnchangedAndQuoteNothing)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"/* it's */ d = #1/2/1999#", "/* it's */ d = '1999-01-02'"},
+        {"d = #1/2/1999# -- the 'old' one\nOR d = #3/4/2000#", "d = '1999-01-02' -- the 'old' one\nOR d = '2000-03-04'"},
+        {"1 -- don't\n, #1/2/1999#", "1 -- don't\n, '1999-01-02'"},
+        {"/* \"[ */ #1/2/1999#", "/* \"[ */ '1999-01-02'"},
+        {"/* #1/2/1999# */ x", "/* #1/2/1999# */ x"},
+        {"x -- #1/2/1999#", "x -- #1/2/1999#"},
+        {"x /* not closed #1/2/1999#", "x /* not closed #1/2/1999#"},
+        {"'--' || #1/2/1999# || '/*'", "'--' || '1999-01-02' || '/*'"},
+        {"`odd #1/2/1999# name`, #1/2/1999#", "`odd #1/2/1999# name`, '1999-01-02'"},
+        {"a - -#1/2/1999# / *x", "a - -'1999-01-02' / *x"},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(TranslateDialect(in), out) << in;
+
+    // The same statements run as they read.
+    CTempDir dir;
+    CDbConnection db;
+    ASSERT_TRUE(db.Open(dir.File("d.db"), CDbConnection::openShared, false, true));
+    ASSERT_TRUE(db.Execute("CREATE TABLE t (d DATETIME)"));
+    ASSERT_TRUE(db.Execute("INSERT INTO t VALUES (#1/2/1999#) /* the first 'one' */, -- don't\n(#3/4/2000#)"));
+    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM t WHERE d = #3/4/2000# -- it's").AsInt(), 1);
+}
+
 TEST(SqlDialect, LikeWildcards)
 {
     struct Case {
@@ -36,6 +62,20 @@ TEST(SqlDialect, LikeWildcards)
     };
     for (const Case &c : cases)
         EXPECT_EQ(LikeMatch(c.pattern, c.text), c.match) << c.pattern << " ~ " << c.text;
+}
+
+TEST(SqlDialect, LikeRefusesAMatchThatWouldTakeMinutes)
+{
+    CTempDir dir;
+    CDbConnection db;
+    ASSERT_TRUE(db.Open(dir.File("d.db"), CDbConnection::openShared, false, true));
+    // A long run of letters after "*" against a long text of the same
+    // letter: every text position retries the whole run.
+    const std::string slow = "SELECT printf('%.*c', 1000000, 'a') LIKE '*' || printf('%.*c', 100000, 'a') || 'b'";
+    EXPECT_TRUE(db.QueryValue(slow).IsNull());
+    EXPECT_NE(db.GetErrorText().find("pattern too complex"), std::string::npos) << db.GetErrorText();
+    // Long texts with short runs between the stars are matched as usual.
+    EXPECT_EQ(db.QueryValue("SELECT printf('%.*c', 1000000, 'a') || 'b' LIKE '*a*a?b'").AsInt(), 1);
 }
 
 TEST(SqlDialect, EveryStatementOfAConnectionSpeaksTheDialect)

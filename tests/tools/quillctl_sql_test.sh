@@ -1,6 +1,7 @@
 #!/bin/sh
-# quillctl sql prints a result table, and refuses any text that would change
-# the collection, leaving it as it was.
+# quillctl sql prints a result table, refuses any text that would change
+# the collection, leaving it as it was, and stops a statement at its time
+# limit; sql and info read a write-protected file.
 set -u
 quillctl=$1
 dir=$(mktemp -d)
@@ -28,4 +29,45 @@ fi
 
 "$quillctl" sql "$dir/x.dvd" "" 2>"$dir/err" && fail "an empty text ran"
 grep -q "You must specify a SELECT field!" "$dir/err" || fail "empty text message: $(cat "$dir/err")"
+# A statement that never ends is stopped at the time limit, with a message
+# and a failing status; the outer timeout only keeps a fault from hanging.
+endless="count(*) FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n)"
+timeout 60 "$quillctl" sql --timeout 1 "$dir/x.dvd" "$endless" >"$dir/out" 2>"$dir/err"
+status=$?
+[ $status -eq 1 ] || fail "endless statement: status $status: $(cat "$dir/err")"
+grep -q "time limit of 1 s" "$dir/err" || fail "time limit message: $(cat "$dir/err")"
+for bad in -1 x ""; do
+    "$quillctl" sql --timeout "$bad" "$dir/x.dvd" "1" >/dev/null 2>&1
+    [ $? -eq 2 ] || fail "timeout '$bad' was taken"
+done
+"$quillctl" sql "$dir/x.dvd" "1" --timeout 0.5 >"$dir/out" || fail "timeout after the text"
+
+# info and sql only read: a write-protected file is read, and stays as it
+# was. Root writes to any file, so as root the commands run as nobody.
+run_as_owner=""
+mkdir "$dir/ro"
+cp "$dir/x.dvd" "$dir/ro/x.dvd"
+cp "$dir/x.dvd" "$dir/before.dvd"
+if [ "$(id -u)" -eq 0 ]; then
+    chmod 0711 "$dir"
+    chown -R 65534:65534 "$dir/ro"
+    run_as_owner="setpriv --reuid=65534 --regid=65534 --clear-groups"
+fi
+chmod 0444 "$dir/ro/x.dvd"
+$run_as_owner "$quillctl" info "$dir/ro/x.dvd" >"$dir/out" 2>"$dir/err" || fail "info on a read-only file: $(cat "$dir/err")"
+grep -q "^movie	0$" "$dir/out" || fail "info output: $(cat "$dir/out")"
+$run_as_owner "$quillctl" sql "$dir/ro/x.dvd" "count(*) FROM language" >"$dir/out" 2>"$dir/err" ||
+    fail "sql on a read-only file: $(cat "$dir/err")"
+[ "$(sed -n 2p "$dir/out")" -gt 0 ] || fail "sql output: $(cat "$dir/out")"
+cmp -s "$dir/before.dvd" "$dir/ro/x.dvd" || fail "the read-only file changed"
+# Reading leaves nothing behind that would keep the file write-protected
+# once it is writable again.
+[ ! -e "$dir/ro/x.dvd-shm" ] || fail "a shared-memory file was left behind"
+# A write-protected folder (a disc, a share) is read as well.
+chmod 0555 "$dir/ro"
+$run_as_owner "$quillctl" info "$dir/ro/x.dvd" >"$dir/out" 2>"$dir/err" ||
+    fail "info in a read-only folder: $(cat "$dir/err")"
+$run_as_owner "$quillctl" sql "$dir/ro/x.dvd" "count(*) FROM movie" >"$dir/out" 2>"$dir/err" ||
+    fail "sql in a read-only folder: $(cat "$dir/err")"
+chmod 0755 "$dir/ro"
 echo ok

@@ -24,6 +24,9 @@ class IUserMessages;
 // Opens FILE as the program does (an old collection is upgraded after the
 // question); 0 when it is open, else the exit status, the reason printed.
 int OpenAsTheProgramDoes(const std::string &path, CQuillDatabase &db, IUserMessages &ui);
+// Opens FILE read-only for a command that only reads; 0 when it is open, else
+// the exit status, the reason printed.
+int OpenForReading(const std::string &path, CQuillDatabase &db);
 // Prints the usage of one command (or all) and returns 2.
 int Usage(const char *command = nullptr);
 

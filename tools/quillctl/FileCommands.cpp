@@ -1,4 +1,7 @@
 // create, info, upgrade: the collection file itself.
+#include <unistd.h>
+
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -6,6 +9,7 @@
 #include "ConsoleMessages.h"
 #include "db/QuillDatabase.h"
 #include "db/Schema.h"
+#include "db/TextFormat.h"
 
 int CmdCreate(const Args &args)
 {
@@ -18,15 +22,61 @@ int CmdCreate(const Args &args)
     return 0;
 }
 
+namespace {
+
+// A path as the engine reads it inside a "file:" name.
+std::string UriPath(const std::string &path)
+{
+    std::string out;
+    for (const char c : std::filesystem::absolute(path).lexically_normal().string()) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~')
+            out += c;
+        else
+            out += quill::StrFormat("%%%02X", u);
+    }
+    return out;
+}
+
+// The name to open a collection by for reading. A file this process may
+// not write is opened as unchanging when no other program is writing it (no
+// write-ahead log with content): a read-only connection would create its
+// shared-memory file as write-protected as the collection and leave it
+// behind, keeping the program from writing the file once it is writable
+// again, and could not start at all in a write-protected folder.
+std::string NameForReading(const std::string &path)
+{
+    std::error_code error;
+    const auto logSize = std::filesystem::file_size(path + "-wal", error);
+    if (access(path.c_str(), W_OK) == 0 || (!error && logSize > 0))
+        return path;
+    return "file:" + UriPath(path) + "?immutable=1";
+}
+
+} // namespace
+
+int OpenForReading(const std::string &path, CQuillDatabase &db)
+{
+    if (!std::filesystem::exists(path))
+        return Fail("no such file: " + path);
+    // Read-only, so that a write-protected file can be read, and one that is
+    // not protected is not changed.
+    if (!db.Open(NameForReading(path), CDbConnection::openShared, true))
+        return Fail("Could not open file " + path + ": " + db.GetErrorText());
+    if (!db.LooksLikeCollection()) {
+        db.Close();
+        return Fail("Could not open file " + path + ": not a collection file");
+    }
+    return 0;
+}
+
 int CmdInfo(const Args &args)
 {
     if (args.size() != 1)
         return Usage("info");
-    if (!std::filesystem::exists(args[0]))
-        return Fail("no such file: " + args[0]);
     CQuillDatabase db;
-    if (!db.OpenCollectionFile(args[0], CDbConnection::openShared))
-        return Fail("Could not open file " + args[0] + ": " + db.GetErrorText());
+    if (const int status = OpenForReading(args[0], db))
+        return status;
     std::printf("schema version\t%d\n", db.GetSchemaVersion());
     // The schema's tables in their order, then anything else the file holds.
     std::unique_ptr<CDbStatement> tables = db.Prepare(

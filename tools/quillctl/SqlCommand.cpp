@@ -1,7 +1,11 @@
 // sql: the expert SQL view on the command line. Prints the result table of
-// "SELECT " + TEXT, tab-separated, with a header line.
+// "SELECT " + TEXT, tab-separated, with a header line; a statement still
+// running after the time limit (30 s unless --timeout says otherwise, 0 for
+// none) is stopped with a message and the exit status 1.
+#include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 
 #include "Commands.h"
 #include "db/QuillDatabase.h"
@@ -33,25 +37,46 @@ void PrintLine(const std::vector<std::string> &cells)
     std::printf("%s\n", line.c_str());
 }
 
+// A time limit in seconds, 0 for none.
+bool ParseSeconds(const std::string &text, double &seconds)
+{
+    char *end = nullptr;
+    seconds = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && std::isfinite(seconds) && seconds >= 0 && seconds <= 1e6;
+}
+
 } // namespace
 
 int CmdSql(const Args &args)
 {
-    if (args.size() != 2)
+    Args positional;
+    double seconds = 30;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--timeout") {
+            positional.push_back(args[i]);
+            continue;
+        }
+        if (++i == args.size() || !ParseSeconds(args[i], seconds))
+            return Usage("sql");
+    }
+    if (positional.size() != 2)
         return Usage("sql");
-    if (!std::filesystem::exists(args[0]))
-        return Fail("no such file: " + args[0]);
     CQuillDatabase db;
-    if (!db.OpenCollectionFile(args[0], CDbConnection::openShared))
-        return Fail("Could not open file " + args[0] + ": " + db.GetErrorText());
+    if (const int status = OpenForReading(positional[0], db))
+        return status;
     CQuillDatabase::ExpertSqlSink sink;
     sink.columns = PrintLine;
     sink.row = [](const std::vector<std::string> &cells) {
         PrintLine(cells);
         return true;
     };
+    ExpertSqlLimits limits;
+    limits.timeLimit = std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+    // The rows go straight to the output and are not held: no bound on
+    // their size.
+    limits.resultBytes = 0;
     std::string error;
-    if (!db.RunExpertSql(args[1], sink, error))
+    if (!db.RunExpertSql(positional[1], sink, error, limits))
         return Fail(error);
     return 0;
 }

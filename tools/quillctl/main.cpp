@@ -10,7 +10,7 @@ const std::vector<QuillctlCommand> &QuillctlCommands()
         {"create", "FILE", CmdCreate},
         {"info", "FILE", CmdInfo},
         {"upgrade", "FILE", CmdUpgrade},
-        {"sql", "FILE \"TEXT\"", CmdSql},
+        {"sql", "[--timeout S] FILE \"TEXT\"", CmdSql},
         {"cleanup", "FILE [--delete]", CmdCleanup},
         {"compact", "FILE", CmdCompact},
         {"repair", "FILE", CmdRepair},
