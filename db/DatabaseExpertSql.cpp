@@ -46,23 +46,28 @@ bool IsExpertFunction(const char *name)
     return std::binary_search(std::begin(kExpertFunctions), std::end(kExpertFunctions), std::string_view(lower));
 }
 
-// What the user's statement may read: the file's own tables and views (not
-// virtual tables, whose modules parse text of their own, nor the engine's
-// table-valued functions) and the schema tables.
+// What the user's statement may read: the file's own tables (the plain
+// tables behind a virtual table included) and views, and the schema tables;
+// not virtual tables, whose modules parse stored text of their own, nor the
+// engine's table-valued functions.
 class CReadableTables {
 public:
     explicit CReadableTables(CDbConnection &db)
     {
-        std::unique_ptr<CDbStatement> tables =
-            db.Prepare("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type IN ('table', 'view')");
+        std::unique_ptr<CDbStatement> tables = db.Prepare(
+            "SELECT name FROM pragma_table_list WHERE schema = 'main' AND type IN ('table', 'shadow', 'view')");
         while (tables && tables->Step())
             m_names.insert(Lower(tables->GetText(0)));
         m_names.insert("sqlite_master");
         m_names.insert("sqlite_temp_master");
     }
+    // A table of no database is the statement's own: a subquery or a
+    // common table expression.
     bool Contains(const char *table, const char *database) const
     {
-        return table && database && (strcmp(database, "main") == 0 || strcmp(database, "temp") == 0) &&
+        if (!database)
+            return true;
+        return table && (strcmp(database, "main") == 0 || strcmp(database, "temp") == 0) &&
                m_names.count(Lower(table)) != 0;
     }
 

@@ -119,7 +119,7 @@ TEST_F(ExpertSql, CallsOnlyTheOrdinaryFunctionsAndReadsOnlyTheFilesTables)
     for (const char *text :
          {"load_extension('/nowhere/lib.so')", "zeroblob(10)", "fts3_tokenizer('simple')", "json('[1]')",
           "'[1]' -> '$[0]'", "sqlite_version()", "last_insert_rowid()", "* FROM notes",
-          "count(*) FROM notes_content", "* FROM pragma_table_info('movie')", "count(*) FROM json_each('[1, 2]')",
+          "* FROM pragma_table_info('movie')", "count(*) FROM json_each('[1, 2]')",
           "count(*) FROM dbstat", "* FROM sqlite_stmt", "snippet(notes) FROM notes WHERE notes MATCH 'x'"}) {
         auto result = Run(text);
         EXPECT_FALSE(result.error.empty()) << text;
@@ -160,19 +160,23 @@ TEST_F(ExpertSql, StopsAStatementThatPassesALimitAndSaysWhich)
     EXPECT_TRUE(cut.rows.empty());
     EXPECT_EQ(Run(rows).rows.size(), 100u);
 
-    // A stopped statement passed off as a result would show in the sink
-    // without an error: the sink's rows stop, and the error says so.
+    // The rows a sink was given before the stop come with the failure.
     CQuillDatabase::ExpertSqlSink sink;
     size_t seen = 0;
-    sink.row = [&seen](const std::vector<std::string> &) { return ++seen > 0; };
+    sink.row = [&seen](const std::vector<std::string> &) {
+        ++seen;
+        return true;
+    };
     std::string error;
     EXPECT_FALSE(db.RunExpertSql(rows, sink, error, result));
     EXPECT_LT(seen, 100u);
     EXPECT_FALSE(error.empty());
 
-    EXPECT_EQ(Run("length(printf('%.*c', 2000000, 'x'))").error, "string or blob too big");
+    // A value of two megabytes, by default over the limit.
+    const std::string big = "length(hex(printf('%.*c', 1000000, 'x')))";
+    EXPECT_EQ(Run(big).error, "string or blob too big");
     // The connection is as it was for the program's own statements.
-    EXPECT_EQ(db.QueryValue("SELECT length(printf('%.*c', 2000000, 'x'))").AsInt(), 2000000);
+    EXPECT_EQ(db.QueryValue("SELECT " + big).AsInt(), 2000000);
     EXPECT_EQ(Run("title FROM movie").rows, (Rows{{"Heat"}}));
 }
 
