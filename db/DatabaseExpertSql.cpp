@@ -4,7 +4,6 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <set>
@@ -38,12 +37,8 @@ static_assert(std::is_sorted(std::begin(kExpertFunctions), std::end(kExpertFunct
 
 bool IsExpertFunction(const char *name)
 {
-    if (!name)
-        return false;
-    std::string lower(name);
-    for (char &c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return std::binary_search(std::begin(kExpertFunctions), std::end(kExpertFunctions), std::string_view(lower));
+    return name && std::binary_search(std::begin(kExpertFunctions), std::end(kExpertFunctions),
+                                      std::string_view(quill::FoldCase(name)));
 }
 
 // What the user's statement may read: the file's own tables (the plain
@@ -57,7 +52,7 @@ public:
         std::unique_ptr<CDbStatement> tables = db.Prepare(
             "SELECT name FROM pragma_table_list WHERE schema = 'main' AND type IN ('table', 'shadow', 'view')");
         while (tables && tables->Step())
-            m_names.insert(Lower(tables->GetText(0)));
+            m_names.insert(quill::FoldCase(tables->GetText(0)));
         m_names.insert("sqlite_master");
         m_names.insert("sqlite_temp_master");
     }
@@ -68,16 +63,10 @@ public:
         if (!database)
             return true;
         return table && (strcmp(database, "main") == 0 || strcmp(database, "temp") == 0) &&
-               m_names.count(Lower(table)) != 0;
+               m_names.count(quill::FoldCase(table)) != 0;
     }
 
 private:
-    static std::string Lower(std::string name)
-    {
-        for (char &c : name)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return name;
-    }
     std::set<std::string> m_names;
 };
 
@@ -89,7 +78,8 @@ int ExpertAuthorizer(void *tables, int action, const char *arg1, const char *arg
     switch (action) {
     case SQLITE_SELECT:
     case SQLITE_RECURSIVE: return SQLITE_OK;
-    case SQLITE_READ: return static_cast<const CReadableTables *>(tables)->Contains(arg1, arg3) ? SQLITE_OK : SQLITE_DENY;
+    case SQLITE_READ:
+        return static_cast<const CReadableTables *>(tables)->Contains(arg1, arg3) ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_FUNCTION: return IsExpertFunction(arg2) ? SQLITE_OK : SQLITE_DENY;
     default: return SQLITE_DENY;
     }

@@ -25,7 +25,8 @@ TEST(SqlDialect, CommentsPassUnchangedAndQuoteNothing)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"/* it's */ d = #1/2/1999#", "/* it's */ d = '1999-01-02'"},
-        {"d = #1/2/1999# -- the 'old' one\nOR d = #3/4/2000#", "d = '1999-01-02' -- the 'old' one\nOR d = '2000-03-04'"},
+        {"d = #1/2/1999# -- the 'old' one\nOR d = #3/4/2000#",
+         "d = '1999-01-02' -- the 'old' one\nOR d = '2000-03-04'"},
         {"1 -- don't\n, #1/2/1999#", "1 -- don't\n, '1999-01-02'"},
         {"/* \"[ */ #1/2/1999#", "/* \"[ */ '1999-01-02'"},
         {"/* #1/2/1999# */ x", "/* #1/2/1999# */ x"},
