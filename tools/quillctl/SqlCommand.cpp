@@ -71,7 +71,7 @@ int CmdSql(const Args &args)
         return true;
     };
     ExpertSqlLimits limits;
-    limits.timeLimit = std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+    limits.timeLimit = std::chrono::milliseconds(static_cast<long long>(std::ceil(seconds * 1000)));
     // The rows go straight to the output and are not held: no bound on
     // their size.
     limits.resultBytes = 0;
