@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <atomic>
+#include <chrono>
 #include <functional>
 
 #include "app/QtStrings.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr int kBatchRows = 500;
 constexpr int kBatchMilliseconds = 100;
 constexpr int kColumnWidth = 100;
+constexpr std::chrono::seconds kWaitedStatementLimit{30};
 
 QStringList ToQStringList(const std::vector<std::string> &texts)
 {
@@ -198,15 +200,19 @@ void CDbExpertView::RunStatement(CQuillDatabase &connection, const std::string &
         });
     };
     sink.row = [&](const std::vector<std::string> &cells) {
-        if (run->stopped)
-            return false;
         batch.append(ToQStringList(cells));
         if (batch.size() >= kBatchRows || sinceSent.elapsed() >= kBatchMilliseconds)
             flush();
         return true;
     };
+    ExpertSqlLimits limits;
+    limits.cancelled = [run] { return run->stopped.load(); };
+    // On the window's own thread nobody can press Stop: a time limit ends
+    // the statement instead.
+    if (&connection == &m_db)
+        limits.timeLimit = kWaitedStatementLimit;
     std::string error;
-    const bool ok = connection.RunExpertSql(statement, sink, error);
+    const bool ok = connection.RunExpertSql(statement, sink, error, limits);
     flush();
     post([this, run, ok, message = ToQString(error)] {
         if (m_run == run)

@@ -162,6 +162,16 @@ private slots:
         // The window takes the next statement.
         QVERIFY(RunStatement(view, "COUNT(*) FROM movie"));
         QCOMPARE(Column(view.Result(), 0), QStringList{"3"});
+
+        // A statement that reads without end and yields no row stops as well.
+        finished.clear();
+        view.SetStatementText(QString("COUNT(*) FROM (SELECT %1)").arg(kEndless));
+        view.Execute();
+        QVERIFY(view.IsRunning());
+        view.Stop();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.takeFirst().at(0).toBool(), true);
+        QVERIFY(m_messages.log.empty());
     }
 
     void expertReadsAnExclusiveCollectionThroughItsConnection()
