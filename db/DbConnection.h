@@ -1,6 +1,13 @@
 // A thin layer over one SQLite connection: opening shared or exclusive,
 // statements translated from the collection's dialect and cached prepared,
 // nested transactions, and the engine's error text.
+//
+// Errors: calls answer bool, a null statement or an empty value, and the
+// engine's description of the last failure is GetErrorText(). Only the
+// reading helpers that loop over rows for callers (readers, the bulk visits
+// of record sets) raise CDbException, and the operation that called them
+// catches it and answers false; nothing else leaves this layer as an
+// exception. Only this layer calls the engine's functions.
 #pragma once
 
 #include <cstdint>

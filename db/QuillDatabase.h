@@ -6,6 +6,11 @@
 // first, then any other ids and values, and the person id comes last of all,
 // after the outputs (in the operations below it defaults to -1, the current
 // person). Link sets alone take (owner, linked) as their tables pair them.
+//
+// Errors: every operation below answers bool (or -1 / an empty value for a
+// lookup) and never throws. A failure leaves the collection as it was (the
+// operation owns its transaction) and GetErrorText() holds the engine's
+// description; messages meant for the user go through Messages().
 #pragma once
 
 #include <array>

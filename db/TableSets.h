@@ -1,6 +1,9 @@
 // The table-specific record sets: one per table the collection's operations
 // use. Person ids are always explicit here, and always the last argument;
 // callers substitute the current person.
+//
+// Errors follow the connection layer: bool answers, the engine's text on the
+// connection; bulk visits over many rows raise CDbException to the operation.
 #pragma once
 
 #include <optional>
