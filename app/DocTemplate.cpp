@@ -24,6 +24,9 @@ CChildFrame *CDocTemplate::CreateNewFrame(CQuillDoc *doc, QMdiArea *area) const
 
 void CDocTemplate::InitialUpdateFrame(CChildFrame *frame)
 {
+    // A new window takes most of the free area, as a fresh document window does.
+    if (QMdiArea *area = frame->mdiArea(); area && area->viewport()->width() > 0)
+        frame->resize(area->viewport()->size() * 3 / 4);
     frame->show();
     if (frame->mdiArea())
         frame->mdiArea()->setActiveSubWindow(frame);

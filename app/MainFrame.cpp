@@ -96,6 +96,12 @@ CMainFrame::CMainFrame(CQuillApp &app, QWidget *parent) : QMainWindow(parent), m
     UpdateCommands();
 }
 
+CMainFrame::~CMainFrame()
+{
+    // The collection windows close with the area; nothing is left to update.
+    disconnect(m_pMdiArea, nullptr, this, nullptr);
+}
+
 CChildFrame *CMainFrame::ActiveChildFrame() const
 {
     return qobject_cast<CChildFrame *>(m_pMdiArea->activeSubWindow());
@@ -343,7 +349,8 @@ void CMainFrame::CreateToolBars()
     for (const char *mode : kViewModeCommands)
         m_pViewsBar->addAction(FindAction(QStringLiteral("View/") + WithoutMnemonic(QString::fromLatin1(mode))));
 
-    // The movie search bar.
+    // The movie search bar, on a row of its own.
+    addToolBarBreak();
     m_pSearchBar = addToolBar(QStringLiteral("Search"));
     m_pSearchBar->setObjectName(QStringLiteral("SearchBar"));
     auto *searchLabel = new QLabel(QStringLiteral("Movie &search:"));

@@ -25,6 +25,7 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
     explicit CMainFrame(CQuillApp &app, QWidget *parent = nullptr);
+    ~CMainFrame() override;
 
     QMdiArea *MdiArea() const { return m_pMdiArea; }
     CChildFrame *ActiveChildFrame() const;

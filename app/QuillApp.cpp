@@ -30,9 +30,11 @@ namespace {
 
 CQuillApp *g_pApp = nullptr;
 
-// The name of the lock and of the running program's socket: the program's
-// title, the user, the double-click class style and two unused places.
-QString InstanceName()
+} // namespace
+
+// The program's title, the user, the double-click class style and two
+// places that have no meaning here.
+QString CQuillApp::InstanceName()
 {
     return QStringLiteral("DVD Quill:%1:%2:%3:%4")
         .arg(static_cast<qulonglong>(::getuid()), 0, 16)
@@ -40,6 +42,8 @@ QString InstanceName()
         .arg(0, 0, 16)
         .arg(0, 0, 16);
 }
+
+namespace {
 
 // With QUILL_REPORT_STATE set the program tells its standard output when it
 // is ready and which collections it opens, so that a script or test can

@@ -76,6 +76,9 @@ public:
     void OnOpenRecentFile(const QString &path);
     void OnFilePrintSetup();
 
+    // The name of the lock and the running program's socket.
+    static QString InstanceName();
+
     // The framework's message for a command that cannot be carried out.
     static const char *const kCommandFailed;
     static const char *const kAlreadyRunning;
