@@ -197,6 +197,11 @@ QString CQuillApp::FindProgramDirectory() const
     const QString shared = QDir::cleanPath(exeDir + QStringLiteral("/../share/quill"));
     if (QFileInfo::exists(shared))
         return shared;
+#ifdef QUILL_SOURCE_RESOURCES
+    // A program run from its build tree finds its files in the sources.
+    if (QFileInfo::exists(QStringLiteral(QUILL_SOURCE_RESOURCES "/Themes")))
+        return QStringLiteral(QUILL_SOURCE_RESOURCES);
+#endif
     return exeDir;
 }
 
