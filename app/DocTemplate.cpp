@@ -24,9 +24,10 @@ CChildFrame *CDocTemplate::CreateNewFrame(CQuillDoc *doc, QMdiArea *area) const
 
 void CDocTemplate::InitialUpdateFrame(CChildFrame *frame)
 {
-    // A new window takes most of the free area, as a fresh document window does.
-    if (QMdiArea *area = frame->mdiArea(); area && area->viewport()->width() > 0)
-        frame->resize(area->viewport()->size() * 3 / 4);
+    // A new window takes most of the free area, as a fresh document window
+    // does; before the main window is on screen the area has no size yet.
+    if (QMdiArea *area = frame->mdiArea())
+        frame->resize(area->isVisible() ? area->viewport()->size() * 3 / 4 : QSize(760, 480));
     frame->show();
     if (frame->mdiArea())
         frame->mdiArea()->setActiveSubWindow(frame);
