@@ -43,6 +43,7 @@ void CQuillSettings::Load(QSettings &store, const QString &programDirectory)
     m_strSavedCoverDirectory = ReadText(store, kKeySavedCoverDirectory);
     m_strTheme = ReadText(store, kKeyTheme, kDefaultTheme);
     m_strAtAGlancePath = ReadText(store, kKeyAtAGlancePath);
+    m_strProductSite = ReadText(store, kKeyProductSite);
 
     m_ignoredVendors.clear();
     for (const std::string &name : SplitIgnoredVendors(ToStdString(ReadText(store, kKeyIgnoredVendors))))
@@ -88,6 +89,7 @@ void CQuillSettings::Save(QSettings &store) const
     put(kKeySavedCoverDirectory, m_strSavedCoverDirectory);
     put(kKeyTheme, m_strTheme);
     put(kKeyAtAGlancePath, m_strAtAGlancePath);
+    put(kKeyProductSite, m_strProductSite);
     std::vector<std::string> vendors;
     for (const QString &name : m_ignoredVendors)
         vendors.push_back(ToStdString(name));

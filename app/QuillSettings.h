@@ -54,6 +54,8 @@ public:
     const QString &GetLastCollection() const { return m_strLastCollection; }
     void SetLastCollection(const QString &path) { m_strLastCollection = path; }
     const QString &GetProgramDirectory() const { return m_strProgramDirectory; }
+    const QString &GetProductSite() const { return m_strProductSite; }
+    void SetProductSite(const QString &address) { m_strProductSite = address; }
     const QString &GetTheme() const { return m_strTheme; }
     void SetTheme(const QString &theme) { m_strTheme = theme; }
 
@@ -135,6 +137,7 @@ private:
     QString m_strProgramDirectory;
     QStringList m_ignoredVendors;
     QString m_strTheme;
+    QString m_strProductSite;
     std::array<long, kFeatureColourCount> m_foregrounds{};
     std::array<long, kFeatureColourCount> m_backgrounds{};
     std::array<CFontDescription, kFontCount> m_fonts{};

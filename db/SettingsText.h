@@ -26,6 +26,8 @@ inline constexpr const char *kKeySavedCoverDirectory = "defaultsavecoverdir";
 inline constexpr const char *kKeyTheme = "theme";
 inline constexpr const char *kKeyAtAGlancePath = "ataglancepath";
 inline constexpr const char *kKeyIgnoredVendors = "ignorevendors";
+// The product's own web site (about box link, support forum); empty: none.
+inline constexpr const char *kKeyProductSite = "productsite";
 // The main window's place and state (not part of the values above).
 inline constexpr const char *kKeyWindowGeometry = "windowgeometry";
 inline constexpr const char *kKeyWindowState = "windowstate";
