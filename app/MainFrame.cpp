@@ -21,6 +21,7 @@
 #include "app/QtStrings.h"
 #include "app/QuillApp.h"
 #include "app/QuillSettings.h"
+#include "app/QuillView.h"
 #include "filter/Vendor.h"
 
 namespace {
@@ -194,7 +195,17 @@ void CMainFrame::CreateMenus()
     AddPending(exportMenu, QStringLiteral("&XML"));
     AddNoCommand(m_pFileMenu, QStringLiteral("Pu&blish..."));
     m_pFileMenu->addSeparator();
-    AddPending(m_pFileMenu, QStringLiteral("&Print..."));
+    AddChildCommand(
+        m_pFileMenu, QStringLiteral("&Print..."),
+        [](CChildFrame *frame) {
+            if (CQuillView *view = frame->GetActiveView())
+                view->OnFilePrint();
+        },
+        [this] {
+            CQuillView *view = ActiveChildFrame()->GetActiveView();
+            return view && view->CanPrint();
+        },
+        QKeySequence::Print);
     AddPending(m_pFileMenu, QStringLiteral("Print &Catalog..."));
     AddCommand(m_pFileMenu, QStringLiteral("P&rint Setup..."), [this] { m_app.OnFilePrintSetup(); });
     m_pRecentSeparator = m_pFileMenu->addSeparator();

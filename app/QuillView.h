@@ -34,6 +34,10 @@ public:
     // A change made by `sender` (null: by the document itself).
     virtual void OnUpdate(CQuillView *sender, int hint);
 
+    // "&Print..." of the File menu, for views that print.
+    virtual bool CanPrint() const { return false; }
+    virtual void OnFilePrint() {}
+
 private:
     CQuillDoc *m_pDocument;
 };
