@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include "app/QuillApp.h"
 #include "app/QuillSettings.h"
 #include "app/QuillView.h"
+#include "db/UpcomingReleases.h"
 #include "filter/Vendor.h"
 
 namespace {
@@ -282,8 +284,16 @@ void CMainFrame::CreateMenus()
     // Upcoming releases: pages of two sites in the web browser.
     QMenu *upcomingMenu = bar->addMenu(QStringLiteral("&Upcoming"));
     QMenu *dvdfileMenu = upcomingMenu->addMenu(QStringLiteral("&dvdfile.com"));
-    AddOpenWindow(dvdfileMenu, QStringLiteral("&This week"), templWebBrowser);
-    AddOpenWindow(dvdfileMenu, QStringLiteral("&Next week"), templWebBrowser);
+    QAction *thisWeek = AddOpenWindow(dvdfileMenu, QStringLiteral("&This week"), templWebBrowser);
+    QAction *nextWeek = AddOpenWindow(dvdfileMenu, QStringLiteral("&Next week"), templWebBrowser);
+    // While the menu is open its entries name their Tuesdays.
+    connect(dvdfileMenu, &QMenu::aboutToShow, this, [thisWeek, nextWeek] {
+        const QDate now = QDate::currentDate();
+        const std::chrono::year_month_day today{std::chrono::year{now.year()}, std::chrono::month{unsigned(now.month())},
+                                                std::chrono::day{unsigned(now.day())}};
+        thisWeek->setText(ToQString(FormatMenuDate(ThisWeeksTuesday(today))));
+        nextWeek->setText(ToQString(FormatMenuDate(NextWeeksTuesday(today))));
+    });
     QMenu *laserviewsMenu = upcomingMenu->addMenu(QStringLiteral("&Laserviews"));
     AddOpenWindow(laserviewsMenu, QStringLiteral("New announcements"), templWebBrowser);
     AddOpenWindow(laserviewsMenu, QStringLiteral("By release date"), templWebBrowser);
