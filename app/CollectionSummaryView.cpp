@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/QtStrings.h"
+#include "app/QuillApp.h"
 #include "app/QuillDoc.h"
 
 CCollectionSummaryView::CCollectionSummaryView(CQuillDoc *doc, QWidget *parent)
@@ -26,6 +27,8 @@ void CCollectionSummaryView::OnUpdate(CQuillView *, int hint)
 {
     ++m_nUpdates;
     m_nLastHint = hint;
+    if (hint == hintCollectionOpened && QuillApp())
+        QuillApp()->SettleCurrentPerson(*GetDocument(), this);
     switch (hint) {
     case hintNone:
     case hintCollectionOpened:

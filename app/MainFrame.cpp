@@ -325,14 +325,14 @@ void CMainFrame::CreateMenus()
     // Help
     QMenu *helpMenu = bar->addMenu(QStringLiteral("&Help"));
     AddPending(helpMenu, QStringLiteral("&Help Topics"));
-    AddPending(helpMenu, QStringLiteral("&Tip o' the Day"));
+    AddCommand(helpMenu, QStringLiteral("&Tip o' the Day"), [this] { m_app.OnTipOfTheDay(); });
     helpMenu->addSeparator();
     AddOpenWindow(helpMenu, QStringLiteral("&Support forum..."), templWebBrowser);
     AddNoCommand(helpMenu, QStringLiteral("&Feedback..."));
     AddNoCommand(helpMenu, QStringLiteral("&Web Watcher"));
     AddNoCommand(helpMenu, QStringLiteral("&Login..."));
     helpMenu->addSeparator();
-    AddPending(helpMenu, QStringLiteral("&About DVD Quill..."));
+    AddCommand(helpMenu, QStringLiteral("&About DVD Quill..."), [this] { m_app.OnAppAbout(); });
 
     for (QMenu *menu : bar->findChildren<QMenu *>())
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);

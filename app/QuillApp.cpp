@@ -13,6 +13,7 @@
 #include <ctime>
 #include <unistd.h>
 
+#include "app/AboutDialog.h"
 #include "app/ChildFrame.h"
 #include "app/CollectionSummaryView.h"
 #include "app/MainFrame.h"
@@ -21,6 +22,10 @@
 #include "app/QuillDoc.h"
 #include "app/QuillSettings.h"
 #include "app/SingleInstance.h"
+#include "app/LoginDialog.h"
+#include "app/SplashWindow.h"
+#include "app/TipDialog.h"
+#include "db/PersonLogin.h"
 #include "db/CollectionChoice.h"
 
 const char *const CQuillApp::kCommandFailed = "Command failed.";
@@ -152,6 +157,10 @@ bool CQuillApp::InitInstance(const QStringList &arguments)
         OnFileNew();
     }
 
+    // 12. The splash window, which goes by itself.
+    if (m_options.showMainWindow)
+        CSplashWindow::ShowSplash();
+
     // 13. The window where it was left.
     m_pStore->beginGroup(QLatin1String(kSettingsSection));
     const QByteArray geometry = m_pStore->value(QLatin1String(kKeyWindowGeometry)).toByteArray();
@@ -166,6 +175,10 @@ bool CQuillApp::InitInstance(const QStringList &arguments)
 
     // 14. Tips are picked at random.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    // 15. A tip, unless the user turned them off.
+    if (QuillSettings().GetShowTips())
+        OnTipOfTheDay();
 
     ReportState(QStringLiteral("ready"));
     return true;
@@ -364,6 +377,30 @@ void CQuillApp::OnFilePrintSetup()
         m_pPrinter = std::make_unique<QPrinter>();
     QPageSetupDialog dialog(m_pPrinter.get(), m_pMainFrame.get());
     dialog.exec();
+}
+
+long CQuillApp::SettleCurrentPerson(CQuillDoc &doc, QWidget *parent)
+{
+    if (m_options.settleCurrentPerson)
+        return m_options.settleCurrentPerson(doc);
+    CQuillSettings &settings = QuillSettings();
+    LoginSettings login{ToStdString(settings.GetUserName()), settings.GetRememberUser()};
+    const long person = CLoginDialog::EstablishCurrentPerson(parent, doc.GetDatabase(), login);
+    settings.SetUserName(ToQString(login.userName));
+    settings.SetRememberUser(login.rememberUser);
+    return person;
+}
+
+void CQuillApp::OnTipOfTheDay()
+{
+    CTipDialog dialog(QuillSettings().GetShowTips(), m_pMainFrame.get());
+    dialog.exec();
+    QuillSettings().SetShowTips(dialog.ShowAtStartup());
+}
+
+void CQuillApp::OnAppAbout()
+{
+    CAboutDialog(QuillSettings().GetProductSite(), m_pMainFrame.get()).exec();
 }
 
 void CQuillApp::OnInstanceMessage(const QString &path)

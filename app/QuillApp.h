@@ -35,8 +35,11 @@ public:
         // The directory of the program's own files; found beside the
         // executable or under the install prefix when empty.
         QString programDirectory;
-        // Show the main window (tests keep it hidden).
+        // Show the main window and the splash window (tests keep them hidden).
         bool showMainWindow = true;
+        // Settles the current person of a newly opened collection; the
+        // login (remembered person or the login dialog) when not set.
+        std::function<long(CQuillDoc &)> settleCurrentPerson;
     };
 
     CQuillApp();
@@ -70,11 +73,17 @@ public:
     // Closes every window of the document, and so the document.
     void CloseDocument(CQuillDoc *doc);
 
+    // Who uses the collection this session: the remembered person, or the
+    // user's answer to the login dialog; the settings keep the answer.
+    long SettleCurrentPerson(CQuillDoc &doc, QWidget *parent);
+
     // Commands of the application.
     void OnFileNew();
     void OnFileOpen();
     void OnOpenRecentFile(const QString &path);
     void OnFilePrintSetup();
+    void OnTipOfTheDay();
+    void OnAppAbout();
 
     // The name of the lock and the running program's socket.
     static QString InstanceName();

@@ -69,9 +69,17 @@ class AppTest : public QObject {
         store.beginGroup(group);
         return store.value(key);
     }
+    int m_nSettled = 0;  // collections whose person was settled
+    bool m_bRealLogin = false;
+
     bool Start(const QStringList &args = {})
     {
         CQuillApp::Options options;
+        if (!m_bRealLogin)
+            options.settleCurrentPerson = [this](CQuillDoc &) {
+                ++m_nSettled;
+                return -1L;
+            };
         options.messages = &m_ui;
         options.showMainWindow = false;
         options.programDirectory = m_dir.path();
@@ -118,6 +126,8 @@ private slots:
         m_ui.log.clear();
         m_newFiles.clear();
         m_nNewFileAsked = 0;
+        m_nSettled = 0;
+        m_bRealLogin = false;
     }
 
     void cleanup() { m_app.reset(); }
@@ -126,7 +136,20 @@ private slots:
     {
         QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"), QStringLiteral("DVD Quill"))
             .clear();
+        // Tips are on by default: the tip dialog comes up at the end of
+        // start-up; it is answered by closing it.
+        QStringList modals;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&modals] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                modals.append(QString::fromLatin1(modal->metaObject()->className()));
+                modal->close();
+            }
+        });
+        closer.start(20);
         QVERIFY(Start());
+        closer.stop();
+        QCOMPARE(modals, QStringList{QStringLiteral("CTipDialog")});
         QCOMPARE(m_nNewFileAsked, 1);
         QVERIFY(Messages().empty());
         QVERIFY(m_app->Documents().isEmpty());
@@ -168,6 +191,26 @@ private slots:
         QVERIFY(Messages().empty());
         QCOMPARE(m_nNewFileAsked, 0);
         QVERIFY(m_app->FindDocument(a));
+        // Its explorer window settled who uses it, once.
+        QCOMPARE(m_nSettled, 1);
+    }
+
+    void rememberedPersonIsTheCurrentPersonWithoutAsking()
+    {
+        const QString a = MakeCollection(QStringLiteral("login.dvd"));
+        {
+            CQuillDatabase db;
+            QVERIFY(db.OpenCollectionFile(ToStdString(a), CDbConnection::openShared));
+            QVERIFY(db.AddListItem(kindPerson, "Tess") > 0);
+        }
+        PutSetting(QStringLiteral("1.0"), QStringLiteral("username"), QStringLiteral("Tess"));
+        PutSetting(QStringLiteral("1.0"), QStringLiteral("preferences"), int(PREF_REMEMBER_USER));
+        m_bRealLogin = true;
+        QVERIFY(Start({a}));
+        CQuillDoc *doc = m_app->FindDocument(a);
+        QVERIFY(doc);
+        QCOMPARE(doc->GetDatabase().GetCurrentPersonName(), std::string("Tess"));
+        QVERIFY(m_ui.log.empty());
     }
 
     void collectionThatFailsToOpenEndsStartUp()

@@ -18,10 +18,17 @@ class InstanceTest : public QObject {
     QTemporaryDir m_dir;
 
     QString File(const QString &name) const { return m_dir.filePath(name); }
+    // A collection whose person the settings remember, so no login is asked.
     QString MakeCollection(const QString &name)
     {
         CScriptedMessages quiet;
-        return CQuillDatabase::CreateCollection(ToStdString(File(name)), quiet) ? File(name) : QString();
+        if (!CQuillDatabase::CreateCollection(ToStdString(File(name)), quiet))
+            return {};
+        CQuillDatabase db;
+        if (!db.OpenCollectionFile(ToStdString(File(name)), CDbConnection::openShared) ||
+            db.AddListItem(kindPerson, "Tester") <= 0)
+            return {};
+        return File(name);
     }
     QString SettingsFile() const { return File(QStringLiteral("config/Quill/DVD Quill.conf")); }
 
@@ -59,10 +66,11 @@ private slots:
         QFile::setPermissions(File(QStringLiteral("run")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", File(QStringLiteral("run")).toUtf8());
-        // Settings of an earlier run: no tip at start.
+        // Settings of an earlier run: no tip at start, the user remembered.
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("config/Quill")));
         QSettings store(SettingsFile(), QSettings::IniFormat);
-        store.setValue(QStringLiteral("1.0/preferences"), 0);
+        store.setValue(QStringLiteral("1.0/preferences"), 1);
+        store.setValue(QStringLiteral("1.0/username"), QStringLiteral("Tester"));
         store.sync();
     }
 
