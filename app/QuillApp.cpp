@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <cstdio>
 #include <cstdlib>
@@ -158,8 +159,9 @@ bool CQuillApp::InitInstance(const QStringList &arguments)
     }
 
     // 12. The splash window, which goes by itself.
+    QPointer<CSplashWindow> splash;
     if (m_options.showMainWindow)
-        CSplashWindow::ShowSplash();
+        splash = CSplashWindow::ShowSplash();
 
     // 13. The window where it was left.
     m_pStore->beginGroup(QLatin1String(kSettingsSection));
@@ -172,6 +174,9 @@ bool CQuillApp::InitInstance(const QStringList &arguments)
         m_pMainFrame->restoreState(state);
     if (m_options.showMainWindow)
         m_pMainFrame->show();
+    // The splash stays in front of the window that appeared after it.
+    if (splash)
+        splash->raise();
 
     // 14. Tips are picked at random.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
