@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QPageSetupDialog>
+#include <QIcon>
 #include <QPointer>
 #include <QPrinter>
 #include <cstdio>
@@ -141,7 +142,13 @@ bool CQuillApp::InitInstance(const QStringList &arguments)
     CreateTemplates();
     RegisterClipboardFormats();
 
-    // 9. The main frame.
+    // 9. The main frame, with the program's icon (from the icon theme, else
+    // the copy built into the program).
+    QIcon builtIn;
+    for (int size : {32, 48, 64, 128, 256})
+        if (QFile::exists(QStringLiteral(":/icons/quill-%1.png").arg(size)))
+            builtIn.addFile(QStringLiteral(":/icons/quill-%1.png").arg(size));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quill"), builtIn));
     m_pMainFrame = std::make_unique<CMainFrame>(*this);
     if (m_pOwnMessages)
         m_pOwnMessages->SetParent(m_pMainFrame.get());
