@@ -360,9 +360,10 @@ void CQuillApp::OnFileNew()
         return;
     path = AbsolutePath(path);
     // Replacing a collection this program has open: its windows close first.
+    // One that another program holds is refused by the core.
     if (CQuillDoc *open = FindDocument(path))
         CloseDocument(open);
-    if (!CreateNewCollection(ToStdString(path), Messages()))
+    if (!CQuillDatabase::CreateCollection(ToStdString(path), Messages()))
         return;
     QuillSettings().SetLastCollection(path);
     OpenDocumentFile(path);

@@ -1,5 +1,4 @@
-// Which collection the program opens at start, and the making of a new
-// collection file for File New.
+// Which collection the program opens at start.
 #pragma once
 
 #include <functional>
@@ -19,12 +18,3 @@ struct CStartupCollection {
 CStartupCollection ChooseStartupCollection(const std::string &commandLinePath, const std::string &lastCollection,
                                            IUserMessages &ui,
                                            const std::function<bool(const std::string &)> &exists = {});
-
-// True while any connection, of this process or another, holds the
-// collection file open.
-bool CollectionFileInUse(const std::string &path);
-
-// File New after the user chose the path: a file still in use is refused
-// with a message (replacing it would pull it from under its user); else any
-// file there is replaced by a new, seeded collection.
-bool CreateNewCollection(const std::string &path, IUserMessages &ui);

@@ -1,11 +1,8 @@
 // The stored forms of the settings and the choice of the collection at start.
 #include <gtest/gtest.h>
 
-#include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
-#include "TempDir.h"
 #include "db/CollectionChoice.h"
-#include "db/QuillDatabase.h"
 #include "db/SettingsText.h"
 
 TEST(SettingsText, ActorLimitWord)
@@ -104,29 +101,6 @@ TEST(CollectionChoice, StartupCollection)
     c = ChooseStartupCollection("", "/gone.dvd", ui, exists);
     EXPECT_FALSE(c.open);
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Cannot open file /gone.dvd"});
-}
-
-TEST(CollectionChoice, NewCollectionRefusesAFileInUse)
-{
-    CTempDir dir;
-    const std::string path = dir.File("held.dvd");
-    CScriptedMessages ui;
-    {
-        CQuillDatabase holder;
-        ASSERT_TRUE(CreateAndOpen(holder, path));
-        ASSERT_TRUE(holder.Execute("INSERT INTO person (personname) VALUES ('Kept')"));
-        EXPECT_TRUE(CollectionFileInUse(path));
-        EXPECT_FALSE(CreateNewCollection(path, ui));
-        ASSERT_EQ(ui.Messages().size(), 1u);
-        EXPECT_NE(ui.Messages()[0].find(path), std::string::npos);
-        EXPECT_EQ(holder.QueryValue("SELECT count(*) FROM person WHERE personname = 'Kept'").AsInt(), 1);
-    }
-    // Closed, the same file is replaced by an empty collection.
-    EXPECT_FALSE(CollectionFileInUse(path));
-    EXPECT_TRUE(CreateNewCollection(path, ui));
-    CQuillDatabase db;
-    ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared));
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM person WHERE personname = 'Kept'").AsInt(), 0);
 }
 
 TEST(SettingsText, RecentFilesKeepFourMostRecentFirst)
