@@ -2,6 +2,9 @@
 // one document inside the main frame; the commands every collection window
 // offers are answered by the application on the frame's document. The
 // derived frames are the places where later windows add their own bars.
+// Page windows, the catalogue printer and the web browser bring their own
+// frame widget with bars and menus (online/MiniBrowserChildFrame.h), which
+// sits inside a plain CChildFrame.
 #pragma once
 
 #include <QMdiSubWindow>
@@ -34,13 +37,6 @@ public:
 
 // List editors.
 class CMiniChildFrame : public CChildFrame {
-    Q_OBJECT
-public:
-    using CChildFrame::CChildFrame;
-};
-
-// Page windows, the catalogue printer and the web browser.
-class CMiniBrowserChildFrame : public CChildFrame {
     Q_OBJECT
 public:
     using CChildFrame::CChildFrame;

@@ -17,10 +17,10 @@ enum TemplateKind {
     templConsultation, // CConsultationFrame / CConsultationListView
     templExpertSql,    // CChildFrame / CDbExpertView
     templDiscBrowse,   // CChildFrame / CDVDBrowseView
-    templPage,         // CMiniBrowserChildFrame / CDVDHtmlView
-    templPrintCatalog, // CMiniBrowserChildFrame / CPrintCatalogHelperView
+    templPage,         // CChildFrame + CMiniBrowserChildFrame / CDVDHtmlView
+    templPrintCatalog, // CChildFrame + CMiniBrowserChildFrame / CPrintCatalogHelperView
     templListEditor,   // CMiniChildFrame / CListTreeView
-    templWebBrowser,   // CMiniBrowserChildFrame / CMiniBrowser
+    templWebBrowser,   // CChildFrame + CMiniBrowserChildFrame / CMiniBrowser
     templReport,       // CReportChildFrame / CReportView
     templFindResult,   // CChildFrame / CFindMovieResultView
     kTemplateCount

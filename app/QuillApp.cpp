@@ -239,10 +239,10 @@ void CQuillApp::CreateTemplates()
     make(templConsultation, 131, "CConsultationListView", Makes<CConsultationFrame>());
     make(templExpertSql, 130, "CDbExpertView", Makes<CChildFrame>());
     make(templDiscBrowse, 131, "CDVDBrowseView", Makes<CChildFrame>());
-    make(templPage, 131, "CDVDHtmlView", Makes<CMiniBrowserChildFrame>());
-    make(templPrintCatalog, 177, "CPrintCatalogHelperView", Makes<CMiniBrowserChildFrame>());
+    make(templPage, 131, "CDVDHtmlView", Makes<CChildFrame>());
+    make(templPrintCatalog, 177, "CPrintCatalogHelperView", Makes<CChildFrame>());
     make(templListEditor, 131, "CListTreeView", Makes<CMiniChildFrame>());
-    make(templWebBrowser, 166, "CMiniBrowser", Makes<CMiniBrowserChildFrame>());
+    make(templWebBrowser, 166, "CMiniBrowser", Makes<CChildFrame>());
     make(templReport, 177, "CReportView", Makes<CReportChildFrame>());
     make(templFindResult, 180, "CFindMovieResultView", Makes<CChildFrame>());
 
