@@ -23,7 +23,10 @@
 #include "app/QuillApp.h"
 #include "app/QuillSettings.h"
 #include "app/QuillView.h"
+#include "app/QuillDoc.h"
 #include "db/UpcomingReleases.h"
+#include "views/CleanUpDialog.h"
+#include "views/MaintenanceCommands.h"
 #include "filter/Vendor.h"
 
 namespace {
@@ -268,10 +271,14 @@ void CMainFrame::CreateMenus()
     AddPending(toolsMenu, QStringLiteral("I&mport text file..."));
     AddPending(toolsMenu, QStringLiteral("&Export text file..."));
     toolsMenu->addSeparator();
-    AddPending(toolsMenu, QStringLiteral("Clean up &database"));
-    AddCommand(toolsMenu, QStringLiteral("Compact database..."), [this] { OnCompactDatabase(); },
-               [this] { return ActiveChildFrame() != nullptr; });
-    AddPending(toolsMenu, QStringLiteral("Repair database..."));
+    AddChildCommand(toolsMenu, QStringLiteral("Clean up &database"), [this](CChildFrame *frame) {
+        CQuillDoc *doc = frame->GetActiveDocument();
+        if (doc && CCleanUpDialog(doc->GetDatabase(), m_app.Messages(), this).exec() == QDialog::Accepted)
+            doc->UpdateAllViews(nullptr, hintDataChanged);
+    });
+    AddCommand(toolsMenu, QStringLiteral("Compact database..."), [this] { OnCompactDatabase(); });
+    AddCommand(toolsMenu, QStringLiteral("Repair database..."),
+               [this] { RepairCollection(this, m_app.RecentFiles().Files().value(0), m_app.Messages()); });
     toolsMenu->addSeparator();
     AddPending(toolsMenu, QStringLiteral("&Internet Options..."));
     AddPending(toolsMenu, QStringLiteral("&Check for updated release..."));
@@ -542,6 +549,7 @@ void CMainFrame::OnCompactDatabase()
         m_app.Messages().ShowMessage("Please close all windows before attempting to compact your database.");
         return;
     }
+    CompactCollection(this, m_app.RecentFiles().Files().value(0), m_app.Messages());
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event)

@@ -18,6 +18,7 @@
 #include "app/AboutDialog.h"
 #include "app/ChildFrame.h"
 #include "app/CollectionSummaryView.h"
+#include "app/ExpertSqlWindowView.h"
 #include "app/MainFrame.h"
 #include "app/QtStrings.h"
 #include "app/QtUserMessages.h"
@@ -250,6 +251,8 @@ void CQuillApp::CreateTemplates()
     // a window that shows what the collection holds.
     m_templates[templExplorer]->SetViewFactory(
         [](CQuillDoc *doc, QWidget *parent) { return new CCollectionSummaryView(doc, parent); });
+    m_templates[templExpertSql]->SetViewFactory(
+        [](CQuillDoc *doc, QWidget *parent) { return new CExpertSqlWindowView(doc, parent); });
 }
 
 void CQuillApp::SetViewFactory(TemplateKind kind, CDocTemplate::ViewFactory view)

@@ -353,6 +353,15 @@ private slots:
         QVERIFY(!frame->FindAction(QStringLiteral("Help/Login..."))->isEnabled());
         newExplorer->trigger();
         QCOMPARE(frame->MdiArea()->subWindowList().size(), 2);
+        // The expert SQL window opens on the active collection and prints.
+        QAction *expert = frame->FindAction(QStringLiteral("Window/New Expert SQL"));
+        QVERIFY(expert->isEnabled());
+        expert->trigger();
+        QCOMPARE(frame->MdiArea()->subWindowList().size(), 3);
+        QCOMPARE(frame->ActiveChildFrame()->GetTemplateKind(), templExpertSql);
+        QCOMPARE(frame->ActiveChildFrame()->windowTitle(), QStringLiteral("SQL Database Access"));
+        frame->UpdateCommands();
+        QVERIFY(frame->FindAction(QStringLiteral("File/Print..."))->isEnabled());
 
         // A collection window refuses to compact.
         QVERIFY(compact->isEnabled());
