@@ -1,0 +1,23 @@
+#include "app/ExpertSqlWindowView.h"
+
+#include <QVBoxLayout>
+
+#include "app/QuillApp.h"
+#include "app/QuillDoc.h"
+#include "app/QuillSettings.h"
+#include "views/ExpertSqlView.h"
+
+CExpertSqlWindowView::CExpertSqlWindowView(CQuillDoc *doc, QWidget *parent)
+    : CQuillView(doc, parent), m_pExpert(new CDbExpertView(doc->GetDatabase(), QuillApp()->Messages(), this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pExpert);
+    m_pExpert->SetReportFont(QuillSettings().GetQFont(fontReport));
+    setWindowTitle(QString::fromLatin1(CDbExpertView::kTitle));
+}
+
+void CExpertSqlWindowView::OnFilePrint()
+{
+    m_pExpert->Print();
+}

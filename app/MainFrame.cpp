@@ -1,0 +1,564 @@
+#include "app/MainFrame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QWhatsThis>
+
+#include "app/ChildFrame.h"
+#include "app/QtStrings.h"
+#include "app/QuillApp.h"
+#include "app/QuillSettings.h"
+#include "app/QuillView.h"
+#include "app/QuillDoc.h"
+#include "db/UpcomingReleases.h"
+#include "views/CleanUpDialog.h"
+#include "views/MaintenanceCommands.h"
+#include "filter/Vendor.h"
+
+namespace {
+
+// The lists a list editor can show, with their menu entries.
+struct ListEntry {
+    const char *text;
+    ListKind kind;
+};
+const ListEntry kListEntries[] = {
+    {"&Movies...", kindMovie},
+    {"&Features...", kindFeature},
+    {"&Actors...", kindActor},
+    {"&Directors...", kindDirector},
+    {"&Studios...", kindStudio},
+    {"&Categories...", kindCategory},
+    {"&Vendors...", kindVendor},
+    {"Priori&ties...", kindPriority},
+    {"&Languages...", kindLanguage},
+    {"&People...", kindPerson},
+    {"Storage Locations...", kindLocation},
+    {"P&roducers...", kindProducer},
+    {"&Writers...", kindWriter},
+    {"Composers...", kindComposer},
+    {"Cinematographers...", kindCinematographer},
+    {"Countries...", kindCountry},
+    {"Awards..", kindAward},
+    {"Award Categories...", kindAwardCategory},
+};
+
+QString WithoutMnemonic(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+// A small padlock for the lock pane.
+QPixmap LockIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 90, 90), 2));
+    p.drawArc(QRectF(4, 1, 8, 10), 0, 180 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 160, 40));
+    p.drawRoundedRect(QRectF(2.5, 7, 11, 8), 1.5, 1.5);
+    return pixmap;
+}
+
+// Room for `blanks` blanks in the widget's font.
+int BlankWidth(const QWidget *widget, int blanks)
+{
+    return widget->fontMetrics().horizontalAdvance(QString(blanks, QLatin1Char(' '))) + 8;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CQuillApp &app, QWidget *parent) : QMainWindow(parent), m_app(app)
+{
+    setWindowTitle(QStringLiteral("DVD Quill"));
+    setObjectName(QStringLiteral("MainFrame"));
+    m_pMdiArea = new QMdiArea(this);
+    m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_pMdiArea);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateCommands(); });
+
+    CreateMenus();
+    CreateToolBars();
+    CreateStatusBar();
+    resize(1000, 700);
+    UpdateCommands();
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The collection windows close with the area; nothing is left to update.
+    disconnect(m_pMdiArea, nullptr, this, nullptr);
+}
+
+CChildFrame *CMainFrame::ActiveChildFrame() const
+{
+    return qobject_cast<CChildFrame *>(m_pMdiArea->activeSubWindow());
+}
+
+CQuillDoc *CMainFrame::ActiveDocument() const
+{
+    CChildFrame *frame = ActiveChildFrame();
+    return frame ? frame->GetActiveDocument() : nullptr;
+}
+
+QString CMainFrame::MenuPath(QMenu *menu, const QString &text) const
+{
+    QStringList parts{WithoutMnemonic(text)};
+    for (QWidget *w = menu; w; w = w->parentWidget()) {
+        auto *m = qobject_cast<QMenu *>(w);
+        if (!m)
+            break;
+        parts.prepend(WithoutMnemonic(m->title()));
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+QAction *CMainFrame::AddCommand(QMenu *menu, const QString &text, std::function<void()> handler,
+                                std::function<bool()> enabled, const QKeySequence &shortcut)
+{
+    QAction *action = menu ? menu->addAction(text) : new QAction(text, this);
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] {
+        handler();
+        UpdateCommands();
+    });
+    m_commands.append({action, std::move(enabled), menu ? MenuPath(menu, text) : WithoutMnemonic(text), false});
+    return action;
+}
+
+QAction *CMainFrame::AddChildCommand(QMenu *menu, const QString &text, std::function<void(CChildFrame *)> handler,
+                                     std::function<bool()> enabled, const QKeySequence &shortcut)
+{
+    return AddCommand(
+        menu, text,
+        [this, handler = std::move(handler)] {
+            if (CChildFrame *frame = ActiveChildFrame())
+                handler(frame);
+        },
+        [this, enabled = std::move(enabled)] { return ActiveChildFrame() && (!enabled || enabled()); }, shortcut);
+}
+
+QAction *CMainFrame::AddPending(QMenu *menu, const QString &text)
+{
+    QAction *action = menu->addAction(text);
+    m_commands.append({action, [] { return false; }, MenuPath(menu, text), true});
+    return action;
+}
+
+QAction *CMainFrame::AddNoCommand(QMenu *menu, const QString &text)
+{
+    QAction *action = menu->addAction(text);
+    m_commands.append({action, [] { return false; }, MenuPath(menu, text), false});
+    return action;
+}
+
+QAction *CMainFrame::AddOpenWindow(QMenu *menu, const QString &text, int kind, const QKeySequence &shortcut)
+{
+    const auto templ = static_cast<TemplateKind>(kind);
+    QAction *action = AddChildCommand(
+        menu, text, [this, templ](CChildFrame *frame) { m_app.OpenWindowOfKind(templ, frame->GetActiveDocument()); },
+        [this, templ] { return m_app.Template(templ).HasView(); }, shortcut);
+    // Waiting for its view is waiting for a later window.
+    m_commands.last().pending = !m_app.Template(templ).HasView();
+    return action;
+}
+
+void CMainFrame::CreateMenus()
+{
+    QMenuBar *bar = menuBar();
+
+    // File
+    m_pFileMenu = bar->addMenu(QStringLiteral("&File"));
+    QMenu *newMenu = m_pFileMenu->addMenu(QStringLiteral("&New"));
+    AddCommand(newMenu, QStringLiteral("&Database"), [this] { m_app.OnFileNew(); }, {}, QKeySequence::New);
+    AddCommand(m_pFileMenu, QStringLiteral("&Open..."), [this] { m_app.OnFileOpen(); }, {}, QKeySequence::Open);
+    m_pFileMenu->addSeparator();
+    QMenu *importMenu = m_pFileMenu->addMenu(QStringLiteral("&Import"));
+    AddNoCommand(importMenu, QStringLiteral("&Quill database..."));
+    AddPending(importMenu, QStringLiteral("&Text file..."));
+    QMenu *exportMenu = m_pFileMenu->addMenu(QStringLiteral("&Export"));
+    AddPending(exportMenu, QStringLiteral("&Text file..."));
+    AddPending(exportMenu, QStringLiteral("&XML"));
+    AddNoCommand(m_pFileMenu, QStringLiteral("Pu&blish..."));
+    m_pFileMenu->addSeparator();
+    AddChildCommand(
+        m_pFileMenu, QStringLiteral("&Print..."),
+        [](CChildFrame *frame) {
+            if (CQuillView *view = frame->GetActiveView())
+                view->OnFilePrint();
+        },
+        [this] {
+            CQuillView *view = ActiveChildFrame()->GetActiveView();
+            return view && view->CanPrint();
+        },
+        QKeySequence::Print);
+    AddPending(m_pFileMenu, QStringLiteral("Print &Catalog..."));
+    AddCommand(m_pFileMenu, QStringLiteral("P&rint Setup..."), [this] { m_app.OnFilePrintSetup(); });
+    m_pRecentSeparator = m_pFileMenu->addSeparator();
+    m_pFileMenu->addSeparator();
+    AddCommand(m_pFileMenu, QStringLiteral("E&xit"), [this] { close(); }, {}, QKeySequence::Quit);
+    connect(m_pFileMenu, &QMenu::aboutToShow, this, &CMainFrame::RebuildRecentFiles);
+
+    // Edit: the clipboard commands work on the search text.
+    QMenu *editMenu = bar->addMenu(QStringLiteral("&Edit"));
+    AddCommand(
+        editMenu, QStringLiteral("Cu&t"), [this] { static_cast<QComboBox *>(SearchTextWithFocus())->lineEdit()->cut(); },
+        [this] { return SearchTextHasSelection(); }, QKeySequence::Cut);
+    AddCommand(
+        editMenu, QStringLiteral("&Copy"),
+        [this] { static_cast<QComboBox *>(SearchTextWithFocus())->lineEdit()->copy(); },
+        [this] { return SearchTextHasSelection(); }, QKeySequence::Copy);
+    AddCommand(
+        editMenu, QStringLiteral("&Paste"),
+        [this] { static_cast<QComboBox *>(SearchTextWithFocus())->lineEdit()->paste(); },
+        [this] { return SearchTextWithFocus() != nullptr; }, QKeySequence::Paste);
+    AddCommand(
+        editMenu, QStringLiteral("&Delete"), [this] { static_cast<QComboBox *>(SearchTextWithFocus())->lineEdit()->del(); },
+        [this] { return SearchTextWithFocus() != nullptr; }, QKeySequence::Delete);
+    editMenu->addSeparator();
+    AddPending(editMenu, QStringLiteral("Find movie..."))->setShortcut(QKeySequence::Find);
+    AddPending(editMenu, QStringLiteral("&Filter..."));
+
+    // View
+    QMenu *viewMenu = bar->addMenu(QStringLiteral("&View"));
+    QMenu *toolbarMenu = viewMenu->addMenu(QStringLiteral("&Toolbar"));
+    for (const char *name : {"&Main", "&Search", "&Views"}) {
+        QAction *toggle = AddCommand(toolbarMenu, QString::fromLatin1(name), [] {});
+        toggle->setCheckable(true);
+        toggle->setChecked(true);
+    }
+    QAction *statusToggle = AddCommand(viewMenu, QStringLiteral("&Status Bar"), [] {});
+    statusToggle->setCheckable(true);
+    statusToggle->setChecked(true);
+    connect(statusToggle, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+    viewMenu->addSeparator();
+    for (const char *mode : kViewModeCommands)
+        AddPending(viewMenu, QString::fromLatin1(mode));
+    viewMenu->addSeparator();
+    AddPending(viewMenu, QStringLiteral("&Preferences..."));
+
+    // Tools
+    QMenu *toolsMenu = bar->addMenu(QStringLiteral("&Tools"));
+    AddPending(toolsMenu, QStringLiteral("&New Movie Wizard..."));
+    AddPending(toolsMenu, QStringLiteral("&Add new movie..."));
+    toolsMenu->addSeparator();
+    AddOpenWindow(toolsMenu, QStringLiteral("E&xpert SQL"), templExpertSql);
+    QMenu *reportsMenu = toolsMenu->addMenu(QStringLiteral("&Reports"));
+    AddOpenWindow(reportsMenu, QStringLiteral("&Spending Report..."), templReport);
+    QMenu *glanceMenu = reportsMenu->addMenu(QStringLiteral("&Disc At a Glance"));
+    for (const char *entry : {"&Owned", "O&rdered", "&Wishlist", "&Loaned", "&Filtered..."})
+        AddPending(glanceMenu, QString::fromLatin1(entry));
+    toolsMenu->addSeparator();
+    AddPending(toolsMenu, QStringLiteral("I&mport text file..."));
+    AddPending(toolsMenu, QStringLiteral("&Export text file..."));
+    toolsMenu->addSeparator();
+    AddChildCommand(toolsMenu, QStringLiteral("Clean up &database"), [this](CChildFrame *frame) {
+        CQuillDoc *doc = frame->GetActiveDocument();
+        if (doc && CCleanUpDialog(doc->GetDatabase(), m_app.Messages(), this).exec() == QDialog::Accepted)
+            doc->UpdateAllViews(nullptr, hintDataChanged);
+    });
+    AddCommand(toolsMenu, QStringLiteral("Compact database..."), [this] { OnCompactDatabase(); });
+    AddCommand(toolsMenu, QStringLiteral("Repair database..."),
+               [this] { RepairCollection(this, m_app.RecentFiles().Files().value(0), m_app.Messages()); });
+    toolsMenu->addSeparator();
+    AddPending(toolsMenu, QStringLiteral("&Internet Options..."));
+    AddPending(toolsMenu, QStringLiteral("&Check for updated release..."));
+
+    // Lists: a list editor window per list kind.
+    QMenu *listsMenu = bar->addMenu(QStringLiteral("&Lists"));
+    for (const ListEntry &entry : kListEntries)
+        AddOpenWindow(listsMenu, QString::fromLatin1(entry.text), templListEditor);
+
+    // Upcoming releases: pages of two sites in the web browser.
+    QMenu *upcomingMenu = bar->addMenu(QStringLiteral("&Upcoming"));
+    QMenu *dvdfileMenu = upcomingMenu->addMenu(QStringLiteral("&dvdfile.com"));
+    QAction *thisWeek = AddOpenWindow(dvdfileMenu, QStringLiteral("&This week"), templWebBrowser);
+    QAction *nextWeek = AddOpenWindow(dvdfileMenu, QStringLiteral("&Next week"), templWebBrowser);
+    // While the menu is open its entries name their Tuesdays.
+    connect(dvdfileMenu, &QMenu::aboutToShow, this, [thisWeek, nextWeek] {
+        const QDate now = QDate::currentDate();
+        const std::chrono::year_month_day today{std::chrono::year{now.year()}, std::chrono::month{unsigned(now.month())},
+                                                std::chrono::day{unsigned(now.day())}};
+        thisWeek->setText(ToQString(FormatMenuDate(ThisWeeksTuesday(today))));
+        nextWeek->setText(ToQString(FormatMenuDate(NextWeeksTuesday(today))));
+    });
+    QMenu *laserviewsMenu = upcomingMenu->addMenu(QStringLiteral("&Laserviews"));
+    AddOpenWindow(laserviewsMenu, QStringLiteral("New announcements"), templWebBrowser);
+    AddOpenWindow(laserviewsMenu, QStringLiteral("By release date"), templWebBrowser);
+
+    // Window
+    QMenu *windowMenu = bar->addMenu(QStringLiteral("&Window"));
+    AddOpenWindow(windowMenu, QStringLiteral("New &DVD Explorer"), templExplorer);
+    AddOpenWindow(windowMenu, QStringLiteral("New &Web Browser"), templWebBrowser);
+    AddOpenWindow(windowMenu, QStringLiteral("New &Consultation Wizard"), templConsultation);
+    AddOpenWindow(windowMenu, QStringLiteral("New E&xpert SQL"), templExpertSql);
+    windowMenu->addSeparator();
+    auto anyWindow = [this] { return !m_pMdiArea->subWindowList().isEmpty(); };
+    AddCommand(windowMenu, QStringLiteral("&Cascade"), [this] { m_pMdiArea->cascadeSubWindows(); }, anyWindow);
+    AddCommand(windowMenu, QStringLiteral("&Tile"), [this] { m_pMdiArea->tileSubWindows(); }, anyWindow);
+    QAction *windowListSeparator = windowMenu->addSeparator();
+    connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu, windowListSeparator] {
+        const QList<QAction *> actions = windowMenu->actions();
+        for (qsizetype i = actions.indexOf(windowListSeparator) + 1; i < actions.size(); ++i)
+            windowMenu->removeAction(actions[i]), actions[i]->deleteLater();
+        int n = 0;
+        for (QMdiSubWindow *sub : m_pMdiArea->subWindowList()) {
+            QAction *a = windowMenu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(sub->windowTitle()));
+            a->setCheckable(true);
+            a->setChecked(sub == m_pMdiArea->activeSubWindow());
+            connect(a, &QAction::triggered, this, [this, sub] { m_pMdiArea->setActiveSubWindow(sub); });
+        }
+    });
+
+    // Help
+    QMenu *helpMenu = bar->addMenu(QStringLiteral("&Help"));
+    AddPending(helpMenu, QStringLiteral("&Help Topics"));
+    AddCommand(helpMenu, QStringLiteral("&Tip o' the Day"), [this] { m_app.OnTipOfTheDay(); });
+    helpMenu->addSeparator();
+    AddOpenWindow(helpMenu, QStringLiteral("&Support forum..."), templWebBrowser);
+    AddNoCommand(helpMenu, QStringLiteral("&Feedback..."));
+    AddNoCommand(helpMenu, QStringLiteral("&Web Watcher"));
+    AddNoCommand(helpMenu, QStringLiteral("&Login..."));
+    helpMenu->addSeparator();
+    AddCommand(helpMenu, QStringLiteral("&About DVD Quill..."), [this] { m_app.OnAppAbout(); });
+
+    for (QMenu *menu : bar->findChildren<QMenu *>())
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+}
+
+void CMainFrame::CreateToolBars()
+{
+    QStyle *style = QApplication::style();
+    m_pMainBar = addToolBar(QStringLiteral("Main"));
+    m_pMainBar->setObjectName(QStringLiteral("MainBar"));
+    auto reuse = [this](const QString &path, const QIcon &icon) {
+        QAction *action = FindAction(path);
+        if (!icon.isNull())
+            action->setIcon(icon);
+        m_pMainBar->addAction(action);
+    };
+    reuse(QStringLiteral("File/New/Database"), style->standardIcon(QStyle::SP_FileIcon));
+    m_pMainBar->actions().last()->setToolTip(QStringLiteral("New"));
+    reuse(QStringLiteral("File/Open..."), style->standardIcon(QStyle::SP_DialogOpenButton));
+    m_pMainBar->addSeparator();
+    reuse(QStringLiteral("Edit/Cut"), QIcon::fromTheme(QStringLiteral("edit-cut")));
+    reuse(QStringLiteral("Edit/Copy"), QIcon::fromTheme(QStringLiteral("edit-copy")));
+    reuse(QStringLiteral("Edit/Paste"), QIcon::fromTheme(QStringLiteral("edit-paste")));
+    m_pMainBar->addSeparator();
+    reuse(QStringLiteral("File/Print..."), QIcon::fromTheme(QStringLiteral("document-print")));
+    m_pMainBar->addSeparator();
+    reuse(QStringLiteral("Tools/Add new movie..."), QIcon::fromTheme(QStringLiteral("list-add")));
+    m_pMainBar->addSeparator();
+    reuse(QStringLiteral("Help/About DVD Quill..."), style->standardIcon(QStyle::SP_MessageBoxInformation));
+    m_pMainBar->addAction(QWhatsThis::createAction(this));
+
+    // The disc list's view modes, answered by the explorer window.
+    m_pViewsBar = addToolBar(QStringLiteral("Views"));
+    m_pViewsBar->setObjectName(QStringLiteral("ViewsBar"));
+    for (const char *mode : kViewModeCommands)
+        m_pViewsBar->addAction(FindAction(QStringLiteral("View/") + WithoutMnemonic(QString::fromLatin1(mode))));
+
+    // The movie search bar, on a row of its own.
+    addToolBarBreak();
+    m_pSearchBar = addToolBar(QStringLiteral("Search"));
+    m_pSearchBar->setObjectName(QStringLiteral("SearchBar"));
+    auto *searchLabel = new QLabel(QStringLiteral("Movie &search:"));
+    m_pSearchText = new QComboBox;
+    m_pSearchText->setEditable(true);
+    m_pSearchText->setMinimumWidth(200);
+    m_pSearchText->setInsertPolicy(QComboBox::NoInsert);
+    searchLabel->setBuddy(m_pSearchText);
+    auto *atLabel = new QLabel(QStringLiteral("&at"));
+    m_pSiteList = new QComboBox;
+    m_pSiteList->setMinimumWidth(140);
+    atLabel->setBuddy(m_pSiteList);
+    m_pGoButton = new QPushButton(QStringLiteral("&Go"));
+    for (QWidget *w : std::initializer_list<QWidget *>{searchLabel, m_pSearchText, atLabel, m_pSiteList, m_pGoButton})
+        m_pSearchBar->addWidget(w);
+    // The search opens its result in the web browser window.
+    m_pGoButton->setEnabled(false);
+    auto refreshGo = [this] {
+        m_pGoButton->setEnabled(m_app.Template(templWebBrowser).HasView() && !m_pSearchText->currentText().isEmpty() &&
+                                !m_pSiteList->currentText().isEmpty());
+    };
+    connect(m_pSearchText, &QComboBox::editTextChanged, this, refreshGo);
+    connect(m_pSiteList, &QComboBox::currentTextChanged, this, refreshGo);
+    RefreshSiteList();
+
+    const QString toolbarPaths[] = {QStringLiteral("View/Toolbar/Main"), QStringLiteral("View/Toolbar/Search"),
+                                    QStringLiteral("View/Toolbar/Views")};
+    QToolBar *bars[] = {m_pMainBar, m_pSearchBar, m_pViewsBar};
+    for (int i = 0; i < 3; ++i) {
+        QAction *toggle = FindAction(toolbarPaths[i]);
+        QToolBar *barWidget = bars[i];
+        connect(toggle, &QAction::toggled, barWidget, &QToolBar::setVisible);
+        connect(barWidget, &QToolBar::visibilityChanged, toggle, [toggle, barWidget] {
+            if (!barWidget->window()->isHidden())
+                toggle->setChecked(barWidget->isVisible());
+        });
+    }
+}
+
+void CMainFrame::RefreshSiteList()
+{
+    const CQuillSettings &settings = QuillSettings();
+    m_pSiteList->clear();
+    for (const CVendor *vendor : GetVendorList())
+        if (!settings.IsVendorIgnored(ToQString(vendor->m_strDisplayName)))
+            m_pSiteList->addItem(ToQString(vendor->m_strName));
+    if (m_pSiteList->count())
+        m_pSiteList->setCurrentIndex(0);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    m_pProgress = new QProgressBar;
+    m_pProgress->setTextVisible(false);
+    m_pProgress->setFixedWidth(BlankWidth(bar, 25) * 2);
+    m_pProgress->setMaximumHeight(14);
+    m_pProgress->hide();
+    m_pLockPane = new QLabel;
+    m_pLockPane->setMinimumWidth(qMax(BlankWidth(bar, 3), 22));
+    m_pLockPane->setAlignment(Qt::AlignCenter);
+    m_pTextPane = new QLabel;
+    m_pTextPane->setMinimumWidth(BlankWidth(bar, 18) * 2);
+    bar->addPermanentWidget(m_pProgress);
+    bar->addPermanentWidget(m_pLockPane);
+    bar->addPermanentWidget(m_pTextPane);
+    bar->showMessage(QStringLiteral("Ready"));
+}
+
+void CMainFrame::SetStatusText(const QString &text)
+{
+    m_pTextPane->setText(text);
+}
+
+QString CMainFrame::StatusText() const
+{
+    return m_pTextPane->text();
+}
+
+void CMainFrame::ShowProgress(int current, int total)
+{
+    if (total <= 0) {
+        m_pProgress->hide();
+        return;
+    }
+    m_pProgress->setRange(0, total);
+    m_pProgress->setValue(qBound(0, current, total));
+    m_pProgress->show();
+}
+
+bool CMainFrame::IsProgressShown() const
+{
+    return !m_pProgress->isHidden();
+}
+
+void CMainFrame::ShowSecureIcon(bool on)
+{
+    if (on)
+        m_pLockPane->setPixmap(LockIcon());
+    else
+        m_pLockPane->clear();
+}
+
+bool CMainFrame::IsSecureIconShown() const
+{
+    return !m_pLockPane->pixmap().isNull();
+}
+
+void CMainFrame::RebuildRecentFiles()
+{
+    for (QAction *action : std::as_const(m_recentActions)) {
+        m_pFileMenu->removeAction(action);
+        action->deleteLater();
+    }
+    m_recentActions.clear();
+    QAction *before = m_pFileMenu->actions().value(m_pFileMenu->actions().indexOf(m_pRecentSeparator) + 1);
+    const QStringList files = m_app.RecentFiles().Files();
+    for (int i = 0; i < files.size(); ++i) {
+        auto *action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()), m_pFileMenu);
+        action->setToolTip(files[i]);
+        const QString path = files[i];
+        connect(action, &QAction::triggered, this, [this, path] { m_app.OnOpenRecentFile(path); });
+        m_pFileMenu->insertAction(before, action);
+        m_recentActions.append(action);
+    }
+}
+
+QAction *CMainFrame::FindAction(const QString &path) const
+{
+    for (const Command &c : m_commands)
+        if (c.path == path)
+            return c.action;
+    return nullptr;
+}
+
+QStringList CMainFrame::PendingEntries() const
+{
+    QStringList entries;
+    for (const Command &c : m_commands)
+        if (c.pending)
+            entries.append(c.path);
+    return entries;
+}
+
+void CMainFrame::UpdateCommands()
+{
+    for (const Command &c : std::as_const(m_commands))
+        if (c.action)
+            c.action->setEnabled(!c.enabled || c.enabled());
+}
+
+QWidget *CMainFrame::SearchTextWithFocus() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == m_pSearchText || focus == m_pSearchText->lineEdit()) ? m_pSearchText : nullptr;
+}
+
+bool CMainFrame::SearchTextHasSelection() const
+{
+    return SearchTextWithFocus() && m_pSearchText->lineEdit()->hasSelectedText();
+}
+
+void CMainFrame::OnCompactDatabase()
+{
+    // A collection window answers for itself: compaction needs the file
+    // closed, so it only runs with no collection window open.
+    if (ActiveChildFrame()) {
+        m_app.Messages().ShowMessage("Please close all windows before attempting to compact your database.");
+        return;
+    }
+    CompactCollection(this, m_app.RecentFiles().Files().value(0), m_app.Messages());
+}
+
+void CMainFrame::closeEvent(QCloseEvent *event)
+{
+    m_pMdiArea->closeAllSubWindows();
+    if (!m_pMdiArea->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    m_app.ExitInstance();
+    event->accept();
+}

@@ -1,0 +1,167 @@
+#include "app/QuillSettings.h"
+
+#include <cstdlib>
+
+#include "app/QtStrings.h"
+#include "filter/SiteSettings.h"
+
+CQuillSettings::CQuillSettings() = default;
+
+CQuillSettings &QuillSettings()
+{
+    static CQuillSettings settings;
+    return settings;
+}
+
+namespace {
+
+long ReadInt(QSettings &store, const char *key, long fallback)
+{
+    return store.value(QLatin1String(key), static_cast<qlonglong>(fallback)).toLongLong();
+}
+
+QString ReadText(QSettings &store, const char *key, const char *fallback = "")
+{
+    return store.value(QLatin1String(key), QString::fromUtf8(fallback)).toString();
+}
+
+} // namespace
+
+void CQuillSettings::Load(QSettings &store, const QString &programDirectory)
+{
+    store.beginGroup(QLatin1String(kRecentFileSection));
+    m_strLastCollection = ReadText(store, kKeyLastCollection);
+    store.endGroup();
+
+    store.beginGroup(QLatin1String(kSettingsSection));
+    m_nPreferences = static_cast<uint32_t>(ReadInt(store, kKeyPreferences, kDefaultPreferences));
+    m_strUserName = ReadText(store, kKeyUserName);
+    m_nExplorerState = static_cast<int>(ReadInt(store, kKeyExplorerState, kDefaultExplorerState));
+    m_nExplorerActorLimit = ReadInt(store, kKeyExplorerActorLimit, kDefaultExplorerActorLimit);
+    m_nConsultActorLimit = ReadInt(store, kKeyConsultActorLimit, 0);
+    m_nAtAGlanceActorLimit = ReadInt(store, kKeyAtAGlanceActorLimit, 0);
+    m_strSavedCoverDirectory = ReadText(store, kKeySavedCoverDirectory);
+    m_strTheme = ReadText(store, kKeyTheme, kDefaultTheme);
+    m_strAtAGlancePath = ReadText(store, kKeyAtAGlancePath);
+    m_strProductSite = ReadText(store, kKeyProductSite);
+
+    m_ignoredVendors.clear();
+    for (const std::string &name : SplitIgnoredVendors(ToStdString(ReadText(store, kKeyIgnoredVendors))))
+        m_ignoredVendors.append(ToQString(name));
+
+    for (int i = 0; i < kFeatureColourCount; ++i) {
+        m_foregrounds[i] = ReadInt(store, FeatureForegroundKey(i).c_str(), kDefaultForeground);
+        m_backgrounds[i] = ReadInt(store, FeatureBackgroundKey(i).c_str(), kDefaultBackground);
+    }
+    for (int i = 0; i < kFontCount; ++i)
+        m_fonts[i] = ParseFontDescription(ToStdString(ReadText(store, FontKey(i).c_str(), kFonts[i].defaultText)));
+
+    // The hosts and identifiers of the sites the filters and vendors use.
+    std::size_t count = 0;
+    const CSiteSettingKey *keys = SiteSettingKeys(count);
+    CSiteSettings &sites = GetSiteSettings();
+    for (std::size_t i = 0; i < count; ++i)
+        if (store.contains(QLatin1String(keys[i].m_pszKey)))
+            sites.*keys[i].m_pMember = ToStdString(store.value(QLatin1String(keys[i].m_pszKey)).toString());
+    store.endGroup();
+
+    m_strProgramDirectory = programDirectory;
+    if (m_strSavedCoverDirectory.isEmpty())
+        m_strSavedCoverDirectory = ToQString(ProgramPath(ToStdString(programDirectory), kCoverArtDirectoryName));
+    if (m_strAtAGlancePath.isEmpty())
+        m_strAtAGlancePath = ToQString(ProgramPath(ToStdString(programDirectory), kAtAGlanceTemplateName));
+    m_bLoaded = true;
+}
+
+void CQuillSettings::Save(QSettings &store) const
+{
+    if (!m_bLoaded)
+        return;
+    store.beginGroup(QLatin1String(kSettingsSection));
+    auto put = [&store](const std::string &key, const QVariant &value) { store.setValue(ToQString(key), value); };
+    put(kKeyPreferences, static_cast<qlonglong>(m_nPreferences));
+    put(kKeyUserName, m_strUserName);
+    put(kKeyProgramDirectory, m_strProgramDirectory);
+    put(kKeyExplorerState, m_nExplorerState);
+    put(kKeyExplorerActorLimit, static_cast<qlonglong>(m_nExplorerActorLimit));
+    put(kKeyConsultActorLimit, static_cast<qlonglong>(m_nConsultActorLimit));
+    put(kKeyAtAGlanceActorLimit, static_cast<qlonglong>(m_nAtAGlanceActorLimit));
+    put(kKeySavedCoverDirectory, m_strSavedCoverDirectory);
+    put(kKeyTheme, m_strTheme);
+    put(kKeyAtAGlancePath, m_strAtAGlancePath);
+    put(kKeyProductSite, m_strProductSite);
+    std::vector<std::string> vendors;
+    for (const QString &name : m_ignoredVendors)
+        vendors.push_back(ToStdString(name));
+    put(kKeyIgnoredVendors, ToQString(JoinIgnoredVendors(vendors)));
+    for (int i = 0; i < kFeatureColourCount; ++i) {
+        put(FeatureForegroundKey(i), static_cast<qlonglong>(m_foregrounds[i]));
+        put(FeatureBackgroundKey(i), static_cast<qlonglong>(m_backgrounds[i]));
+    }
+    for (int i = 0; i < kFontCount; ++i)
+        put(FontKey(i), ToQString(FormatFontDescription(m_fonts[i])));
+    std::size_t count = 0;
+    const CSiteSettingKey *keys = SiteSettingKeys(count);
+    const CSiteSettings &sites = GetSiteSettings();
+    for (std::size_t i = 0; i < count; ++i)
+        put(keys[i].m_pszKey, ToQString(sites.*keys[i].m_pMember));
+    store.endGroup();
+}
+
+void CQuillSettings::GetFeatureColour(int index, long &foreground, long &background) const
+{
+    foreground = m_foregrounds[index];
+    background = m_backgrounds[index];
+}
+
+void CQuillSettings::SetFeatureColour(int index, long foreground, long background)
+{
+    m_foregrounds[index] = foreground;
+    m_backgrounds[index] = background;
+}
+
+QColor CQuillSettings::ToQColor(long colour)
+{
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+long CQuillSettings::FromQColor(const QColor &colour)
+{
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+QFont CQuillSettings::GetQFont(int index) const
+{
+    const CFontDescription &d = m_fonts[index];
+    QFont font;
+    if (!d.m_strFaceName.empty())
+        font.setFamily(ToQString(d.m_strFaceName));
+    const int height = std::abs(d.m_nHeight);
+    if (index == fontReport) {
+        if (height)
+            font.setPointSizeF(height / double(kReportFontHeightScale));
+    } else if (height) {
+        font.setPixelSize(height);
+    }
+    if (d.m_nWeight > 0)
+        font.setWeight(static_cast<QFont::Weight>(qBound(1, int(d.m_nWeight), 1000)));
+    font.setItalic(d.m_nItalic != 0);
+    font.setUnderline(d.m_nUnderline != 0);
+    font.setStrikeOut(d.m_nStrikeOut != 0);
+    return font;
+}
+
+QString CQuillSettings::GetThemesDirectory() const
+{
+    return ToQString(ThemesDirectory(ToStdString(m_strProgramDirectory)));
+}
+
+QString CQuillSettings::GetThemeDirectory() const
+{
+    return ToQString(ThemeDirectory(ToStdString(m_strProgramDirectory), ToStdString(m_strTheme)));
+}
+
+QString CQuillSettings::GetNoCoverImagePath() const
+{
+    return ToQString(ProgramPath(ToStdString(m_strProgramDirectory), kNoCoverImageName));
+}

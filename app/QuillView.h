@@ -1,0 +1,43 @@
+// The base of every view: one window showing one document, told of changes
+// through update hints that the document sends to all of its views.
+#pragma once
+
+#include <QWidget>
+
+class CQuillDoc;
+
+// What changed, as the document tells its views.
+enum UpdateHint {
+    hintNone = 0,
+    hintCollectionOpened = 101, // the explorer settles the current person
+    hintDataChanged = 102,      // disc or list data changed
+    hintDisplayOptions = 201,   // repaint the disc lists
+    hintColumns = 202,          // the column sets changed
+    hintThumbSize = 203,        // rebuild thumbnails
+    hintDiscsChanged = 204,     // a disc list changed discs itself
+    hintFonts = 205,            // re-create fonts, then as hintDataChanged
+};
+
+class CQuillView : public QWidget {
+    Q_OBJECT
+public:
+    // The view joins the document's views at once and leaves them when
+    // destroyed.
+    CQuillView(CQuillDoc *doc, QWidget *parent = nullptr);
+    ~CQuillView() override;
+
+    CQuillDoc *GetDocument() const { return m_pDocument; }
+
+    // Once, when the frame is first shown; by default an update with no
+    // hint.
+    virtual void OnInitialUpdate();
+    // A change made by `sender` (null: by the document itself).
+    virtual void OnUpdate(CQuillView *sender, int hint);
+
+    // "&Print..." of the File menu, for views that print.
+    virtual bool CanPrint() const { return false; }
+    virtual void OnFilePrint() {}
+
+private:
+    CQuillDoc *m_pDocument;
+};

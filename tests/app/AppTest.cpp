@@ -1,0 +1,440 @@
+// The application object in one process: start-up choices, documents and
+// their views, the window commands and the running instance's socket.
+#include <QLocalSocket>
+#include <QMdiArea>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "ScriptedMessages.h"
+#include "app/ChildFrame.h"
+#include "app/MainFrame.h"
+#include "app/QtStrings.h"
+#include "app/QuillApp.h"
+#include "app/QuillDoc.h"
+#include "app/QuillSettings.h"
+#include "app/QuillView.h"
+#include "app/SingleInstance.h"
+#include "db/QuillDatabase.h"
+
+namespace {
+
+// A view that remembers every hint it was sent.
+class CRecordingView : public CQuillView {
+public:
+    using CQuillView::CQuillView;
+    void OnUpdate(CQuillView *sender, int hint) override
+    {
+        hints.append(hint);
+        senders.append(sender);
+    }
+    QList<int> hints;
+    QList<CQuillView *> senders;
+};
+
+CRecordingView *ViewOf(CChildFrame *frame)
+{
+    return static_cast<CRecordingView *>(frame->GetActiveView());
+}
+
+} // namespace
+
+class AppTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    CScriptedMessages m_ui;
+    QStringList m_newFiles; // what File New's dialog answers, in order
+    int m_nNewFileAsked = 0;
+    std::unique_ptr<CQuillApp> m_app;
+
+    QString File(const QString &name) const { return m_dir.filePath(name); }
+    QString MakeCollection(const QString &name)
+    {
+        const QString path = File(name);
+        CScriptedMessages quiet;
+        return CQuillDatabase::CreateCollection(ToStdString(path), quiet) ? path : QString();
+    }
+    void PutSetting(const QString &group, const QString &key, const QVariant &value)
+    {
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"),
+                        QStringLiteral("DVD Quill"));
+        store.beginGroup(group);
+        store.setValue(key, value);
+    }
+    QVariant Setting(const QString &group, const QString &key)
+    {
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"),
+                        QStringLiteral("DVD Quill"));
+        store.beginGroup(group);
+        return store.value(key);
+    }
+    int m_nSettled = 0;  // collections whose person was settled
+    bool m_bRealLogin = false;
+
+    bool Start(const QStringList &args = {})
+    {
+        CQuillApp::Options options;
+        if (!m_bRealLogin)
+            options.settleCurrentPerson = [this](CQuillDoc &) {
+                ++m_nSettled;
+                return -1L;
+            };
+        options.messages = &m_ui;
+        options.showMainWindow = false;
+        options.programDirectory = m_dir.path();
+        options.chooseNewFile = [this] {
+            ++m_nNewFileAsked;
+            return m_newFiles.isEmpty() ? QString() : m_newFiles.takeFirst();
+        };
+        m_app = std::make_unique<CQuillApp>(options);
+        return m_app->InitInstance(QStringList{QStringLiteral("quill")} + args);
+    }
+    // Explorer windows record their hints.
+    void RecordExplorerHints()
+    {
+        m_app->SetViewFactory(templExplorer,
+                              [](CQuillDoc *doc, QWidget *parent) { return new CRecordingView(doc, parent); });
+    }
+    QList<CChildFrame *> FramesOf(CQuillDoc *doc) const
+    {
+        QList<CChildFrame *> frames;
+        for (QMdiSubWindow *sub : m_app->MainFrame()->MdiArea()->subWindowList())
+            if (auto *frame = qobject_cast<CChildFrame *>(sub); frame && frame->GetActiveDocument() == doc)
+                frames.append(frame);
+        return frames;
+    }
+    std::vector<std::string> Messages() const { return m_ui.Messages(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QDir(m_dir.path()).mkdir(QStringLiteral("run"));
+        QFile::setPermissions(File(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", File(QStringLiteral("run")).toUtf8());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, File(QStringLiteral("config")));
+    }
+
+    void init()
+    {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"), QStringLiteral("DVD Quill"))
+            .clear();
+        // No tip dialog in these runs.
+        PutSetting(QStringLiteral("1.0"), QStringLiteral("preferences"), 0);
+        m_ui.log.clear();
+        m_newFiles.clear();
+        m_nNewFileAsked = 0;
+        m_nSettled = 0;
+        m_bRealLogin = false;
+    }
+
+    void cleanup() { m_app.reset(); }
+
+    void emptyStoreStartsWithFileNew()
+    {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"), QStringLiteral("DVD Quill"))
+            .clear();
+        // Tips are on by default: the tip dialog comes up at the end of
+        // start-up; it is answered by closing it.
+        QStringList modals;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&modals] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                modals.append(QString::fromLatin1(modal->metaObject()->className()));
+                modal->close();
+            }
+        });
+        closer.start(20);
+        QVERIFY(Start());
+        closer.stop();
+        QCOMPARE(modals, QStringList{QStringLiteral("CTipDialog")});
+        QCOMPARE(m_nNewFileAsked, 1);
+        QVERIFY(Messages().empty());
+        QVERIFY(m_app->Documents().isEmpty());
+        QCOMPARE(QuillSettings().GetPreferences(), 2u);
+        QCOMPARE(QuillSettings().GetExplorerActorLimit(), (CActorLimit{true, 3}));
+    }
+
+    void missingLastCollectionGivesMessageThenFileNew()
+    {
+        const QString gone = File(QStringLiteral("gone.dvd"));
+        PutSetting(QStringLiteral("Recent File List"), QStringLiteral("File1"), gone);
+        const QString fresh = File(QStringLiteral("fresh.dvd"));
+        m_newFiles << fresh;
+        QVERIFY(Start());
+        QCOMPARE(Messages(), std::vector<std::string>{"Cannot open file " + ToStdString(gone)});
+        QCOMPARE(m_nNewFileAsked, 1);
+        // The new collection is made, becomes the last one and is open.
+        QCOMPARE(m_app->Documents().size(), 1);
+        QCOMPARE(m_app->Documents().first()->GetPathName(), fresh);
+        QCOMPARE(QuillSettings().GetLastCollection(), fresh);
+        QCOMPARE(m_app->RecentFiles().Files().value(0), fresh);
+        QCOMPARE(m_app->Documents().first()->GetDatabase().GetSchemaVersion(), 1);
+    }
+
+    void cancelledFileNewLeavesTheWindowEmpty()
+    {
+        PutSetting(QStringLiteral("Recent File List"), QStringLiteral("File1"), File(QStringLiteral("gone.dvd")));
+        QVERIFY(Start());
+        QCOMPARE(m_nNewFileAsked, 1);
+        QVERIFY(m_app->Documents().isEmpty());
+        QVERIFY(m_app->MainFrame()->MdiArea()->subWindowList().isEmpty());
+    }
+
+    void commandLineFileWinsOverTheLastCollection()
+    {
+        const QString a = MakeCollection(QStringLiteral("a.dvd"));
+        PutSetting(QStringLiteral("Recent File List"), QStringLiteral("File1"), File(QStringLiteral("gone.dvd")));
+        QVERIFY(Start({a}));
+        QVERIFY(Messages().empty());
+        QCOMPARE(m_nNewFileAsked, 0);
+        QVERIFY(m_app->FindDocument(a));
+        // Its explorer window settled who uses it, once.
+        QCOMPARE(m_nSettled, 1);
+    }
+
+    void rememberedPersonIsTheCurrentPersonWithoutAsking()
+    {
+        const QString a = MakeCollection(QStringLiteral("login.dvd"));
+        {
+            CQuillDatabase db;
+            QVERIFY(db.OpenCollectionFile(ToStdString(a), CDbConnection::openShared));
+            QVERIFY(db.AddListItem(kindPerson, "Tess") > 0);
+        }
+        PutSetting(QStringLiteral("1.0"), QStringLiteral("username"), QStringLiteral("Tess"));
+        PutSetting(QStringLiteral("1.0"), QStringLiteral("preferences"), int(PREF_REMEMBER_USER));
+        m_bRealLogin = true;
+        QVERIFY(Start({a}));
+        CQuillDoc *doc = m_app->FindDocument(a);
+        QVERIFY(doc);
+        QCOMPARE(doc->GetDatabase().GetCurrentPersonName(), std::string("Tess"));
+        QVERIFY(m_ui.log.empty());
+    }
+
+    void collectionThatFailsToOpenEndsStartUp()
+    {
+        const QString junk = File(QStringLiteral("junk.dvd"));
+        QFile f(junk);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a collection at all, not even a database");
+        f.close();
+        QVERIFY(!Start({junk}));
+        QCOMPARE(Messages(), std::vector<std::string>{"Could not open file " + ToStdString(junk)});
+        // The run loaded its settings, so it saved them on the way out.
+        QCOMPARE(Setting(QStringLiteral("1.0"), QStringLiteral("theme")).toString(), QStringLiteral("Default"));
+    }
+
+    void updateHintsReachEveryViewOfTheDocumentAndNoOther()
+    {
+        const QString a = MakeCollection(QStringLiteral("hints-a.dvd"));
+        const QString b = MakeCollection(QStringLiteral("hints-b.dvd"));
+        QVERIFY(Start({a}));
+        RecordExplorerHints();
+        // Reopen with recording views.
+        m_app->CloseDocument(m_app->FindDocument(a));
+        CQuillDoc *docA = m_app->OpenDocumentFile(a);
+        CQuillDoc *docB = m_app->OpenDocumentFile(b);
+        QVERIFY(docA && docB && docA != docB);
+        CChildFrame *secondA = m_app->OpenWindowOfKind(templExplorer, docA);
+        QVERIFY(secondA);
+        const QList<CChildFrame *> framesA = FramesOf(docA);
+        QCOMPARE(framesA.size(), 2);
+        CRecordingView *a1 = ViewOf(framesA[0] == secondA ? framesA[1] : framesA[0]);
+        CRecordingView *a2 = ViewOf(secondA);
+        CRecordingView *b1 = ViewOf(FramesOf(docB).value(0));
+        // Opened: the collection-opened hint, then the initial update.
+        QCOMPARE(a1->hints, (QList<int>{hintCollectionOpened, hintNone}));
+        QCOMPARE(b1->hints, (QList<int>{hintCollectionOpened, hintNone}));
+        // A window opened later only gets its initial update.
+        QCOMPARE(a2->hints, (QList<int>{hintNone}));
+
+        for (CRecordingView *v : {a1, a2, b1}) {
+            v->hints.clear();
+            v->senders.clear();
+        }
+        docA->UpdateAllViews(a1, hintDiscsChanged);
+        QCOMPARE(a1->hints, QList<int>());
+        QCOMPARE(a2->hints, QList<int>{hintDiscsChanged});
+        QCOMPARE(a2->senders, QList<CQuillView *>{a1});
+        QCOMPARE(b1->hints, QList<int>());
+        for (int hint : {hintDataChanged, hintDisplayOptions, hintColumns, hintThumbSize, hintFonts})
+            docA->UpdateAllViews(nullptr, hint);
+        QCOMPARE(a1->hints, (QList<int>{102, 201, 202, 203, 205}));
+        QCOMPARE(a2->hints, (QList<int>{204, 102, 201, 202, 203, 205}));
+        QCOMPARE(b1->hints, QList<int>());
+    }
+
+    void documentClosesWithItsLastWindow()
+    {
+        const QString a = MakeCollection(QStringLiteral("close.dvd"));
+        QVERIFY(Start({a}));
+        CQuillDoc *doc = m_app->FindDocument(a);
+        CChildFrame *second = m_app->OpenWindowOfKind(templExplorer, doc);
+        QVERIFY(second);
+        QSignalSpy closing(doc, &CQuillDoc::lastViewClosed);
+        second->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(closing.count(), 0);
+        QVERIFY(m_app->FindDocument(a));
+        FramesOf(doc).value(0)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(closing.wait(5000) || closing.count() == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->Documents().isEmpty(), 5000);
+        QVERIFY(!m_app->FindDocument(a));
+    }
+
+    void openingAnOpenCollectionActivatesItsWindow()
+    {
+        const QString a = MakeCollection(QStringLiteral("twice-a.dvd"));
+        const QString b = MakeCollection(QStringLiteral("twice-b.dvd"));
+        QVERIFY(Start({a}));
+        CQuillDoc *docA = m_app->FindDocument(a);
+        QVERIFY(m_app->OpenDocumentFile(b));
+        QMdiArea *area = m_app->MainFrame()->MdiArea();
+        QCOMPARE(area->subWindowList().size(), 2);
+        // The same file, named another way.
+        QCOMPARE(m_app->OpenDocumentFile(m_dir.path() + QStringLiteral("/./twice-a.dvd")), docA);
+        QCOMPARE(area->subWindowList().size(), 2);
+        QCOMPARE(m_app->Documents().size(), 2);
+        QCOMPARE(m_app->MainFrame()->ActiveDocument(), docA);
+    }
+
+    void fileNewReplacesACollectionOpenHereButNotOneInUse()
+    {
+        const QString a = MakeCollection(QStringLiteral("renew.dvd"));
+        QVERIFY(Start({a}));
+        QVERIFY(m_app->FindDocument(a)->GetDatabase().Execute("INSERT INTO person (personname) VALUES ('Old')"));
+        m_newFiles << a;
+        m_app->OnFileNew();
+        QVERIFY(Messages().empty());
+        CQuillDoc *renewed = m_app->FindDocument(a);
+        QVERIFY(renewed);
+        QCOMPARE(m_app->Documents().size(), 1);
+        QCOMPARE(renewed->GetDatabase().QueryValue("SELECT count(*) FROM person WHERE personname = 'Old'").AsInt(), 0);
+
+        // Held by someone else: refused, and the file keeps its rows.
+        const QString held = MakeCollection(QStringLiteral("held.dvd"));
+        CQuillDatabase other;
+        QVERIFY(other.OpenCollectionFile(ToStdString(held), CDbConnection::openShared));
+        QVERIFY(other.ApplyCollectionSettings());
+        QVERIFY(other.Execute("INSERT INTO person (personname) VALUES ('Theirs')"));
+        m_newFiles << held;
+        m_app->OnFileNew();
+        QCOMPARE(Messages().size(), 1u);
+        QVERIFY(QString::fromStdString(Messages()[0]).contains(held));
+        QVERIFY(!m_app->FindDocument(held));
+        QCOMPARE(other.QueryValue("SELECT count(*) FROM person WHERE personname = 'Theirs'").AsInt(), 1);
+    }
+
+    void windowCommandsFollowTheActiveCollection()
+    {
+        QVERIFY(Start());
+        CMainFrame *frame = m_app->MainFrame();
+        QAction *newExplorer = frame->FindAction(QStringLiteral("Window/New DVD Explorer"));
+        QAction *actors = frame->FindAction(QStringLiteral("Lists/Actors..."));
+        QAction *compact = frame->FindAction(QStringLiteral("Tools/Compact database..."));
+        QVERIFY(newExplorer && actors && compact);
+        frame->UpdateCommands();
+        QVERIFY(!newExplorer->isEnabled());
+
+        // Without a collection a window command fails with the framework's text.
+        QVERIFY(!m_app->OpenWindowOfKind(templExplorer, nullptr));
+        QCOMPARE(Messages(), std::vector<std::string>{"Command failed."});
+        m_ui.log.clear();
+
+        QVERIFY(m_app->OpenDocumentFile(MakeCollection(QStringLiteral("cmds.dvd"))));
+        frame->UpdateCommands();
+        QVERIFY(newExplorer->isEnabled());
+        // List editors come later: present, disabled.
+        QVERIFY(!actors->isEnabled());
+        QVERIFY(frame->PendingEntries().contains(QStringLiteral("Lists/Actors...")));
+        QVERIFY(!frame->FindAction(QStringLiteral("Help/Login..."))->isEnabled());
+        newExplorer->trigger();
+        QCOMPARE(frame->MdiArea()->subWindowList().size(), 2);
+        // The expert SQL window opens on the active collection and prints.
+        QAction *expert = frame->FindAction(QStringLiteral("Window/New Expert SQL"));
+        QVERIFY(expert->isEnabled());
+        expert->trigger();
+        QCOMPARE(frame->MdiArea()->subWindowList().size(), 3);
+        QCOMPARE(frame->ActiveChildFrame()->GetTemplateKind(), templExpertSql);
+        QCOMPARE(frame->ActiveChildFrame()->windowTitle(), QStringLiteral("SQL Database Access"));
+        frame->UpdateCommands();
+        QVERIFY(frame->FindAction(QStringLiteral("File/Print..."))->isEnabled());
+
+        // A collection window refuses to compact.
+        QVERIFY(compact->isEnabled());
+        compact->trigger();
+        QCOMPARE(Messages(),
+                 std::vector<std::string>{"Please close all windows before attempting to compact your database."});
+    }
+
+    void statusBarPanes()
+    {
+        QVERIFY(Start());
+        CMainFrame *frame = m_app->MainFrame();
+        frame->SetStatusText(QStringLiteral("3 discs"));
+        QCOMPARE(frame->StatusText(), QStringLiteral("3 discs"));
+        QVERIFY(!frame->IsProgressShown());
+        frame->ShowProgress(3, 10);
+        QVERIFY(frame->IsProgressShown());
+        frame->ShowProgress(0, 0);
+        QVERIFY(!frame->IsProgressShown());
+        frame->ShowSecureIcon(true);
+        QVERIFY(frame->IsSecureIconShown());
+        frame->ShowSecureIcon(false);
+        QVERIFY(!frame->IsSecureIconShown());
+    }
+
+    void laterStartBringsTheFirstForwardAndHandsOverItsFile()
+    {
+        const QString a = MakeCollection(QStringLiteral("fwd-a.dvd"));
+        const QString b = MakeCollection(QStringLiteral("fwd-b.dvd"));
+        QVERIFY(Start({a}));
+        CMainFrame *frame = m_app->MainFrame();
+        frame->show();
+        frame->showMinimized();
+        QVERIFY(frame->isMinimized());
+
+        auto request = [](const QByteArray &line) {
+            QLocalSocket socket;
+            socket.connectToServer(CSingleInstance::SocketPathFor(CQuillApp::InstanceName()));
+            QSignalSpy connected(&socket, &QLocalSocket::connected);
+            if (socket.state() != QLocalSocket::ConnectedState && !connected.wait(5000))
+                return QByteArray("no connection");
+            QSignalSpy ready(&socket, &QLocalSocket::readyRead);
+            socket.write(line);
+            QByteArray reply;
+            while (!reply.contains(".") && !reply.endsWith('\n') && ready.wait(5000))
+                reply += socket.readAll();
+            reply += socket.readAll();
+            return reply;
+        };
+        QCOMPARE(request("activate\n"), QByteArray("ok\n"));
+        QVERIFY(!frame->isMinimized());
+        QCOMPARE(request("open " + b.toUtf8() + "\n"), QByteArray("ok\n"));
+        QVERIFY(m_app->FindDocument(b));
+        QCOMPARE(request("documents\n"), (a + QLatin1Char('\n') + b + QStringLiteral("\n.\n")).toUtf8());
+
+        // The lock is taken: another start would hand its request over.
+        QVERIFY(!CSingleInstance(CQuillApp::InstanceName()).Acquire());
+    }
+
+    void exitSavesOnceAndReleasesTheLock()
+    {
+        QVERIFY(Start());
+        QuillSettings().SetUserName(QStringLiteral("Zoe"));
+        m_app->MainFrame()->close();
+        QCOMPARE(Setting(QStringLiteral("1.0"), QStringLiteral("username")).toString(), QStringLiteral("Zoe"));
+        QVERIFY(Setting(QStringLiteral("1.0"), QStringLiteral("windowgeometry")).isValid());
+        QuillSettings().SetUserName(QStringLiteral("Later"));
+        m_app->ExitInstance();
+        QCOMPARE(Setting(QStringLiteral("1.0"), QStringLiteral("username")).toString(), QStringLiteral("Zoe"));
+        m_app.reset();
+        QVERIFY(CSingleInstance(CQuillApp::InstanceName()).Acquire());
+    }
+};
+
+QTEST_MAIN(AppTest)
+#include "AppTest.moc"
