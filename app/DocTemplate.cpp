@@ -1,5 +1,7 @@
 #include "app/DocTemplate.h"
 
+#include <algorithm>
+
 #include "app/ChildFrame.h"
 #include "app/QuillView.h"
 
@@ -29,8 +31,16 @@ void CDocTemplate::InitialUpdateFrame(CChildFrame *frame)
     if (QMdiArea *area = frame->mdiArea())
         frame->resize(area->isVisible() ? area->viewport()->size() * 3 / 4 : QSize(760, 480));
     frame->show();
-    if (frame->mdiArea())
-        frame->mdiArea()->setActiveSubWindow(frame);
+    if (QMdiArea *area = frame->mdiArea()) {
+        // The area places a new window beside the last one; keep it inside
+        // the visible area so nothing of it starts cut off.
+        if (area->isVisible()) {
+            const QSize free = area->viewport()->size();
+            frame->move(std::max(0, std::min(frame->x(), free.width() - frame->width())),
+                        std::max(0, std::min(frame->y(), free.height() - frame->height())));
+        }
+        area->setActiveSubWindow(frame);
+    }
     if (CQuillView *view = frame->GetActiveView())
         view->OnInitialUpdate();
 }
