@@ -217,18 +217,12 @@ QString CQuillApp::FindProgramDirectory() const
 {
     if (!m_options.programDirectory.isEmpty())
         return m_options.programDirectory;
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    if (QFileInfo::exists(exeDir + QStringLiteral("/Themes")))
-        return exeDir;
-    const QString shared = QDir::cleanPath(exeDir + QStringLiteral("/../share/quill"));
-    if (QFileInfo::exists(shared))
-        return shared;
 #ifdef QUILL_SOURCE_RESOURCES
-    // A program run from its build tree finds its files in the sources.
-    if (QFileInfo::exists(QStringLiteral(QUILL_SOURCE_RESOURCES "/Themes")))
-        return QStringLiteral(QUILL_SOURCE_RESOURCES);
+    const std::string sourceResources = QUILL_SOURCE_RESOURCES;
+#else
+    const std::string sourceResources;
 #endif
-    return exeDir;
+    return ToQString(::FindProgramDirectory(ToStdString(QCoreApplication::applicationDirPath()), sourceResources));
 }
 
 void CQuillApp::CreateTemplates()

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <filesystem>
 
 #include "filter/TextUtil.h"
 
@@ -148,6 +149,20 @@ std::string ProgramPath(const std::string &programDirectory, const std::string &
 }
 
 std::string ThemesDirectory(const std::string &programDirectory) { return ProgramPath(programDirectory, "Themes"); }
+
+std::string FindProgramDirectory(const std::string &executableDirectory, const std::string &sourceResources)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(executableDirectory + "/Themes", ec))
+        return executableDirectory;
+    const std::string shared = fs::path(executableDirectory + "/../share/quill").lexically_normal().string();
+    if (fs::is_directory(shared, ec))
+        return shared;
+    if (!sourceResources.empty() && fs::is_directory(sourceResources + "/Themes", ec))
+        return sourceResources;
+    return executableDirectory;
+}
 
 std::string ThemeDirectory(const std::string &programDirectory, const std::string &theme)
 {

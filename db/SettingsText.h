@@ -142,6 +142,11 @@ std::vector<std::string> SplitIgnoredVendors(const std::string &text);
 std::string JoinIgnoredVendors(const std::vector<std::string> &names);
 
 // --- Paths under the program directory ----------------------------------
+// Where the program's own files (themes, the no-cover picture) are: beside
+// the executable when a Themes folder is there, else the install prefix's
+// share/quill, else `sourceResources` (a program run from its build tree),
+// else the executable's folder.
+std::string FindProgramDirectory(const std::string &executableDirectory, const std::string &sourceResources);
 std::string ProgramPath(const std::string &programDirectory, const std::string &name);
 std::string ThemesDirectory(const std::string &programDirectory);
 // The current theme's directory, ending in "/".

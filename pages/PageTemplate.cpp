@@ -231,11 +231,11 @@ void CHtmlRepeater::Finish()
     ResetRow();
 }
 
-void CHtmlRepeater::ApplyNextChunk(const IHTMLElementCollection &all)
+void CHtmlRepeater::ApplyNextChunk()
 {
     if (!m_bValid || m_nCursor >= m_chunks.size())
         return;
-    IHTMLElement span = ElementById(all, m_strSpanId);
+    IHTMLElement span = ElementById(m_all, m_strSpanId);
     if (!span.IsNull())
         span.SetInnerHTML(m_chunks[m_nCursor]);
     ++m_nCursor;

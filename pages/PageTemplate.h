@@ -62,10 +62,8 @@ public:
     void ResetRow();
     void AddItem(const std::string &value1, const std::string &value2 = {});
     void Finish();
-    // Puts the next row's copies into the span found in `all` (the document
-    // the repeater was made on, or a fresh copy of it).
-    void ApplyNextChunk(const IHTMLElementCollection &all);
-    void ApplyNextChunk() { ApplyNextChunk(m_all); }
+    // Puts the next row's copies into the span.
+    void ApplyNextChunk();
     // The same in two steps, for a page that is serialised right after: the
     // span receives the text `mark` and the chunk comes back, to be put in
     // place of the mark in the serialised page. Spares parsing every chunk

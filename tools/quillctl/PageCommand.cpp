@@ -6,6 +6,7 @@
 #include "Commands.h"
 #include "ConsoleMessages.h"
 #include "db/QuillDatabase.h"
+#include "db/SettingsText.h"
 #include "pages/PageBuilder.h"
 #include "query/DVDMovieQuery.h"
 
@@ -22,16 +23,12 @@ std::string ExecutableDirectory()
     return ec ? std::string() : exe.parent_path().string();
 }
 
-// The Default theme beside the program, where it is installed, or in the
-// source tree of this build.
+// The Default theme where the program finds its own.
 std::string DefaultThemeDirectory()
 {
-    const std::string exe = ExecutableDirectory();
-    for (const std::string &candidate :
-         {exe + "/Themes/Default", exe + "/../share/quill/Themes/Default", std::string(QUILL_SOURCE_THEMES "/Default")})
-        if (std::filesystem::is_directory(candidate))
-            return candidate;
-    return {};
+    const std::string directory = FindProgramDirectory(ExecutableDirectory(), QUILL_SOURCE_RESOURCES);
+    const std::string theme = ThemeDirectory(directory, "Default");
+    return std::filesystem::is_directory(theme) ? theme : std::string();
 }
 
 } // namespace
@@ -63,7 +60,7 @@ int CmdPage(const Args &args)
     options.themeDirectory = theme.empty() ? DefaultThemeDirectory() : theme;
     if (options.themeDirectory.empty())
         return Fail("no theme found; name one with --theme");
-    const std::string noCover = options.themeDirectory + "/../../no_cover.gif";
+    const std::string noCover = options.themeDirectory + "/../../" + kNoCoverImageName;
     if (std::filesystem::exists(noCover))
         options.noCoverImage = std::filesystem::canonical(noCover).string();
     CDVDMovieQuery everything(&db);
