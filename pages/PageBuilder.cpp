@@ -397,9 +397,13 @@ BuiltPage BuildPage(CQuillDatabase &db, const PageTarget &target, const PageOpti
     }
     const IHTMLDocument2 document(ParseHtmlDocument(text, FileUrl(path)));
     switch (target.kind) {
-    case PageKind::disc:
-        FillDiscPage(db, document, target.dvdid, target.movieid, options, page);
+    case PageKind::disc: {
+        // A view that keeps a report query still shows one disc here.
+        PageOptions disc = options;
+        disc.reportQuery = nullptr;
+        FillDiscPage(db, document, target.dvdid, target.movieid, disc, page);
         break;
+    }
     case PageKind::report: {
         if (!options.reportQuery)
             return page;

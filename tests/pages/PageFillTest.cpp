@@ -123,6 +123,18 @@ TEST_F(FilledPages, ReportStacksDiscsInQueryOrderWithEachOwnStatus)
     EXPECT_EQ(progress[progress.size() - 2], std::make_pair(6L, 6L));
 }
 
+TEST_F(FilledPages, DiscAddressShowsOneDiscEvenWithAReportQuery)
+{
+    const long disc = AddDisc("Alpha", {}, {});
+    AddDisc("Beta", {}, {});
+    CDVDMovieQuery query(&db);
+    options.reportQuery = &query;
+    const BuiltPage page = Show("disc/id/" + std::to_string(disc));
+    ASSERT_TRUE(page.filled);
+    EXPECT_EQ(page.title, "Alpha");
+    EXPECT_EQ(page.html.find("Beta"), std::string::npos);
+}
+
 TEST_F(FilledPages, ActorPageLinksEachFilmByItsFullTitle)
 {
     AddDisc("Alien (2)", {"Sigourney"}, {});
