@@ -70,6 +70,16 @@ void AddChosen(CDVDMovieQuery &query, void (CDVDMovieQuery::*match)(const QueryV
 
 } // namespace
 
+std::vector<std::string> ReadAspectRatios(CQuillDatabase &db)
+{
+    std::vector<std::string> ratios;
+    std::unique_ptr<CDbStatement> stmt = db.Prepare(
+        "SELECT DISTINCT aspectratio FROM dvd WHERE aspectratio IS NOT NULL AND aspectratio <> '' ORDER BY aspectratio");
+    while (stmt && stmt->Step())
+        ratios.push_back(stmt->GetText(0));
+    return ratios;
+}
+
 void BuildQuery(const FindFields &f, CDVDMovieQuery &query)
 {
     const CFindPagesShown &shown = f.shown;
@@ -100,6 +110,8 @@ void BuildQuery(const FindFields &f, CDVDMovieQuery &query)
     if (shown.WasShown(findPageDiscBasics)) {
         AddChosen(query, &CDVDMovieQuery::MatchReleaseStudio, f.releaseStudio);
         AddChosen(query, &CDVDMovieQuery::MatchEdition, f.edition);
+        if (!f.aspectRatio.empty())
+            query.AddCondition({}, "dvd.aspectratio", cmpEqual, f.aspectRatio);
         if (f.region >= 0)
             query.MatchRegionCode(f.region, cmpEqual);
         if (f.anamorphic != triUndetermined)

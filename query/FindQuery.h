@@ -13,6 +13,7 @@
 #include "filter/OleDateTime.h"
 
 class CDVDMovieQuery;
+class CQuillDatabase;
 
 namespace quill {
 
@@ -89,7 +90,7 @@ struct FindFields {
     // "Crew"
     FindName producer, writer, composer, cinematographer;
     // "DVD"
-    std::string releaseStudio, edition;
+    std::string releaseStudio, edition, aspectRatio;
     int region = -1;      // index of "0 (all)", "1" ... "4"; -1 none
     int videoFormat = -1; // 0 NTSC, 1 PAL; -1 none
     TriState anamorphic = triUndetermined, closedCaption = triUndetermined;
@@ -112,6 +113,9 @@ struct FindFields {
 // A number typed into a field: the leading decimal number of the text
 // (digits with at most one point), 0 when it starts with anything else.
 double LeadingNumber(const std::string &text);
+
+// The aspect ratios the discs have, for the "Aspect Ratio" list.
+std::vector<std::string> ReadAspectRatios(CQuillDatabase &db);
 
 // Adds the fields' criteria to the query, in the dialog's page order.
 void BuildQuery(const FindFields &fields, CDVDMovieQuery &query);

@@ -160,6 +160,8 @@ TEST_F(FindQuery, DetailsAndDiscCriteria)
     cases.push_back({"PAL", f, {}});
     f.videoFormat = 0, f.releaseStudio = "Warner Home Video";
     cases.push_back({"NTSC by release studio", f, {"Heat", "Serpico", "Ronin", "Alien", "Aliens", "Zardoz"}});
+    f.aspectRatio = "1.85";
+    cases.push_back({"aspect ratio", f, {}});
     f = Shown(findPageDiscDetails);
     f.msrp = "24.99", f.msrpChoice = 1;
     f.features = {"", {"Commentary", "Trailer"}, true, true};
@@ -169,6 +171,7 @@ TEST_F(FindQuery, DetailsAndDiscCriteria)
     cases.push_back({"msrp at most 20", f, {}});
     for (const Case &c : cases)
         EXPECT_EQ(Titles(c.fields), c.expected) << c.what;
+    EXPECT_EQ(ReadAspectRatios(*s_db), (std::vector<std::string>{"2.35"}));
 }
 
 TEST_F(FindQuery, StatusPage)
