@@ -18,6 +18,7 @@
 #include "app/AboutDialog.h"
 #include "app/ChildFrame.h"
 #include "app/CollectionSummaryView.h"
+#include "views/FindMovieResultView.h"
 #include "app/ExpertSqlWindowView.h"
 #include "app/MainFrame.h"
 #include "app/QtStrings.h"
@@ -247,6 +248,8 @@ void CQuillApp::CreateTemplates()
         [](CQuillDoc *doc, QWidget *parent) { return new CCollectionSummaryView(doc, parent); });
     m_templates[templExpertSql]->SetViewFactory(
         [](CQuillDoc *doc, QWidget *parent) { return new CExpertSqlWindowView(doc, parent); });
+    m_templates[templFindResult]->SetViewFactory(
+        [](CQuillDoc *doc, QWidget *parent) { return new CFindMovieResultView(doc, parent); });
 }
 
 void CQuillApp::SetViewFactory(TemplateKind kind, CDocTemplate::ViewFactory view)
