@@ -19,6 +19,7 @@
 #include <QWhatsThis>
 
 #include "app/ChildFrame.h"
+#include "app/ListEditorWindowView.h"
 #include "app/QtStrings.h"
 #include "app/QuillApp.h"
 #include "app/QuillSettings.h"
@@ -26,6 +27,7 @@
 #include "app/QuillDoc.h"
 #include "db/UpcomingReleases.h"
 #include "views/CleanUpDialog.h"
+#include "views/FindMovieDialog.h"
 #include "views/MaintenanceCommands.h"
 #include "filter/Vendor.h"
 
@@ -235,8 +237,12 @@ void CMainFrame::CreateMenus()
         editMenu, QStringLiteral("&Delete"), [this] { static_cast<QComboBox *>(SearchTextWithFocus())->lineEdit()->del(); },
         [this] { return SearchTextWithFocus() != nullptr; }, QKeySequence::Delete);
     editMenu->addSeparator();
-    AddPending(editMenu, QStringLiteral("Find movie..."))->setShortcut(QKeySequence::Find);
-    AddPending(editMenu, QStringLiteral("&Filter..."));
+    AddChildCommand(
+        editMenu, QStringLiteral("Find movie..."),
+        [this](CChildFrame *frame) { CFindMovieDialog::OpenSearch(frame->GetActiveDocument(), this); }, {},
+        QKeySequence::Find);
+    AddChildCommand(editMenu, QStringLiteral("&Filter..."),
+                    [this](CChildFrame *frame) { CFindMovieDialog::FilterIntoResults(frame->GetActiveDocument(), this); });
 
     // View
     QMenu *viewMenu = bar->addMenu(QStringLiteral("&View"));
@@ -286,7 +292,12 @@ void CMainFrame::CreateMenus()
     // Lists: a list editor window per list kind.
     QMenu *listsMenu = bar->addMenu(QStringLiteral("&Lists"));
     for (const ListEntry &entry : kListEntries)
-        AddOpenWindow(listsMenu, QString::fromLatin1(entry.text), templListEditor);
+        AddChildCommand(
+            listsMenu, QString::fromLatin1(entry.text),
+            [this, kind = entry.kind](CChildFrame *frame) {
+                CListEditorWindowView::Open(m_app, frame->GetActiveDocument(), kind);
+            },
+            [this] { return m_app.Template(templListEditor).HasView(); });
 
     // Upcoming releases: pages of two sites in the web browser.
     QMenu *upcomingMenu = bar->addMenu(QStringLiteral("&Upcoming"));

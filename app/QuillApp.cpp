@@ -20,6 +20,7 @@
 #include "app/CollectionSummaryView.h"
 #include "views/FindMovieResultView.h"
 #include "app/ExpertSqlWindowView.h"
+#include "app/ListEditorWindowView.h"
 #include "app/MainFrame.h"
 #include "app/QtStrings.h"
 #include "app/QtUserMessages.h"
@@ -250,6 +251,8 @@ void CQuillApp::CreateTemplates()
         [](CQuillDoc *doc, QWidget *parent) { return new CExpertSqlWindowView(doc, parent); });
     m_templates[templFindResult]->SetViewFactory(
         [](CQuillDoc *doc, QWidget *parent) { return new CFindMovieResultView(doc, parent); });
+    m_templates[templListEditor]->SetViewFactory(
+        [](CQuillDoc *doc, QWidget *parent) { return new CListEditorWindowView(doc, parent); });
 }
 
 void CQuillApp::SetViewFactory(TemplateKind kind, CDocTemplate::ViewFactory view)

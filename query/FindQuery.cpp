@@ -153,6 +153,14 @@ void BuildQuery(const FindFields &f, CDVDMovieQuery &query)
     }
 }
 
+std::string SearchResultsTitle(long count)
+{
+    const std::string matches = count == 0   ? std::string("No matches")
+                                : count == 1 ? std::string("1 match")
+                                             : std::to_string(count) + " matches";
+    return "Search Results - " + matches;
+}
+
 std::string PickListTitle(ListKind kind)
 {
     return "Select " + CQuillDatabase::GetKindName(kind, CQuillDatabase::kindNameCapital);

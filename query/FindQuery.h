@@ -120,6 +120,10 @@ std::vector<std::string> ReadAspectRatios(CQuillDatabase &db);
 // Adds the fields' criteria to the query, in the dialog's page order.
 void BuildQuery(const FindFields &fields, CDVDMovieQuery &query);
 
+// The result window's title: "Search Results - " and "No matches",
+// "1 match" or "%d matches".
+std::string SearchResultsTitle(long count);
+
 // --- The name picker -----------------------------------------------------------
 // "Select Actor".
 std::string PickListTitle(ListKind kind);

@@ -26,6 +26,7 @@
 using namespace quill;
 
 const char *const CFindMovieDialog::kTitle = "Filter Movies";
+const char *const CFindMovieDialog::kSearchTitle = "Find Movie";
 
 // One page of the sheet: its controls copied into the fields.
 class CFindMoviePage : public QWidget {
@@ -523,10 +524,10 @@ private:
 
 } // namespace
 
-CFindMovieDialog::CFindMovieDialog(CQuillDoc *doc, bool search, QWidget *parent)
+CFindMovieDialog::CFindMovieDialog(CQuillDoc *doc, bool search, const QString &title, QWidget *parent)
     : QDialog(parent), m_pDoc(doc), m_bSearch(search), m_pSheet(new QTabWidget(this))
 {
-    setWindowTitle(QString::fromLatin1(kTitle));
+    setWindowTitle(title);
     if (search)
         setAttribute(Qt::WA_DeleteOnClose);
     CQuillDatabase &db = doc->GetDatabase();
@@ -581,15 +582,21 @@ void CFindMovieDialog::OnFind()
 
 CFindMovieDialog *CFindMovieDialog::OpenSearch(CQuillDoc *doc, QWidget *parent)
 {
-    auto *dialog = new CFindMovieDialog(doc, true, parent);
+    auto *dialog = new CFindMovieDialog(doc, true, QString::fromLatin1(kSearchTitle), parent);
     dialog->show();
     return dialog;
 }
 
 std::optional<CDVDMovieQuery> CFindMovieDialog::AskFilter(CQuillDoc *doc, QWidget *parent)
 {
-    CFindMovieDialog dialog(doc, false, parent);
+    CFindMovieDialog dialog(doc, false, QString::fromLatin1(kTitle), parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.Query();
+}
+
+void CFindMovieDialog::FilterIntoResults(CQuillDoc *doc, QWidget *parent)
+{
+    if (std::optional<CDVDMovieQuery> query = AskFilter(doc, parent))
+        OpenSearchResults(doc, *query);
 }

@@ -17,13 +17,16 @@ class CFindMoviePage;
 class CFindMovieDialog : public QDialog {
     Q_OBJECT
 public:
-    static const char *const kTitle; // "Filter Movies"
+    static const char *const kTitle;       // "Filter Movies"
+    static const char *const kSearchTitle; // "Find Movie"
 
     // `search`: the modeless search dialog, deleted when closed.
-    CFindMovieDialog(CQuillDoc *doc, bool search, QWidget *parent = nullptr);
+    CFindMovieDialog(CQuillDoc *doc, bool search, const QString &title, QWidget *parent = nullptr);
 
     // Opens the modeless search dialog over the document.
     static CFindMovieDialog *OpenSearch(CQuillDoc *doc, QWidget *parent);
+    // The modal filter, its discs shown in a result window.
+    static void FilterIntoResults(CQuillDoc *doc, QWidget *parent);
     // The modal filter: the query after "Find", nothing when cancelled.
     static std::optional<CDVDMovieQuery> AskFilter(CQuillDoc *doc, QWidget *parent);
 

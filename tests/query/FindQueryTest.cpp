@@ -242,6 +242,13 @@ TEST(FindFieldText, LeadingNumber)
         EXPECT_DOUBLE_EQ(LeadingNumber(text), value) << text;
 }
 
+TEST(FindResults, TitleCountsTheMatches)
+{
+    EXPECT_EQ(SearchResultsTitle(0), "Search Results - No matches");
+    EXPECT_EQ(SearchResultsTitle(1), "Search Results - 1 match");
+    EXPECT_EQ(SearchResultsTitle(12), "Search Results - 12 matches");
+}
+
 TEST(FindPicker, TitleAndMatchKeepTheSelectionFirst)
 {
     EXPECT_EQ(PickListTitle(kindActor), "Select Actor");

@@ -1,0 +1,19 @@
+#include "views/FindResults.h"
+
+#include "app/QtStrings.h"
+#include "query/FindQuery.h"
+#include "views/DVDListView.h"
+#include "views/FindMovieResultView.h"
+
+CFindMovieResultView *OpenSearchResults(CQuillDoc *doc, const CDVDMovieQuery &query)
+{
+    CFindMovieResultView *view = CFindMovieResultView::OpenFindResult(doc, query, QString());
+    if (!view)
+        return nullptr;
+    // The count is known once the list has run the query.
+    const QString title = ToQString(quill::SearchResultsTitle(view->ListView()->Count()));
+    view->setWindowTitle(title);
+    if (QWidget *frame = view->parentWidget())
+        frame->setWindowTitle(title);
+    return view;
+}
