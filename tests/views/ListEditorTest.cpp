@@ -1,0 +1,257 @@
+// The list editors and the search dialog inside the running program
+// (offscreen): merging, deleting, drops, inserting, renaming, and searches
+// that open result windows.
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <set>
+
+#include "SampleDiscs.h"
+#include "ScriptedMessages.h"
+#include "app/ChildFrame.h"
+#include "app/ListEditorWindowView.h"
+#include "app/MainFrame.h"
+#include "app/QtStrings.h"
+#include "app/QuillApp.h"
+#include "app/QuillDoc.h"
+#include "db/QuillDatabase.h"
+#include "query/DropActions.h"
+#include "query/ListEditor.h"
+#include "views/DVDListView.h"
+#include "views/FindMovieDialog.h"
+#include "views/FindMovieResultView.h"
+#include "views/ListTreeView.h"
+
+class ListEditorTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    CScriptedMessages m_ui;
+    std::unique_ptr<CQuillApp> m_app;
+    CQuillDoc *m_doc = nullptr;
+    long m_heat = -1, m_ronin = -1;
+
+    CQuillDatabase &Db() { return m_doc->GetDatabase(); }
+    CListTreeView *OpenEditor(ListKind kind)
+    {
+        CChildFrame *frame = CListEditorWindowView::Open(*m_app, m_doc, kind);
+        auto *view = frame ? qobject_cast<CListEditorWindowView *>(frame->GetActiveView()) : nullptr;
+        return view ? view->Tree() : nullptr;
+    }
+    std::set<std::string> Cast(long dvdid)
+    {
+        std::set<std::string> names;
+        auto stmt = Db().Prepare("SELECT actorname FROM actor a, movieactor m WHERE a.actorid = m.actorid AND "
+                                 "m.movieid = ?");
+        stmt->BindInt(1, Db().MovieOfDisc(dvdid));
+        while (stmt->Step())
+            names.insert(stmt->GetText(0));
+        return names;
+    }
+    std::set<std::string> Categories(long dvdid)
+    {
+        std::set<std::string> names;
+        auto stmt = Db().Prepare("SELECT categoryname FROM category c, moviecategory m WHERE "
+                                 "c.categoryid = m.categoryid AND m.movieid = ?");
+        stmt->BindInt(1, Db().MovieOfDisc(dvdid));
+        while (stmt->Step())
+            names.insert(stmt->GetText(0));
+        return names;
+    }
+    QList<CFindMovieResultView *> ResultViews() const
+    {
+        QList<CFindMovieResultView *> views;
+        for (QMdiSubWindow *sub : m_app->MainFrame()->MdiArea()->subWindowList())
+            if (auto *view = qobject_cast<CFindMovieResultView *>(sub->widget()))
+                views.append(view);
+        return views;
+    }
+    QMimeData *Discs(const std::vector<long> &ids)
+    {
+        auto *data = new QMimeData;
+        data->setData(CListTreeView::MimeType(kindMovie), QByteArray::fromStdString(quill::EncodeIdBlock(ids)));
+        return data;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QDir(m_dir.path()).mkdir(QStringLiteral("run"));
+        QFile::setPermissions(m_dir.filePath(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", m_dir.filePath(QStringLiteral("run")).toUtf8());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("config")));
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"),
+                        QStringLiteral("DVD Quill"));
+        store.setValue(QStringLiteral("1.0/preferences"), 0); // no tips
+    }
+
+    void init()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("lists%1.dvd").arg(QTest::currentTestFunction()));
+        {
+            CScriptedMessages quiet;
+            QVERIFY(CQuillDatabase::CreateCollection(ToStdString(path), quiet));
+            CQuillDatabase db;
+            db.SetMessages(&quiet);
+            QVERIFY(db.Open(ToStdString(path)));
+            db.SetCurrentPersonId(db.LookupListItem(kindPerson, "Me", true));
+            auto add = [&](const char *title, std::vector<std::string> cast, std::vector<std::string> categories) {
+                SampleDisc disc;
+                disc.title = title;
+                disc.year = "1995";
+                disc.studio = "Warner";
+                disc.cast = std::move(cast);
+                disc.categories = std::move(categories);
+                disc.status = SampleDisc::owned;
+                return AddSampleDisc(db, disc);
+            };
+            m_heat = add("Heat", {"Al Pacino"}, {"Crime"});
+            m_ronin = add("Ronin", {"Robert De Niro"}, {"Action"});
+            db.LookupListItem(kindCategory, "Thriller", true);
+        }
+        m_ui.log.clear();
+        m_ui.answers.clear();
+        CQuillApp::Options options;
+        options.messages = &m_ui;
+        options.showMainWindow = false;
+        options.programDirectory = m_dir.path();
+        options.settleCurrentPerson = [](CQuillDoc &doc) {
+            const long me = doc.GetDatabase().LookupListItem(kindPerson, "Me", false);
+            doc.GetDatabase().SetCurrentPersonId(me);
+            return me;
+        };
+        m_app = std::make_unique<CQuillApp>(options);
+        QVERIFY(m_app->InitInstance({QStringLiteral("quill"), path}));
+        m_doc = m_app->Documents().value(0);
+        QVERIFY(m_doc);
+    }
+
+    void cleanup()
+    {
+        m_app.reset();
+        m_doc = nullptr;
+    }
+
+    void editorShowsTheListUnderItsRoot()
+    {
+        CListTreeView *tree = OpenEditor(kindActor);
+        QVERIFY(tree);
+        QCOMPARE(tree->Root()->text(0), QStringLiteral("Actors"));
+        QVERIFY(tree->Root()->isExpanded());
+        QCOMPARE(tree->Names(), (QStringList{"Al Pacino", "Robert De Niro"}));
+        auto *frame = qobject_cast<QMdiSubWindow *>(tree->parentWidget()->parentWidget());
+        QVERIFY(frame);
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Actors"));
+    }
+
+    void mergingTwoActorsAsksOnceAndKeepsBothMovies()
+    {
+        CListTreeView *tree = OpenEditor(kindActor);
+        std::unique_ptr<QMimeData> data(tree->DragData({tree->FindName("Robert De Niro")}));
+        QVERIFY(data);
+        QVERIFY(tree->DropData(data.get(), tree->FindName("Al Pacino"), Qt::NoModifier));
+        QCOMPARE(m_ui.Questions(), (std::vector<std::string>{"Really merge the dragged actors into Al Pacino?"}));
+        QCOMPARE(tree->Names(), (QStringList{"Al Pacino"}));
+        QCOMPARE(Cast(m_heat), (std::set<std::string>{"Al Pacino"}));
+        QCOMPARE(Cast(m_ronin), (std::set<std::string>{"Al Pacino"}));
+    }
+
+    void deletingAMovieAsksDeletingAnActorDoesNot()
+    {
+        CListTreeView *movies = OpenEditor(kindMovie);
+        m_ui.answers = {false, true};
+        movies->setCurrentItem(movies->FindName("Heat"));
+        movies->OnDelete();
+        QCOMPARE(m_ui.Questions().size(), size_t(1));
+        QVERIFY(movies->FindName("Heat")); // No keeps it
+        movies->OnDelete();
+        QCOMPARE(m_ui.Questions().size(), size_t(2));
+        QVERIFY(!movies->FindName("Heat"));
+        QCOMPARE(Db().QueryValue("SELECT COUNT(*) FROM dvd WHERE dvdid = ?", {m_heat}).AsInt(-1), 0);
+
+        CListTreeView *actors = OpenEditor(kindActor);
+        actors->setCurrentItem(actors->FindName("Robert De Niro"));
+        actors->OnDelete();
+        QCOMPARE(m_ui.Questions().size(), size_t(2));
+        QVERIFY(!actors->FindName("Robert De Niro"));
+        QCOMPARE(quill::ListNameId(Db(), kindActor, "Robert De Niro"), -1L);
+    }
+
+    void discDroppedOnACategoryAddsOrWithCtrlReplaces()
+    {
+        CListTreeView *tree = OpenEditor(kindCategory);
+        std::unique_ptr<QMimeData> data(Discs({m_heat}));
+        QVERIFY(tree->DropData(data.get(), tree->FindName("Thriller"), Qt::NoModifier));
+        QCOMPARE(Categories(m_heat), (std::set<std::string>{"Crime", "Thriller"}));
+        QVERIFY(tree->DropData(data.get(), tree->FindName("Action"), Qt::ControlModifier));
+        QCOMPARE(Categories(m_heat), (std::set<std::string>{"Action"}));
+        // The root and the empty space take nothing.
+        QVERIFY(!tree->DropData(data.get(), tree->Root(), Qt::NoModifier));
+        QVERIFY(!tree->DropData(data.get(), nullptr, Qt::NoModifier));
+        QVERIFY(m_ui.Questions().empty());
+    }
+
+    void insertPicksAFreeNameAndRenameKeepsRefusedNames()
+    {
+        CListTreeView *tree = OpenEditor(kindActor);
+        tree->OnInsert();
+        tree->OnInsert();
+        QVERIFY(tree->FindName("New Actor"));
+        QVERIFY(tree->FindName("New Actor (2)"));
+        tree->FindName("New Actor")->setText(0, QStringLiteral("Val Kilmer"));
+        QVERIFY(tree->FindName("Val Kilmer"));
+        QVERIFY(quill::ListNameId(Db(), kindActor, "Val Kilmer") != -1);
+        tree->FindName("New Actor (2)")->setText(0, QStringLiteral("Al Pacino")); // taken
+        QVERIFY(tree->FindName("New Actor (2)"));
+        QCOMPARE(tree->Names().count(QStringLiteral("Al Pacino")), 1);
+    }
+
+    void doubleClickAndFindOpenResultWindows()
+    {
+        CListTreeView *tree = OpenEditor(kindActor);
+        emit tree->itemDoubleClicked(tree->FindName("Al Pacino"), 0);
+        QCOMPARE(ResultViews().size(), 1);
+        QCOMPARE(ResultViews().last()->windowTitle(), QStringLiteral("Search Results - 1 match"));
+        QCOMPARE(ResultViews().last()->ListView()->Count(), 1L);
+
+        CFindMovieDialog *dialog = CFindMovieDialog::OpenSearch(m_doc, nullptr);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Find Movie"));
+        QPointer<CFindMovieDialog> alive(dialog);
+        dialog->findChild<QLineEdit *>(QStringLiteral("title"))->setText(QStringLiteral("Zardoz"));
+        dialog->OnFind();
+        QCOMPARE(ResultViews().size(), 2);
+        QCOMPARE(ResultViews().last()->windowTitle(), QStringLiteral("Search Results - No matches"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!alive); // the search dialog closes itself
+    }
+
+    void filterHandsTheQueryBackAndCountsShownPagesOnly()
+    {
+        CFindMovieDialog dialog(m_doc, false, QString::fromLatin1(CFindMovieDialog::kTitle));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Filter Movies"));
+        QCOMPARE(dialog.Sheet()->count(), 8);
+        auto *title = dialog.findChild<QLineEdit *>(QStringLiteral("title"));
+        title->setText(QStringLiteral("Heat"));
+        // A value on a page never shown stays out.
+        dialog.findChild<QComboBox *>(QStringLiteral("actors"))->setEditText(QStringLiteral("Robert De Niro"));
+        dialog.OnFind();
+        QVERIFY(dialog.Query());
+        QVERIFY(!dialog.Fields().shown.WasShown(quill::findPagePeople));
+        QCOMPARE(QString::fromStdString(dialog.Query()->GetWhere()).contains(QStringLiteral("actor")), false);
+        dialog.Sheet()->setCurrentIndex(quill::findPagePeople);
+        QVERIFY(dialog.Fields().shown.WasShown(quill::findPagePeople));
+        QCOMPARE(dialog.Fields().actors.editText, std::string("Robert De Niro"));
+    }
+};
+
+QTEST_MAIN(ListEditorTest)
+#include "ListEditorTest.moc"
