@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -110,6 +111,8 @@ struct NameRow {
         grid->addWidget(edit, row, 1);
         grid->addWidget(pick, row, 2);
         grid->addWidget(exact, row, 3);
+        QWidget::setTabOrder(edit, pick);
+        QWidget::setTabOrder(pick, exact);
         QLineEdit *target = edit;
         QObject::connect(pick, &QPushButton::clicked, page, [target, &db, kind, page] {
             const QStringList chosen = CPickListDialog::Pick(page, db, kind, false);
@@ -148,6 +151,10 @@ public:
         grid->addWidget(m_pAll, 1, 1);
         grid->addWidget(m_pExact, 1, 2);
         grid->setColumnStretch(2, 1);
+        // Tab goes along the rows as they are seen.
+        QWidget *order[] = {m_pCombo, add, find, remove, one, m_pAll, m_pExact};
+        for (size_t i = 1; i < std::size(order); ++i)
+            setTabOrder(order[i - 1], order[i]);
         connect(add, &QPushButton::clicked, this, [this] {
             AddEntries({m_pCombo->currentText().trimmed()});
             m_pCombo->setEditText(QString());
@@ -538,6 +545,8 @@ CFindMovieDialog::CFindMovieDialog(CQuillDoc *doc, bool search, const QString &t
     const char *captions[] = {"Movie", "Details", "People", "Crew", "DVD", "Details", "Languages", "Status"};
     for (int i = 0; i < m_pages.size(); ++i)
         m_pSheet->addTab(m_pages[i], QString::fromLatin1(captions[i]));
+    // Every page's tab stays in sight.
+    m_pSheet->tabBar()->setUsesScrollButtons(false);
     connect(m_pSheet, &QTabWidget::currentChanged, this, [this](int index) { m_shown.MarkShown(index); });
 
     auto *buttons = new QDialogButtonBox(this);
