@@ -209,28 +209,52 @@ private:
 
 // --- The pages ------------------------------------------------------------------
 
-class CFindMovieBasicPropPage : public CFindMoviePage {
+// A single name above a list of names: the "Movie" and "People" pages.
+class CFindMovieNamesPage : public CFindMoviePage {
 public:
-    CFindMovieBasicPropPage(CQuillDatabase &db, QWidget *parent) : CFindMoviePage(db, parent)
+    struct Layout {
+        const char *rowCaption;
+        ListKind rowKind;
+        const char *rowName;
+        FindName FindFields::*row;
+        const char *listCaption;
+        ListKind listKind;
+        const char *listName;
+        FindNameList FindFields::*list;
+    };
+    CFindMovieNamesPage(CQuillDatabase &db, QWidget *parent, const Layout &layout)
+        : CFindMoviePage(db, parent), m_layout(layout)
     {
-        auto *layout = new QVBoxLayout(this);
+        auto *box = new QVBoxLayout(this);
         auto *grid = new QGridLayout;
-        m_title = std::make_unique<NameRow>(grid, 0, QStringLiteral("Movie &title:"), db, kindMovie, this,
-                                            QStringLiteral("title"));
-        layout->addLayout(grid);
-        m_categories = new NameListBox(QStringLiteral("Category"), db, kindCategory, this, QStringLiteral("categories"));
-        layout->addWidget(m_categories);
-        layout->addStretch();
+        m_row = std::make_unique<NameRow>(grid, 0, QString::fromLatin1(layout.rowCaption), db, layout.rowKind, this,
+                                          QString::fromLatin1(layout.rowName));
+        box->addLayout(grid);
+        m_list = new NameListBox(QString::fromLatin1(layout.listCaption), db, layout.listKind, this,
+                                 QString::fromLatin1(layout.listName));
+        box->addWidget(m_list);
+        box->addStretch();
     }
     void Read(FindFields &f) const override
     {
-        f.title = m_title->Read();
-        f.categories = m_categories->Read();
+        f.*m_layout.row = m_row->Read();
+        f.*m_layout.list = m_list->Read();
     }
 
 private:
-    std::unique_ptr<NameRow> m_title;
-    NameListBox *m_categories;
+    Layout m_layout;
+    std::unique_ptr<NameRow> m_row;
+    NameListBox *m_list;
+};
+
+class CFindMovieBasicPropPage : public CFindMovieNamesPage {
+public:
+    CFindMovieBasicPropPage(CQuillDatabase &db, QWidget *parent)
+        : CFindMovieNamesPage(db, parent,
+                              {"Movie &title:", kindMovie, "title", &FindFields::title, "Category", kindCategory,
+                               "categories", &FindFields::categories})
+    {
+    }
 };
 
 class CFindMovieDetailsPropPage : public CFindMoviePage {
@@ -286,28 +310,14 @@ private:
     QLineEdit *m_year, *m_runtime;
 };
 
-class CFindMoviePeoplePropPage : public CFindMoviePage {
+class CFindMoviePeoplePropPage : public CFindMovieNamesPage {
 public:
-    CFindMoviePeoplePropPage(CQuillDatabase &db, QWidget *parent) : CFindMoviePage(db, parent)
+    CFindMoviePeoplePropPage(CQuillDatabase &db, QWidget *parent)
+        : CFindMovieNamesPage(db, parent,
+                              {"&Directed by:", kindDirector, "director", &FindFields::director, "Starring", kindActor,
+                               "actors", &FindFields::actors})
     {
-        auto *layout = new QVBoxLayout(this);
-        auto *grid = new QGridLayout;
-        m_director = std::make_unique<NameRow>(grid, 0, QStringLiteral("&Directed by:"), db, kindDirector, this,
-                                               QStringLiteral("director"));
-        layout->addLayout(grid);
-        m_actors = new NameListBox(QStringLiteral("Starring"), db, kindActor, this, QStringLiteral("actors"));
-        layout->addWidget(m_actors);
-        layout->addStretch();
     }
-    void Read(FindFields &f) const override
-    {
-        f.director = m_director->Read();
-        f.actors = m_actors->Read();
-    }
-
-private:
-    std::unique_ptr<NameRow> m_director;
-    NameListBox *m_actors;
 };
 
 class CFindMovieCrewPropPage : public CFindMoviePage {
