@@ -16,10 +16,12 @@
 #include <unistd.h>
 
 #include "app/AboutDialog.h"
+#include "app/BrowserWindowView.h"
 #include "app/ChildFrame.h"
 #include "app/CollectionSummaryView.h"
 #include "app/ExpertSqlWindowView.h"
 #include "app/MainFrame.h"
+#include "app/PageWindowView.h"
 #include "app/QtStrings.h"
 #include "app/QtUserMessages.h"
 #include "app/QuillDoc.h"
@@ -247,6 +249,10 @@ void CQuillApp::CreateTemplates()
         [](CQuillDoc *doc, QWidget *parent) { return new CCollectionSummaryView(doc, parent); });
     m_templates[templExpertSql]->SetViewFactory(
         [](CQuillDoc *doc, QWidget *parent) { return new CExpertSqlWindowView(doc, parent); });
+    m_templates[templPage]->SetViewFactory(
+        [](CQuillDoc *doc, QWidget *parent) { return new CPageWindowView(doc, parent); });
+    m_templates[templWebBrowser]->SetViewFactory(
+        [](CQuillDoc *doc, QWidget *parent) { return new CBrowserWindowView(doc, parent); });
 }
 
 void CQuillApp::SetViewFactory(TemplateKind kind, CDocTemplate::ViewFactory view)
