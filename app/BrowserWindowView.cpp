@@ -13,6 +13,8 @@ CBrowserWindowView::CBrowserWindowView(CQuillDoc *doc, QWidget *parent)
     : CQuillView(doc, parent), m_pFrame(new CMiniBrowserChildFrame(this))
 {
     m_pFrame->SetHomepage(QuillSettings().GetProductSite());
+    // A main window is a top-level window of its own unless told otherwise.
+    m_pFrame->setWindowFlags(Qt::Widget);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pFrame);

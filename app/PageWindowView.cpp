@@ -19,6 +19,8 @@ CPageWindowView::CPageWindowView(CQuillDoc *doc, QWidget *parent)
     : CQuillView(doc, parent), m_pPage(new CDVDHtmlView(doc->GetDatabase(), CurrentPageViewSettings()))
 {
     m_pFrame = new CMiniBrowserChildFrame(m_pPage, this);
+    // A main window is a top-level window of its own unless told otherwise.
+    m_pFrame->setWindowFlags(Qt::Widget);
     m_pFrame->menuBar()->addMenu(m_pPage->GetPageMenu());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -79,6 +79,8 @@ private slots:
         CDVDHtmlView *page = view->PageView();
         QTRY_VERIFY_WITH_TIMEOUT(page->GetShownHtml().contains(QStringLiteral("Heat")), 20000);
         QCOMPARE(page->GetDiscId(), m_nDisc);
+        // The browser frame sits inside the window, not beside it.
+        QVERIFY(!view->BrowserFrame()->isWindow());
         QCOMPARE(m_app->MainFrame()->ActiveChildFrame()->GetTemplateKind(), templPage);
 
         // Another window changed the title: the page is built again.
