@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QWhatsThis>
 
+#include "app/BrowserWindowView.h"
 #include "app/ChildFrame.h"
 #include "app/ListEditorWindowView.h"
 #include "app/QtStrings.h"
@@ -29,7 +30,10 @@
 #include "views/CleanUpDialog.h"
 #include "views/FindMovieDialog.h"
 #include "views/MaintenanceCommands.h"
+#include "filter/SiteSettings.h"
 #include "filter/Vendor.h"
+#include "online/MiniBrowser.h"
+#include "online/SearchBrowser.h"
 
 namespace {
 
@@ -302,19 +306,43 @@ void CMainFrame::CreateMenus()
     // Upcoming releases: pages of two sites in the web browser.
     QMenu *upcomingMenu = bar->addMenu(QStringLiteral("&Upcoming"));
     QMenu *dvdfileMenu = upcomingMenu->addMenu(QStringLiteral("&dvdfile.com"));
-    QAction *thisWeek = AddOpenWindow(dvdfileMenu, QStringLiteral("&This week"), templWebBrowser);
-    QAction *nextWeek = AddOpenWindow(dvdfileMenu, QStringLiteral("&Next week"), templWebBrowser);
-    // While the menu is open its entries name their Tuesdays.
-    connect(dvdfileMenu, &QMenu::aboutToShow, this, [thisWeek, nextWeek] {
+    auto today = [] {
         const QDate now = QDate::currentDate();
-        const std::chrono::year_month_day today{std::chrono::year{now.year()}, std::chrono::month{unsigned(now.month())},
-                                                std::chrono::day{unsigned(now.day())}};
-        thisWeek->setText(ToQString(FormatMenuDate(ThisWeeksTuesday(today))));
-        nextWeek->setText(ToQString(FormatMenuDate(NextWeeksTuesday(today))));
+        return std::chrono::year_month_day{std::chrono::year{now.year()}, std::chrono::month{unsigned(now.month())},
+                                           std::chrono::day{unsigned(now.day())}};
+    };
+    auto browseTo = [this](const std::string &address) {
+        return [this, address](CChildFrame *frame) {
+            CBrowserWindowView::OpenAt(frame->GetActiveDocument(), ToQString(address));
+        };
+    };
+    auto browserExists = [this] { return m_app.Template(templWebBrowser).HasView(); };
+    QAction *thisWeek = AddChildCommand(
+        dvdfileMenu, QStringLiteral("&This week"),
+        [=](CChildFrame *frame) {
+            browseTo(UpcomingReleasesAddress(GetSiteSettings().m_strDVDFileHost, ThisWeeksTuesday(today())))(frame);
+        },
+        browserExists);
+    QAction *nextWeek = AddChildCommand(
+        dvdfileMenu, QStringLiteral("&Next week"),
+        [=](CChildFrame *frame) {
+            browseTo(UpcomingReleasesAddress(GetSiteSettings().m_strDVDFileHost, NextWeeksTuesday(today())))(frame);
+        },
+        browserExists);
+    // While the menu is open its entries name their Tuesdays.
+    connect(dvdfileMenu, &QMenu::aboutToShow, this, [thisWeek, nextWeek, today] {
+        thisWeek->setText(ToQString(FormatMenuDate(ThisWeeksTuesday(today()))));
+        nextWeek->setText(ToQString(FormatMenuDate(NextWeeksTuesday(today()))));
     });
     QMenu *laserviewsMenu = upcomingMenu->addMenu(QStringLiteral("&Laserviews"));
-    AddOpenWindow(laserviewsMenu, QStringLiteral("New announcements"), templWebBrowser);
-    AddOpenWindow(laserviewsMenu, QStringLiteral("By release date"), templWebBrowser);
+    AddChildCommand(
+        laserviewsMenu, QStringLiteral("New announcements"),
+        [=](CChildFrame *frame) { browseTo(LaserviewsAnnouncementsAddress(GetSiteSettings().m_strLaserviewsHost))(frame); },
+        browserExists);
+    AddChildCommand(
+        laserviewsMenu, QStringLiteral("By release date"),
+        [=](CChildFrame *frame) { browseTo(LaserviewsByReleaseDateAddress(GetSiteSettings().m_strLaserviewsHost))(frame); },
+        browserExists);
 
     // Window
     QMenu *windowMenu = bar->addMenu(QStringLiteral("&Window"));
@@ -411,6 +439,13 @@ void CMainFrame::CreateToolBars()
         m_pGoButton->setEnabled(m_app.Template(templWebBrowser).HasView() && !m_pSearchText->currentText().isEmpty() &&
                                 !m_pSiteList->currentText().isEmpty());
     };
+    connect(m_pGoButton, &QPushButton::clicked, this, [this] {
+        RunSearchBarGo(m_pSearchText, m_pSiteList->currentText(), [this]() -> CMiniBrowser * {
+            CBrowserWindowView *view = CBrowserWindowView::Open(ActiveDocument());
+            return view ? view->Browser() : nullptr;
+        }, this);
+    });
+    connect(m_pSearchText->lineEdit(), &QLineEdit::returnPressed, m_pGoButton, &QPushButton::click);
     connect(m_pSearchText, &QComboBox::editTextChanged, this, refreshGo);
     connect(m_pSiteList, &QComboBox::currentTextChanged, this, refreshGo);
     RefreshSiteList();

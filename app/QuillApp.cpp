@@ -16,12 +16,14 @@
 #include <unistd.h>
 
 #include "app/AboutDialog.h"
+#include "app/BrowserWindowView.h"
 #include "app/ChildFrame.h"
 #include "app/CollectionSummaryView.h"
 #include "views/FindMovieResultView.h"
 #include "app/ExpertSqlWindowView.h"
 #include "app/ListEditorWindowView.h"
 #include "app/MainFrame.h"
+#include "app/PageWindowView.h"
 #include "app/QtStrings.h"
 #include "app/QtUserMessages.h"
 #include "app/QuillDoc.h"
@@ -253,6 +255,10 @@ void CQuillApp::CreateTemplates()
         [](CQuillDoc *doc, QWidget *parent) { return new CFindMovieResultView(doc, parent); });
     m_templates[templListEditor]->SetViewFactory(
         [](CQuillDoc *doc, QWidget *parent) { return new CListEditorWindowView(doc, parent); });
+    m_templates[templPage]->SetViewFactory(
+        [](CQuillDoc *doc, QWidget *parent) { return new CPageWindowView(doc, parent); });
+    m_templates[templWebBrowser]->SetViewFactory(
+        [](CQuillDoc *doc, QWidget *parent) { return new CBrowserWindowView(doc, parent); });
 }
 
 void CQuillApp::SetViewFactory(TemplateKind kind, CDocTemplate::ViewFactory view)

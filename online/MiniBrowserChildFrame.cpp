@@ -22,7 +22,12 @@
 const char CMiniBrowserChildFrame::kWindowTitle[] = "Quill Browser";
 
 CMiniBrowserChildFrame::CMiniBrowserChildFrame(QWidget *parent, const QString &favoritesPath)
-    : QMainWindow(parent), m_pBrowser(new CMiniBrowser(this)), m_favorites(favoritesPath)
+    : CMiniBrowserChildFrame(new CMiniBrowser, parent, favoritesPath)
+{
+}
+
+CMiniBrowserChildFrame::CMiniBrowserChildFrame(CMiniBrowser *browser, QWidget *parent, const QString &favoritesPath)
+    : QMainWindow(parent), m_pBrowser(browser), m_favorites(favoritesPath)
 {
     setWindowTitle(QString::fromLatin1(kWindowTitle));
     setCentralWidget(m_pBrowser);

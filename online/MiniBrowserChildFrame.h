@@ -20,6 +20,10 @@ class CMiniBrowserChildFrame : public QMainWindow {
 public:
     // The favourites file defaults to the user's one.
     explicit CMiniBrowserChildFrame(QWidget *parent = nullptr, const QString &favoritesPath = CFavorites::DefaultPath());
+    // The frame around a browser view of a kind of its own (a page view);
+    // the frame takes the view over.
+    CMiniBrowserChildFrame(CMiniBrowser *browser, QWidget *parent,
+                           const QString &favoritesPath = CFavorites::DefaultPath());
 
     CMiniBrowser *GetBrowser() const { return m_pBrowser; }
     QComboBox *GetAddressBar() const { return m_pAddress; }

@@ -109,6 +109,9 @@ DiscDropOutcome DropDiscsOnNode(CQuillDatabase &db, IUserMessages &ui, uint32_t 
             return outcome;
     }
     for (long dvdid : dvdids) {
+        // Each disc changes completely or not at all: a category move that
+        // fails after removing the old categories must not leave none.
+        CDbTransaction transaction(db);
         bool ok = false;
         if (flags == nodeMyCollection) {
             ok = MarkOwnedPlain(db, dvdid, -1);
@@ -151,7 +154,7 @@ DiscDropOutcome DropDiscsOnNode(CQuillDatabase &db, IUserMessages &ui, uint32_t 
             }
             ok = db.SetLoanByNames(dvdid, nodeText, db.GetCurrentPersonName());
         }
-        if (ok)
+        if (ok && transaction.Commit())
             ++outcome.changed;
     }
     return outcome;
@@ -178,6 +181,8 @@ bool DropListItemsOnDisc(CQuillDatabase &db, ListKind kind, const std::vector<lo
 {
     if (!AcceptsListDrop(kind) || ids.empty())
         return false;
+    // The drop is one change: a failure half-way leaves the movie as it was.
+    CDbTransaction transaction(db);
     bool ok = true;
     switch (kind) {
     case kindCategory:
@@ -202,7 +207,7 @@ bool DropListItemsOnDisc(CQuillDatabase &db, ListKind kind, const std::vector<lo
     default:
         return false;
     }
-    return ok;
+    return ok && transaction.Commit();
 }
 
 std::string EncodeIdBlock(const std::vector<long> &ids)

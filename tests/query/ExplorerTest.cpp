@@ -7,6 +7,7 @@
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
+#include "../db/StatementFault.h"
 #include "db/QuillDatabase.h"
 #include "query/DVDMovieSet.h"
 #include "query/DropActions.h"
@@ -289,6 +290,24 @@ TEST_F(Explorer, DiscDropsChangeTheDiscs)
     EXPECT_EQ(NodeDiscs(nodeAll | nodePersonCollection, "Cy"), (std::vector<long>{3}));
     // A drop on a node that takes nothing changes nothing.
     EXPECT_EQ(DropDiscsOnNode(db, ui, nodeAll | nodeActor, "Someone", {3}, false, kToday).changed, 0);
+}
+
+TEST_F(Explorer, FailedDropsLeaveTheMovieAsItWas)
+{
+    // The new category cannot be linked: the move must not have removed
+    // the old one, and a category drop of several names is all or nothing.
+    const long drama = db.LookupListItem(kindCategory, "Drama", true);
+    const long comedy = db.LookupListItem(kindCategory, "Comedy", true);
+    {
+        CStatementFault fault(db, "INSERT");
+        EXPECT_EQ(DropDiscsOnNode(db, ui, nodeAll | nodeCategory, "Drama", {1}, false, kToday).changed, 0);
+        EXPECT_FALSE(DropListItemsOnDisc(db, kindCategory, {drama, comedy}, 1, 1, true));
+        EXPECT_GT(fault.failures, 0);
+    }
+    EXPECT_EQ(db.QueryValue("SELECT group_concat(categoryname) FROM moviecategory JOIN category USING (categoryid) "
+                            "WHERE movieid = 1")
+                  .AsText(),
+              "Horror");
 }
 
 TEST_F(Explorer, IdBlocksRoundTripAndShortOnesAreRefused)

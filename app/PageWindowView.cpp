@@ -1,0 +1,94 @@
+#include "app/PageWindowView.h"
+
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+#include "app/BrowserWindowView.h"
+#include "app/ChildFrame.h"
+#include "app/ItemPropertiesDialog.h"
+#include "app/PageSettings.h"
+#include "app/QuillApp.h"
+#include "app/QuillDoc.h"
+#include "online/MiniBrowserChildFrame.h"
+#include "online/PagePrinting.h"
+#include "online/SearchBrowser.h"
+#include "query/DVDMovieQuery.h"
+#include "views/DVDHtmlView.h"
+
+CPageWindowView::CPageWindowView(CQuillDoc *doc, QWidget *parent)
+    : CQuillView(doc, parent), m_pPage(new CDVDHtmlView(doc->GetDatabase(), CurrentPageViewSettings()))
+{
+    m_pFrame = new CMiniBrowserChildFrame(m_pPage, this);
+    // A main window is a top-level window of its own unless told otherwise.
+    m_pFrame->setWindowFlags(Qt::Widget);
+    m_pFrame->menuBar()->addMenu(m_pPage->GetPageMenu());
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pFrame);
+    setWindowTitle(m_pFrame->windowTitle());
+    connect(m_pFrame, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
+
+    connect(m_pPage, &CDVDHtmlView::collectionChanged, this,
+            [this] { GetDocument()->UpdateAllViews(this, hintDataChanged); });
+    connect(m_pPage, &CDVDHtmlView::findAtRequested, this, [this](const QString &vendor, const QString &title) {
+        if (CBrowserWindowView *browser = CBrowserWindowView::Open(GetDocument()))
+            SearchForMovieIn(browser->Browser(), vendor, title);
+    });
+    connect(m_pPage, &CDVDHtmlView::propertiesRequested, this,
+            [this](quill::PropertiesTarget kind, long dvdid, long movieid, ListKind listKind, long itemid) {
+                OnPropertiesRequested(static_cast<int>(kind), dvdid, movieid, listKind, itemid);
+            });
+}
+
+void CPageWindowView::OnPropertiesRequested(int kind, long, long, int listKind, long itemid)
+{
+    if (static_cast<quill::PropertiesTarget>(kind) != quill::PropertiesTarget::listItem)
+        return;
+    if (CItemPropertiesDialog::Run(this, GetDocument()->GetDatabase(), static_cast<ListKind>(listKind), itemid))
+        GetDocument()->UpdateAllViews(nullptr, hintDataChanged);
+}
+
+void CPageWindowView::OnUpdate(CQuillView *sender, int hint)
+{
+    if (sender == this)
+        return;
+    if (hint == hintFonts)
+        hint = hintDataChanged;
+    m_pPage->SetSettings(CurrentPageViewSettings());
+    m_pPage->OnUpdate(hint);
+}
+
+void CPageWindowView::OnFilePrint()
+{
+    PrintWebPage(m_pPage, windowTitle(), this);
+}
+
+CPageWindowView *CPageWindowView::Open(CQuillDoc *doc)
+{
+    CChildFrame *frame = QuillApp()->OpenWindowOfKind(templPage, doc);
+    return frame ? qobject_cast<CPageWindowView *>(frame->GetActiveView()) : nullptr;
+}
+
+CPageWindowView *CPageWindowView::OpenAddress(CQuillDoc *doc, const QString &address)
+{
+    CPageWindowView *view = Open(doc);
+    if (view)
+        view->PageView()->ShowAddress(address);
+    return view;
+}
+
+CPageWindowView *CPageWindowView::OpenDisc(CQuillDoc *doc, long movieid, long dvdid)
+{
+    CPageWindowView *view = Open(doc);
+    if (view)
+        view->PageView()->ShowDisc(movieid, dvdid);
+    return view;
+}
+
+CPageWindowView *CPageWindowView::OpenReport(CQuillDoc *doc, std::unique_ptr<CDVDMovieQuery> query)
+{
+    CPageWindowView *view = Open(doc);
+    if (view)
+        view->PageView()->ShowQuery(std::move(query));
+    return view;
+}

@@ -1,0 +1,11 @@
+// Printing a web page: the print dialog, or on a machine without a printer a
+// PDF file the user names. Printing runs in the background; the printer
+// lives until the view reports the print finished.
+#pragma once
+
+#include <QString>
+
+class QWebEngineView;
+class QWidget;
+
+void PrintWebPage(QWebEngineView *view, const QString &documentName, QWidget *parent);

@@ -1,0 +1,164 @@
+// The page and web browser windows of the program: opened through their
+// window kinds, rebuilt by the document's hints, and opened by the frame's
+// search bar and upcoming-release commands. Outside addresses point at a
+// closed port on 127.0.0.1.
+#include <QComboBox>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+#include "SampleDiscs.h"
+#include "ScriptedMessages.h"
+#include "app/BrowserWindowView.h"
+#include "app/ChildFrame.h"
+#include "app/MainFrame.h"
+#include "app/PageWindowView.h"
+#include "app/QtStrings.h"
+#include "app/QuillApp.h"
+#include "app/QuillDoc.h"
+#include "db/QuillDatabase.h"
+#include "filter/SiteSettings.h"
+#include "online/MiniBrowserChildFrame.h"
+#include "views/DVDHtmlView.h"
+
+class PageWindowsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    CScriptedMessages m_ui;
+    std::unique_ptr<CQuillApp> m_app;
+    CQuillDoc *m_pDoc = nullptr;
+    long m_nDisc = -1;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QDir(m_dir.path()).mkdir(QStringLiteral("run"));
+        QFile::setPermissions(m_dir.filePath(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", m_dir.filePath(QStringLiteral("run")).toUtf8());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("config")));
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"),
+                        QStringLiteral("DVD Quill"));
+        store.setValue(QStringLiteral("1.0/preferences"), 0); // no tip dialog
+        store.sync();
+        for (std::string *host : {&GetSiteSettings().m_strDVDFileHost, &GetSiteSettings().m_strLaserviewsHost,
+                                  &GetSiteSettings().m_strIMDbHost})
+            *host = "127.0.0.1:9";
+
+        const QString path = m_dir.filePath(QStringLiteral("pages.dvd"));
+        {
+            CScriptedMessages quiet;
+            QVERIFY(CQuillDatabase::CreateCollection(ToStdString(path), quiet));
+            CQuillDatabase db;
+            QVERIFY(db.OpenCollectionFile(ToStdString(path), CDbConnection::openShared));
+            QVERIFY(db.ApplyCollectionSettings());
+            m_nDisc = AddSampleDisc(db, {"Heat", "1995", "Warner", "A heist.", 170, {"Al Pacino"}});
+            QVERIFY(m_nDisc > 0);
+        }
+        CQuillApp::Options options;
+        options.settleCurrentPerson = [](CQuillDoc &) { return -1L; };
+        options.messages = &m_ui;
+        options.showMainWindow = false;
+        options.programDirectory = QStringLiteral(QUILL_SOURCE_DIR "/res");
+        m_app = std::make_unique<CQuillApp>(options);
+        QVERIFY(m_app->InitInstance({QStringLiteral("quill"), path}));
+        m_pDoc = m_app->FindDocument(path);
+        QVERIFY(m_pDoc);
+    }
+
+    void cleanupTestCase() { m_app.reset(); }
+
+    void discPageFollowsTheCollection()
+    {
+        CPageWindowView *view = CPageWindowView::OpenDisc(m_pDoc, -1, m_nDisc);
+        QVERIFY(view);
+        CDVDHtmlView *page = view->PageView();
+        QTRY_VERIFY_WITH_TIMEOUT(page->GetShownHtml().contains(QStringLiteral("Heat")), 20000);
+        QCOMPARE(page->GetDiscId(), m_nDisc);
+        // The browser frame sits inside the window, not beside it.
+        QVERIFY(!view->BrowserFrame()->isWindow());
+        QCOMPARE(m_app->MainFrame()->ActiveChildFrame()->GetTemplateKind(), templPage);
+
+        // Another window changed the title: the page is built again.
+        QVERIFY(m_pDoc->GetDatabase().Execute("UPDATE movie SET title = 'Heat (Director''s Cut)'"));
+        m_pDoc->UpdateAllViews(nullptr, hintDataChanged);
+        QTRY_VERIFY_WITH_TIMEOUT(page->GetShownHtml().contains(QStringLiteral("Director&#39;s Cut")) ||
+                                     page->GetShownHtml().contains(QStringLiteral("Director's Cut")),
+                                 20000);
+        m_app->MainFrame()->UpdateCommands();
+        QVERIFY(m_app->MainFrame()->FindAction(QStringLiteral("File/Print..."))->isEnabled());
+    }
+
+    void frameCommandsOpenBrowserWindows()
+    {
+        CMainFrame *frame = m_app->MainFrame();
+        QMdiArea *area = frame->MdiArea();
+        const qsizetype before = area->subWindowList().size();
+        frame->UpdateCommands();
+        QAction *newBrowser = frame->FindAction(QStringLiteral("Window/New Web Browser"));
+        QVERIFY(newBrowser && newBrowser->isEnabled());
+        QVERIFY(!frame->PendingEntries().contains(QStringLiteral("Window/New Web Browser")));
+        newBrowser->trigger();
+        QCOMPARE(area->subWindowList().size(), before + 1);
+        QCOMPARE(frame->ActiveChildFrame()->GetTemplateKind(), templWebBrowser);
+        QCOMPARE(frame->ActiveChildFrame()->windowTitle(), QStringLiteral("Quill Browser"));
+
+        // "This week" goes to the disc database's search of a Tuesday.
+        QAction *thisWeek = frame->FindAction(QStringLiteral("Upcoming/dvdfile.com/This week"));
+        QVERIFY(thisWeek && thisWeek->isEnabled());
+        thisWeek->trigger();
+        auto *browser = qobject_cast<CBrowserWindowView *>(frame->ActiveChildFrame()->GetActiveView());
+        QVERIFY(browser);
+        QTRY_VERIFY_WITH_TIMEOUT(browser->BrowserFrame()->GetAddressBar()->currentText().startsWith(
+                                     QStringLiteral("http://127.0.0.1:9/clients/dvdfile/disc/action.lasso?")),
+                                 20000);
+
+        // The search bar's Go opens a browser on the chosen site's search.
+        QToolBar *searchBar = frame->findChild<QToolBar *>(QStringLiteral("SearchBar"));
+        QVERIFY(searchBar);
+        QList<QComboBox *> boxes = searchBar->findChildren<QComboBox *>();
+        QComboBox *searchText = nullptr;
+        QComboBox *siteList = nullptr;
+        for (QComboBox *box : boxes) {
+            if (box->isEditable() && !searchText)
+                searchText = box;
+            else if (!box->isEditable() && !siteList)
+                siteList = box;
+        }
+        QVERIFY(searchText && siteList);
+        const int laserview = siteList->findText(QStringLiteral("Laserview"));
+        QVERIFY(laserview >= 0);
+        siteList->setCurrentIndex(laserview);
+        searchText->setEditText(QStringLiteral("Heat"));
+        QPushButton *go = nullptr;
+        for (QPushButton *button : searchBar->findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("&Go"))
+                go = button;
+        QVERIFY(go && go->isEnabled());
+        const qsizetype windows = area->subWindowList().size();
+        go->click();
+        QCOMPARE(area->subWindowList().size(), windows + 1);
+        browser = qobject_cast<CBrowserWindowView *>(frame->ActiveChildFrame()->GetActiveView());
+        QVERIFY(browser);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            browser->BrowserFrame()->GetAddressBar()->currentText().startsWith(QStringLiteral("http://127.0.0.1:9/")),
+            20000);
+        QVERIFY(browser->BrowserFrame()->GetAddressBar()->currentText().contains(QStringLiteral("Heat")));
+        QCOMPARE(searchText->itemText(0), QStringLiteral("Heat"));
+        QVERIFY(m_ui.Messages().empty());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication app(argc, argv);
+    PageWindowsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "PageWindowsTest.moc"
