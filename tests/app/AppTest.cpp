@@ -347,9 +347,9 @@ private slots:
         QVERIFY(m_app->OpenDocumentFile(MakeCollection(QStringLiteral("cmds.dvd"))));
         frame->UpdateCommands();
         QVERIFY(newExplorer->isEnabled());
-        // List editors come later: present, disabled.
-        QVERIFY(!actors->isEnabled());
-        QVERIFY(frame->PendingEntries().contains(QStringLiteral("Lists/Actors...")));
+        // The list editors open on the active collection.
+        QVERIFY(actors->isEnabled());
+        QVERIFY(!frame->PendingEntries().contains(QStringLiteral("Lists/Actors...")));
         QVERIFY(!frame->FindAction(QStringLiteral("Help/Login..."))->isEnabled());
         newExplorer->trigger();
         QCOMPARE(frame->MdiArea()->subWindowList().size(), 2);
