@@ -25,9 +25,9 @@ CListTreeView::CListTreeView(CQuillDatabase &db, IUserMessages &ui, ListKind kin
     setColumnCount(1);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    setDragDropMode(QAbstractItemView::DragDrop);
     setDragEnabled(CanDragListNames(kind));
     setAcceptDrops(IsListDropTarget(kind));
-    setDragDropMode(QAbstractItemView::DragDrop);
     setDropIndicatorShown(false);
     connect(this, &QTreeWidget::itemChanged, this, &CListTreeView::OnItemChanged);
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { OnDoubleClick(item); });

@@ -38,6 +38,7 @@ CPickListDialog::CPickListDialog(CQuillDatabase &db, ListKind kind, bool multipl
     auto *layout = new QGridLayout(this);
     auto *label = new QLabel(QStringLiteral("&Name contains:"), this);
     label->setBuddy(m_pText);
+    // The typed text applies on "Match", so that names chosen before stay.
     auto *match = new QPushButton(QStringLiteral("&Match"), this);
     match->setAutoDefault(false);
     layout->addWidget(label, 0, 0);
@@ -48,9 +49,6 @@ CPickListDialog::CPickListDialog(CQuillDatabase &db, ListKind kind, bool multipl
     layout->addWidget(buttons, 2, 0, 1, 3);
     m_pNames->setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 
-    connect(m_pText, &QLineEdit::textChanged, this, [this](const QString &text) {
-        ShowNames(ToQStringList(quill::ReadListNamesContaining(m_db, m_kind, ToStdString(text))), {});
-    });
     connect(match, &QPushButton::clicked, this, &CPickListDialog::OnMatch);
     connect(m_pNames, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -1,6 +1,6 @@
-// The name picker: the names of one list containing the typed text, to
-// choose one or several from. "Match" keeps the chosen names and adds the
-// names found for the text.
+// The name picker: the names of one list, to choose one or several from.
+// "Match" keeps the chosen names and adds the names containing the typed
+// text.
 #pragma once
 
 #include <QDialog>

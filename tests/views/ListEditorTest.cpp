@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QListWidget>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -28,6 +30,7 @@
 #include "views/FindMovieDialog.h"
 #include "views/FindMovieResultView.h"
 #include "views/ListTreeView.h"
+#include "views/PickListDialog.h"
 
 class ListEditorTest : public QObject {
     Q_OBJECT
@@ -200,6 +203,40 @@ private slots:
         QVERIFY(m_ui.Questions().empty());
     }
 
+    void draggingShowsWhatADropWouldDo()
+    {
+        CListTreeView *tree = OpenEditor(kindCategory);
+        std::unique_ptr<QMimeData> data(Discs({m_heat}));
+        auto dragOver = [&](QTreeWidgetItem *item, Qt::KeyboardModifiers keys) {
+            const QPoint at = item ? tree->visualItemRect(item).center() : QPoint(5, tree->viewport()->height() - 5);
+            // A move reaches the widget that took the drag's entry.
+            QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, keys);
+            QCoreApplication::sendEvent(tree->viewport(), &enter);
+            QDragMoveEvent event(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, keys);
+            QCoreApplication::sendEvent(tree->viewport(), &event);
+            return std::pair{event.isAccepted() ? event.dropAction() : Qt::IgnoreAction,
+                             m_app->MainFrame()->statusBar()->currentMessage()};
+        };
+        QCOMPARE(dragOver(tree->FindName("Thriller"), Qt::NoModifier),
+                 std::pair(Qt::CopyAction, QStringLiteral("Add dragged movie to category")));
+        QCOMPARE(dragOver(tree->FindName("Thriller"), Qt::ControlModifier),
+                 std::pair(Qt::MoveAction, QStringLiteral("Replace category of the dragged movie")));
+        QCOMPARE(dragOver(tree->Root(), Qt::NoModifier), std::pair(Qt::IgnoreAction, QString()));
+
+        // Names of the same list offer a merge; people are never merged.
+        std::unique_ptr<QMimeData> names(tree->DragData({tree->FindName("Crime")}));
+        data.reset(names.release());
+        QCOMPARE(dragOver(tree->FindName("Action"), Qt::NoModifier),
+                 std::pair(Qt::MoveAction, QStringLiteral("Merge the categories")));
+        CListTreeView *people = OpenEditor(kindPerson);
+        tree = people;
+        data.reset(people->DragData({people->FindName("Me")}));
+        QVERIFY(data);
+        QCOMPARE(dragOver(people->FindName("Me"), Qt::NoModifier), std::pair(Qt::IgnoreAction, QString()));
+        // Priorities stay where they are.
+        QVERIFY(!OpenEditor(kindPriority)->dragEnabled());
+    }
+
     void insertPicksAFreeNameAndRenameKeepsRefusedNames()
     {
         CListTreeView *tree = OpenEditor(kindActor);
@@ -232,6 +269,28 @@ private slots:
         QCOMPARE(ResultViews().last()->windowTitle(), QStringLiteral("Search Results - No matches"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!alive); // the search dialog closes itself
+    }
+
+    void pickerMatchKeepsTheChosenNames()
+    {
+        CPickListDialog picker(Db(), kindActor, true);
+        QCOMPARE(picker.windowTitle(), QStringLiteral("Select Actor"));
+        auto names = [&] {
+            QStringList list;
+            for (int i = 0; i < picker.NameList()->count(); ++i)
+                list << picker.NameList()->item(i)->text();
+            return list;
+        };
+        QCOMPARE(names(), (QStringList{"Al Pacino", "Robert De Niro"}));
+        picker.NameList()->item(1)->setSelected(true);
+        picker.TextEdit()->setText(QStringLiteral("PAC"));
+        picker.OnMatch();
+        QCOMPARE(names(), (QStringList{"Robert De Niro", "Al Pacino"}));
+        QCOMPARE(picker.Chosen(), QStringList{"Robert De Niro"});
+        picker.NameList()->clearSelection();
+        picker.TextEdit()->setText(QStringLiteral("'"));
+        picker.OnMatch();
+        QVERIFY(names().isEmpty()); // a quote is only a quote
     }
 
     void filterHandsTheQueryBackAndCountsShownPagesOnly()
