@@ -21,9 +21,16 @@ CListEditorWindowView::CListEditorWindowView(CQuillDoc *doc, QWidget *parent)
 
 CChildFrame *CListEditorWindowView::Open(CQuillApp &app, CQuillDoc *doc, ListKind kind)
 {
-    CChildFrame *frame = app.OpenWindowOfKind(templListEditor, doc);
-    if (auto *view = frame ? qobject_cast<CListEditorWindowView *>(frame->GetActiveView()) : nullptr)
+    // The kind is set before the frame's initial update, so the window
+    // lists its names once.
+    CChildFrame *frame = doc ? app.Template(templListEditor).CreateNewFrame(doc, app.MainFrame()->MdiArea()) : nullptr;
+    if (!frame) {
+        app.Messages().ShowMessage(CQuillApp::kCommandFailed);
+        return nullptr;
+    }
+    if (auto *view = qobject_cast<CListEditorWindowView *>(frame->GetActiveView()))
         view->SetListKind(kind);
+    CDocTemplate::InitialUpdateFrame(frame);
     return frame;
 }
 
