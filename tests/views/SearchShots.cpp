@@ -51,6 +51,7 @@ void Settle() { QTest::qWait(300); }
 
 int main(int argc, char **argv)
 {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication qapp(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QTemporaryDir dir;
