@@ -1,6 +1,8 @@
 // The list editors and the search dialog inside the running program
 // (offscreen): merging, deleting, drops, inserting, renaming, and searches
 // that open result windows.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -269,6 +271,26 @@ private slots:
         QCOMPARE(ResultViews().last()->windowTitle(), QStringLiteral("Search Results - No matches"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!alive); // the search dialog closes itself
+    }
+
+    void searchPagesTabInReadingOrder()
+    {
+        CFindMovieDialog dialog(m_doc, false, QString::fromLatin1(CFindMovieDialog::kTitle));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *title = dialog.findChild<QLineEdit *>(QStringLiteral("title"));
+        auto *categories = dialog.findChild<QComboBox *>(QStringLiteral("categories"));
+        title->setFocus();
+        QStringList order;
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *w = QApplication::focusWidget();
+            if (auto *button = qobject_cast<QAbstractButton *>(w))
+                order << button->text();
+            else
+                order << (w == categories || w == categories->lineEdit() ? QStringLiteral("categories") : w->objectName());
+        }
+        QCOMPARE(order, (QStringList{"...", "Exact", "categories", "Add", "Find", "Delete"}));
     }
 
     void pickerMatchKeepsTheChosenNames()
