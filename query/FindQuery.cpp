@@ -47,8 +47,7 @@ long WholeMinutes(const std::string &text)
     return static_cast<long>(std::min(minutes, largest));
 }
 
-void AddNames(CDVDMovieQuery &query, void (CDVDMovieQuery::*match)(const QueryValue &, bool),
-              const FindNameList &list)
+void AddNames(CDVDMovieQuery &query, void (CDVDMovieQuery::*match)(const QueryValue &, bool), const FindNameList &list)
 {
     for (const std::string &name : list.Names())
         (query.*match)(name, list.exact);
@@ -61,8 +60,7 @@ void AddName(CDVDMovieQuery &query, void (CDVDMovieQuery::*match)(const QueryVal
 }
 
 // A choice from a list (studio, edition, language): always an exact name.
-void AddChosen(CDVDMovieQuery &query, void (CDVDMovieQuery::*match)(const QueryValue &, bool),
-               const std::string &name)
+void AddChosen(CDVDMovieQuery &query, void (CDVDMovieQuery::*match)(const QueryValue &, bool), const std::string &name)
 {
     if (!name.empty())
         (query.*match)(name, true);
@@ -73,8 +71,8 @@ void AddChosen(CDVDMovieQuery &query, void (CDVDMovieQuery::*match)(const QueryV
 std::vector<std::string> ReadAspectRatios(CQuillDatabase &db)
 {
     std::vector<std::string> ratios;
-    std::unique_ptr<CDbStatement> stmt = db.Prepare(
-        "SELECT DISTINCT aspectratio FROM dvd WHERE aspectratio IS NOT NULL AND aspectratio <> '' ORDER BY aspectratio");
+    std::unique_ptr<CDbStatement> stmt = db.Prepare("SELECT DISTINCT aspectratio FROM dvd WHERE aspectratio IS NOT "
+                                                    "NULL AND aspectratio <> '' ORDER BY aspectratio");
     while (stmt && stmt->Step())
         ratios.push_back(stmt->GetText(0));
     return ratios;

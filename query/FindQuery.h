@@ -129,8 +129,7 @@ std::string SearchResultsTitle(long count);
 std::string PickListTitle(ListKind kind);
 // "Match": the selected names stay, then the names found for the typed text
 // follow, each name once.
-std::vector<std::string> MatchPickList(const std::vector<std::string> &selected,
-                                       const std::vector<std::string> &found);
+std::vector<std::string> MatchPickList(const std::vector<std::string> &selected, const std::vector<std::string> &found);
 // Names chosen with "Find" join a list's entries, each name once.
 void AddChosenNames(std::vector<std::string> &entries, const std::vector<std::string> &chosen);
 

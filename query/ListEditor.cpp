@@ -98,7 +98,8 @@ std::string ListEditorTitle(ListKind kind)
 
 namespace {
 // An unreadable list shows no names.
-template <typename Open> std::vector<std::string> ReadNames(CQuillDatabase &db, Open open)
+template <typename Open>
+std::vector<std::string> ReadNames(CQuillDatabase &db, Open open)
 {
     std::vector<std::string> names;
     try {
@@ -204,10 +205,7 @@ ListDeleteResult DeleteListName(CQuillDatabase &db, IUserMessages &ui, ListKind 
     return ok ? ListDeleteResult::deleted : ListDeleteResult::failed;
 }
 
-bool HasListNameProperties(ListKind kind)
-{
-    return kind != kindMovie;
-}
+bool HasListNameProperties(ListKind kind) { return kind != kindMovie; }
 
 bool MatchListName(ListKind kind, const std::string &name, CDVDMovieQuery &query)
 {
@@ -234,10 +232,7 @@ bool MatchListName(ListKind kind, const std::string &name, CDVDMovieQuery &query
     return true;
 }
 
-bool CanDragListNames(ListKind kind)
-{
-    return kind != kindPriority;
-}
+bool CanDragListNames(ListKind kind) { return kind != kindPriority; }
 
 std::vector<long> DragIdsForNames(CQuillDatabase &db, ListKind kind, const std::vector<std::string> &names)
 {

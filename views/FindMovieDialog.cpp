@@ -128,7 +128,9 @@ struct NameRow {
 class NameListBox : public QGroupBox {
 public:
     NameListBox(const QString &caption, CQuillDatabase &db, ListKind kind, QWidget *parent, const QString &name)
-        : QGroupBox(caption, parent), m_pCombo(new QComboBox(this)), m_pAll(new QRadioButton(QStringLiteral("All of"), this)),
+        : QGroupBox(caption, parent),
+          m_pCombo(new QComboBox(this)),
+          m_pAll(new QRadioButton(QStringLiteral("All of"), this)),
           m_pExact(ExactBox(this))
     {
         m_pCombo->setObjectName(name);
@@ -329,8 +331,8 @@ public:
                                                QStringLiteral("producer"));
         m_writer = std::make_unique<NameRow>(grid, 1, QStringLiteral("&Written by:"), db, kindWriter, this,
                                              QStringLiteral("writer"));
-        m_cinematographer = std::make_unique<NameRow>(grid, 2, QStringLiteral("&Cinematogr.:"), db,
-                                                      kindCinematographer, this, QStringLiteral("cinematographer"));
+        m_cinematographer = std::make_unique<NameRow>(grid, 2, QStringLiteral("&Cinematogr.:"), db, kindCinematographer,
+                                                      this, QStringLiteral("cinematographer"));
         m_composer = std::make_unique<NameRow>(grid, 3, QStringLiteral("&Music by:"), db, kindComposer, this,
                                                QStringLiteral("composer"));
         grid->setRowStretch(4, 1);
@@ -366,8 +368,10 @@ public:
         m_video->setObjectName(QStringLiteral("videoFormat"));
         m_video->addItems({QString(), "NTSC", "PAL"});
         int row = 0;
-        for (auto [caption, combo] : {std::pair{"Release &Studio:", m_releaseStudio}, {"&Edition:", m_edition},
-                                      {"Aspect &Ratio:", m_aspect}, {"Region &Coding:", m_region},
+        for (auto [caption, combo] : {std::pair{"Release &Studio:", m_releaseStudio},
+                                      {"&Edition:", m_edition},
+                                      {"Aspect &Ratio:", m_aspect},
+                                      {"Region &Coding:", m_region},
                                       {"&Video Format:", m_video}}) {
             auto *label = new QLabel(QString::fromLatin1(caption), this);
             label->setBuddy(combo);

@@ -1,7 +1,7 @@
 #include "views/ListTreeView.h"
 
-#include <QDragMoveEvent>
 #include <QDrag>
+#include <QDragMoveEvent>
 #include <QHeaderView>
 #include <QMimeData>
 
@@ -34,10 +34,7 @@ CListTreeView::CListTreeView(CQuillDatabase &db, IUserMessages &ui, ListKind kin
     OnRefresh();
 }
 
-QString CListTreeView::MimeType(ListKind kind)
-{
-    return QuillApp()->ListMimeType(kind);
-}
+QString CListTreeView::MimeType(ListKind kind) { return QuillApp()->ListMimeType(kind); }
 
 QTreeWidgetItem *CListTreeView::FindName(const QString &name) const
 {

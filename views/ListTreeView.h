@@ -35,7 +35,7 @@ public:
 
     // Where the window hands its results and notices.
     std::function<void(const CDVDMovieQuery &)> onOpenResults;
-    std::function<void()> onDataChanged;                // the collection changed (hint 102)
+    std::function<void()> onDataChanged;               // the collection changed (hint 102)
     std::function<void(const QString &)> onStatusText; // status bar message while dragging
 
 public slots:

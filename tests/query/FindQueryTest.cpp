@@ -53,8 +53,8 @@ protected:
             disc.borrower = r.borrower;
             const long dvdid = AddSampleDisc(*s_db, disc);
             ASSERT_NE(dvdid, -1);
-            ASSERT_TRUE(s_db->Execute("UPDATE movie SET rating = " + std::to_string(r.rating) +
-                                      " WHERE title = '" + r.title + "'"));
+            ASSERT_TRUE(s_db->Execute("UPDATE movie SET rating = " + std::to_string(r.rating) + " WHERE title = '" +
+                                      r.title + "'"));
             ASSERT_TRUE(s_db->Execute("UPDATE dvd SET regioncode = " + std::to_string(r.region) +
                                       " WHERE dvdid = " + std::to_string(dvdid)));
         }

@@ -66,9 +66,10 @@ protected:
     }
     std::string ReleaseStudio(long dvdid)
     {
-        return db.QueryValue("SELECT studioname FROM studio s, dvd d WHERE s.studioid = d.releasestudioid AND "
-                             "d.dvdid = ?",
-                             {dvdid})
+        return db
+            .QueryValue("SELECT studioname FROM studio s, dvd d WHERE s.studioid = d.releasestudioid AND "
+                        "d.dvdid = ?",
+                        {dvdid})
             .AsText();
     }
     std::set<std::string> Titles(const CDVDMovieQuery &query)
@@ -254,8 +255,7 @@ TEST_F(ListEditor, NamesDroppedOnAMovie)
     // A second disc of the movie gets the release studio too.
     const long second = db.AddDiscFromTexts({});
     ASSERT_TRUE(db.LinkDiscToMovie(second, heatMovie));
-    DropOnListName(db, ui, kindMovie, "Heat", kindStudio, {db.LookupListItem(kindStudio, "MGM", true)}, false,
-                   false);
+    DropOnListName(db, ui, kindMovie, "Heat", kindStudio, {db.LookupListItem(kindStudio, "MGM", true)}, false, false);
     EXPECT_EQ(ReleaseStudio(heat), "MGM");
     EXPECT_EQ(ReleaseStudio(second), "MGM");
     // Discs dropped on the movie list change nothing.

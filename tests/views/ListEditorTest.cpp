@@ -6,12 +6,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QListWidget>
 #include <QMimeData>
-#include <QStatusBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -288,7 +288,8 @@ private slots:
             if (auto *button = qobject_cast<QAbstractButton *>(w))
                 order << button->text();
             else
-                order << (w == categories || w == categories->lineEdit() ? QStringLiteral("categories") : w->objectName());
+                order << (w == categories || w == categories->lineEdit() ? QStringLiteral("categories")
+                                                                         : w->objectName());
         }
         QCOMPARE(order, (QStringList{"...", "Exact", "categories", "Add", "Find", "Delete"}));
     }
