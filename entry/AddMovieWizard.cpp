@@ -139,6 +139,7 @@ void CAddMovieWizard::BuildWizard()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(wizard);
+    wizard->show();
     wizard->restart();
 }
 
