@@ -20,7 +20,11 @@ namespace {
 // sheet's decisions.
 class CWizardFlow : public QWizard {
 public:
-    explicit CWizardFlow(CAddMovieWizard &owner) : QWizard(&owner, Qt::Widget), m_owner(owner) {}
+    explicit CWizardFlow(CAddMovieWizard &owner) : QWizard(&owner), m_owner(owner)
+    {
+        // A child of the sheet, not a window of its own.
+        setWindowFlags(Qt::Widget);
+    }
     int nextId() const override { return m_owner.NextPageAfter(currentId()); }
     bool validateCurrentPage() override
     {
@@ -109,7 +113,7 @@ void CAddMovieWizard::Start()
             BuildWizard();
         else
             BuildSheet();
-        resize(700, 520);
+        resize(m_bAddMode ? 700 : 860, 540);
     }
     show();
 }

@@ -143,8 +143,11 @@ CAddMovieWizardPropPage4::CAddMovieWizardPropPage4(CAddMovieWizard &sheet)
     coverColumn->addWidget(select);
     coverColumn->addWidget(unselect);
     coverColumn->addStretch();
+    auto *fields = new QVBoxLayout;
+    fields->addLayout(grid);
+    fields->addStretch();
     auto *layout = new QHBoxLayout(this);
-    layout->addLayout(grid, 1);
+    layout->addLayout(fields, 1);
     layout->addSpacing(8);
     layout->addLayout(coverColumn);
 
@@ -278,7 +281,8 @@ CAddMovieWizardPropPage5::CAddMovieWizardPropPage5(CAddMovieWizard &sheet)
     buttons->addStretch();
     grid->addLayout(buttons, 1, 2);
     grid->addWidget(m_pTracks, 1, 3);
-    grid->setColumnStretch(3, 1);
+    for (int column : {0, 1, 3})
+        grid->setColumnStretch(column, 1);
     auto *subtitles = new QFormLayout;
     subtitles->addRow(QStringLiteral("&Subtitles:"), m_pSubtitles);
     auto *layout = new QVBoxLayout(this);

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTimer>
+#include <QLayout>
 
 #include "WizardFixture.h"
 
