@@ -61,6 +61,18 @@ int IndexOrNone(long long value, size_t count)
     return value >= 0 && value < static_cast<long long>(count) ? static_cast<int>(value) : -1;
 }
 
+// The row of the statement for the id, or null when there is none.
+std::unique_ptr<CDbStatement> RowById(CQuillDatabase &db, const char *sql, long id)
+{
+    std::unique_ptr<CDbStatement> row = db.Prepare(sql);
+    if (!row)
+        return nullptr;
+    row->BindInt(1, id);
+    return row->Step() ? std::move(row) : nullptr;
+}
+
+long IdAt(const CDbStatement &row, int col) { return row.IsNull(col) ? -1L : static_cast<long>(row.GetInt(col)); }
+
 std::vector<std::string> ReadLinks(CQuillDatabase &db, LinkKind kind, long owner)
 {
     std::vector<std::string> names;
@@ -269,20 +281,18 @@ DiscEntry NewDiscEntry()
 
 bool LoadMovieIntoEntry(CQuillDatabase &db, long movieid, DiscEntry &entry)
 {
-    std::unique_ptr<CDbStatement> movie = db.Prepare(
-        "SELECT title, year, runtime, rating, studioid, languageid, countryid, color FROM movie WHERE movieid = ?");
+    const std::unique_ptr<CDbStatement> movie = RowById(
+        db, "SELECT title, year, runtime, rating, studioid, languageid, countryid, color FROM movie WHERE movieid = ?",
+        movieid);
     if (!movie)
-        return false;
-    movie->BindInt(1, movieid);
-    if (!movie->Step())
         return false;
     entry.title = movie->GetText(0);
     entry.year = movie->GetText(1);
     entry.runtime = static_cast<int>(movie->GetInt(2));
     entry.rating = movie->IsNull(3) ? -1 : IndexOrNone(movie->GetInt(3), RatingChoices().size());
-    entry.studio = db.GetStudioName(movie->IsNull(4) ? -1 : static_cast<long>(movie->GetInt(4)));
-    entry.language = db.GetLanguageName(movie->IsNull(5) ? -1 : static_cast<long>(movie->GetInt(5)));
-    entry.country = db.GetListItemName(kindCountry, movie->IsNull(6) ? -1 : static_cast<long>(movie->GetInt(6)));
+    entry.studio = db.GetStudioName(IdAt(*movie, 4));
+    entry.language = db.GetLanguageName(IdAt(*movie, 5));
+    entry.country = db.GetListItemName(kindCountry, IdAt(*movie, 6));
     entry.color = movie->GetInt(7) != 0;
     try {
         entry.categories = ReadLinks(db, linkCategory, movieid);
@@ -304,16 +314,15 @@ namespace {
 
 bool LoadDiscRow(CQuillDatabase &db, long dvdid, DiscEntry &entry)
 {
-    std::unique_ptr<CDbStatement> disc =
-        db.Prepare("SELECT releasestudioid, editionid, studiodvdid, isbn, aspectratio, aspectratioalt, "
-                   "anamorphicallyenhanced, closedcaption, regioncode, videoformat, releaseDate, msrp, format, "
-                   "disctype, count, chapterstops, thx FROM dvd WHERE dvdid = ?");
+    const std::unique_ptr<CDbStatement> disc =
+        RowById(db,
+                "SELECT releasestudioid, editionid, studiodvdid, isbn, aspectratio, aspectratioalt, "
+                "anamorphicallyenhanced, closedcaption, regioncode, videoformat, releaseDate, msrp, format, "
+                "disctype, count, chapterstops, thx FROM dvd WHERE dvdid = ?",
+                dvdid);
     if (!disc)
         return false;
-    disc->BindInt(1, dvdid);
-    if (!disc->Step())
-        return false;
-    auto id = [&](int col) { return disc->IsNull(col) ? -1L : static_cast<long>(disc->GetInt(col)); };
+    auto id = [&](int col) { return IdAt(*disc, col); };
     entry.releaseStudio = db.GetStudioName(id(0));
     entry.edition = db.GetEditionName(id(1));
     entry.catalogNumber = disc->GetText(2);

@@ -275,11 +275,7 @@ CAddMovieWizardPropPage5::CAddMovieWizardPropPage5(CAddMovieWizard &sheet)
     grid->addWidget(new QLabel(QStringLiteral("Audio tracks:"), this), 0, 3);
     grid->addWidget(m_pLanguages, 1, 0);
     grid->addWidget(m_pFormats, 1, 1);
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(m_pAdd);
-    buttons->addWidget(m_pDelete);
-    buttons->addStretch();
-    grid->addLayout(buttons, 1, 2);
+    grid->addLayout(ListWithButtons(nullptr, {m_pAdd, m_pDelete}), 1, 2);
     grid->addWidget(m_pTracks, 1, 3);
     for (int column : {0, 1, 3})
         grid->setColumnStretch(column, 1);
@@ -356,16 +352,9 @@ CAddMovieWizardPropPage6::CAddMovieWizardPropPage6(CAddMovieWizard &sheet)
     m_pDelete->setObjectName(QStringLiteral("featureDelete"));
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("&Feature:"), m_pFeature);
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(m_pAdd);
-    buttons->addWidget(m_pDelete);
-    buttons->addStretch();
-    auto *row = new QHBoxLayout;
-    row->addWidget(m_pList, 1);
-    row->addLayout(buttons);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(row, 1);
+    layout->addLayout(ListWithButtons(m_pList, {m_pAdd, m_pDelete}), 1);
     connect(m_pFeature, &QComboBox::editTextChanged, this,
             [this](const QString &text) { m_pAdd->setEnabled(!text.trimmed().isEmpty()); });
     connect(m_pList, &QListWidget::currentRowChanged, this, [this](int row) { m_pDelete->setEnabled(row >= 0); });

@@ -3,6 +3,7 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -65,6 +66,19 @@ void SetComboText(QComboBox *combo, const QString &text)
     combo->setCurrentIndex(index);
     if (combo->isEditable())
         combo->setEditText(index >= 0 ? combo->itemText(index) : text);
+}
+
+QHBoxLayout *ListWithButtons(QWidget *list, std::initializer_list<QPushButton *> buttons)
+{
+    auto *column = new QVBoxLayout;
+    for (QPushButton *button : buttons)
+        column->addWidget(button);
+    column->addStretch();
+    auto *row = new QHBoxLayout;
+    if (list)
+        row->addWidget(list, 1);
+    row->addLayout(column);
+    return row;
 }
 
 CLinkChooser::CLinkChooser(const QString &command, QWidget *parent) : QPushButton(parent), m_command(command)

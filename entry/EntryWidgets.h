@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <initializer_list>
 #include <QPushButton>
 #include <QStringList>
 #include <QToolButton>
@@ -18,6 +19,10 @@ QStringList ColumnOf(CQuillDatabase &db, const QString &statement, const QString
 // An editable drop-down offering the names.
 QComboBox *MakeNameCombo(const QStringList &names, QWidget *parent);
 void SetComboText(QComboBox *combo, const QString &text);
+
+// A list with a column of buttons at its right.
+class QHBoxLayout;
+QHBoxLayout *ListWithButtons(QWidget *list, std::initializer_list<QPushButton *> buttons);
 
 // Shows the chosen names joined with ", "; a click opens the chooser,
 // where only offered names can be chosen.

@@ -241,16 +241,9 @@ CAddMovieWizardPropPage3::CAddMovieWizardPropPage3(CAddMovieWizard &sheet)
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("A&ctor:"), m_pActor);
     fields->addRow(QStringLiteral("Character:"), m_pCharacter);
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *button : {m_pAdd, m_pDelete, m_pUp, m_pDown})
-        buttons->addWidget(button);
-    buttons->addStretch();
-    auto *top = new QHBoxLayout;
-    top->addWidget(m_pList, 1);
-    top->addLayout(buttons);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(top, 1);
+    layout->addLayout(ListWithButtons(m_pList, {m_pAdd, m_pDelete, m_pUp, m_pDown}), 1);
 
     connect(m_pActor, &QComboBox::editTextChanged, this, &CAddMovieWizardPropPage3::UpdateButtons);
     connect(m_pList, &QTreeWidget::itemSelectionChanged, this, &CAddMovieWizardPropPage3::UpdateButtons);

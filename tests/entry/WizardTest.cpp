@@ -123,6 +123,13 @@ void EnterHeat(CAddMovieWizard &wizard, bool existingMovie = false)
     QCOMPARE(flow->currentId(), int(pageFinished));
 }
 
+// Each statement counts the rows it names.
+void ExpectCounts(CWizardCollection &c, std::initializer_list<std::pair<std::string, long long>> expected)
+{
+    for (const auto &[sql, count] : expected)
+        QVERIFY2(c.Count(sql) == count, qPrintable(QString::fromStdString(sql) + " gave " + QString::number(c.Count(sql))));
+}
+
 } // namespace
 
 class WizardTest : public QObject {
@@ -177,21 +184,23 @@ private slots:
                           "(a.actorname = 'Al Pacino' AND m.role = 'Vincent Hanna' AND m.billingorder = 0) OR "
                           "(a.actorname = 'Robert De Niro' AND m.role = 'Neil McCauley' AND m.billingorder = 1)"),
                  2LL);
-        QCOMPARE(c->Count("SELECT count(*) FROM movieactor"), 2LL);
-        QCOMPARE(c->Count("SELECT count(*) FROM moviecategory"), 1LL);
-        QCOMPARE(c->Count("SELECT count(*) FROM moviedirector"), 1LL);
-        QCOMPARE(c->Count("SELECT count(*) FROM moviecomposer"), 1LL);
-        QCOMPARE(c->Count("SELECT count(*) FROM moviesynopsis"), 1LL);
-        QCOMPARE(c->Count("SELECT count(*) FROM dvdaudio WHERE dvdid = " + dvd), 2LL);
-        QCOMPARE(c->Count("SELECT count(*) FROM dvdsubtitle WHERE dvdid = " + dvd), 2LL);
-        QCOMPARE(c->Count("SELECT count(*) FROM dvdfeature WHERE dvdid = " + dvd), 2LL);
-        QCOMPARE(c->Count("SELECT purchaseprice FROM owneddvd WHERE dvdid = " + dvd), 1250LL);
-        QCOMPARE(c->Count("SELECT msrp FROM dvd"), 2498LL);
-        QCOMPARE(c->Count("SELECT regioncode FROM dvd"), 2LL);
-        QCOMPARE(c->Count("SELECT count(*) FROM owneddvd"), 1LL);
-        QCOMPARE(c->Count("SELECT count(*) FROM dvdfolder WHERE dvdid = " + dvd), 2LL);
-        QCOMPARE(c->Count("SELECT count(*) FROM wishlistdvd"), 0LL);
-        QCOMPARE(c->Count("SELECT count(*) FROM ordereddvd"), 0LL);
+        ExpectCounts(*c, {
+            {"SELECT count(*) FROM movieactor", 2},
+            {"SELECT count(*) FROM moviecategory", 1},
+            {"SELECT count(*) FROM moviedirector", 1},
+            {"SELECT count(*) FROM moviecomposer", 1},
+            {"SELECT count(*) FROM moviesynopsis", 1},
+            {"SELECT count(*) FROM dvdaudio WHERE dvdid = " + dvd, 2},
+            {"SELECT count(*) FROM dvdsubtitle WHERE dvdid = " + dvd, 2},
+            {"SELECT count(*) FROM dvdfeature WHERE dvdid = " + dvd, 2},
+            {"SELECT purchaseprice FROM owneddvd WHERE dvdid = " + dvd, 1250},
+            {"SELECT msrp FROM dvd", 2498},
+            {"SELECT regioncode FROM dvd", 2},
+            {"SELECT count(*) FROM owneddvd", 1},
+            {"SELECT count(*) FROM dvdfolder WHERE dvdid = " + dvd, 2},
+            {"SELECT count(*) FROM wishlistdvd", 0},
+            {"SELECT count(*) FROM ordereddvd", 0},
+        });
     }
 
     void PropertiesShowEveryValueAndStoreTheEdits()
@@ -276,11 +285,13 @@ private slots:
                           "WHERE o.orderprice = 1999 AND r.storeordernumber = 'A-17' AND r.orderstatus = 1"),
                  1LL);
         // Everything else as it was.
-        QCOMPARE(c->Count("SELECT count(*) FROM dvdaudio"), 2LL);
-        QCOMPARE(c->Count("SELECT count(*) FROM dvdfeature"), 2LL);
-        QCOMPARE(c->Count("SELECT count(*) FROM dvdfolder"), 2LL);
-        QCOMPARE(c->Count("SELECT count(*) FROM moviecategory"), 1LL);
-        QCOMPARE(c->Count("SELECT msrp FROM dvd"), 2498LL);
+        ExpectCounts(*c, {
+            {"SELECT count(*) FROM dvdaudio", 2},
+            {"SELECT count(*) FROM dvdfeature", 2},
+            {"SELECT count(*) FROM dvdfolder", 2},
+            {"SELECT count(*) FROM moviecategory", 1},
+            {"SELECT msrp FROM dvd", 2498},
+        });
     }
 
     void ExistingMovieGetsASecondDisc()
@@ -292,10 +303,12 @@ private slots:
         EnterHeat(wizard, true);
         QVERIFY(wizard.DiscId() != -1 && wizard.DiscId() != first);
         QCOMPARE(Child<QListWidget>(&wizard, "report")->count(), 0);
-        QCOMPARE(c->Count("SELECT count(*) FROM movie"), 1LL);
-        QCOMPARE(c->Count("SELECT count(*) FROM dvd"), 2LL);
-        QCOMPARE(c->Count("SELECT count(DISTINCT movieid) FROM dvdmovie"), 1LL);
-        QCOMPARE(c->Count("SELECT count(*) FROM movieactor"), 2LL);
+        ExpectCounts(*c, {
+            {"SELECT count(*) FROM movie", 1},
+            {"SELECT count(*) FROM dvd", 2},
+            {"SELECT count(DISTINCT movieid) FROM dvdmovie", 1},
+            {"SELECT count(*) FROM movieactor", 2},
+        });
     }
 
     void UnknownExistingTitleKeepsTheUserOnTheFindPage()
