@@ -389,6 +389,7 @@ CAddMovieWizardPropPagePersonal::CAddMovieWizardPropPagePersonal(CAddMovieWizard
     // The lowest value stands for "no rating".
     m_pRating->setRange(-1, 100);
     m_pRating->setSpecialValueText(QStringLiteral("None"));
+    m_pRating->setMaximumWidth(100);
     m_pLocation = MakeNameCombo(ListNamesOf(Db(), kindLocation), this);
     m_pLocation->setObjectName(QStringLiteral("location"));
     m_pNotes = new QPlainTextEdit(this);

@@ -413,6 +413,25 @@ private slots:
         QCOMPARE(c->Count("SELECT purchaseprice FROM owneddvd WHERE dvdid = " + std::to_string(discs[0])), 950LL);
     }
 
+    void LinkChooserChoosesAmongItsOfferedNames()
+    {
+        CLinkChooser chooser(QStringLiteral("Edit Categories"));
+        chooser.SetOffered({QStringLiteral("Crime"), QStringLiteral("Drama")});
+        chooser.SetChosen({QStringLiteral("Drama")});
+        QTimer::singleShot(0, this, [] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Edit Categories"));
+            auto *list = Child<QListWidget>(dialog, "choices");
+            QCOMPARE(list->count(), 2);
+            QCOMPARE(list->item(1)->checkState(), Qt::Checked);
+            list->item(0)->setCheckState(Qt::Checked);
+            dialog->accept();
+        });
+        QVERIFY(chooser.Choose());
+        QCOMPARE(chooser.text(), QStringLiteral("Crime, Drama"));
+    }
+
     void EditDiscPropertiesRefusesAMissingDisc()
     {
         QVERIFY(!EditDiscProperties(c->doc.get(), 999, nullptr));
