@@ -27,6 +27,7 @@
 #include "app/QuillView.h"
 #include "app/QuillDoc.h"
 #include "db/UpcomingReleases.h"
+#include "entry/DiscPropertiesCommand.h"
 #include "views/CleanUpDialog.h"
 #include "views/FindMovieDialog.h"
 #include "views/MaintenanceCommands.h"
@@ -268,7 +269,8 @@ void CMainFrame::CreateMenus()
 
     // Tools
     QMenu *toolsMenu = bar->addMenu(QStringLiteral("&Tools"));
-    AddPending(toolsMenu, QStringLiteral("&New Movie Wizard..."));
+    AddChildCommand(toolsMenu, QStringLiteral("&New Movie Wizard..."),
+                    [this](CChildFrame *frame) { RunNewMovieWizard(frame->GetActiveDocument(), this); });
     AddPending(toolsMenu, QStringLiteral("&Add new movie..."));
     toolsMenu->addSeparator();
     AddOpenWindow(toolsMenu, QStringLiteral("E&xpert SQL"), templExpertSql);

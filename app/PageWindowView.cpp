@@ -9,6 +9,7 @@
 #include "app/PageSettings.h"
 #include "app/QuillApp.h"
 #include "app/QuillDoc.h"
+#include "entry/DiscPropertiesCommand.h"
 #include "online/MiniBrowserChildFrame.h"
 #include "online/PagePrinting.h"
 #include "online/SearchBrowser.h"
@@ -40,12 +41,20 @@ CPageWindowView::CPageWindowView(CQuillDoc *doc, QWidget *parent)
             });
 }
 
-void CPageWindowView::OnPropertiesRequested(int kind, long, long, int listKind, long itemid)
+void CPageWindowView::OnPropertiesRequested(int kind, long dvdid, long, int listKind, long itemid)
 {
-    if (static_cast<quill::PropertiesTarget>(kind) != quill::PropertiesTarget::listItem)
-        return;
-    if (CItemPropertiesDialog::Run(this, GetDocument()->GetDatabase(), static_cast<ListKind>(listKind), itemid))
-        GetDocument()->UpdateAllViews(nullptr, hintDataChanged);
+    switch (static_cast<quill::PropertiesTarget>(kind)) {
+    case quill::PropertiesTarget::discWizard:
+        // The sheet sends hint 102 itself when it stored anything.
+        EditDiscProperties(GetDocument(), static_cast<int>(dvdid), this);
+        break;
+    case quill::PropertiesTarget::listItem:
+        if (CItemPropertiesDialog::Run(this, GetDocument()->GetDatabase(), static_cast<ListKind>(listKind), itemid))
+            GetDocument()->UpdateAllViews(nullptr, hintDataChanged);
+        break;
+    case quill::PropertiesTarget::none:
+        break;
+    }
 }
 
 void CPageWindowView::OnUpdate(CQuillView *sender, int hint)

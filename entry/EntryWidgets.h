@@ -1,0 +1,64 @@
+// The small controls the wizard's pages share: the link chooser, the
+// currency and calculator buttons, and drop-downs filled from the lists.
+#pragma once
+
+#include <QComboBox>
+#include <initializer_list>
+#include <QPushButton>
+#include <QStringList>
+#include <QToolButton>
+
+#include "db/ListKinds.h"
+
+class CQuillDatabase;
+
+// The names of a list in its order; the titles of all movies for kindMovie.
+QStringList ListNamesOf(CQuillDatabase &db, ListKind kind);
+// The first column of a statement's rows (the collection's dialect).
+QStringList ColumnOf(CQuillDatabase &db, const QString &statement, const QString &column);
+// An editable drop-down offering the names.
+QComboBox *MakeNameCombo(const QStringList &names, QWidget *parent);
+void SetComboText(QComboBox *combo, const QString &text);
+
+// A list with a column of buttons at its right.
+class QHBoxLayout;
+QHBoxLayout *ListWithButtons(QWidget *list, std::initializer_list<QPushButton *> buttons);
+
+// Shows the chosen names joined with ", "; a click opens the chooser,
+// where only offered names can be chosen.
+class CLinkChooser : public QPushButton {
+    Q_OBJECT
+public:
+    CLinkChooser(const QString &command, QWidget *parent = nullptr);
+    void SetOffered(const QStringList &names) { m_offered = names; }
+    void SetChosen(const QStringList &names);
+    const QStringList &Chosen() const { return m_chosen; }
+    const QString &Command() const { return m_command; }
+    // Opens the chooser dialog; true when the user confirmed it.
+    bool Choose();
+
+signals:
+    void chosenChanged();
+
+private:
+    QString m_command;
+    QStringList m_offered, m_chosen;
+};
+
+// "$": the currency menu. Amounts are plain numbers, so only the first
+// entry is offered.
+class CCurrencyButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit CCurrencyButton(QWidget *parent = nullptr);
+};
+
+// "Calc": starts the calculator program of the settings (group "1.0", key
+// "calculator"), else the first known calculator found on the machine;
+// disabled when there is none.
+class CCalcButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit CCalcButton(QWidget *parent = nullptr);
+    static QString CalculatorProgram();
+};

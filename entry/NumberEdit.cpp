@@ -1,0 +1,29 @@
+#include "entry/NumberEdit.h"
+
+#include <QKeyEvent>
+
+CNumberEdit::CNumberEdit(QWidget *parent) : QLineEdit(parent) {}
+
+double CNumberEdit::Amount() const { return text().toDouble(); }
+
+void CNumberEdit::SetAmount(double amount) { setText(QString::number(amount, 'f', 2)); }
+
+void CNumberEdit::keyPressEvent(QKeyEvent *event)
+{
+    const QString typed = event->text();
+    // Keys without a character (moving, deleting forward, shortcuts) pass.
+    if (typed.size() != 1 || !typed.at(0).isPrint() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // Positions in characters, as the rule counts them.
+    const auto chars = [this](int utf16) { return text().left(utf16).toStdU32String().size(); };
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int end = hasSelectedText() ? selectionEnd() : cursorPosition();
+    const std::u32string current = text().toStdU32String();
+    const char32_t ch = typed.toStdU32String().front();
+    if (AcceptTypedCharacter(m_mode, current, chars(start), chars(end), ch))
+        QLineEdit::keyPressEvent(event);
+    else
+        event->accept();
+}
