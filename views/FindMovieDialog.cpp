@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -20,6 +19,7 @@
 #include "app/QtStrings.h"
 #include "app/QuillApp.h"
 #include "app/QuillDoc.h"
+#include "entry/NumberEdit.h"
 #include "query/ListEditor.h"
 #include "views/FindResults.h"
 #include "views/PickListDialog.h"
@@ -66,12 +66,11 @@ QComboBox *Comparison(QWidget *parent, const char *less, const char *equal, cons
 }
 
 // A number field: digits only, or an amount with at most two decimals.
-QLineEdit *NumberEdit(QWidget *parent, bool decimal, const QString &name)
+CNumberEdit *NumberEdit(QWidget *parent, NumberInputMode mode, const QString &name)
 {
-    auto *edit = new QLineEdit(parent);
+    auto *edit = new CNumberEdit(parent);
     edit->setObjectName(name);
-    const QRegularExpression pattern(decimal ? QStringLiteral("\\d*(\\.\\d{0,2})?") : QStringLiteral("\\d*"));
-    edit->setValidator(new QRegularExpressionValidator(pattern, edit));
+    edit->SetMode(mode);
     edit->setMaximumWidth(90);
     return edit;
 }
@@ -265,7 +264,7 @@ public:
     {
         auto *grid = new QGridLayout(this);
         m_yearChoice = Comparison(this, "before (<=)", "in (=)", "after (>=)");
-        m_year = NumberEdit(this, false, QStringLiteral("year"));
+        m_year = NumberEdit(this, numberDigits, QStringLiteral("year"));
         m_year->setMaxLength(4);
         AddRow(grid, 0, QStringLiteral("&Released:"), m_yearChoice, m_year, QStringLiteral("(year)"));
         m_studio = NameChoice(db, kindStudio, this, QStringLiteral("studio"));
@@ -279,7 +278,7 @@ public:
         m_rating->addItems({QString(), "not rated", "G", "PG", "PG-13", "R", "NC-17"});
         AddRow(grid, 2, QStringLiteral("R&ating:"), m_ratingChoice, m_rating, {});
         m_runtimeChoice = Comparison(this, "at most (<=)", "is (=)", "at least (>=)");
-        m_runtime = NumberEdit(this, false, QStringLiteral("runtime"));
+        m_runtime = NumberEdit(this, numberDigits, QStringLiteral("runtime"));
         AddRow(grid, 3, QStringLiteral("R&untime:"), m_runtimeChoice, m_runtime, QStringLiteral("minutes"));
         grid->setColumnStretch(3, 1);
         grid->setRowStretch(4, 1);
@@ -411,7 +410,7 @@ public:
         auto *layout = new QVBoxLayout(this);
         auto *grid = new QGridLayout;
         m_msrpChoice = Comparison(this, "at most (<=)", "is (=)", "at least (>=)");
-        m_msrp = NumberEdit(this, true, QStringLiteral("msrp"));
+        m_msrp = NumberEdit(this, numberDecimal, QStringLiteral("msrp"));
         auto *msrpLabel = new QLabel(QStringLiteral("&MSRP:"), this);
         msrpLabel->setBuddy(m_msrpChoice);
         grid->addWidget(msrpLabel, 0, 0);
