@@ -294,6 +294,17 @@ private slots:
         QCOMPARE(order, (QStringList{"...", "Exact", "categories", "Add", "Find", "Delete"}));
     }
 
+    void numberFieldsTakeNumbersOnly()
+    {
+        CFindMovieDialog dialog(m_doc, false, QString::fromLatin1(CFindMovieDialog::kTitle));
+        auto *year = dialog.findChild<QLineEdit *>(QStringLiteral("year"));
+        auto *msrp = dialog.findChild<QLineEdit *>(QStringLiteral("msrp"));
+        QTest::keyClicks(year, QStringLiteral("19a9.5"));
+        QCOMPARE(year->text(), QStringLiteral("1995"));
+        QTest::keyClicks(msrp, QStringLiteral("12.3456x"));
+        QCOMPARE(msrp->text(), QStringLiteral("12.34"));
+    }
+
     void pickerMatchKeepsTheChosenNames()
     {
         CPickListDialog picker(Db(), kindActor, true);
