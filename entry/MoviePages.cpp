@@ -21,22 +21,6 @@
 
 namespace {
 
-QStringList ToQStringList(const std::vector<std::string> &names)
-{
-    QStringList list;
-    for (const std::string &name : names)
-        list << ToQString(name);
-    return list;
-}
-
-std::vector<std::string> ToStdList(const QStringList &names)
-{
-    std::vector<std::string> list;
-    for (const QString &name : names)
-        list.push_back(ToStdString(name));
-    return list;
-}
-
 QLabel *WrappedText(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);

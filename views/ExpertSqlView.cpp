@@ -30,15 +30,6 @@ constexpr int kBatchMilliseconds = 100;
 constexpr int kColumnWidth = 100;
 constexpr std::chrono::seconds kWaitedStatementLimit{30};
 
-QStringList ToQStringList(const std::vector<std::string> &texts)
-{
-    QStringList list;
-    list.reserve(static_cast<int>(texts.size()));
-    for (const std::string &text : texts)
-        list.append(ToQString(text));
-    return list;
-}
-
 } // namespace
 
 // One statement on its way: what the window and the statement's thread share.

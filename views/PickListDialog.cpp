@@ -11,26 +11,6 @@
 #include "query/FindQuery.h"
 #include "query/ListEditor.h"
 
-namespace {
-
-QStringList ToQStringList(const std::vector<std::string> &names)
-{
-    QStringList list;
-    for (const std::string &name : names)
-        list << ToQString(name);
-    return list;
-}
-
-std::vector<std::string> ToStdStrings(const QStringList &names)
-{
-    std::vector<std::string> list;
-    for (const QString &name : names)
-        list.push_back(ToStdString(name));
-    return list;
-}
-
-} // namespace
-
 CPickListDialog::CPickListDialog(CQuillDatabase &db, ListKind kind, bool multiple, QWidget *parent)
     : QDialog(parent), m_db(db), m_kind(kind), m_pText(new QLineEdit(this)), m_pNames(new QListWidget(this))
 {
@@ -70,7 +50,7 @@ void CPickListDialog::OnMatch()
 {
     const QStringList selected = Chosen();
     const std::vector<std::string> found = quill::ReadListNamesContaining(m_db, m_kind, ToStdString(m_pText->text()));
-    ShowNames(ToQStringList(quill::MatchPickList(ToStdStrings(selected), found)), selected);
+    ShowNames(ToQStringList(quill::MatchPickList(ToStdList(selected), found)), selected);
 }
 
 void CPickListDialog::ShowNames(const QStringList &names, const QStringList &selected)
