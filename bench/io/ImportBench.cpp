@@ -61,7 +61,7 @@ std::unique_ptr<CQuillDatabase> FreshCollection(const char *name)
     return db;
 }
 
-void Import(benchmark::State &state)
+void Import(benchmark::State &state, int linesPerCommit)
 {
     const std::string path = WriteImportFile();
     std::unique_ptr<CQuillDatabase> db;
@@ -69,7 +69,7 @@ void Import(benchmark::State &state)
         state.PauseTiming();
         db = FreshCollection("bench_import_quill.dvd");
         state.ResumeTiming();
-        const quill::ImportResult r = quill::RunImport(*db, Description(path, static_cast<int>(state.range(0))));
+        const quill::ImportResult r = quill::RunImport(*db, Description(path, linesPerCommit));
         if (r.imported != kLines)
             state.SkipWithError("lines were not imported");
         state.PauseTiming();
@@ -112,11 +112,14 @@ void AddRecords(benchmark::State &state)
     state.counters["lines/s"] = benchmark::Counter(kLines, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+void ImportChunked(benchmark::State &state) { Import(state, kChunk); }
+void ImportPerLine(benchmark::State &state) { Import(state, 1); }
+
 } // namespace
 
-BENCHMARK(Import)->Name("Import/quill")->Arg(kChunk)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(ImportChunked)->Name("Import/quill")->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(AddRecords)->Name("Import/baseline")->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(Import)->Name("Chunked/quill")->Arg(kChunk)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(Import)->Name("Chunked/baseline")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(ImportChunked)->Name("Chunked/quill")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(ImportPerLine)->Name("Chunked/baseline")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char **argv) { return RunRatioBenchmarks(argc, argv, {{"Import", 1.5}, {"Chunked", 0.1}}); }
