@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class CQuillDatabase;
 
@@ -26,5 +27,14 @@ struct SpendingTexts {
 
 // False when the statement fails; the bar then keeps its texts.
 bool ComputeSpendingTexts(CQuillDatabase &db, const SpendingExclusions &exclusions, SpendingTexts &texts);
+
+// The report's list columns (disc list column ids): Title, Paid, MSRP.
+const std::vector<int> &SpendingReportColumns();
+// Whether a column's cells are edited in place (the two prices).
+bool IsSpendingCellEditable(int columnId);
+// An edited price cell: the amount as typed ("$12.50", "12,5" reads as
+// 12), an empty text clearing it. Paid is the current person's. False for
+// another column, an amount money cannot hold, or an engine error.
+bool StoreSpendingCell(CQuillDatabase &db, long dvdid, int columnId, const std::string &text);
 
 } // namespace quill
