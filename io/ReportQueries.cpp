@@ -1,5 +1,8 @@
 #include "io/ReportQueries.h"
 
+#include <cctype>
+#include <cstring>
+
 #include "db/QuillDatabase.h"
 #include "query/DVDMovieQuery.h"
 #include "query/DVDMovieSet.h"
@@ -47,6 +50,56 @@ std::unique_ptr<CDVDMovieQuery> BuildCatalogQuery(CQuillDatabase &db, CatalogIte
     }
     }
     return query;
+}
+
+namespace {
+
+// Where a tag starting with `name` (lower case, "<body") begins, letter
+// case ignored; npos when absent.
+size_t FindTag(const std::string &html, const char *name, size_t from = 0)
+{
+    const size_t n = std::strlen(name);
+    for (size_t i = html.find('<', from); i != std::string::npos; i = html.find('<', i + 1)) {
+        size_t k = 0;
+        while (k < n && i + k < html.size() &&
+               std::tolower(static_cast<unsigned char>(html[i + k])) == name[k])
+            ++k;
+        if (k == n && (i + n >= html.size() || !std::isalnum(static_cast<unsigned char>(html[i + n]))))
+            return i;
+    }
+    return std::string::npos;
+}
+
+std::string BodyOf(const std::string &html)
+{
+    const size_t open = FindTag(html, "<body");
+    const size_t start = open == std::string::npos ? 0 : html.find('>', open);
+    if (start == std::string::npos)
+        return html;
+    const size_t begin = open == std::string::npos ? 0 : start + 1;
+    const size_t end = FindTag(html, "</body", begin);
+    return html.substr(begin, (end == std::string::npos ? html.size() : end) - begin);
+}
+
+} // namespace
+
+std::string CombineCatalogPages(const std::vector<std::string> &pages)
+{
+    if (pages.empty())
+        return {};
+    const std::string &first = pages.front();
+    const size_t bodyOpen = FindTag(first, "<body");
+    const size_t bodyStart = bodyOpen == std::string::npos ? std::string::npos : first.find('>', bodyOpen);
+    std::string out = bodyStart == std::string::npos ? std::string("<html><body>")
+                                                     : first.substr(0, bodyStart + 1);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const bool last = i + 1 == pages.size();
+        out += last ? "<div>" : "<div style=\"page-break-after: always; break-after: page\">";
+        out += BodyOf(pages[i]);
+        out += "</div>";
+    }
+    out += "</body></html>";
+    return out;
 }
 
 bool ListCatalogPages(CQuillDatabase &db, const CDVDMovieQuery &query, std::vector<CatalogPage> &pages)

@@ -30,6 +30,10 @@ struct CatalogPage {
 // False when the query cannot be evaluated (kCatalogFilterError).
 bool ListCatalogPages(CQuillDatabase &db, const CDVDMovieQuery &query, std::vector<CatalogPage> &pages);
 
+// The filled disc pages as one document to print, a page break after each
+// disc: the first page's head, then every page's body in order.
+std::string CombineCatalogPages(const std::vector<std::string> &pages);
+
 extern const char kCatalogFilterError[];   // "An error occurred attempting to evaluate filter"
 extern const char kPrintingCaption[];      // "Printing"
 std::string PrintingText(const std::string &title); // "Printing %s"
