@@ -8,6 +8,7 @@
 #include "db/TextFormat.h"
 #include "filter/MovieFilterInfo.h"
 #include "filter/TextUtil.h"
+#include "html/HtmlDocument.h"
 #include "query/DiscColumns.h"
 
 namespace quill {
@@ -49,89 +50,7 @@ bool ImportPresetMapping(const std::string &preset, std::vector<int> &mapping)
 
 // --- Reading the file -------------------------------------------------------
 
-namespace {
-
-// The length of the UTF-8 sequence at `i`, or 0 when it is not a valid one
-// (overlong forms, surrogates and values beyond U+10FFFF are invalid).
-size_t Utf8SequenceLength(const std::string &s, size_t i)
-{
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = byte(i);
-    if (c < 0x80)
-        return 1;
-    size_t n;
-    unsigned min;
-    unsigned cp;
-    if ((c & 0xE0) == 0xC0) { n = 2; min = 0x80; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { n = 3; min = 0x800; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { n = 4; min = 0x10000; cp = c & 0x07; }
-    else return 0;
-    if (i + n > s.size())
-        return 0;
-    for (size_t k = 1; k < n; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return n;
-}
-
-bool IsValidUtf8(const std::string &s)
-{
-    for (size_t i = 0; i < s.size();) {
-        const size_t n = Utf8SequenceLength(s, i);
-        if (n == 0)
-            return false;
-        i += n;
-    }
-    return true;
-}
-
-void AppendUtf8(std::string &out, unsigned cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Windows-1252 at 0x80..0x9F; the five bytes it leaves undefined keep their
-// Latin-1 value so that no byte of the file is lost.
-const unsigned short kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-std::string Cp1252ToUtf8(const std::string &bytes)
-{
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
-    for (const char ch : bytes) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        AppendUtf8(out, c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : c);
-    }
-    return out;
-}
-
-} // namespace
-
-std::string DecodeImportText(const std::string &bytes)
-{
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        return bytes.substr(3);
-    if (IsValidUtf8(bytes))
-        return bytes;
-    return Cp1252ToUtf8(bytes);
-}
+std::string DecodeImportText(const std::string &bytes) { return html::ToUtf8(bytes); }
 
 bool ReadImportLines(const std::string &path, std::vector<std::string> &lines, std::string *error)
 {

@@ -6,6 +6,7 @@
 #include "Commands.h"
 #include "ConsoleMessages.h"
 #include "db/QuillDatabase.h"
+#include "filter/TextUtil.h"
 #include "io/CollectionExport.h"
 #include "io/SpendingSummary.h"
 #include "io/TextImport.h"
@@ -16,23 +17,21 @@ const char kImportUsage[] = "FILE TEXTFILE [--titles | --separator C] [--header]
 
 namespace {
 
+// Column codes separated by ","; false when one is not a code the import
+// offers.
 bool ParseCodes(const std::string &text, std::vector<int> &codes)
 {
+    CStringList items;
+    ParseLine(text, ',', items);
     codes.clear();
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(',', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string item = text.substr(start, end - start);
+    for (const std::string &item : items) {
         char *rest = nullptr;
         const long code = std::strtol(item.c_str(), &rest, 10);
         if (item.empty() || *rest || quill::ImportColumnName(static_cast<int>(code)).empty())
             return false;
         codes.push_back(static_cast<int>(code));
-        start = end + 1;
     }
-    return true;
+    return !codes.empty();
 }
 
 bool ParseStatus(const std::string &text, quill::ImportStatus &status)
