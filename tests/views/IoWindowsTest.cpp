@@ -59,6 +59,18 @@ private:
             static_cast<long>(doc->GetDatabase().QueryValue("SELECT min(personid) FROM person").AsInt()));
         return doc;
     }
+    // Shows the wizard and walks it to the kind page of the file.
+    static void OpenFile(CImportWizard &wizard, const std::string &path)
+    {
+        wizard.show();
+        wizard.next();
+        auto *choose = static_cast<CImportWizardFileChoose *>(wizard.page(CImportWizard::pageFileChoose));
+        QVERIFY(!choose->isComplete());
+        choose->PathEdit()->setText(QString::fromStdString(path));
+        QVERIFY(choose->isComplete());
+        wizard.next();
+        QCOMPARE(wizard.currentId(), int(CImportWizard::pageFileType));
+    }
     CScriptedMessages m_messages;
 
 private slots:
@@ -69,14 +81,7 @@ private slots:
         QVERIFY(doc);
         WriteFileBytes(dir.File("in.txt"), "Name;Status;Paid\nAlien;Own It;12.50\nHeat;Want It;9\n");
         CImportWizard wizard(doc.get());
-        wizard.show();
-        wizard.next();
-        auto *choose = static_cast<CImportWizardFileChoose *>(wizard.page(CImportWizard::pageFileChoose));
-        QVERIFY(!choose->isComplete());
-        choose->PathEdit()->setText(QString::fromStdString(dir.File("in.txt")));
-        QVERIFY(choose->isComplete());
-        wizard.next();
-        QCOMPARE(wizard.currentId(), int(CImportWizard::pageFileType));
+        OpenFile(wizard, dir.File("in.txt"));
         auto *type = wizard.page(CImportWizard::pageFileType);
         type->findChild<QLineEdit *>()->setText(QStringLiteral(";"));
         for (QCheckBox *box : type->findChildren<QCheckBox *>())
@@ -123,12 +128,7 @@ private slots:
         QVERIFY(doc);
         WriteFileBytes(dir.File("titles.txt"), "Alien\nHeat\n");
         CImportWizard wizard(doc.get());
-        wizard.show();
-        wizard.next();
-        static_cast<CImportWizardFileChoose *>(wizard.page(CImportWizard::pageFileChoose))
-            ->PathEdit()
-            ->setText(QString::fromStdString(dir.File("titles.txt")));
-        wizard.next();
+        OpenFile(wizard, dir.File("titles.txt"));
         wizard.page(CImportWizard::pageFileType)->findChild<QButtonGroup *>()->button(0)->setChecked(true);
         wizard.next();
         QCOMPARE(wizard.currentId(), int(CImportWizard::pagePreImport));
