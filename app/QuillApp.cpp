@@ -20,6 +20,7 @@
 #include "app/ChildFrame.h"
 #include "app/CollectionSummaryView.h"
 #include "app/ExpertSqlWindowView.h"
+#include "views/ReportView.h"
 #include "app/MainFrame.h"
 #include "app/PageWindowView.h"
 #include "app/QtStrings.h"
@@ -253,6 +254,8 @@ void CQuillApp::CreateTemplates()
         [](CQuillDoc *doc, QWidget *parent) { return new CPageWindowView(doc, parent); });
     m_templates[templWebBrowser]->SetViewFactory(
         [](CQuillDoc *doc, QWidget *parent) { return new CBrowserWindowView(doc, parent); });
+    m_templates[templReport]->SetViewFactory(
+        [](CQuillDoc *doc, QWidget *parent) { return new CReportView(doc, parent); });
 }
 
 void CQuillApp::SetViewFactory(TemplateKind kind, CDocTemplate::ViewFactory view)
