@@ -22,6 +22,7 @@
 #include "app/ChildFrame.h"
 #include "app/ListEditorWindowView.h"
 #include "app/QtStrings.h"
+#include "app/PageWindowView.h"
 #include "app/QuillApp.h"
 #include "app/QuillSettings.h"
 #include "app/QuillView.h"
@@ -30,6 +31,8 @@
 #include "entry/DiscPropertiesCommand.h"
 #include "views/CleanUpDialog.h"
 #include "views/FindMovieDialog.h"
+#include "views/IoCommands.h"
+#include "views/PrintCatalog.h"
 #include "views/MaintenanceCommands.h"
 #include "filter/SiteSettings.h"
 #include "filter/Vendor.h"
@@ -201,10 +204,19 @@ void CMainFrame::CreateMenus()
     m_pFileMenu->addSeparator();
     QMenu *importMenu = m_pFileMenu->addMenu(QStringLiteral("&Import"));
     AddNoCommand(importMenu, QStringLiteral("&Quill database..."));
-    AddPending(importMenu, QStringLiteral("&Text file..."));
+    const auto onDoc = [this](auto command) {
+        return [this, command](CChildFrame *frame) {
+            if (CQuillDoc *doc = frame->GetActiveDocument())
+                command(doc);
+        };
+    };
+    const auto importText = onDoc([this](CQuillDoc *doc) { OnImportTextFile(doc, this); });
+    const auto exportText = onDoc([this](CQuillDoc *doc) { OnExportTextFile(doc, m_app.Messages(), this); });
+    AddChildCommand(importMenu, QStringLiteral("&Text file..."), importText);
     QMenu *exportMenu = m_pFileMenu->addMenu(QStringLiteral("&Export"));
-    AddPending(exportMenu, QStringLiteral("&Text file..."));
-    AddPending(exportMenu, QStringLiteral("&XML"));
+    AddChildCommand(exportMenu, QStringLiteral("&Text file..."), exportText);
+    AddChildCommand(exportMenu, QStringLiteral("&XML"),
+                    onDoc([this](CQuillDoc *doc) { OnExportXml(doc, m_app.Messages(), this); }));
     AddNoCommand(m_pFileMenu, QStringLiteral("Pu&blish..."));
     m_pFileMenu->addSeparator();
     AddChildCommand(
@@ -218,7 +230,8 @@ void CMainFrame::CreateMenus()
             return view && view->CanPrint();
         },
         QKeySequence::Print);
-    AddPending(m_pFileMenu, QStringLiteral("Print &Catalog..."));
+    AddChildCommand(m_pFileMenu, QStringLiteral("Print &Catalog..."),
+                    onDoc([this](CQuillDoc *doc) { OnPrintCatalog(doc, m_app.Messages(), this); }));
     AddCommand(m_pFileMenu, QStringLiteral("P&rint Setup..."), [this] { m_app.OnFilePrintSetup(); });
     m_pRecentSeparator = m_pFileMenu->addSeparator();
     m_pFileMenu->addSeparator();
@@ -277,11 +290,19 @@ void CMainFrame::CreateMenus()
     QMenu *reportsMenu = toolsMenu->addMenu(QStringLiteral("&Reports"));
     AddOpenWindow(reportsMenu, QStringLiteral("&Spending Report..."), templReport);
     QMenu *glanceMenu = reportsMenu->addMenu(QStringLiteral("&Disc At a Glance"));
-    for (const char *entry : {"&Owned", "O&rdered", "&Wishlist", "&Loaned", "&Filtered..."})
-        AddPending(glanceMenu, QString::fromLatin1(entry));
+    const std::pair<const char *, quill::AtAGlanceKind> glances[] = {
+        {"&Owned", quill::glanceOwned}, {"O&rdered", quill::glanceOrdered},
+        {"&Wishlist", quill::glanceWishlist}, {"&Loaned", quill::glanceLoaned}};
+    for (const auto &[entry, kind] : glances)
+        AddChildCommand(glanceMenu, QString::fromLatin1(entry),
+                        onDoc([kind](CQuillDoc *doc) { OnDiscAtAGlance(doc, kind); }));
+    AddChildCommand(glanceMenu, QStringLiteral("&Filtered..."), onDoc([this](CQuillDoc *doc) {
+                        if (std::optional<CDVDMovieQuery> query = CFindMovieDialog::AskFilter(doc, this))
+                            CPageWindowView::OpenReport(doc, std::make_unique<CDVDMovieQuery>(*query));
+                    }));
     toolsMenu->addSeparator();
-    AddPending(toolsMenu, QStringLiteral("I&mport text file..."));
-    AddPending(toolsMenu, QStringLiteral("&Export text file..."));
+    AddChildCommand(toolsMenu, QStringLiteral("I&mport text file..."), importText);
+    AddChildCommand(toolsMenu, QStringLiteral("&Export text file..."), exportText);
     toolsMenu->addSeparator();
     AddChildCommand(toolsMenu, QStringLiteral("Clean up &database"), [this](CChildFrame *frame) {
         CQuillDoc *doc = frame->GetActiveDocument();

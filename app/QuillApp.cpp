@@ -22,6 +22,7 @@
 #include "views/FindMovieResultView.h"
 #include "app/ExpertSqlWindowView.h"
 #include "app/ListEditorWindowView.h"
+#include "views/ReportView.h"
 #include "app/MainFrame.h"
 #include "app/PageWindowView.h"
 #include "app/QtStrings.h"
@@ -259,6 +260,8 @@ void CQuillApp::CreateTemplates()
         [](CQuillDoc *doc, QWidget *parent) { return new CPageWindowView(doc, parent); });
     m_templates[templWebBrowser]->SetViewFactory(
         [](CQuillDoc *doc, QWidget *parent) { return new CBrowserWindowView(doc, parent); });
+    m_templates[templReport]->SetViewFactory(
+        [](CQuillDoc *doc, QWidget *parent) { return new CReportView(doc, parent); });
 }
 
 void CQuillApp::SetViewFactory(TemplateKind kind, CDocTemplate::ViewFactory view)

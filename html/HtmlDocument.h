@@ -22,6 +22,12 @@
 // Any input gives a document (with HTML, HEAD and BODY at the least).
 QUILLHTML_API CHtmlDispatch ParseHtmlDocument(std::string_view html, std::string_view url);
 
+namespace quill::html {
+// Text as pages are read: a leading byte order mark skipped, and text that
+// is not valid UTF-8 read as Windows-1252.
+QUILLHTML_API std::string ToUtf8(std::string_view text);
+} // namespace quill::html
+
 // The whole document as this library serialises it: the DOCTYPE line when
 // the page had one, then the HTML element's outer HTML. Empty for a handle
 // that is not a document.

@@ -48,3 +48,7 @@ int CmdPage(const Args &args);
 extern const char kPageUsage[];
 int CmdDemo(const Args &args);
 extern const char kDemoUsage[];
+int CmdImport(const Args &args);
+extern const char kImportUsage[];
+int CmdExport(const Args &args);
+int CmdSpending(const Args &args);

@@ -18,6 +18,9 @@ const std::vector<QuillctlCommand> &QuillctlCommands()
         {"tree", kTreeUsage, CmdTree},
         {"page", kPageUsage, CmdPage},
         {"demo", kDemoUsage, CmdDemo},
+        {"import", kImportUsage, CmdImport},
+        {"export", "FILE --text|--xml OUT [--person ID]", CmdExport},
+        {"spending", "FILE [--with-unpriced] [--with-no-msrp] [--person ID]", CmdSpending},
     };
     return commands;
 }

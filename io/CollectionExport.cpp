@@ -1,0 +1,140 @@
+#include "io/CollectionExport.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+
+#include "db/QuillDatabase.h"
+#include "filter/TextUtil.h"
+#include "query/DVDMovieQuery.h"
+#include "query/DVDMovieSet.h"
+
+namespace quill {
+
+const char kTextExportDefaultName[] = "quilldvd.txt";
+const char kXmlExportDefaultName[] = "quill.xml";
+
+namespace {
+
+// Writes text as a file opened in text mode on the original platform would
+// hold it: every line feed becomes CR LF.
+class CCrLfWriter {
+public:
+    explicit CCrLfWriter(std::ostream &out) : m_out(out) {}
+    void Write(const std::string &text)
+    {
+        size_t start = 0;
+        for (size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', start)) {
+            m_out.write(text.data() + start, static_cast<std::streamsize>(lf - start));
+            m_out.write("\r\n", 2);
+            start = lf + 1;
+        }
+        m_out.write(text.data() + start, static_cast<std::streamsize>(text.size() - start));
+    }
+
+private:
+    std::ostream &m_out;
+};
+
+// The owned discs of the current person, ordered by title; read forward.
+class COwnedRows {
+public:
+    explicit COwnedRows(CQuillDatabase &db) : m_query(&db), m_set(&db)
+    {
+        m_query.MatchOwned(-1);
+        m_set.Open(m_query, CDVDMovieSet::dbReadOnly | CDVDMovieSet::dbForwardOnly);
+    }
+    CDVDMovieSet *operator->() { return &m_set; }
+    bool AtEnd() const { return !m_set.IsOpen() || m_set.IsEOF(); }
+
+private:
+    CDVDMovieQuery m_query;
+    CDVDMovieSet m_set;
+};
+
+bool IsXmlControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
+
+void WriteElement(CCrLfWriter &out, const char *tag, const std::string &value)
+{
+    out.Write(std::string("    <") + tag + ">\n" + XmlElementText(value) + "\n    </" + tag + ">\n");
+}
+
+// The names linked to a movie, in the order the link table gives them; a
+// link whose name is gone writes an empty element, as the link is there.
+void WriteLinkedNames(CQuillDatabase &db, CCrLfWriter &out, const char *tag, const std::string &sql, long movieid)
+{
+    CDbStatementScope stmt(db.Cached(sql));
+    if (!stmt)
+        return;
+    stmt->BindInt(1, movieid);
+    while (stmt->Step())
+        WriteElement(out, tag, stmt->IsNull(0) ? std::string() : stmt->GetText(0));
+}
+
+const char kDirectorsSql[] = "SELECT [director].[directorname] FROM [moviedirector] LEFT JOIN [director] ON "
+                             "[director].[directorid] = [moviedirector].[directorid] "
+                             "WHERE [moviedirector].[movieid] = ?";
+const char kCategoriesSql[] = "SELECT [category].[categoryname] FROM [moviecategory] LEFT JOIN [category] ON "
+                              "[category].[categoryid] = [moviecategory].[categoryid] "
+                              "WHERE [moviecategory].[movieid] = ?";
+
+template <class Writer> bool WriteFile(const std::string &path, std::string &error, Writer write)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        error = "Cannot create " + path;
+        return false;
+    }
+    write(file);
+    file.close();
+    if (!file) {
+        error = "Cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string XmlElementText(const std::string &value)
+{
+    std::string encoded;
+    EncodeHTML(value.c_str(), encoded);
+    encoded.erase(std::remove_if(encoded.begin(), encoded.end(),
+                                 [](char c) { return IsXmlControl(static_cast<unsigned char>(c)); }),
+                  encoded.end());
+    return encoded;
+}
+
+void WriteTextExport(CQuillDatabase &db, std::ostream &out)
+{
+    CCrLfWriter writer(out);
+    for (COwnedRows rows(db); !rows.AtEnd(); rows->MoveNext())
+        writer.Write(rows->m_strTitle + "\n");
+}
+
+void WriteXmlExport(CQuillDatabase &db, std::ostream &out)
+{
+    CCrLfWriter writer(out);
+    writer.Write("<?xml version=\"1.0\"?>\n<QuillCollection>\n");
+    for (COwnedRows rows(db); !rows.AtEnd(); rows->MoveNext()) {
+        writer.Write("  <DVD>\n");
+        WriteElement(writer, "title", rows->m_strTitle);
+        WriteLinkedNames(db, writer, "director", kDirectorsSql, rows->m_nMovieId);
+        WriteLinkedNames(db, writer, "category", kCategoriesSql, rows->m_nMovieId);
+        writer.Write("  </DVD>\n");
+    }
+    writer.Write("</QuillCollection>\n");
+}
+
+bool ExportTextFile(CQuillDatabase &db, const std::string &path, std::string &error)
+{
+    return WriteFile(path, error, [&](std::ostream &out) { WriteTextExport(db, out); });
+}
+
+bool ExportXmlFile(CQuillDatabase &db, const std::string &path, std::string &error)
+{
+    return WriteFile(path, error, [&](std::ostream &out) { WriteXmlExport(db, out); });
+}
+
+} // namespace quill

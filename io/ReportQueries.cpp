@@ -1,0 +1,116 @@
+#include "io/ReportQueries.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "db/QuillDatabase.h"
+#include "query/DVDMovieQuery.h"
+#include "query/DVDMovieSet.h"
+
+namespace quill {
+
+const char kCatalogFilterError[] = "An error occurred attempting to evaluate filter";
+const char kPrintingCaption[] = "Printing";
+
+std::string PrintingText(const std::string &title) { return "Printing " + title; }
+
+std::unique_ptr<CDVDMovieQuery> BuildAtAGlanceQuery(CQuillDatabase &db, AtAGlanceKind kind)
+{
+    auto query = std::make_unique<CDVDMovieQuery>(&db);
+    switch (kind) {
+    case glanceOwned: query->MatchOwned(-1); break;
+    case glanceOrdered: query->MatchOrdered(-1); break;
+    case glanceWishlist: query->MatchWishlist(-1); break;
+    case glanceLoaned: query->MatchLoaned(-1, true); break;
+    }
+    return query;
+}
+
+std::unique_ptr<CDVDMovieQuery> BuildCatalogQuery(CQuillDatabase &db, CatalogItems items,
+                                                  const std::vector<std::string> &selectedTitles)
+{
+    auto query = std::make_unique<CDVDMovieQuery>(&db);
+    switch (items) {
+    case catalogAll: break;
+    case catalogOwned: query->MatchOwned(-1); break;
+    case catalogOrdered: query->MatchOrdered(-1); break;
+    case catalogWishlist: query->MatchWishlist(-1); break;
+    case catalogSelected: {
+        std::vector<long> ids;
+        for (const std::string &title : selectedTitles) {
+            const long id = db.MovieSet().FindMovieByTitle(title);
+            if (id != -1)
+                ids.push_back(id);
+        }
+        if (ids.empty())
+            query->AddJoin({}, "0 = 1"); // nothing chosen prints nothing, not everything
+        else
+            query->MatchMovieIds(ids);
+        break;
+    }
+    }
+    return query;
+}
+
+namespace {
+
+// Where a tag starting with `name` (lower case, "<body") begins, letter
+// case ignored; npos when absent.
+size_t FindTag(const std::string &html, const char *name, size_t from = 0)
+{
+    const size_t n = std::strlen(name);
+    for (size_t i = html.find('<', from); i != std::string::npos; i = html.find('<', i + 1)) {
+        size_t k = 0;
+        while (k < n && i + k < html.size() &&
+               std::tolower(static_cast<unsigned char>(html[i + k])) == name[k])
+            ++k;
+        if (k == n && (i + n >= html.size() || !std::isalnum(static_cast<unsigned char>(html[i + n]))))
+            return i;
+    }
+    return std::string::npos;
+}
+
+std::string BodyOf(const std::string &html)
+{
+    const size_t open = FindTag(html, "<body");
+    const size_t start = open == std::string::npos ? 0 : html.find('>', open);
+    if (start == std::string::npos)
+        return html;
+    const size_t begin = open == std::string::npos ? 0 : start + 1;
+    const size_t end = FindTag(html, "</body", begin);
+    return html.substr(begin, (end == std::string::npos ? html.size() : end) - begin);
+}
+
+} // namespace
+
+std::string CombineCatalogPages(const std::vector<std::string> &pages)
+{
+    if (pages.empty())
+        return {};
+    const std::string &first = pages.front();
+    const size_t bodyOpen = FindTag(first, "<body");
+    const size_t bodyStart = bodyOpen == std::string::npos ? std::string::npos : first.find('>', bodyOpen);
+    std::string out = bodyStart == std::string::npos ? std::string("<html><body>")
+                                                     : first.substr(0, bodyStart + 1);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const bool last = i + 1 == pages.size();
+        out += last ? "<div>" : "<div style=\"page-break-after: always; break-after: page\">";
+        out += BodyOf(pages[i]);
+        out += "</div>";
+    }
+    out += "</body></html>";
+    return out;
+}
+
+bool ListCatalogPages(CQuillDatabase &db, const CDVDMovieQuery &query, std::vector<CatalogPage> &pages)
+{
+    pages.clear();
+    CDVDMovieSet set(&db);
+    if (!set.Open(query, CDVDMovieSet::dbReadOnly | CDVDMovieSet::dbForwardOnly))
+        return false;
+    for (; !set.IsEOF(); set.MoveNext())
+        pages.push_back({set.m_nDVDId, set.m_nMovieId, set.m_strTitle});
+    return true;
+}
+
+} // namespace quill

@@ -1,0 +1,41 @@
+// The disc selections of the reports and the printed catalogue.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDVDMovieQuery;
+class CQuillDatabase;
+
+namespace quill {
+
+// The "Disc At a Glance" entries with a fixed selection.
+enum AtAGlanceKind { glanceOwned, glanceOrdered, glanceWishlist, glanceLoaned };
+std::unique_ptr<CDVDMovieQuery> BuildAtAGlanceQuery(CQuillDatabase &db, AtAGlanceKind kind);
+
+// "Items to print" of the catalogue, in the dialog's order.
+enum CatalogItems { catalogAll, catalogOwned, catalogOrdered, catalogWishlist, catalogSelected };
+enum CatalogKind { catalogOnePerPage, catalogAtAGlance };
+// Selected titles are looked up exactly; every disc of a chosen movie is in.
+std::unique_ptr<CDVDMovieQuery> BuildCatalogQuery(CQuillDatabase &db, CatalogItems items,
+                                                  const std::vector<std::string> &selectedTitles);
+
+// One page of a one-title-per-page catalogue, in the query's order.
+struct CatalogPage {
+    long dvdid = -1;
+    long movieid = -1;
+    std::string title;
+};
+// False when the query cannot be evaluated (kCatalogFilterError).
+bool ListCatalogPages(CQuillDatabase &db, const CDVDMovieQuery &query, std::vector<CatalogPage> &pages);
+
+// The filled disc pages as one document to print, a page break after each
+// disc: the first page's head, then every page's body in order.
+std::string CombineCatalogPages(const std::vector<std::string> &pages);
+
+extern const char kCatalogFilterError[];   // "An error occurred attempting to evaluate filter"
+extern const char kPrintingCaption[];      // "Printing"
+std::string PrintingText(const std::string &title); // "Printing %s"
+
+} // namespace quill

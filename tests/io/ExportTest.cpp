@@ -1,0 +1,96 @@
+// The text and XML exports of the owned discs, byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "io/CollectionExport.h"
+#include "tests/db/CatalogueFixture.h"
+
+using namespace quill;
+
+namespace {
+
+class ExportTest : public CCatalogueTest {
+protected:
+    long OwnedDisc(long movie, long person = -1)
+    {
+        const long dvd = Disc(movie);
+        EXPECT_TRUE(db.MarkOwned(dvd, std::nullopt, -1, -1, -1, std::nullopt, person));
+        return dvd;
+    }
+    std::string Text()
+    {
+        std::ostringstream out;
+        WriteTextExport(db, out);
+        return out.str();
+    }
+    std::string Xml()
+    {
+        std::ostringstream out;
+        WriteXmlExport(db, out);
+        return out.str();
+    }
+    static std::string Expected(const std::string &name) { return ReadFileBytes(IO_FIXTURES "/" + name); }
+    // xmllint's verdict on the text; skips when the tool is missing.
+    bool WellFormed(const std::string &xml)
+    {
+        if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
+            return true;
+        const std::string path = dir.File("check.xml");
+        WriteFileBytes(path, xml);
+        return std::system(("xmllint --noout '" + path + "'").c_str()) == 0;
+    }
+};
+
+TEST_F(ExportTest, NothingOwnedGivesAnEmptyListAndTheThreeLineDocument)
+{
+    Disc(Movie("Not mine"));
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(Xml(), "<?xml version=\"1.0\"?>\r\n<QuillCollection>\r\n</QuillCollection>\r\n");
+}
+
+TEST_F(ExportTest, OwnedDiscsInTitleOrderMatchTheExpectedFiles)
+{
+    const long tom = Movie("Tom & Jerry's <\"Best\">");
+    ASSERT_TRUE(db.AddLinkByName(linkDirector, tom, "Anna O'Neil"));
+    ASSERT_TRUE(db.AddLinkByName(linkCategory, tom, "Comedy"));
+    ASSERT_TRUE(db.AddLinkByName(linkCategory, tom, "Kids & Family"));
+    OwnedDisc(tom);
+    OwnedDisc(Movie("Zorro")); // neither director nor category
+    const long alpha = Movie("Alpha");
+    ASSERT_TRUE(db.AddLinkByName(linkDirector, alpha, "Bo"));
+    OwnedDisc(alpha); // owned twice: two rows
+    OwnedDisc(alpha);
+    Disc(Movie("Unowned"));
+    OwnedDisc(Movie("Theirs"), Person("Someone else"));
+
+    EXPECT_EQ(Text(), Expected("owned.txt"));
+    EXPECT_EQ(Xml(), Expected("owned.xml"));
+    EXPECT_TRUE(WellFormed(Xml()));
+
+    // The files are the same bytes.
+    std::string error;
+    ASSERT_TRUE(ExportXmlFile(db, dir.File("out.xml"), error));
+    EXPECT_EQ(ReadFileBytes(dir.File("out.xml")), Expected("owned.xml"));
+    ASSERT_TRUE(ExportTextFile(db, dir.File("out.txt"), error));
+    EXPECT_EQ(ReadFileBytes(dir.File("out.txt")), Expected("owned.txt"));
+}
+
+TEST_F(ExportTest, ControlCharactersAreLeftOutOfTheXmlOnly)
+{
+    OwnedDisc(Movie("Bell\x07 and\x0B more\ttab\x1F"));
+    EXPECT_EQ(Text(), "Bell\x07 and\x0B more\ttab\x1F\r\n");
+    const std::string xml = Xml();
+    EXPECT_NE(xml.find("\r\nBell and more\ttab\r\n"), std::string::npos);
+    EXPECT_TRUE(WellFormed(xml));
+}
+
+TEST_F(ExportTest, AFileThatCannotBeCreatedIsReported)
+{
+    std::string error;
+    EXPECT_FALSE(ExportXmlFile(db, dir.File("no/such/dir/x.xml"), error));
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace

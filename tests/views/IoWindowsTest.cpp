@@ -1,0 +1,226 @@
+// The import wizard, the spending report and the printed catalogue, driven
+// as a user would drive them (offscreen).
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QTableWidget>
+#include <QTest>
+
+#include "CollectionFixtures.h"
+#include "ScriptedMessages.h"
+#include "TempDir.h"
+#include "app/QuillDoc.h"
+#include "db/QuillDatabase.h"
+#include "io/ReportQueries.h"
+#include "query/DVDMovieQuery.h"
+#include "views/ImportWizard.h"
+#include "views/DVDHtmlView.h"
+#include "views/PrintCatalog.h"
+#include "views/ReportView.h"
+
+namespace {
+
+// Pages of a PDF file: its page objects.
+int PdfPageCount(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    int pages = 0;
+    for (qsizetype at = bytes.indexOf("/Type /Page"); at >= 0; at = bytes.indexOf("/Type /Page", at + 1))
+        if (bytes.mid(at + 11, 1) != "s")
+            ++pages;
+    return pages;
+}
+
+} // namespace
+
+class IoWindowsTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<CQuillDoc> NewCollection(CTempDir &dir)
+    {
+        {
+            CQuillDatabase db;
+            if (!CreateAndOpen(db, dir.File("c.dvd")))
+                return nullptr;
+            db.ListSet(kindPerson)->AddName("Me");
+        }
+        auto doc = std::make_unique<CQuillDoc>(&m_messages);
+        if (!doc->OnOpenDocument(QString::fromStdString(dir.File("c.dvd"))))
+            return nullptr;
+        doc->GetDatabase().SetCurrentPersonId(
+            static_cast<long>(doc->GetDatabase().QueryValue("SELECT min(personid) FROM person").AsInt()));
+        return doc;
+    }
+    // Shows the wizard and walks it to the kind page of the file.
+    static void OpenFile(CImportWizard &wizard, const std::string &path)
+    {
+        wizard.show();
+        wizard.next();
+        auto *choose = static_cast<CImportWizardFileChoose *>(wizard.page(CImportWizard::pageFileChoose));
+        QVERIFY(!choose->isComplete());
+        choose->PathEdit()->setText(QString::fromStdString(path));
+        QVERIFY(choose->isComplete());
+        wizard.next();
+        QCOMPARE(wizard.currentId(), int(CImportWizard::pageFileType));
+    }
+    CScriptedMessages m_messages;
+
+private slots:
+    void ImportWizardDescribesColumnsAndImports()
+    {
+        CTempDir dir;
+        auto doc = NewCollection(dir);
+        QVERIFY(doc);
+        WriteFileBytes(dir.File("in.txt"), "Name;Status;Paid\nAlien;Own It;12.50\nHeat;Want It;9\n");
+        CImportWizard wizard(doc.get());
+        OpenFile(wizard, dir.File("in.txt"));
+        auto *type = wizard.page(CImportWizard::pageFileType);
+        type->findChild<QLineEdit *>()->setText(QStringLiteral(";"));
+        for (QCheckBox *box : type->findChildren<QCheckBox *>())
+            box->setChecked(true); // "Header in first line"
+        QCOMPARE(type->findChild<QListWidget *>()->count(), 3);
+        wizard.next();
+        QCOMPARE(wizard.currentId(), int(CImportWizard::pageFileColumns));
+
+        auto *columns = static_cast<CImportWizardFileColumns *>(wizard.page(CImportWizard::pageFileColumns));
+        QTableWidget *grid = columns->Grid();
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->columnCount(), 3);
+        QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Name"));
+        QCOMPARE(grid->item(1, 0)->text(), QStringLiteral("Heat"));
+        QCOMPARE(grid->horizontalHeader()->sectionSize(0), 100);
+        QCOMPARE(columns->Available()->count(), 48);
+
+        columns->LoadConfiguration(QStringLiteral("DVD Tracker"));
+        QCOMPARE(columns->FileColumns()->count(), 9);
+        QCOMPARE(columns->FileColumns()->item(1)->text(), QStringLiteral("DVDTracker Status"));
+        // The mapped columns left the available list; "<Ignore>" stays.
+        QCOMPARE(columns->Available()->count(), 48 - 8);
+        QVERIFY(!columns->Available()->findItems(QStringLiteral("<Ignore>"), Qt::MatchExactly).isEmpty());
+        // Loading again starts over rather than adding to the mapping.
+        columns->LoadConfiguration(QStringLiteral("DVD Tracker"));
+        QCOMPARE(columns->FileColumns()->count(), 9);
+        QCOMPARE(columns->Available()->count(), 40);
+
+        wizard.next();
+        QCOMPARE(wizard.currentId(), int(CImportWizard::pagePreImport));
+        wizard.next();
+        QCOMPARE(wizard.currentId(), int(CImportWizard::pageDone));
+        QLabel *result = wizard.page(CImportWizard::pageDone)->findChild<QLabel *>();
+        QCOMPARE(result->text(), QStringLiteral("Read 2 lines.\nImported 2 movies successfully."));
+        CQuillDatabase &db = doc->GetDatabase();
+        QCOMPARE(db.CountOwned(), 1L);
+        QCOMPARE(db.CountWished(), 1L);
+    }
+
+    void TitleListSkipsTheColumnPage()
+    {
+        CTempDir dir;
+        auto doc = NewCollection(dir);
+        QVERIFY(doc);
+        WriteFileBytes(dir.File("titles.txt"), "Alien\nHeat\n");
+        CImportWizard wizard(doc.get());
+        OpenFile(wizard, dir.File("titles.txt"));
+        wizard.page(CImportWizard::pageFileType)->findChild<QButtonGroup *>()->button(0)->setChecked(true);
+        wizard.next();
+        QCOMPARE(wizard.currentId(), int(CImportWizard::pagePreImport));
+        wizard.back();
+        QCOMPARE(wizard.currentId(), int(CImportWizard::pageFileType));
+        wizard.next();
+        wizard.next();
+        QCOMPARE(wizard.page(CImportWizard::pageDone)->findChild<QLabel *>()->text(),
+                 QStringLiteral("Read 2 lines.\nImported 2 movies successfully."));
+    }
+
+    void SpendingReportRecomputesOnBoxesAndEdits()
+    {
+        CTempDir dir;
+        auto doc = NewCollection(dir);
+        QVERIFY(doc);
+        CQuillDatabase &db = doc->GetDatabase();
+        for (const auto &[title, msrp, paid] : {std::tuple{"Alien", 6000, 5000}, std::tuple{"Heat", 4000, 3000},
+                                                std::tuple{"Brazil", 2000, -1}}) {
+            std::string t = title;
+            const long movie = db.AddMovie(t, std::nullopt, -1, -1, -1, -1, -1, 1);
+            CQuillDatabase::DiscTexts disc;
+            disc.msrp = msrp;
+            const long dvd = db.AddDiscFromTexts(disc);
+            QVERIFY(db.LinkDiscToMovie(dvd, movie));
+            QVERIFY(db.MarkOwned(dvd, std::nullopt, -1, paid, -1, std::nullopt));
+        }
+        CReportView view(doc.get());
+        view.resize(700, 400);
+        view.OnInitialUpdate();
+        QCOMPARE(view.CountText()->text(), QStringLiteral("2"));
+        QCOMPARE(view.SavingsText()->text(), QStringLiteral("20%"));
+        QCOMPARE(view.List()->rowCount(), 3); // the boxes never filter the list
+        QCOMPARE(view.List()->item(0, 0)->text(), QStringLiteral("Alien"));
+        view.WithoutPriceBox()->setChecked(false);
+        QCOMPARE(view.CountText()->text(), QStringLiteral("3"));
+        QCOMPARE(view.MsrpText()->text(), QStringLiteral("$120.00"));
+        QCOMPARE(view.AverageText()->text(), QStringLiteral("$40.00"));
+
+        // An edited price is stored and the totals follow.
+        QTableWidgetItem *paid = view.List()->item(1, 1); // Brazil
+        QCOMPARE(view.List()->item(1, 0)->text(), QStringLiteral("Brazil"));
+        paid->setText(QStringLiteral("10.00"));
+        QTRY_COMPARE(view.PaidText()->text(), QStringLiteral("$90.00"));
+        QCOMPARE(db.QueryValue("SELECT purchaseprice FROM owneddvd WHERE purchaseprice = 1000").AsInt(), 1000);
+    }
+
+    void CatalogueOfTheDemoCollectionPrintsToPdfInBothKinds()
+    {
+        CTempDir dir;
+        QProcess demo;
+        demo.start(QStringLiteral(QUILLCTL), {QStringLiteral("demo"), QString::fromStdString(dir.File("demo.dvd"))});
+        QVERIFY(demo.waitForFinished(60000));
+        QCOMPARE(demo.exitCode(), 0);
+        CQuillDoc doc(&m_messages);
+        QVERIFY(doc.OnOpenDocument(QString::fromStdString(dir.File("demo.dvd"))));
+        CQuillDatabase &db = doc.GetDatabase();
+        db.SetCurrentPersonId(1);
+
+        auto owned = quill::BuildCatalogQuery(db, quill::catalogOwned, {});
+        std::vector<quill::CatalogPage> rows;
+        QVERIFY(quill::ListCatalogPages(db, *owned, rows));
+        QVERIFY(rows.size() > 5);
+        PageViewSettings pages;
+        pages.themeDirectory = QStringLiteral(QUILL_SOURCE_DIR "/res/Themes/Default/");
+        const QString perDisc = QString::fromStdString(dir.File("perdisc.pdf"));
+        QCOMPARE(PrintCatalog(&doc, quill::catalogOnePerPage, *owned, m_messages, nullptr, {perDisc, &pages}),
+                 int(rows.size()));
+        QCOMPARE(PdfPageCount(perDisc), int(rows.size()));
+
+        const QString glance = QString::fromStdString(dir.File("glance.pdf"));
+        QCOMPARE(PrintCatalog(&doc, quill::catalogAtAGlance, *owned, m_messages, nullptr, {glance, &pages}), int(rows.size()));
+        const int glancePages = PdfPageCount(glance);
+        QVERIFY2(glancePages >= 1 && glancePages < int(rows.size()), qPrintable(QString::number(glancePages)));
+
+        // Selected titles: every disc of a chosen movie.
+        auto selected = quill::BuildCatalogQuery(db, quill::catalogSelected, {rows[0].title});
+        QVERIFY(quill::ListCatalogPages(db, *selected, rows));
+        QVERIFY(!rows.empty());
+        auto none = quill::BuildCatalogQuery(db, quill::catalogSelected, {});
+        QVERIFY(quill::ListCatalogPages(db, *none, rows));
+        QVERIFY(rows.empty());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication app(argc, argv);
+    IoWindowsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "IoWindowsTest.moc"
