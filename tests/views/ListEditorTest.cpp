@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <set>
 
 #include "SampleDiscs.h"
@@ -22,6 +23,7 @@
 #include "app/ChildFrame.h"
 #include "app/ListEditorWindowView.h"
 #include "app/MainFrame.h"
+#include "app/PageWindowView.h"
 #include "app/QtStrings.h"
 #include "app/QuillApp.h"
 #include "app/QuillDoc.h"
@@ -271,6 +273,31 @@ private slots:
         QCOMPARE(ResultViews().last()->windowTitle(), QStringLiteral("Search Results - No matches"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!alive); // the search dialog closes itself
+    }
+
+    void filteredGlanceReportShowsTheChosenDiscs()
+    {
+        QAction *filtered = nullptr;
+        for (QAction *action : m_app->MainFrame()->findChildren<QAction *>())
+            if (action->text() == QStringLiteral("&Filtered..."))
+                filtered = action;
+        QVERIFY(filtered);
+        m_app->MainFrame()->UpdateCommands();
+        QVERIFY(filtered->isEnabled());
+        const int windows = m_app->MainFrame()->MdiArea()->subWindowList().size();
+        bool asked = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<CFindMovieDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            asked = dialog->windowTitle() == QStringLiteral("Filter Movies");
+            dialog->findChild<QLineEdit *>(QStringLiteral("title"))->setText(QStringLiteral("Heat"));
+            dialog->OnFind();
+        });
+        filtered->trigger();
+        QVERIFY(asked);
+        QCOMPARE(m_app->MainFrame()->MdiArea()->subWindowList().size(), windows + 1);
+        QVERIFY(qobject_cast<CPageWindowView *>(m_app->MainFrame()->MdiArea()->subWindowList().last()->widget()));
     }
 
     void searchPagesTabInReadingOrder()
