@@ -56,7 +56,11 @@ private slots:
             CQuillDatabase db;
             QVERIFY(db.OpenCollectionFile(ToStdString(path), CDbConnection::openShared));
             QVERIFY(db.ApplyCollectionSettings());
-            m_nDisc = AddSampleDisc(db, {"Heat", "1995", "Warner", "A heist.", 170, {"Al Pacino"}});
+            SampleDisc heat;
+            heat.title = "Heat";
+            heat.year = "1995";
+            heat.cast = {"Al Pacino"};
+            m_nDisc = AddSampleDisc(db, heat);
             QVERIFY(m_nDisc > 0);
         }
         CQuillApp::Options options;
