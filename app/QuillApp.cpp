@@ -19,6 +19,7 @@
 #include "app/BrowserWindowView.h"
 #include "app/ChildFrame.h"
 #include "app/CollectionSummaryView.h"
+#include "views/FindMovieResultView.h"
 #include "app/ExpertSqlWindowView.h"
 #include "views/ReportView.h"
 #include "app/MainFrame.h"
@@ -256,6 +257,8 @@ void CQuillApp::CreateTemplates()
         [](CQuillDoc *doc, QWidget *parent) { return new CBrowserWindowView(doc, parent); });
     m_templates[templReport]->SetViewFactory(
         [](CQuillDoc *doc, QWidget *parent) { return new CReportView(doc, parent); });
+    m_templates[templFindResult]->SetViewFactory(
+        [](CQuillDoc *doc, QWidget *parent) { return new CFindMovieResultView(doc, parent); });
 }
 
 void CQuillApp::SetViewFactory(TemplateKind kind, CDocTemplate::ViewFactory view)

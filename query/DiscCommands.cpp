@@ -1,6 +1,9 @@
 #include "query/DiscCommands.h"
 
+#include <cctype>
+
 #include "db/TextFormat.h"
+#include "query/ExplorerNodes.h"
 
 namespace quill {
 
@@ -75,6 +78,131 @@ int LoanDiscsTo(CQuillDatabase &db, IUserMessages &ui, const std::vector<long> &
             ++loaned;
     }
     return loaned;
+}
+
+bool MarkOwnedPlain(CQuillDatabase &db, long dvdid, long personid)
+{
+    return db.MarkOwned(dvdid, std::nullopt, -1, -1, -1, std::nullopt, personid);
+}
+
+bool MarkOrderedToday(CQuillDatabase &db, long dvdid, const COleDateTime &today)
+{
+    return db.MarkOrdered(dvdid, 255, today, -1, 0, std::nullopt);
+}
+
+int MarkDiscsOwned(CQuillDatabase &db, const std::vector<long> &dvdids)
+{
+    int changed = 0;
+    for (long dvdid : dvdids)
+        changed += MarkOwnedPlain(db, dvdid) ? 1 : 0;
+    return changed;
+}
+
+int MarkDiscsOrdered(CQuillDatabase &db, const std::vector<long> &dvdids, const COleDateTime &today)
+{
+    int changed = 0;
+    for (long dvdid : dvdids)
+        changed += MarkOrderedToday(db, dvdid, today) ? 1 : 0;
+    return changed;
+}
+
+int MarkDiscsWished(CQuillDatabase &db, const std::vector<long> &dvdids)
+{
+    int changed = 0;
+    for (long dvdid : dvdids)
+        changed += db.MarkWished(dvdid, 255) ? 1 : 0;
+    return changed;
+}
+
+int ReturnDiscs(CQuillDatabase &db, const std::vector<long> &dvdids)
+{
+    int changed = 0;
+    for (long dvdid : dvdids)
+        if (db.IsLoaned(dvdid))
+            changed += db.SetLoan(dvdid, -1) ? 1 : 0;
+    return changed;
+}
+
+DiscMenu DiscMenuFor(uint32_t nodeFlags, const std::vector<DiscStatus> &selected)
+{
+    switch (nodeFlags & kRootFlagsMask) {
+    case nodeMyCollection:
+        return DiscMenu::owned;
+    case nodeOrdered:
+        return DiscMenu::ordered;
+    case nodeWishlist:
+        return DiscMenu::wishlist;
+    default:
+        break;
+    }
+    bool anyOrdered = false;
+    for (const DiscStatus &status : selected) {
+        if (!status.owned && !status.ordered)
+            return DiscMenu::wishlist;
+        anyOrdered = anyOrdered || status.ordered;
+    }
+    return anyOrdered ? DiscMenu::ordered : DiscMenu::owned;
+}
+
+const char *const kQuickAddStatusNames[4] = {"Owned", "Ordered", "Wishlist", "Unclassified"};
+
+long QuickAddDisc(CQuillDatabase &db, std::string &title, const std::string &format, QuickAddStatus status,
+                  const COleDateTime &today)
+{
+    const long movieid = db.AddMovie(title, std::nullopt, -1, -1, -1, -1, -1, -1);
+    if (movieid == -1)
+        return -1;
+    CQuillDatabase::DiscTexts texts;
+    texts.format = format;
+    const long dvdid = db.AddDiscFromTexts(texts);
+    if (dvdid == -1 || !db.LinkDiscToMovie(dvdid, movieid)) {
+        if (dvdid != -1)
+            db.DeleteDisc(dvdid);
+        db.DeleteMovie(movieid);
+        return -1;
+    }
+    switch (status) {
+    case QuickAddStatus::owned:
+        MarkOwnedPlain(db, dvdid);
+        break;
+    case QuickAddStatus::ordered:
+        MarkOrderedToday(db, dvdid, today);
+        break;
+    case QuickAddStatus::wishlist:
+        db.MarkWished(dvdid, 255);
+        break;
+    case QuickAddStatus::unclassified:
+        break;
+    }
+    return dvdid;
+}
+
+namespace {
+
+bool StartsWithNoCase(const std::string &text, const std::string &prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+long FindTitleFrom(long rowCount, long focused, const std::string &typed,
+                   const std::function<std::string(long)> &titleAt)
+{
+    if (rowCount <= 0 || typed.empty())
+        return -1;
+    const long start = focused < 0 || focused >= rowCount ? 0 : focused + 1;
+    for (long n = 0; n < rowCount; ++n) {
+        const long row = (start + n) % rowCount;
+        if (StartsWithNoCase(titleAt(row), typed))
+            return row;
+    }
+    return -1;
 }
 
 std::string DiscCountText(long count)

@@ -2,10 +2,14 @@
 // unclassified, loan to a person.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "db/QuillDatabase.h"
+#include "filter/OleDateTime.h"
+#include "query/DiscColumns.h"
 
 namespace quill {
 
@@ -21,6 +25,40 @@ bool MarkDiscsUnclassified(CQuillDatabase &db, IUserMessages &ui, const std::vec
 // Loans each disc the current person owns to the borrower; for any other a
 // "Loan Error" box names its title. The number of discs loaned.
 int LoanDiscsTo(CQuillDatabase &db, IUserMessages &ui, const std::vector<long> &dvdids, long borrowerId);
+
+// The plain status changes of the list, the tree's drops and the quick add:
+// owned with no purchase data, ordered today with no status, vendor, price
+// or order number. The number of discs changed.
+bool MarkOwnedPlain(CQuillDatabase &db, long dvdid, long personid = -1);
+bool MarkOrderedToday(CQuillDatabase &db, long dvdid, const COleDateTime &today);
+int MarkDiscsOwned(CQuillDatabase &db, const std::vector<long> &dvdids);
+int MarkDiscsOrdered(CQuillDatabase &db, const std::vector<long> &dvdids, const COleDateTime &today);
+// On the wishlist with no priority (owned and ordered states go).
+int MarkDiscsWished(CQuillDatabase &db, const std::vector<long> &dvdids);
+// Ends the loans of the loaned discs among them.
+int ReturnDiscs(CQuillDatabase &db, const std::vector<long> &dvdids);
+
+// The context menu of the list: the root's own menu under "My Collection",
+// "Ordered" and "Wishlist"; elsewhere the wishlist menu when a selected disc
+// is neither owned nor ordered, else the ordered menu when one is ordered,
+// else the owned menu.
+enum class DiscMenu { owned, ordered, wishlist };
+DiscMenu DiscMenuFor(uint32_t nodeFlags, const std::vector<DiscStatus> &selected);
+
+// The quick add dialog's choices of status.
+enum class QuickAddStatus { owned, ordered, wishlist, unclassified };
+extern const char *const kQuickAddStatusNames[4]; // "Owned", "Ordered", "Wishlist", "Unclassified"
+// A new movie with one disc of the format, marked with the status (ordered
+// today). The title is made unique as AddMovie does. The disc id, or -1
+// (with the reason in the database's error text) when nothing was added.
+long QuickAddDisc(CQuillDatabase &db, std::string &title, const std::string &format, QuickAddStatus status,
+                  const COleDateTime &today);
+
+// Type-ahead: the next row after `focused` whose title starts with `typed`,
+// letter case ignored, wrapping round to the rows up to `focused`; -1 when
+// none. `titleAt` gives a row's title.
+long FindTitleFrom(long rowCount, long focused, const std::string &typed,
+                   const std::function<std::string(long)> &titleAt);
 
 // "%d disc%s" of the status bar: empty for no disc.
 std::string DiscCountText(long count);

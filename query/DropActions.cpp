@@ -1,6 +1,7 @@
 #include "query/DropActions.h"
 
 #include "db/TextFormat.h"
+#include "query/DiscCommands.h"
 #include "query/ExplorerNodes.h"
 
 namespace quill {
@@ -22,16 +23,6 @@ std::string TitleOfDisc(CQuillDatabase &db, long dvdid)
 {
     const long movieid = db.MovieOfDisc(dvdid);
     return movieid == -1 ? std::string() : db.QueryValue("SELECT title FROM movie WHERE movieid = ?", {movieid}).AsText();
-}
-
-bool MarkOwnedPlain(CQuillDatabase &db, long dvdid, long personid)
-{
-    return db.MarkOwned(dvdid, std::nullopt, -1, -1, -1, std::nullopt, personid);
-}
-
-bool MarkOrderedToday(CQuillDatabase &db, long dvdid, const COleDateTime &today)
-{
-    return db.MarkOrdered(dvdid, 255, today, -1, 0, std::nullopt);
 }
 
 // The release studio of a disc becomes the named one.

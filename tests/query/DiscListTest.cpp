@@ -228,6 +228,69 @@ TEST_F(DiscList, LoansOnlyWhatTheCurrentPersonOwns)
     EXPECT_TRUE(db.IsLoaned(2));
 }
 
+TEST_F(DiscList, ReturnedEndsOnlyTheLoans)
+{
+    // Disc 1 is loaned, disc 2 owned and at home, disc 3 only wished.
+    EXPECT_EQ(ReturnDiscs(db, {1, 2, 3}), 1);
+    EXPECT_FALSE(db.IsLoaned(1));
+    EXPECT_TRUE(db.IsOwned(1));
+}
+
+TEST_F(DiscList, ContextMenuFollowsTheRootThenTheSelection)
+{
+    DiscStatus owned, ordered, wished;
+    owned.owned = true;
+    ordered.ordered = true;
+    wished.wished = true;
+    const struct {
+        uint32_t flags;
+        std::vector<DiscStatus> selected;
+        DiscMenu menu;
+    } cases[] = {
+        {nodeMyCollection, {wished}, DiscMenu::owned},
+        {nodeOrdered | nodeVendor, {owned}, DiscMenu::ordered},
+        {nodeWishlist, {owned}, DiscMenu::wishlist},
+        {nodeAll, {owned, ordered}, DiscMenu::ordered},
+        {nodeAll | nodeActor, {owned, ordered, wished}, DiscMenu::wishlist},
+        {nodeUnclassified, {owned}, DiscMenu::owned},
+        {kFolderFlags, {}, DiscMenu::owned},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DiscMenuFor(c.flags, c.selected), c.menu) << c.flags;
+}
+
+TEST_F(DiscList, QuickAddMakesAMovieWithOneMarkedDisc)
+{
+    const COleDateTime today(2024, 3, 5, 0, 0, 0);
+    std::string title = "Brazil";
+    const long ordered = QuickAddDisc(db, title, "Laserdisc", QuickAddStatus::ordered, today);
+    ASSERT_NE(ordered, -1);
+    EXPECT_EQ(title, "Brazil (2)"); // the title is taken
+    EXPECT_TRUE(db.IsOrdered(ordered));
+    EXPECT_EQ(db.QueryValue("SELECT f.formatname FROM dvd d JOIN format f ON f.formatid = d.format WHERE d.dvdid = ?",
+                            {ordered})
+                  .AsText(),
+              "Laserdisc");
+    title = "Ran";
+    const long none = QuickAddDisc(db, title, "DVD", QuickAddStatus::unclassified, today);
+    ASSERT_NE(none, -1);
+    EXPECT_FALSE(db.IsOwned(none) || db.IsOrdered(none) || db.IsWished(none));
+    EXPECT_EQ(db.MovieOfDisc(none), db.QueryValue("SELECT movieid FROM movie WHERE title = 'Ran'").AsInt());
+}
+
+TEST(TypeAhead, FindsTheNextTitleAndWrapsRound)
+{
+    const std::vector<std::string> titles = {"Alien", "brazil", "Casablanca", "Bambi", "Dune"};
+    auto titleAt = [&](long row) { return titles[static_cast<size_t>(row)]; };
+    EXPECT_EQ(FindTitleFrom(5, 0, "B", titleAt), 1);
+    EXPECT_EQ(FindTitleFrom(5, 1, "b", titleAt), 3);
+    EXPECT_EQ(FindTitleFrom(5, 3, "al", titleAt), 0); // found after wrapping
+    EXPECT_EQ(FindTitleFrom(5, 2, "Ca", titleAt), 2); // the focused row last
+    EXPECT_EQ(FindTitleFrom(5, -1, "Dune", titleAt), 4);
+    EXPECT_EQ(FindTitleFrom(5, 0, "x", titleAt), -1);
+    EXPECT_EQ(FindTitleFrom(0, -1, "a", titleAt), -1);
+}
+
 TEST(ColumnSets, DefaultsAndSettingsText)
 {
     EXPECT_EQ(ColumnOrderText(DefaultColumnSet(0)), "0,2,1,3,4,5,6,7,18");

@@ -1,0 +1,698 @@
+#include "views/DVDListView.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QListView>
+#include <QMenu>
+#include <QMimeData>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <array>
+#include <set>
+
+#include "app/ChildFrame.h"
+#include "app/QtStrings.h"
+#include "app/QuillApp.h"
+#include "app/QuillDoc.h"
+#include "app/QuillSettings.h"
+#include "app/QuillView.h"
+#include "db/QuillDatabase.h"
+#include "images/CoverThumbnails.h"
+#include "pages/PageCommands.h"
+#include "query/DiscCommands.h"
+#include "query/DropActions.h"
+#include "views/DVDHtmlView.h"
+#include "views/DiscEditHook.h"
+#include "views/DiscListModel.h"
+#include "views/ListPrinter.h"
+#include "views/LocaleDate.h"
+#include "views/QuickAddDialog.h"
+#include "views/WaitCursor.h"
+
+using namespace quill;
+
+namespace {
+
+// No list kind a disc takes.
+constexpr ListKind kNoListKind = static_cast<ListKind>(kListKindCount);
+
+QSettings SettingsStore()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(CQuillSettings::kOrganisation),
+                     QString::fromLatin1(CQuillSettings::kApplication));
+}
+
+// The seven column sets, read from the settings on first use and written
+// back whenever the user changes one.
+std::array<ColumnSet, kColumnSetCount> &ColumnSets()
+{
+    static std::array<ColumnSet, kColumnSetCount> sets = [] {
+        std::array<ColumnSet, kColumnSetCount> read;
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope,
+                        QString::fromLatin1(CQuillSettings::kOrganisation),
+                        QString::fromLatin1(CQuillSettings::kApplication));
+        store.beginGroup(QString::fromLatin1(kSettingsSection));
+        for (int n = 0; n < kColumnSetCount; ++n)
+            read[static_cast<size_t>(n)] =
+                ReadColumnSet(n, store.value(QString::fromStdString(ColumnOrderKey(n))).toString().toStdString(),
+                              store.value(QString::fromStdString(ColumnSizeKey(n))).toString().toStdString());
+        return read;
+    }();
+    return sets;
+}
+
+void SaveColumnSet(int n)
+{
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(CQuillSettings::kOrganisation),
+                    QString::fromLatin1(CQuillSettings::kApplication));
+    store.beginGroup(QString::fromLatin1(kSettingsSection));
+    const ColumnSet &set = ColumnSets()[static_cast<size_t>(n)];
+    store.setValue(QString::fromStdString(ColumnOrderKey(n)), QString::fromStdString(ColumnOrderText(set)));
+    store.setValue(QString::fromStdString(ColumnSizeKey(n)), QString::fromStdString(ColumnSizeText(set)));
+}
+
+// One thumbnail cache for the whole program.
+CCoverThumbnailCache &ThumbnailCache()
+{
+    static CCoverThumbnailCache cache(QImage(QuillSettings().GetNoCoverImagePath()));
+    return cache;
+}
+
+// What the list's two item views share: dragging the selected discs out,
+// type-ahead, and list items dropped onto a disc.
+template <class Base> class CDiscItemView : public Base {
+public:
+    explicit CDiscItemView(CDVDListView *list) : Base(list), m_pList(list)
+    {
+        this->setDragEnabled(true);
+        this->setAcceptDrops(true);
+        this->setDropIndicatorShown(false);
+        this->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        this->setSelectionBehavior(QAbstractItemView::SelectRows);
+        this->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+
+    void keyboardSearch(const QString &search) override
+    {
+        const bool continued = m_typed.isValid() && m_typed.elapsed() < QApplication::keyboardInputInterval();
+        m_text = continued ? m_text + search : search;
+        m_typed.start();
+        m_pList->TypeAhead(m_text, continued);
+    }
+
+protected:
+    void startDrag(Qt::DropActions supported) override
+    {
+        const std::vector<long> ids = m_pList->SelectedDiscs();
+        if (ids.empty())
+            return;
+        auto *drag = new QDrag(this);
+        drag->setMimeData(this->model()->mimeData(this->selectionModel()->selectedRows(this->modelColumnForDrag())));
+        const Qt::DropAction done = drag->exec(supported, Qt::MoveAction);
+        m_pList->AfterDrag(done, ids);
+    }
+
+    void dragEnterEvent(QDragEnterEvent *event) override { ListDrag(event); }
+    void dragMoveEvent(QDragMoveEvent *event) override { ListDrag(event); }
+    void dropEvent(QDropEvent *event) override
+    {
+        int row = -1;
+        const ListKind kind = DroppedKind(event, row);
+        if (kind == kNoListKind || row < 0)
+            return;
+        std::vector<long> ids;
+        const QByteArray block = event->mimeData()->data(QuillApp()->ListMimeType(kind));
+        if (!DecodeIdBlock(block.toStdString(), ids))
+            return;
+        CDiscListModel *model = m_pList->Model();
+        const bool alt = event->modifiers() & Qt::AltModifier;
+        DropListItemsOnDisc(m_pList->Database(), kind, ids, model->DiscIdAt(row),
+                            model->MovieIdAt(row), alt);
+        event->acceptProposedAction();
+        m_pList->AfterDrag(Qt::IgnoreAction, {model->DiscIdAt(row)});
+    }
+
+private:
+    int modelColumnForDrag() const { return 0; }
+
+    ListKind DroppedKind(QDropEvent *event, int &row) const
+    {
+        row = this->indexAt(event->position().toPoint()).row();
+        if (!QuillApp())
+            return kNoListKind;
+        for (int kind = 0; kind < kListKindCount; ++kind)
+            if (AcceptsListDrop(static_cast<ListKind>(kind)) &&
+                event->mimeData()->hasFormat(QuillApp()->ListMimeType(static_cast<ListKind>(kind))))
+                return static_cast<ListKind>(kind);
+        return kNoListKind;
+    }
+    void ListDrag(QDropEvent *event)
+    {
+        int row = -1;
+        const ListKind kind = DroppedKind(event, row);
+        if (kind == kNoListKind || row < 0) {
+            event->ignore();
+            return;
+        }
+        const bool alt = event->modifiers() & Qt::AltModifier;
+        emit m_pList->statusMessage(ToQString(ListDropStatusText(kind, alt)));
+        event->setDropAction(alt ? Qt::MoveAction : Qt::CopyAction);
+        event->accept();
+    }
+
+    CDVDListView *m_pList;
+    QElapsedTimer m_typed;
+    QString m_text;
+};
+
+} // namespace
+
+CDVDListView::CDVDListView(CQuillDoc *doc, CQuillView *owner, QWidget *parent)
+    : QWidget(parent), m_pDocument(doc), m_pOwner(owner), m_pModel(new CDiscListModel(doc->GetDatabase(), this)),
+      m_pStack(new QStackedWidget(this)), m_pTable(new CDiscItemView<QTableView>(this)),
+      m_pIcons(new CDiscItemView<QListView>(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pStack);
+    m_pStack->addWidget(m_pTable);
+    m_pStack->addWidget(m_pIcons);
+
+    m_pTable->setModel(m_pModel);
+    m_pIcons->setModel(m_pModel);
+    m_pSelection = m_pTable->selectionModel();
+    m_pIcons->setSelectionModel(m_pSelection);
+    m_pTable->verticalHeader()->hide();
+    m_pTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_pTable->setShowGrid(false);
+    m_pTable->setWordWrap(false);
+    m_pTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QHeaderView *header = m_pTable->horizontalHeader();
+    header->setSectionsMovable(true);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setSortIndicatorShown(true);
+    header->setStretchLastSection(false);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int section) { SortBy(m_pModel->ColumnId(section)); });
+    connect(header, &QHeaderView::sectionMoved, this, [this] { ReadColumnLayoutBack(); });
+    connect(header, &QHeaderView::sectionResized, this, [this] { ReadColumnLayoutBack(); });
+
+    m_pIcons->setUniformItemSizes(true);
+    m_pIcons->setLayoutMode(QListView::Batched);
+    m_pIcons->setBatchSize(2000);
+    m_pIcons->setMovement(QListView::Static);
+    m_pIcons->setResizeMode(QListView::Adjust);
+    m_pIcons->setWordWrap(false);
+    m_pIcons->setTextElideMode(Qt::ElideRight);
+
+    ConnectView(m_pTable);
+    ConnectView(m_pIcons);
+    connect(m_pSelection, &QItemSelectionModel::selectionChanged, this, [this] { SelectionChanged(); });
+
+    ReadCellSettings();
+    ApplyColumnSet(0);
+    SetViewMode(viewDetails);
+}
+
+CDVDListView::~CDVDListView() = default;
+
+void CDVDListView::ConnectView(QAbstractItemView *view)
+{
+    view->setContextMenuPolicy(Qt::NoContextMenu); // the list's own handler
+    connect(view, &QAbstractItemView::doubleClicked, this, [this] {
+        if (QuillSettings().GetDoubleClickBrowser())
+            OnBrowse();
+        else
+            OnEditProperties();
+    });
+}
+
+void CDVDListView::ReadCellSettings()
+{
+    CellSettings settings;
+    settings.formatDate = LocaleShortDate;
+    settings.editionInTitle = QuillSettings().GetShowEdition();
+    settings.SetCastLimitSetting(static_cast<unsigned>(ActorLimitWord(QuillSettings().GetExplorerActorLimit())));
+    m_pModel->SetCellSettings(std::move(settings));
+}
+
+QAbstractItemView *CDVDListView::CurrentView() const
+{
+    return m_viewMode == viewDetails ? static_cast<QAbstractItemView *>(m_pTable) : m_pIcons;
+}
+
+CQuillDatabase &CDVDListView::Database() const { return m_pDocument->GetDatabase(); }
+
+long CDVDListView::Count() const { return m_pModel->rowCount(); }
+
+std::vector<long> CDVDListView::SelectedDiscs() const
+{
+    std::vector<long> ids;
+    std::set<int> rows;
+    for (const QModelIndex &index : m_pSelection->selectedIndexes())
+        rows.insert(index.row());
+    for (int row : rows)
+        if (const long id = m_pModel->DiscIdAt(row); id >= 0)
+            ids.push_back(id);
+    return ids;
+}
+
+void CDVDListView::SelectRow(int row)
+{
+    const QModelIndex index = m_pModel->index(row, 0);
+    m_pSelection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    CurrentView()->scrollTo(index);
+}
+
+void CDVDListView::SelectionChanged()
+{
+    const std::vector<long> ids = SelectedDiscs();
+    emit discSelected(ids.size() == 1 ? ids.front() : -1);
+}
+
+// --- Filling ---------------------------------------------------------------
+
+void CDVDListView::ShowDiscSet(uint32_t flags, const QString &value, int sortColumn, bool resetColumns)
+{
+    m_nFlags = flags;
+    m_strValue = value;
+    ShowWithSortColumn(m_sort, sortColumn);
+    if (flags & kEmptyListFlags) {
+        m_pQuery.reset();
+        m_pModel->Clear();
+        emit countChanged(0);
+        return;
+    }
+    m_pQuery = std::make_unique<CDVDMovieQuery>(&m_pDocument->GetDatabase());
+    BuildNodeQuery(*m_pQuery, flags, ToStdString(value), COleDateTime::GetToday());
+    if (resetColumns)
+        ApplyColumnSet(ColumnSetOfFlags(flags));
+    SortBy(-1);
+}
+
+void CDVDListView::ShowQuery(const CDVDMovieQuery &query)
+{
+    m_nFlags = 0;
+    m_strValue.clear();
+    ShowWithSortColumn(m_sort, -1);
+    m_pQuery = std::make_unique<CDVDMovieQuery>(query);
+    SortBy(-1);
+}
+
+void CDVDListView::SortBy(int columnId)
+{
+    if (columnId != -1 && !ClickSortColumn(m_sort, columnId))
+        return;
+    Reopen();
+}
+
+void CDVDListView::Reopen()
+{
+    if (!m_pQuery) {
+        m_pModel->Clear();
+        emit countChanged(0);
+        return;
+    }
+    CWaitCursor wait;
+    const SortPlan plan = MakeSortPlan(*m_pQuery, m_sort);
+    m_pModel->Show(plan);
+    const int section = m_pModel->SectionOf(plan.shownColumn);
+    m_pTable->horizontalHeader()->setSortIndicator(section, plan.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    emit countChanged(Count());
+    SelectionChanged();
+}
+
+// --- Columns ---------------------------------------------------------------
+
+void CDVDListView::ApplyColumnSet(int set)
+{
+    if (set < 0 || set >= kColumnSetCount)
+        set = 0;
+    m_nColumnSet = set;
+    ApplyColumnsToHeader();
+}
+
+void CDVDListView::ApplyColumnsToHeader()
+{
+    const ColumnSet &columns = ColumnSets()[static_cast<size_t>(m_nColumnSet)];
+    m_bApplyingColumns = true;
+    m_pModel->SetColumns(columns.Subitems());
+    QHeaderView *header = m_pTable->horizontalHeader();
+    for (size_t i = 0; i < columns.order.size(); ++i) {
+        const int section = m_pModel->SectionOf(columns.order[i]);
+        const int visual = header->visualIndex(section);
+        if (visual != static_cast<int>(i))
+            header->moveSection(visual, static_cast<int>(i));
+    }
+    for (int section = 0; section < m_pModel->columnCount(); ++section)
+        header->resizeSection(section, qMax(20, columns.WidthOf(m_pModel->ColumnId(section))));
+    const int title = m_pModel->SectionOf(colTitle);
+    m_pIcons->setModelColumn(title < 0 ? 0 : title);
+    m_bApplyingColumns = false;
+}
+
+void CDVDListView::ReadColumnLayoutBack()
+{
+    if (m_bApplyingColumns || m_viewMode != viewDetails)
+        return;
+    QHeaderView *header = m_pTable->horizontalHeader();
+    std::vector<int> order;
+    std::vector<std::pair<int, int>> widths;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int section = header->logicalIndex(visual);
+        order.push_back(m_pModel->ColumnId(section));
+        widths.emplace_back(m_pModel->ColumnId(section), header->sectionSize(section));
+    }
+    ColumnSet &set = ColumnSets()[static_cast<size_t>(m_nColumnSet)];
+    StoreColumnLayout(set, order, widths);
+    SaveColumnSet(m_nColumnSet);
+}
+
+// --- View modes -------------------------------------------------------------
+
+void CDVDListView::SetViewMode(ViewMode mode)
+{
+    m_viewMode = mode;
+    if (mode == viewDetails) {
+        m_pModel->SetIconKind(CDiscListModel::iconsSmall, nullptr);
+        m_pStack->setCurrentWidget(m_pTable);
+        return;
+    }
+    const QStyle *style = this->style();
+    const int gapX = style->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    const int gapY = style->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
+    switch (mode) {
+    case viewThumbnails: {
+        CCoverThumbnailCache &cache = ThumbnailCache();
+        cache.Use(ToStdString(m_pDocument->GetPathName()), QuillSettings().GetThumbSize());
+        const QSize tile = cache.TileSize();
+        m_pModel->SetIconKind(CDiscListModel::iconsThumbnails, &cache);
+        m_pIcons->setViewMode(QListView::IconMode);
+        m_pIcons->setIconSize(tile);
+        const int text = fontMetrics().height() + 4;
+        m_pIcons->setGridSize(QSize(qMax(tile.width() + qMax(gapX, 6) / 2, tile.width() + 30),
+                                    tile.height() + qMax(gapY, 6) * 3 / 4 + text));
+        break;
+    }
+    case viewLargeIcons:
+        m_pModel->SetIconKind(CDiscListModel::iconsLarge, nullptr);
+        m_pIcons->setViewMode(QListView::IconMode);
+        m_pIcons->setIconSize(QSize(32, 32));
+        m_pIcons->setGridSize(QSize(110, 32 + 2 * fontMetrics().height() + 8));
+        break;
+    case viewSmallIcons:
+        m_pModel->SetIconKind(CDiscListModel::iconsSmall, nullptr);
+        m_pIcons->setViewMode(QListView::ListMode);
+        m_pIcons->setFlow(QListView::LeftToRight);
+        m_pIcons->setWrapping(true);
+        m_pIcons->setIconSize(QSize(16, 16));
+        m_pIcons->setGridSize(QSize(200, qMax(18, fontMetrics().height() + 4)));
+        break;
+    case viewList:
+    default:
+        m_pModel->SetIconKind(CDiscListModel::iconsSmall, nullptr);
+        m_pIcons->setViewMode(QListView::ListMode);
+        m_pIcons->setFlow(QListView::TopToBottom);
+        m_pIcons->setWrapping(true);
+        m_pIcons->setIconSize(QSize(16, 16));
+        m_pIcons->setGridSize(QSize(220, qMax(18, fontMetrics().height() + 4)));
+        break;
+    }
+    m_pIcons->setUniformItemSizes(true);
+    m_pIcons->setMovement(QListView::Static);
+    m_pIcons->setLayoutMode(QListView::Batched);
+    m_pStack->setCurrentWidget(m_pIcons);
+}
+
+void CDVDListView::OnUpdate(int hint)
+{
+    switch (hint) {
+    case hintDisplayOptions:
+        m_pModel->RefreshLook();
+        CurrentView()->viewport()->update();
+        break;
+    case hintThumbSize:
+        if (m_viewMode == viewThumbnails)
+            SetViewMode(viewThumbnails);
+        CurrentView()->viewport()->update();
+        break;
+    case hintColumns:
+        ReadCellSettings();
+        ApplyColumnsToHeader();
+        break;
+    case hintFonts:
+        m_pModel->RefreshLook();
+        [[fallthrough]];
+    case hintDataChanged:
+        if (m_pOwner)
+            m_pDocument->UpdateAllViews(m_pOwner, hintDiscsChanged);
+        ReadCellSettings();
+        Reopen();
+        break;
+    case hintDiscsChanged:
+        Reopen();
+        break;
+    default:
+        break;
+    }
+}
+
+// --- Type-ahead, dragging ----------------------------------------------------
+
+bool CDVDListView::TypeAhead(const QString &typed, bool continued)
+{
+    const QModelIndex current = m_pSelection->currentIndex();
+    long focused = current.isValid() ? current.row() : -1;
+    if (continued && focused >= 0)
+        --focused; // the row found so far may still match the longer text
+    const long row = FindTitleFrom(Count(), focused, ToStdString(typed),
+                                   [this](long r) { return ToStdString(m_pModel->TitleAt(static_cast<int>(r))); });
+    if (row < 0)
+        return false;
+    SelectRow(static_cast<int>(row));
+    return true;
+}
+
+void CDVDListView::AfterDrag(Qt::DropAction action, const std::vector<long> &dvdids)
+{
+    CQuillDatabase &db = m_pDocument->GetDatabase();
+    if (action == Qt::MoveAction && (m_nFlags & nodeFolder) && !(m_nFlags & kEmptyListFlags))
+        for (long dvdid : dvdids)
+            db.RemoveDiscFromFolderByName(dvdid, ToStdString(m_strValue));
+    AfterChange(dvdids);
+}
+
+void CDVDListView::AfterChange(const std::vector<long> &dvdids)
+{
+    for (long dvdid : dvdids)
+        m_pModel->RemakeThumbnail(dvdid);
+    m_pModel->Rows().Cells().Forget();
+    if (m_pOwner)
+        m_pDocument->UpdateAllViews(m_pOwner, hintDiscsChanged);
+    Reopen();
+}
+
+// --- Commands ------------------------------------------------------------------
+
+bool CDVDListView::AnySelectedLoaned() const
+{
+    CQuillDatabase &db = m_pDocument->GetDatabase();
+    for (long dvdid : SelectedDiscs())
+        if (db.IsLoaned(dvdid))
+            return true;
+    return false;
+}
+
+void CDVDListView::OnBrowse()
+{
+    if (!QuillApp() || !QuillApp()->Template(templPage).HasView())
+        return;
+    for (long dvdid : SelectedDiscs()) {
+        CChildFrame *frame = QuillApp()->OpenWindowOfKind(templPage, m_pDocument);
+        if (!frame)
+            return;
+        if (auto *page = frame->findChild<CDVDHtmlView *>())
+            page->ShowDisc(-1, dvdid);
+    }
+}
+
+void CDVDListView::OnEditProperties()
+{
+    const std::vector<long> ids = SelectedDiscs();
+    IUserMessages &ui = m_pDocument->GetDatabase().Messages();
+    if (ids.empty()) {
+        ui.ShowMessage("Please select a movie to edit!");
+        return;
+    }
+    if (ids.size() > 1) {
+        ui.ShowMessage("You can only edit one movie at a time");
+        return;
+    }
+    if (DiscEditHook())
+        DiscEditHook()(m_pDocument, ids.front(), this);
+}
+
+void CDVDListView::OnDelete()
+{
+    const std::vector<long> ids = SelectedDiscs();
+    if (ids.empty())
+        return;
+    if (DeleteDiscs(m_pDocument->GetDatabase(), m_pDocument->GetDatabase().Messages(), ids) > 0)
+        AfterChange(ids);
+}
+
+void CDVDListView::OnInsert()
+{
+    // The dialog tells every view of the disc it added.
+    CQuickAddDialog dialog(m_pDocument, this);
+    dialog.exec();
+}
+
+void CDVDListView::OnLoanTo(long personid)
+{
+    const std::vector<long> ids = SelectedDiscs();
+    if (LoanDiscsTo(m_pDocument->GetDatabase(), m_pDocument->GetDatabase().Messages(), ids, personid) > 0)
+        AfterChange(ids);
+}
+
+void CDVDListView::OnLoanToNewPerson()
+{
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Loan To New Person"));
+    dialog.setLabelText(QStringLiteral("Name:"));
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    if (dialog.exec() != QDialog::Accepted || dialog.textValue().trimmed().isEmpty())
+        return;
+    const long personid = m_pDocument->GetDatabase().LookupListItem(kindPerson, ToStdString(dialog.textValue()), true);
+    if (personid != -1)
+        OnLoanTo(personid);
+}
+
+void CDVDListView::OnReturned()
+{
+    const std::vector<long> ids = SelectedDiscs();
+    if (ReturnDiscs(m_pDocument->GetDatabase(), ids) > 0)
+        AfterChange(ids);
+}
+
+void CDVDListView::OnMarkOrdered()
+{
+    const std::vector<long> ids = SelectedDiscs();
+    if (MarkDiscsOrdered(m_pDocument->GetDatabase(), ids, COleDateTime::GetToday()) > 0)
+        AfterChange(ids);
+}
+
+void CDVDListView::OnMarkOwned()
+{
+    const std::vector<long> ids = SelectedDiscs();
+    if (MarkDiscsOwned(m_pDocument->GetDatabase(), ids) > 0)
+        AfterChange(ids);
+}
+
+void CDVDListView::OnUnclassified()
+{
+    const std::vector<long> ids = SelectedDiscs();
+    if (!ids.empty() && MarkDiscsUnclassified(m_pDocument->GetDatabase(), m_pDocument->GetDatabase().Messages(), ids))
+        AfterChange(ids);
+}
+
+// --- Context menu --------------------------------------------------------------
+
+void CDVDListView::contextMenuEvent(QContextMenuEvent *event)
+{
+    QAbstractItemView *view = CurrentView();
+    const QModelIndex index = view->indexAt(view->viewport()->mapFromGlobal(event->globalPos()));
+    if (index.isValid() && !m_pSelection->isRowSelected(index.row()))
+        SelectRow(index.row());
+    QMenu *menu = CreateContextMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+QMenu *CDVDListView::CreateContextMenu(QWidget *parent)
+{
+    CQuillDatabase &db = m_pDocument->GetDatabase();
+    const std::vector<long> ids = SelectedDiscs();
+    std::vector<DiscStatus> statuses;
+    std::set<int> rows;
+    for (const QModelIndex &index : m_pSelection->selectedIndexes())
+        rows.insert(index.row());
+    for (int row : rows)
+        if (const DiscStatus *status = m_pModel->StatusAt(row))
+            statuses.push_back(*status);
+    const DiscMenu kind = DiscMenuFor(m_nFlags, statuses);
+    const bool selected = !ids.empty();
+
+    auto *menu = new QMenu(parent);
+    QAction *edit = menu->addAction(QStringLiteral("Edit Properties"), this, [this] { OnEditProperties(); });
+    edit->setEnabled(selected && DiscEditHook());
+    if (!DiscEditHook())
+        edit->setToolTip(QStringLiteral("The disc properties window is not available yet"));
+    QAction *browse = menu->addAction(QStringLiteral("Browse"), this, [this] { OnBrowse(); });
+    browse->setEnabled(selected && QuillApp() && QuillApp()->Template(templPage).HasView());
+
+    QMenu *findAt = menu->addMenu(QStringLiteral("Find at"));
+    std::vector<std::string> ignored;
+    for (const QString &name : QuillSettings().GetIgnoredVendors())
+        ignored.push_back(ToStdString(name));
+    for (const CommandEntry &entry : FindAtEntries(GetVendorList(), ignored))
+        findAt->addAction(ToQString(entry.name))->setEnabled(false);
+    // Searching a vendor opens the web browser window, which is not wired
+    // to the list yet.
+    findAt->setEnabled(false);
+    QMenu *updateFrom = menu->addMenu(QStringLiteral("Update from"));
+    updateFrom->setEnabled(false);
+
+    if (kind == DiscMenu::owned) {
+        QMenu *loanTo = menu->addMenu(QStringLiteral("Loan to"));
+        loanTo->setEnabled(selected);
+        for (const CommandEntry &entry : LoanToEntries(db))
+            loanTo->addAction(ToQString(entry.name), this, [this, id = entry.itemid] { OnLoanTo(id); });
+        loanTo->addSeparator();
+        loanTo->addAction(QStringLiteral("New..."), this, [this] { OnLoanToNewPerson(); });
+        menu->addAction(QStringLiteral("Returned"), this, [this] { OnReturned(); })->setEnabled(AnySelectedLoaned());
+    } else if (kind == DiscMenu::ordered) {
+        menu->addAction(QStringLiteral("Cancel order"), this, [this] { OnUnclassified(); })->setEnabled(selected);
+        menu->addAction(QStringLiteral("Mark owned"), this, [this] { OnMarkOwned(); })->setEnabled(selected);
+    } else {
+        menu->addAction(QStringLiteral("Mark ordered"), this, [this] { OnMarkOrdered(); })->setEnabled(selected);
+        menu->addAction(QStringLiteral("Mark owned"), this, [this] { OnMarkOwned(); })->setEnabled(selected);
+    }
+    QMenu *reset = menu->addMenu(QStringLiteral("Reset status to"));
+    reset->setEnabled(selected);
+    reset->addAction(QStringLiteral("Unclassified"), this, [this] { OnUnclassified(); });
+    if (kind == DiscMenu::owned)
+        reset->addAction(QStringLiteral("Ordered"), this, [this] { OnMarkOrdered(); });
+    if (kind != DiscMenu::wishlist)
+        reset->addAction(QStringLiteral("Wishlist"), this, [this] {
+            const std::vector<long> ids = SelectedDiscs();
+            if (MarkDiscsWished(m_pDocument->GetDatabase(), ids) > 0)
+                AfterChange(ids);
+        });
+    if (kind == DiscMenu::ordered) {
+        QAction *status = menu->addAction(QStringLiteral("Get order status..."));
+        status->setEnabled(false); // asks the vendor's site through the web browser window, not wired yet
+    }
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Add..."), this, [this] { OnInsert(); });
+    menu->addAction(QStringLiteral("Delete"), this, [this] { OnDelete(); })->setEnabled(selected);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Refresh"), this, [this] { OnRefresh(); });
+    return menu;
+}
+
+// --- Printing ------------------------------------------------------------------
+
+void CDVDListView::Print()
+{
+    ListPrinter printer(CurrentView());
+    printer.SetTexts(QStringLiteral("DVD Quill"), m_viewMode == viewDetails ? QString() : QStringLiteral("DVD Quill Database"));
+    printer.SetReportFont(QuillSettings().GetQFont(fontReport));
+    printer.Print(this, m_pDocument->GetDatabase().Messages());
+}

@@ -1,0 +1,128 @@
+// The disc list: the discs of an explorer node or of a search in one of five
+// view modes (details with columns, list, small and large icons, cover
+// thumbnails), sorted by a header click, with the per-disc commands of its
+// context menus and dragging of the selected discs.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "db/SettingsText.h"
+#include "query/ColumnSets.h"
+#include "query/DVDMovieQuery.h"
+#include "query/ExplorerNodes.h"
+#include "query/SortPlan.h"
+
+class CDiscListModel;
+class CQuillDatabase;
+class CQuillDoc;
+class CQuillView;
+class QAbstractItemView;
+class QItemSelectionModel;
+class QListView;
+class QMenu;
+class QStackedWidget;
+class QTableView;
+
+class CDVDListView : public QWidget {
+    Q_OBJECT
+public:
+    // `owner` is the document view the list belongs to: the other views are
+    // told of the list's changes with it as sender.
+    CDVDListView(CQuillDoc *doc, CQuillView *owner, QWidget *parent = nullptr);
+    ~CDVDListView() override;
+
+    // An explorer node's discs (flags kEmptyListFlags: nothing). A sort
+    // column of -1 means Title ascending.
+    void ShowDiscSet(uint32_t flags, const QString &value, int sortColumn, bool resetColumns);
+    // The discs of a query of its own (search results), in column set 0.
+    void ShowQuery(const CDVDMovieQuery &query);
+    // A header click's column; -1 re-runs the query with the current sort.
+    void SortBy(int columnId);
+    void ApplyColumnSet(int set);
+    int ActiveColumnSet() const { return m_nColumnSet; }
+    const quill::SortState &GetSortState() const { return m_sort; }
+    uint32_t NodeFlags() const { return m_nFlags; }
+
+    void SetViewMode(ViewMode mode);
+    ViewMode GetViewMode() const { return m_viewMode; }
+    // The document's hints (201, 202, 203, 205, 102).
+    void OnUpdate(int hint);
+
+    long Count() const;
+    std::vector<long> SelectedDiscs() const;
+    // Selects one row (and makes it current).
+    void SelectRow(int row);
+    CDiscListModel *Model() const { return m_pModel; }
+    CQuillDatabase &Database() const;
+    QAbstractItemView *CurrentView() const;
+    QTableView *DetailsView() const { return m_pTable; }
+    QListView *IconView() const { return m_pIcons; }
+
+    // Type-ahead: the typed text so far moves to the next title that starts
+    // with it. False when none does.
+    bool TypeAhead(const QString &typed, bool continued);
+    // The context menu for the selection, built anew each time.
+    QMenu *CreateContextMenu(QWidget *parent);
+
+    // Printing: details through the list printer, other modes as two
+    // columns of titles.
+    void Print();
+
+    // Commands (also what the menus call).
+    void OnBrowse();
+    void OnRefresh() { SortBy(-1); }
+    void OnDelete();
+    void OnInsert();
+    void OnLoanTo(long personid);
+    void OnLoanToNewPerson();
+    void OnReturned();
+    void OnMarkOrdered();
+    void OnMarkOwned();
+    void OnUnclassified();
+    void OnEditProperties();
+    // Whether a selected disc is loaned ("Returned").
+    bool AnySelectedLoaned() const;
+
+    // After a drag of discs out of the list completed.
+    void AfterDrag(Qt::DropAction action, const std::vector<long> &dvdids);
+
+signals:
+    // The number of rows after each fill.
+    void countChanged(long count);
+    // Exactly one disc is selected (-1: not exactly one).
+    void discSelected(long dvdid);
+    // A text for the main window's status bar message.
+    void statusMessage(const QString &text);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void Reopen();
+    void ReadColumnLayoutBack();
+    void ApplyColumnsToHeader();
+    void ReadCellSettings();
+    void AfterChange(const std::vector<long> &dvdids);
+    void SelectionChanged();
+    void ConnectView(QAbstractItemView *view);
+    void PrintTitles();
+
+    CQuillDoc *m_pDocument;
+    CQuillView *m_pOwner;
+    CDiscListModel *m_pModel;
+    QStackedWidget *m_pStack;
+    QTableView *m_pTable;
+    QListView *m_pIcons;
+    QItemSelectionModel *m_pSelection;
+    std::unique_ptr<CDVDMovieQuery> m_pQuery;
+    uint32_t m_nFlags = quill::kEmptyListFlags;
+    QString m_strValue;
+    quill::SortState m_sort;
+    int m_nColumnSet = 0;
+    ViewMode m_viewMode = viewDetails;
+    bool m_bApplyingColumns = false;
+};

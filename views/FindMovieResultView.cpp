@@ -1,0 +1,47 @@
+#include "views/FindMovieResultView.h"
+
+#include <QVBoxLayout>
+
+#include "app/ChildFrame.h"
+#include "app/QuillApp.h"
+#include "app/QuillDoc.h"
+#include "app/QuillSettings.h"
+#include "query/DVDMovieQuery.h"
+#include "views/DVDListView.h"
+
+CFindMovieResultView::CFindMovieResultView(CQuillDoc *doc, QWidget *parent)
+    : CQuillView(doc, parent), m_pList(new CDVDListView(doc, this, this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pList);
+    m_pList->SetViewMode(static_cast<ViewMode>(ViewModeOf(QuillSettings().GetPreferences())));
+    resize(700, 400);
+}
+
+CFindMovieResultView *CFindMovieResultView::OpenFindResult(CQuillDoc *doc, const CDVDMovieQuery &query,
+                                                           const QString &title)
+{
+    if (!QuillApp())
+        return nullptr;
+    CChildFrame *frame = QuillApp()->OpenWindowOfKind(templFindResult, doc);
+    auto *view = frame ? qobject_cast<CFindMovieResultView *>(frame->GetActiveView()) : nullptr;
+    if (view)
+        view->ShowQuery(query, title);
+    return view;
+}
+
+void CFindMovieResultView::ShowQuery(const CDVDMovieQuery &query, const QString &title)
+{
+    setWindowTitle(title);
+    if (parentWidget())
+        parentWidget()->setWindowTitle(title);
+    m_pList->ShowQuery(query);
+}
+
+void CFindMovieResultView::OnUpdate(CQuillView *, int hint)
+{
+    m_pList->OnUpdate(hint);
+}
+
+void CFindMovieResultView::OnFilePrint() { m_pList->Print(); }
