@@ -190,6 +190,7 @@ CDVDListView::CDVDListView(CQuillDoc *doc, CQuillView *owner, QWidget *parent)
     m_pIcons->setSelectionModel(m_pSelection);
     m_pTable->verticalHeader()->hide();
     m_pTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_pTable->verticalHeader()->setDefaultSectionSize(qMax(18, fontMetrics().height() + 4));
     m_pTable->setShowGrid(false);
     m_pTable->setWordWrap(false);
     m_pTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
