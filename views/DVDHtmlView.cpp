@@ -13,7 +13,6 @@
 #include <QWebEngineUrlRequestInterceptor>
 
 #include "app/QtStrings.h"
-#include "views/LocaleDate.h"
 #include "db/QuillDatabase.h"
 #include "filter/Vendor.h"
 #include "pages/PageCommands.h"
@@ -49,6 +48,14 @@ public:
             info.block(true);
     }
 };
+
+std::string LocaleShortDate(const COleDateTime &date)
+{
+    if (!date.IsValid())
+        return {};
+    const QDate day(date.GetYear(), date.GetMonth(), date.GetDay());
+    return ToStdString(QLocale::system().toString(day, QLocale::ShortFormat));
+}
 
 // A page shown from a file keeps finding the theme's pictures and styles.
 QString WithBase(QString html, const QString &baseUrl)

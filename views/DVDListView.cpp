@@ -16,7 +16,10 @@
 #include <array>
 #include <set>
 
+#include "app/BrowserWindowView.h"
 #include "app/ChildFrame.h"
+#include "app/PageSettings.h"
+#include "app/PageWindowView.h"
 #include "app/QtStrings.h"
 #include "app/QuillApp.h"
 #include "app/QuillDoc.h"
@@ -24,6 +27,7 @@
 #include "app/QuillView.h"
 #include "db/QuillDatabase.h"
 #include "images/CoverThumbnails.h"
+#include "online/SearchBrowser.h"
 #include "pages/PageCommands.h"
 #include "query/DiscCommands.h"
 #include "query/DropActions.h"
@@ -31,7 +35,6 @@
 #include "views/DiscEditHook.h"
 #include "views/DiscListModel.h"
 #include "views/ListPrinter.h"
-#include "views/LocaleDate.h"
 #include "views/QuickAddDialog.h"
 #include "views/WaitCursor.h"
 
@@ -237,7 +240,7 @@ void CDVDListView::ConnectView(QAbstractItemView *view)
 void CDVDListView::ReadCellSettings()
 {
     CellSettings settings;
-    settings.formatDate = LocaleShortDate;
+    settings.formatDate = FormatShortDate;
     settings.editionInTitle = QuillSettings().GetShowEdition();
     settings.SetCastLimitSetting(static_cast<unsigned>(ActorLimitWord(QuillSettings().GetExplorerActorLimit())));
     m_pModel->SetCellSettings(std::move(settings));
@@ -252,13 +255,18 @@ CQuillDatabase &CDVDListView::Database() const { return m_pDocument->GetDatabase
 
 long CDVDListView::Count() const { return m_pModel->rowCount(); }
 
-std::vector<long> CDVDListView::SelectedDiscs() const
+std::vector<int> CDVDListView::SelectedRows() const
 {
-    std::vector<long> ids;
     std::set<int> rows;
     for (const QModelIndex &index : m_pSelection->selectedIndexes())
         rows.insert(index.row());
-    for (int row : rows)
+    return {rows.begin(), rows.end()};
+}
+
+std::vector<long> CDVDListView::SelectedDiscs() const
+{
+    std::vector<long> ids;
+    for (int row : SelectedRows())
         if (const long id = m_pModel->DiscIdAt(row); id >= 0)
             ids.push_back(id);
     return ids;
@@ -512,14 +520,19 @@ bool CDVDListView::AnySelectedLoaned() const
 
 void CDVDListView::OnBrowse()
 {
-    if (!QuillApp() || !QuillApp()->Template(templPage).HasView())
-        return;
-    for (long dvdid : SelectedDiscs()) {
-        CChildFrame *frame = QuillApp()->OpenWindowOfKind(templPage, m_pDocument);
-        if (!frame)
+    for (long dvdid : SelectedDiscs())
+        if (!CPageWindowView::OpenDisc(m_pDocument, -1, dvdid))
             return;
-        if (auto *page = frame->findChild<CDVDHtmlView *>())
-            page->ShowDisc(-1, dvdid);
+}
+
+void CDVDListView::OnFindAt(const QString &vendorName)
+{
+    for (int row : SelectedRows()) {
+        const QString title = m_pModel->StoredTitleAt(row);
+        CBrowserWindowView *browser = CBrowserWindowView::Open(m_pDocument);
+        if (!browser)
+            return;
+        SearchForMovieIn(browser->Browser(), vendorName, title);
     }
 }
 
@@ -621,10 +634,7 @@ QMenu *CDVDListView::CreateContextMenu(QWidget *parent)
     CQuillDatabase &db = m_pDocument->GetDatabase();
     const std::vector<long> ids = SelectedDiscs();
     std::vector<DiscStatus> statuses;
-    std::set<int> rows;
-    for (const QModelIndex &index : m_pSelection->selectedIndexes())
-        rows.insert(index.row());
-    for (int row : rows)
+    for (int row : SelectedRows())
         if (const DiscStatus *status = m_pModel->StatusAt(row))
             statuses.push_back(*status);
     const DiscMenu kind = DiscMenuFor(m_nFlags, statuses);
@@ -635,18 +645,17 @@ QMenu *CDVDListView::CreateContextMenu(QWidget *parent)
     edit->setEnabled(selected && DiscEditHook());
     if (!DiscEditHook())
         edit->setToolTip(QStringLiteral("The disc properties window is not available yet"));
-    QAction *browse = menu->addAction(QStringLiteral("Browse"), this, [this] { OnBrowse(); });
-    browse->setEnabled(selected && QuillApp() && QuillApp()->Template(templPage).HasView());
+    menu->addAction(QStringLiteral("Browse"), this, [this] { OnBrowse(); })->setEnabled(selected);
 
     QMenu *findAt = menu->addMenu(QStringLiteral("Find at"));
+    findAt->setEnabled(selected);
     std::vector<std::string> ignored;
     for (const QString &name : QuillSettings().GetIgnoredVendors())
         ignored.push_back(ToStdString(name));
     for (const CommandEntry &entry : FindAtEntries(GetVendorList(), ignored))
-        findAt->addAction(ToQString(entry.name))->setEnabled(false);
-    // Searching a vendor opens the web browser window, which is not wired
-    // to the list yet.
-    findAt->setEnabled(false);
+        findAt->addAction(ToQString(entry.name), this, [this, name = ToQString(entry.name)] { OnFindAt(name); });
+    // Updating a disc from a site is the web browser's retrieval, not
+    // offered here yet.
     QMenu *updateFrom = menu->addMenu(QStringLiteral("Update from"));
     updateFrom->setEnabled(false);
 

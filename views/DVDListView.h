@@ -54,6 +54,7 @@ public:
 
     long Count() const;
     std::vector<long> SelectedDiscs() const;
+    std::vector<int> SelectedRows() const;
     // Selects one row (and makes it current).
     void SelectRow(int row);
     CDiscListModel *Model() const { return m_pModel; }
@@ -74,6 +75,7 @@ public:
 
     // Commands (also what the menus call).
     void OnBrowse();
+    void OnFindAt(const QString &vendorName);
     void OnRefresh() { SortBy(-1); }
     void OnDelete();
     void OnInsert();

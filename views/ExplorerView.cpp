@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/MainFrame.h"
+#include "app/PageSettings.h"
 #include "app/QtStrings.h"
 #include "app/QuillApp.h"
 #include "app/QuillDoc.h"
@@ -28,18 +29,6 @@ namespace {
 // The explorer state stores the window's show state as the system's
 // show-window numbers.
 constexpr int kShowNormal = 1, kShowMinimized = 2, kShowMaximized = 3;
-
-PageViewSettings PreviewSettings()
-{
-    const CQuillSettings &settings = QuillSettings();
-    PageViewSettings page;
-    page.themeDirectory = settings.GetThemeDirectory();
-    page.actorLimit = static_cast<unsigned>(ActorLimitWord(settings.GetAtAGlanceActorLimit()));
-    page.noCoverImage = settings.GetNoCoverImagePath();
-    for (const QString &name : settings.GetIgnoredVendors())
-        page.ignoredVendors.push_back(ToStdString(name));
-    return page;
-}
 
 // A pane's caption: a text with the program's icon, and an optional button.
 QWidget *MakeCaption(QLabel *&text, QWidget *parent, QToolButton *button = nullptr)
@@ -63,7 +52,7 @@ QWidget *MakeCaption(QLabel *&text, QWidget *parent, QToolButton *button = nullp
 
 CExplorerView::CExplorerView(CQuillDoc *doc, QWidget *parent)
     : CQuillView(doc, parent), m_pTree(new CExplorerFolderView(doc, this)), m_pList(new CDVDListView(doc, this, this)),
-      m_pPreview(new CDiscPreviewView(doc->GetDatabase(), PreviewSettings(), this)),
+      m_pPreview(new CDiscPreviewView(doc->GetDatabase(), CurrentPageViewSettings(), this)),
       m_pColumns(new QSplitter(Qt::Horizontal, this)), m_pRows(new QSplitter(Qt::Vertical, this)),
       m_pTreePane(new QWidget(this)), m_pListPane(new QWidget(this)), m_pShowTree(new QToolButton(this))
 {
