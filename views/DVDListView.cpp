@@ -57,9 +57,7 @@ std::array<ColumnSet, kColumnSetCount> &ColumnSets()
 {
     static std::array<ColumnSet, kColumnSetCount> sets = [] {
         std::array<ColumnSet, kColumnSetCount> read;
-        QSettings store(QSettings::NativeFormat, QSettings::UserScope,
-                        QString::fromLatin1(CQuillSettings::kOrganisation),
-                        QString::fromLatin1(CQuillSettings::kApplication));
+        QSettings store = SettingsStore();
         store.beginGroup(QString::fromLatin1(kSettingsSection));
         for (int n = 0; n < kColumnSetCount; ++n)
             read[static_cast<size_t>(n)] =
@@ -72,8 +70,7 @@ std::array<ColumnSet, kColumnSetCount> &ColumnSets()
 
 void SaveColumnSet(int n)
 {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(CQuillSettings::kOrganisation),
-                    QString::fromLatin1(CQuillSettings::kApplication));
+    QSettings store = SettingsStore();
     store.beginGroup(QString::fromLatin1(kSettingsSection));
     const ColumnSet &set = ColumnSets()[static_cast<size_t>(n)];
     store.setValue(QString::fromStdString(ColumnOrderKey(n)), QString::fromStdString(ColumnOrderText(set)));
@@ -570,9 +567,9 @@ void CDVDListView::OnInsert()
 
 void CDVDListView::OnLoanTo(long personid)
 {
-    const std::vector<long> ids = SelectedDiscs();
-    if (LoanDiscsTo(m_pDocument->GetDatabase(), m_pDocument->GetDatabase().Messages(), ids, personid) > 0)
-        AfterChange(ids);
+    ChangeSelected([personid](CQuillDatabase &db, const std::vector<long> &ids) {
+        return LoanDiscsTo(db, db.Messages(), ids, personid);
+    });
 }
 
 void CDVDListView::OnLoanToNewPerson()
@@ -588,32 +585,31 @@ void CDVDListView::OnLoanToNewPerson()
         OnLoanTo(personid);
 }
 
-void CDVDListView::OnReturned()
+void CDVDListView::ChangeSelected(const std::function<int(CQuillDatabase &, const std::vector<long> &)> &change)
 {
     const std::vector<long> ids = SelectedDiscs();
-    if (ReturnDiscs(m_pDocument->GetDatabase(), ids) > 0)
+    if (!ids.empty() && change(m_pDocument->GetDatabase(), ids) > 0)
         AfterChange(ids);
 }
+
+void CDVDListView::OnReturned() { ChangeSelected(ReturnDiscs); }
 
 void CDVDListView::OnMarkOrdered()
 {
-    const std::vector<long> ids = SelectedDiscs();
-    if (MarkDiscsOrdered(m_pDocument->GetDatabase(), ids, COleDateTime::GetToday()) > 0)
-        AfterChange(ids);
+    ChangeSelected([](CQuillDatabase &db, const std::vector<long> &ids) {
+        return MarkDiscsOrdered(db, ids, COleDateTime::GetToday());
+    });
 }
 
-void CDVDListView::OnMarkOwned()
-{
-    const std::vector<long> ids = SelectedDiscs();
-    if (MarkDiscsOwned(m_pDocument->GetDatabase(), ids) > 0)
-        AfterChange(ids);
-}
+void CDVDListView::OnMarkOwned() { ChangeSelected(MarkDiscsOwned); }
+
+void CDVDListView::OnMarkWished() { ChangeSelected(MarkDiscsWished); }
 
 void CDVDListView::OnUnclassified()
 {
-    const std::vector<long> ids = SelectedDiscs();
-    if (!ids.empty() && MarkDiscsUnclassified(m_pDocument->GetDatabase(), m_pDocument->GetDatabase().Messages(), ids))
-        AfterChange(ids);
+    ChangeSelected([](CQuillDatabase &db, const std::vector<long> &ids) {
+        return MarkDiscsUnclassified(db, db.Messages(), ids) ? static_cast<int>(ids.size()) : 0;
+    });
 }
 
 // --- Context menu --------------------------------------------------------------
@@ -680,11 +676,7 @@ QMenu *CDVDListView::CreateContextMenu(QWidget *parent)
     if (kind == DiscMenu::owned)
         reset->addAction(QStringLiteral("Ordered"), this, [this] { OnMarkOrdered(); });
     if (kind != DiscMenu::wishlist)
-        reset->addAction(QStringLiteral("Wishlist"), this, [this] {
-            const std::vector<long> ids = SelectedDiscs();
-            if (MarkDiscsWished(m_pDocument->GetDatabase(), ids) > 0)
-                AfterChange(ids);
-        });
+        reset->addAction(QStringLiteral("Wishlist"), this, [this] { OnMarkWished(); });
     if (kind == DiscMenu::ordered) {
         QAction *status = menu->addAction(QStringLiteral("Get order status..."));
         status->setEnabled(false); // asks the vendor's site through the web browser window, not wired yet

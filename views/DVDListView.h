@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,7 @@ public:
     void OnReturned();
     void OnMarkOrdered();
     void OnMarkOwned();
+    void OnMarkWished();
     void OnUnclassified();
     void OnEditProperties();
     // Whether a selected disc is loaned ("Returned").
@@ -109,6 +111,9 @@ private:
     void ApplyColumnsToHeader();
     void ReadCellSettings();
     void AfterChange(const std::vector<long> &dvdids);
+    // Applies a change to the selected discs; one that changed any is
+    // followed by AfterChange.
+    void ChangeSelected(const std::function<int(CQuillDatabase &, const std::vector<long> &)> &change);
     void SelectionChanged();
     void ConnectView(QAbstractItemView *view);
     void PrintTitles();

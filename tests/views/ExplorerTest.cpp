@@ -1,7 +1,9 @@
 // The explorer window on a small collection (offscreen): discs dropped on
 // the tree's nodes, folders dropped into their own subfolders, and the
 // list and the counts following a change made by another view.
+#include <QHeaderView>
 #include <QMimeData>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidgetItem>
 #include <QtTest>
@@ -232,6 +234,45 @@ private slots:
         for (const auto &node : stored)
             moved = moved || (node.name == "New Folder (2)" && node.children.size() == 1 && node.children[0].name == "Child");
         QVERIFY(moved);
+    }
+
+    void listSortsTypesAheadAndKeepsItsColumns()
+    {
+        Tree()->setCurrentItem(Tree()->RootItem(nodeAll));
+        CDVDListView *list = m_explorer->List();
+        CDiscListModel *model = list->Model();
+        auto titles = [&] {
+            QStringList texts;
+            for (int row = 0; row < model->rowCount(); ++row)
+                texts.append(model->TitleAt(row));
+            return texts;
+        };
+        QCOMPARE(titles(), (QStringList{"Alien", "Brazil", "Heat", "Ran"}));
+        // A click on Title turns the order round; Cast changes nothing.
+        list->SortBy(colTitle);
+        QCOMPARE(titles(), (QStringList{"Ran", "Heat", "Brazil", "Alien"}));
+        list->SortBy(colCast);
+        QCOMPARE(titles(), (QStringList{"Ran", "Heat", "Brazil", "Alien"}));
+        QCOMPARE(list->GetSortState().column, int(colTitle));
+        QVERIFY(!list->GetSortState().ascending);
+
+        // Type-ahead from the focused row on, round to the top.
+        list->SelectRow(1); // Heat
+        QVERIFY(list->TypeAhead(QStringLiteral("r"), false));
+        QCOMPARE(list->SelectedDiscs(), (std::vector<long>{m_ran}));
+        QVERIFY(list->TypeAhead(QStringLiteral("b"), false));
+        QCOMPARE(list->SelectedDiscs(), (std::vector<long>{m_brazil}));
+        QVERIFY(!list->TypeAhead(QStringLiteral("z"), false));
+
+        // A column moved in the header is written to the settings.
+        QHeaderView *header = list->DetailsView()->horizontalHeader();
+        header->moveSection(header->visualIndex(model->SectionOf(colYear)), 0);
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"),
+                        QStringLiteral("DVD Quill"));
+        QCOMPARE(store.value(QStringLiteral("1.0/Column 0")).toString(), QStringLiteral("4,0,2,1,3,5,6,7,18"));
+        // Put back for the other tests of this run.
+        header->moveSection(0, header->visualIndex(model->SectionOf(colRuntime)));
+        QCOMPARE(store.value(QStringLiteral("1.0/Column 0")).toString(), QStringLiteral("0,2,1,3,4,5,6,7,18"));
     }
 
     void changeFromAnotherViewRefreshesListAndCounts()
