@@ -8,6 +8,10 @@
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStyle>
@@ -31,6 +35,7 @@
 #include "pages/PageCommands.h"
 #include "query/DiscCommands.h"
 #include "query/DropActions.h"
+#include "query/TitleListPages.h"
 #include "views/DVDHtmlView.h"
 #include "views/DiscEditHook.h"
 #include "views/DiscListModel.h"
@@ -693,8 +698,65 @@ QMenu *CDVDListView::CreateContextMenu(QWidget *parent)
 
 void CDVDListView::Print()
 {
-    ListPrinter printer(CurrentView());
-    printer.SetTexts(QStringLiteral("DVD Quill"), m_viewMode == viewDetails ? QString() : QStringLiteral("DVD Quill Database"));
-    printer.SetReportFont(QuillSettings().GetQFont(fontReport));
-    printer.Print(this, m_pDocument->GetDatabase().Messages());
+    if (m_viewMode == viewDetails) {
+        ListPrinter printer(m_pTable);
+        printer.SetTexts(QStringLiteral("DVD Quill"), QString());
+        printer.SetReportFont(QuillSettings().GetQFont(fontReport));
+        printer.Print(this, m_pDocument->GetDatabase().Messages());
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        std::string path = "titles.pdf";
+        if (!m_pDocument->GetDatabase().Messages().AskSavePath(path))
+            return;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(ToQString(path));
+    } else {
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
+    PrintTitlePages(printer);
+}
+
+int CDVDListView::PrintTitlePages(QPrinter &printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return 0;
+    const double scale = printer.resolution() / double(kTwipsPerInch);
+    auto px = [scale](int twips) { return static_cast<int>(twips * scale); };
+    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const int width = static_cast<int>(area.width() / scale);
+    const int height = static_cast<int>(area.height() / scale);
+    QFont font = QuillSettings().GetQFont(fontReport);
+    painter.setFont(font);
+    const QFontMetrics metrics(painter.font(), &printer);
+    const int line = static_cast<int>((metrics.height() + metrics.leading()) / scale);
+    const int rows = TitleRowsPerPage(height, line);
+    const int count = static_cast<int>(Count());
+    const int pages = TitlePageCount(rows, count);
+    const int margin = kTwipsPerInch / 2;
+    const int middle = width / 2;
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1)
+            printer.newPage();
+        const TitlePage shown = TitlesOnPage(page, rows, count);
+        auto column = [&](int first, int titles, int left, int right) {
+            for (int i = 0; i < titles; ++i) {
+                const QString title = metrics.elidedText(m_pModel->TitleAt(first + i), Qt::ElideRight, px(right - left));
+                painter.drawText(QRect(px(left), px(margin + line * (i + 1)), px(right - left), px(line)),
+                                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+            }
+        };
+        column(shown.first, shown.left, margin, middle - 144);
+        column(shown.first + shown.left, shown.right, middle, width - margin);
+        const QRect footer(px(margin), px(height - margin - line), px(width - 2 * margin), px(line));
+        painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(kTitleListFooter));
+        painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter,
+                         QString::fromLatin1(kTitleListPageFormat).replace(QLatin1String("%d"), QString::number(page)));
+    }
+    painter.end();
+    return pages;
 }

@@ -25,6 +25,7 @@ class QAbstractItemView;
 class QItemSelectionModel;
 class QListView;
 class QMenu;
+class QPrinter;
 class QStackedWidget;
 class QTableView;
 
@@ -73,6 +74,8 @@ public:
     // Printing: details through the list printer, other modes as two
     // columns of titles.
     void Print();
+    // The titles of every row, two columns a page; the pages drawn.
+    int PrintTitlePages(QPrinter &printer);
 
     // Commands (also what the menus call).
     void OnBrowse();
@@ -116,7 +119,6 @@ private:
     void ChangeSelected(const std::function<int(CQuillDatabase &, const std::vector<long> &)> &change);
     void SelectionChanged();
     void ConnectView(QAbstractItemView *view);
-    void PrintTitles();
 
     CQuillDoc *m_pDocument;
     CQuillView *m_pOwner;

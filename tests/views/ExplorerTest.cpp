@@ -3,6 +3,7 @@
 // list and the counts following a change made by another view.
 #include <QHeaderView>
 #include <QMimeData>
+#include <QPrinter>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidgetItem>
@@ -273,6 +274,14 @@ private slots:
         // Put back for the other tests of this run.
         header->moveSection(0, header->visualIndex(model->SectionOf(colRuntime)));
         QCOMPARE(store.value(QStringLiteral("1.0/Column 0")).toString(), QStringLiteral("0,2,1,3,4,5,6,7,18"));
+
+        // Outside details the list prints its titles, here on one page.
+        list->SetViewMode(viewList);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_dir.filePath(QStringLiteral("titles.pdf")));
+        QCOMPARE(list->PrintTitlePages(printer), 1);
+        QVERIFY(QFileInfo(printer.outputFileName()).size() > 0);
     }
 
     void changeFromAnotherViewRefreshesListAndCounts()
