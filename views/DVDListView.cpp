@@ -30,6 +30,7 @@
 #include "app/QuillSettings.h"
 #include "app/QuillView.h"
 #include "db/QuillDatabase.h"
+#include "filter/Vendor.h"
 #include "images/CoverThumbnails.h"
 #include "online/SearchBrowser.h"
 #include "pages/PageCommands.h"
@@ -538,6 +539,27 @@ void CDVDListView::OnFindAt(const QString &vendorName)
     }
 }
 
+void CDVDListView::OnGetOrderStatus()
+{
+    CQuillDatabase &db = m_pDocument->GetDatabase();
+    for (long dvdid : SelectedDiscs()) {
+        CBrowserWindowView *browser = CBrowserWindowView::Open(m_pDocument);
+        if (!browser)
+            return;
+        CQuillDatabase::OrderedInfo order;
+        db.GetOrderedInfo(dvdid, order);
+        std::string prompt, extra;
+        if (NeedDataForOrderStatus(order.vendorName.c_str(), prompt)) {
+            QInputDialog dialog(this);
+            dialog.setWindowTitle(ToQString(order.vendorName));
+            dialog.setLabelText(ToQString(prompt));
+            if (dialog.exec() == QDialog::Accepted)
+                extra = ToStdString(dialog.textValue());
+        }
+        GetOrderStatus(browser->Browser(), order.vendorName.c_str(), order.orderNumber.c_str(), extra.c_str());
+    }
+}
+
 void CDVDListView::OnEditProperties()
 {
     const std::vector<long> ids = SelectedDiscs();
@@ -682,10 +704,9 @@ QMenu *CDVDListView::CreateContextMenu(QWidget *parent)
         reset->addAction(QStringLiteral("Ordered"), this, [this] { OnMarkOrdered(); });
     if (kind != DiscMenu::wishlist)
         reset->addAction(QStringLiteral("Wishlist"), this, [this] { OnMarkWished(); });
-    if (kind == DiscMenu::ordered) {
-        QAction *status = menu->addAction(QStringLiteral("Get order status..."));
-        status->setEnabled(false); // asks the vendor's site through the web browser window, not wired yet
-    }
+    if (kind == DiscMenu::ordered)
+        menu->addAction(QStringLiteral("Get order status..."), this, [this] { OnGetOrderStatus(); })
+            ->setEnabled(selected);
     menu->addSeparator();
     menu->addAction(QStringLiteral("Add..."), this, [this] { OnInsert(); });
     menu->addAction(QStringLiteral("Delete"), this, [this] { OnDelete(); })->setEnabled(selected);

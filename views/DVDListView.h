@@ -91,6 +91,9 @@ public:
     void OnMarkWished();
     void OnUnclassified();
     void OnEditProperties();
+    // Asks each selected disc's order store for the order's status in a new
+    // web browser window.
+    void OnGetOrderStatus();
     // Whether a selected disc is loaned ("Returned").
     bool AnySelectedLoaned() const;
 

@@ -4,12 +4,14 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/PageSettings.h"
 #include "app/QtStrings.h"
@@ -136,34 +138,30 @@ void CExplorerView::SaveState()
 
 void CExplorerView::OnInitialUpdate()
 {
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        frame->installEventFilter(this);
-        if (QuillSettings().GetExplorerState() == kShowMaximized)
-            frame->showMaximized();
-    }
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (frame && QuillSettings().GetExplorerState() == kShowMaximized)
+        frame->showMaximized();
+    // The disc count shows while this window is the active one; another
+    // explorer window shows its own.
+    if (CMainFrame *main = QuillApp() ? QuillApp()->MainFrame() : nullptr)
+        connect(main->MdiArea(), &QMdiArea::subWindowActivated, this, [this, frame, main](QMdiSubWindow *active) {
+            const bool wasActive = m_bActive;
+            m_bActive = frame && active == frame;
+            auto *other = qobject_cast<CChildFrame *>(active);
+            if (m_bActive)
+                ShowDiscCount();
+            else if (wasActive && !(other && qobject_cast<CExplorerView *>(other->GetActiveView())))
+                main->SetStatusText(QString());
+        });
     CQuillView::OnInitialUpdate();
-}
-
-bool CExplorerView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
-        m_bActive = event->type() == QEvent::WindowActivate;
-        ShowDiscCount();
-    }
-    return CQuillView::eventFilter(watched, event);
 }
 
 void CExplorerView::ShowDiscCount()
 {
     CMainFrame *main = QuillApp() ? QuillApp()->MainFrame() : nullptr;
-    if (!main)
-        return;
     auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-    const bool active = frame ? main->MdiArea()->activeSubWindow() == frame : m_bActive;
-    if (active)
+    if (main && frame && main->MdiArea()->activeSubWindow() == frame)
         main->SetStatusText(m_bListShown ? ToQString(DiscCountText(m_pList->Count())) : QString());
-    else if (m_bActive)
-        main->SetStatusText(QString());
 }
 
 void CExplorerView::StatusMessage(const QString &text)
