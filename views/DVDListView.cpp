@@ -30,6 +30,7 @@
 #include "app/QuillSettings.h"
 #include "app/QuillView.h"
 #include "db/QuillDatabase.h"
+#include "entry/DiscPropertiesCommand.h"
 #include "filter/Vendor.h"
 #include "images/CoverThumbnails.h"
 #include "online/SearchBrowser.h"
@@ -38,7 +39,6 @@
 #include "query/DropActions.h"
 #include "query/TitleListPages.h"
 #include "views/DVDHtmlView.h"
-#include "views/DiscEditHook.h"
 #include "views/DiscListModel.h"
 #include "views/ListPrinter.h"
 #include "views/QuickAddDialog.h"
@@ -572,8 +572,7 @@ void CDVDListView::OnEditProperties()
         ui.ShowMessage("You can only edit one movie at a time");
         return;
     }
-    if (DiscEditHook())
-        DiscEditHook()(m_pDocument, ids.front(), this);
+    EditDiscProperties(m_pDocument, static_cast<int>(ids.front()), this);
 }
 
 void CDVDListView::OnDelete()
@@ -664,10 +663,7 @@ QMenu *CDVDListView::CreateContextMenu(QWidget *parent)
     const bool selected = !ids.empty();
 
     auto *menu = new QMenu(parent);
-    QAction *edit = menu->addAction(QStringLiteral("Edit Properties"), this, [this] { OnEditProperties(); });
-    edit->setEnabled(selected && DiscEditHook());
-    if (!DiscEditHook())
-        edit->setToolTip(QStringLiteral("The disc properties window is not available yet"));
+    menu->addAction(QStringLiteral("Edit Properties"), this, [this] { OnEditProperties(); })->setEnabled(selected);
     menu->addAction(QStringLiteral("Browse"), this, [this] { OnBrowse(); })->setEnabled(selected);
 
     QMenu *findAt = menu->addMenu(QStringLiteral("Find at"));
