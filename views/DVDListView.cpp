@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSettings>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableView>
@@ -221,6 +222,18 @@ CDVDListView::CDVDListView(CQuillDoc *doc, CQuillView *owner, QWidget *parent)
     ConnectView(m_pTable);
     ConnectView(m_pIcons);
     connect(m_pSelection, &QItemSelectionModel::selectionChanged, this, [this] { SelectionChanged(); });
+
+    // The list's keys: Del deletes, Ins adds, F5 re-reads.
+    const struct {
+        QKeySequence key;
+        void (CDVDListView::*command)();
+    } keys[] = {{QKeySequence::Delete, &CDVDListView::OnDelete},
+                {QKeySequence(Qt::Key_Insert), &CDVDListView::OnInsert},
+                {QKeySequence(Qt::Key_F5), &CDVDListView::OnRefresh}};
+    for (const auto &key : keys) {
+        auto *shortcut = new QShortcut(key.key, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, key.command);
+    }
 
     ReadCellSettings();
     ApplyColumnSet(0);
