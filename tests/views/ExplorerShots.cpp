@@ -113,8 +113,14 @@ int main(int argc, char **argv)
     if (QTreeWidgetItem *categories = CExplorerFolderView::ChildByText(all, QStringLiteral("By Category")))
         categories->setExpanded(true);
     tree->RootItem(quill::nodeMyCollection)->setExpanded(true);
+    QElapsedTimer selecting;
+    selecting.start();
     tree->setCurrentItem(all);
     CDVDListView *list = explorer->List();
+    QApplication::processEvents();
+    if (scroll)
+        std::printf("\"All\" selected and its first rows painted in %lld ms\n",
+                    static_cast<long long>(selecting.elapsed()));
 
     if (scroll) {
         Wait(1000);
