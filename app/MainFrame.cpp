@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -33,6 +34,8 @@
 #include "views/FindMovieDialog.h"
 #include "views/IoCommands.h"
 #include "views/PrintCatalog.h"
+#include "views/ExplorerView.h"
+#include "views/QuickAddDialog.h"
 #include "views/MaintenanceCommands.h"
 #include "filter/SiteSettings.h"
 #include "filter/Vendor.h"
@@ -275,8 +278,35 @@ void CMainFrame::CreateMenus()
     statusToggle->setChecked(true);
     connect(statusToggle, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
     viewMenu->addSeparator();
-    for (const char *mode : kViewModeCommands)
-        AddPending(viewMenu, QString::fromLatin1(mode));
+    // The explorer's view modes, a radio group whose check follows the
+    // active explorer window; "Preview Pane" toggles its preview row.
+    auto activeExplorer = [this]() -> CExplorerView * {
+        CChildFrame *frame = ActiveChildFrame();
+        return frame ? qobject_cast<CExplorerView *>(frame->GetActiveView()) : nullptr;
+    };
+    auto *viewModes = new QActionGroup(this);
+    for (int mode = 0; mode < kViewModeCount; ++mode) {
+        QAction *entry = AddCommand(
+            viewMenu, QString::fromLatin1(kViewModeCommands[mode]),
+            [activeExplorer, mode] { activeExplorer()->SetViewMode(static_cast<ViewMode>(mode)); },
+            [activeExplorer, mode, viewModes] {
+                CExplorerView *explorer = activeExplorer();
+                if (explorer && explorer->GetViewMode() == mode)
+                    viewModes->actions().at(mode)->setChecked(true);
+                return explorer != nullptr;
+            });
+        entry->setCheckable(true);
+        viewModes->addAction(entry);
+    }
+    QAction *preview = AddCommand(
+        viewMenu, QStringLiteral("Preview &Pane"), [activeExplorer] { activeExplorer()->TogglePreview(); },
+        [this, activeExplorer] {
+            CExplorerView *explorer = activeExplorer();
+            m_pPreviewToggle->setChecked(explorer && explorer->IsPreviewShown());
+            return explorer != nullptr;
+        });
+    preview->setCheckable(true);
+    m_pPreviewToggle = preview;
     viewMenu->addSeparator();
     AddPending(viewMenu, QStringLiteral("&Preferences..."));
 
@@ -284,7 +314,10 @@ void CMainFrame::CreateMenus()
     QMenu *toolsMenu = bar->addMenu(QStringLiteral("&Tools"));
     AddChildCommand(toolsMenu, QStringLiteral("&New Movie Wizard..."),
                     [this](CChildFrame *frame) { RunNewMovieWizard(frame->GetActiveDocument(), this); });
-    AddPending(toolsMenu, QStringLiteral("&Add new movie..."));
+    AddChildCommand(toolsMenu, QStringLiteral("&Add new movie..."), [this](CChildFrame *frame) {
+        // The dialog tells every view of the disc it added.
+        CQuickAddDialog(frame->GetActiveDocument(), this).exec();
+    });
     toolsMenu->addSeparator();
     AddOpenWindow(toolsMenu, QStringLiteral("E&xpert SQL"), templExpertSql);
     QMenu *reportsMenu = toolsMenu->addMenu(QStringLiteral("&Reports"));

@@ -101,5 +101,6 @@ private:
     QPushButton *m_pGoButton = nullptr;
     QLabel *m_pLockPane = nullptr;
     QLabel *m_pTextPane = nullptr;
+    QAction *m_pPreviewToggle = nullptr;
     QProgressBar *m_pProgress = nullptr;
 };

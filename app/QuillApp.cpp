@@ -18,7 +18,7 @@
 #include "app/AboutDialog.h"
 #include "app/BrowserWindowView.h"
 #include "app/ChildFrame.h"
-#include "app/CollectionSummaryView.h"
+#include "views/ExplorerView.h"
 #include "views/FindMovieResultView.h"
 #include "app/ExpertSqlWindowView.h"
 #include "app/ListEditorWindowView.h"
@@ -246,10 +246,8 @@ void CQuillApp::CreateTemplates()
     make(templReport, 177, "CReportView", Makes<CReportChildFrame>());
     make(templFindResult, 180, "CFindMovieResultView", Makes<CChildFrame>());
 
-    // Until the explorer's tree and disc list exist, a collection opens in
-    // a window that shows what the collection holds.
     m_templates[templExplorer]->SetViewFactory(
-        [](CQuillDoc *doc, QWidget *parent) { return new CCollectionSummaryView(doc, parent); });
+        [](CQuillDoc *doc, QWidget *parent) { return new CExplorerView(doc, parent); });
     m_templates[templExpertSql]->SetViewFactory(
         [](CQuillDoc *doc, QWidget *parent) { return new CExpertSqlWindowView(doc, parent); });
     m_templates[templFindResult]->SetViewFactory(

@@ -13,7 +13,7 @@
 #include <QWebEngineUrlRequestInterceptor>
 
 #include "app/QtStrings.h"
-#include "views/LocaleDate.h"
+#include "app/PageSettings.h"
 #include "db/QuillDatabase.h"
 #include "filter/Vendor.h"
 #include "pages/PageCommands.h"
@@ -156,7 +156,7 @@ PageOptions CDVDHtmlView::MakeOptions()
     options.preview = IsPreview();
     options.actorLimit = m_settings.actorLimit;
     options.noCoverImage = ToStdString(m_settings.noCoverImage);
-    options.formatDate = m_settings.formatDate ? m_settings.formatDate : DateFormatter(LocaleShortDate);
+    options.formatDate = m_settings.formatDate ? m_settings.formatDate : DateFormatter(FormatShortDate);
     options.reportQuery = m_pQuery.get();
     options.progress = [this](long done, long total) {
         if (total <= 0) {

@@ -8,7 +8,12 @@
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QSettings>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableView>
@@ -16,22 +21,27 @@
 #include <array>
 #include <set>
 
+#include "app/BrowserWindowView.h"
 #include "app/ChildFrame.h"
+#include "app/PageSettings.h"
+#include "app/PageWindowView.h"
 #include "app/QtStrings.h"
 #include "app/QuillApp.h"
 #include "app/QuillDoc.h"
 #include "app/QuillSettings.h"
 #include "app/QuillView.h"
 #include "db/QuillDatabase.h"
+#include "entry/DiscPropertiesCommand.h"
+#include "filter/Vendor.h"
 #include "images/CoverThumbnails.h"
+#include "online/SearchBrowser.h"
 #include "pages/PageCommands.h"
 #include "query/DiscCommands.h"
 #include "query/DropActions.h"
+#include "query/TitleListPages.h"
 #include "views/DVDHtmlView.h"
-#include "views/DiscEditHook.h"
 #include "views/DiscListModel.h"
 #include "views/ListPrinter.h"
-#include "views/LocaleDate.h"
 #include "views/QuickAddDialog.h"
 #include "views/WaitCursor.h"
 
@@ -54,9 +64,7 @@ std::array<ColumnSet, kColumnSetCount> &ColumnSets()
 {
     static std::array<ColumnSet, kColumnSetCount> sets = [] {
         std::array<ColumnSet, kColumnSetCount> read;
-        QSettings store(QSettings::NativeFormat, QSettings::UserScope,
-                        QString::fromLatin1(CQuillSettings::kOrganisation),
-                        QString::fromLatin1(CQuillSettings::kApplication));
+        QSettings store = SettingsStore();
         store.beginGroup(QString::fromLatin1(kSettingsSection));
         for (int n = 0; n < kColumnSetCount; ++n)
             read[static_cast<size_t>(n)] =
@@ -69,8 +77,7 @@ std::array<ColumnSet, kColumnSetCount> &ColumnSets()
 
 void SaveColumnSet(int n)
 {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(CQuillSettings::kOrganisation),
-                    QString::fromLatin1(CQuillSettings::kApplication));
+    QSettings store = SettingsStore();
     store.beginGroup(QString::fromLatin1(kSettingsSection));
     const ColumnSet &set = ColumnSets()[static_cast<size_t>(n)];
     store.setValue(QString::fromStdString(ColumnOrderKey(n)), QString::fromStdString(ColumnOrderText(set)));
@@ -190,6 +197,7 @@ CDVDListView::CDVDListView(CQuillDoc *doc, CQuillView *owner, QWidget *parent)
     m_pIcons->setSelectionModel(m_pSelection);
     m_pTable->verticalHeader()->hide();
     m_pTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_pTable->verticalHeader()->setDefaultSectionSize(qMax(18, fontMetrics().height() + 4));
     m_pTable->setShowGrid(false);
     m_pTable->setWordWrap(false);
     m_pTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -215,6 +223,18 @@ CDVDListView::CDVDListView(CQuillDoc *doc, CQuillView *owner, QWidget *parent)
     ConnectView(m_pIcons);
     connect(m_pSelection, &QItemSelectionModel::selectionChanged, this, [this] { SelectionChanged(); });
 
+    // The list's keys: Del deletes, Ins adds, F5 re-reads.
+    const struct {
+        QKeySequence key;
+        void (CDVDListView::*command)();
+    } keys[] = {{QKeySequence::Delete, &CDVDListView::OnDelete},
+                {QKeySequence(Qt::Key_Insert), &CDVDListView::OnInsert},
+                {QKeySequence(Qt::Key_F5), &CDVDListView::OnRefresh}};
+    for (const auto &key : keys) {
+        auto *shortcut = new QShortcut(key.key, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, key.command);
+    }
+
     ReadCellSettings();
     ApplyColumnSet(0);
     SetViewMode(viewDetails);
@@ -236,7 +256,7 @@ void CDVDListView::ConnectView(QAbstractItemView *view)
 void CDVDListView::ReadCellSettings()
 {
     CellSettings settings;
-    settings.formatDate = LocaleShortDate;
+    settings.formatDate = FormatShortDate;
     settings.editionInTitle = QuillSettings().GetShowEdition();
     settings.SetCastLimitSetting(static_cast<unsigned>(ActorLimitWord(QuillSettings().GetExplorerActorLimit())));
     m_pModel->SetCellSettings(std::move(settings));
@@ -251,13 +271,18 @@ CQuillDatabase &CDVDListView::Database() const { return m_pDocument->GetDatabase
 
 long CDVDListView::Count() const { return m_pModel->rowCount(); }
 
-std::vector<long> CDVDListView::SelectedDiscs() const
+std::vector<int> CDVDListView::SelectedRows() const
 {
-    std::vector<long> ids;
     std::set<int> rows;
     for (const QModelIndex &index : m_pSelection->selectedIndexes())
         rows.insert(index.row());
-    for (int row : rows)
+    return {rows.begin(), rows.end()};
+}
+
+std::vector<long> CDVDListView::SelectedDiscs() const
+{
+    std::vector<long> ids;
+    for (int row : SelectedRows())
         if (const long id = m_pModel->DiscIdAt(row); id >= 0)
             ids.push_back(id);
     return ids;
@@ -511,14 +536,40 @@ bool CDVDListView::AnySelectedLoaned() const
 
 void CDVDListView::OnBrowse()
 {
-    if (!QuillApp() || !QuillApp()->Template(templPage).HasView())
-        return;
-    for (long dvdid : SelectedDiscs()) {
-        CChildFrame *frame = QuillApp()->OpenWindowOfKind(templPage, m_pDocument);
-        if (!frame)
+    for (long dvdid : SelectedDiscs())
+        if (!CPageWindowView::OpenDisc(m_pDocument, -1, dvdid))
             return;
-        if (auto *page = frame->findChild<CDVDHtmlView *>())
-            page->ShowDisc(-1, dvdid);
+}
+
+void CDVDListView::OnFindAt(const QString &vendorName)
+{
+    for (int row : SelectedRows()) {
+        const QString title = m_pModel->StoredTitleAt(row);
+        CBrowserWindowView *browser = CBrowserWindowView::Open(m_pDocument);
+        if (!browser)
+            return;
+        SearchForMovieIn(browser->Browser(), vendorName, title);
+    }
+}
+
+void CDVDListView::OnGetOrderStatus()
+{
+    CQuillDatabase &db = m_pDocument->GetDatabase();
+    for (long dvdid : SelectedDiscs()) {
+        CBrowserWindowView *browser = CBrowserWindowView::Open(m_pDocument);
+        if (!browser)
+            return;
+        CQuillDatabase::OrderedInfo order;
+        db.GetOrderedInfo(dvdid, order);
+        std::string prompt, extra;
+        if (NeedDataForOrderStatus(order.vendorName.c_str(), prompt)) {
+            QInputDialog dialog(this);
+            dialog.setWindowTitle(ToQString(order.vendorName));
+            dialog.setLabelText(ToQString(prompt));
+            if (dialog.exec() == QDialog::Accepted)
+                extra = ToStdString(dialog.textValue());
+        }
+        GetOrderStatus(browser->Browser(), order.vendorName.c_str(), order.orderNumber.c_str(), extra.c_str());
     }
 }
 
@@ -534,8 +585,7 @@ void CDVDListView::OnEditProperties()
         ui.ShowMessage("You can only edit one movie at a time");
         return;
     }
-    if (DiscEditHook())
-        DiscEditHook()(m_pDocument, ids.front(), this);
+    EditDiscProperties(m_pDocument, static_cast<int>(ids.front()), this);
 }
 
 void CDVDListView::OnDelete()
@@ -556,9 +606,9 @@ void CDVDListView::OnInsert()
 
 void CDVDListView::OnLoanTo(long personid)
 {
-    const std::vector<long> ids = SelectedDiscs();
-    if (LoanDiscsTo(m_pDocument->GetDatabase(), m_pDocument->GetDatabase().Messages(), ids, personid) > 0)
-        AfterChange(ids);
+    ChangeSelected([personid](CQuillDatabase &db, const std::vector<long> &ids) {
+        return LoanDiscsTo(db, db.Messages(), ids, personid);
+    });
 }
 
 void CDVDListView::OnLoanToNewPerson()
@@ -574,32 +624,31 @@ void CDVDListView::OnLoanToNewPerson()
         OnLoanTo(personid);
 }
 
-void CDVDListView::OnReturned()
+void CDVDListView::ChangeSelected(const std::function<int(CQuillDatabase &, const std::vector<long> &)> &change)
 {
     const std::vector<long> ids = SelectedDiscs();
-    if (ReturnDiscs(m_pDocument->GetDatabase(), ids) > 0)
+    if (!ids.empty() && change(m_pDocument->GetDatabase(), ids) > 0)
         AfterChange(ids);
 }
+
+void CDVDListView::OnReturned() { ChangeSelected(ReturnDiscs); }
 
 void CDVDListView::OnMarkOrdered()
 {
-    const std::vector<long> ids = SelectedDiscs();
-    if (MarkDiscsOrdered(m_pDocument->GetDatabase(), ids, COleDateTime::GetToday()) > 0)
-        AfterChange(ids);
+    ChangeSelected([](CQuillDatabase &db, const std::vector<long> &ids) {
+        return MarkDiscsOrdered(db, ids, COleDateTime::GetToday());
+    });
 }
 
-void CDVDListView::OnMarkOwned()
-{
-    const std::vector<long> ids = SelectedDiscs();
-    if (MarkDiscsOwned(m_pDocument->GetDatabase(), ids) > 0)
-        AfterChange(ids);
-}
+void CDVDListView::OnMarkOwned() { ChangeSelected(MarkDiscsOwned); }
+
+void CDVDListView::OnMarkWished() { ChangeSelected(MarkDiscsWished); }
 
 void CDVDListView::OnUnclassified()
 {
-    const std::vector<long> ids = SelectedDiscs();
-    if (!ids.empty() && MarkDiscsUnclassified(m_pDocument->GetDatabase(), m_pDocument->GetDatabase().Messages(), ids))
-        AfterChange(ids);
+    ChangeSelected([](CQuillDatabase &db, const std::vector<long> &ids) {
+        return MarkDiscsUnclassified(db, db.Messages(), ids) ? static_cast<int>(ids.size()) : 0;
+    });
 }
 
 // --- Context menu --------------------------------------------------------------
@@ -620,32 +669,25 @@ QMenu *CDVDListView::CreateContextMenu(QWidget *parent)
     CQuillDatabase &db = m_pDocument->GetDatabase();
     const std::vector<long> ids = SelectedDiscs();
     std::vector<DiscStatus> statuses;
-    std::set<int> rows;
-    for (const QModelIndex &index : m_pSelection->selectedIndexes())
-        rows.insert(index.row());
-    for (int row : rows)
+    for (int row : SelectedRows())
         if (const DiscStatus *status = m_pModel->StatusAt(row))
             statuses.push_back(*status);
     const DiscMenu kind = DiscMenuFor(m_nFlags, statuses);
     const bool selected = !ids.empty();
 
     auto *menu = new QMenu(parent);
-    QAction *edit = menu->addAction(QStringLiteral("Edit Properties"), this, [this] { OnEditProperties(); });
-    edit->setEnabled(selected && DiscEditHook());
-    if (!DiscEditHook())
-        edit->setToolTip(QStringLiteral("The disc properties window is not available yet"));
-    QAction *browse = menu->addAction(QStringLiteral("Browse"), this, [this] { OnBrowse(); });
-    browse->setEnabled(selected && QuillApp() && QuillApp()->Template(templPage).HasView());
+    menu->addAction(QStringLiteral("Edit Properties"), this, [this] { OnEditProperties(); })->setEnabled(selected);
+    menu->addAction(QStringLiteral("Browse"), this, [this] { OnBrowse(); })->setEnabled(selected);
 
     QMenu *findAt = menu->addMenu(QStringLiteral("Find at"));
+    findAt->setEnabled(selected);
     std::vector<std::string> ignored;
     for (const QString &name : QuillSettings().GetIgnoredVendors())
         ignored.push_back(ToStdString(name));
     for (const CommandEntry &entry : FindAtEntries(GetVendorList(), ignored))
-        findAt->addAction(ToQString(entry.name))->setEnabled(false);
-    // Searching a vendor opens the web browser window, which is not wired
-    // to the list yet.
-    findAt->setEnabled(false);
+        findAt->addAction(ToQString(entry.name), this, [this, name = ToQString(entry.name)] { OnFindAt(name); });
+    // Updating a disc from a site is the web browser's retrieval, not
+    // offered here yet.
     QMenu *updateFrom = menu->addMenu(QStringLiteral("Update from"));
     updateFrom->setEnabled(false);
 
@@ -670,15 +712,10 @@ QMenu *CDVDListView::CreateContextMenu(QWidget *parent)
     if (kind == DiscMenu::owned)
         reset->addAction(QStringLiteral("Ordered"), this, [this] { OnMarkOrdered(); });
     if (kind != DiscMenu::wishlist)
-        reset->addAction(QStringLiteral("Wishlist"), this, [this] {
-            const std::vector<long> ids = SelectedDiscs();
-            if (MarkDiscsWished(m_pDocument->GetDatabase(), ids) > 0)
-                AfterChange(ids);
-        });
-    if (kind == DiscMenu::ordered) {
-        QAction *status = menu->addAction(QStringLiteral("Get order status..."));
-        status->setEnabled(false); // asks the vendor's site through the web browser window, not wired yet
-    }
+        reset->addAction(QStringLiteral("Wishlist"), this, [this] { OnMarkWished(); });
+    if (kind == DiscMenu::ordered)
+        menu->addAction(QStringLiteral("Get order status..."), this, [this] { OnGetOrderStatus(); })
+            ->setEnabled(selected);
     menu->addSeparator();
     menu->addAction(QStringLiteral("Add..."), this, [this] { OnInsert(); });
     menu->addAction(QStringLiteral("Delete"), this, [this] { OnDelete(); })->setEnabled(selected);
@@ -691,8 +728,65 @@ QMenu *CDVDListView::CreateContextMenu(QWidget *parent)
 
 void CDVDListView::Print()
 {
-    ListPrinter printer(CurrentView());
-    printer.SetTexts(QStringLiteral("DVD Quill"), m_viewMode == viewDetails ? QString() : QStringLiteral("DVD Quill Database"));
-    printer.SetReportFont(QuillSettings().GetQFont(fontReport));
-    printer.Print(this, m_pDocument->GetDatabase().Messages());
+    if (m_viewMode == viewDetails) {
+        ListPrinter printer(m_pTable);
+        printer.SetTexts(QStringLiteral("DVD Quill"), QString());
+        printer.SetReportFont(QuillSettings().GetQFont(fontReport));
+        printer.Print(this, m_pDocument->GetDatabase().Messages());
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        std::string path = "titles.pdf";
+        if (!m_pDocument->GetDatabase().Messages().AskSavePath(path))
+            return;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(ToQString(path));
+    } else {
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
+    PrintTitlePages(printer);
+}
+
+int CDVDListView::PrintTitlePages(QPrinter &printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return 0;
+    const double scale = printer.resolution() / double(kTwipsPerInch);
+    auto px = [scale](int twips) { return static_cast<int>(twips * scale); };
+    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const int width = static_cast<int>(area.width() / scale);
+    const int height = static_cast<int>(area.height() / scale);
+    QFont font = QuillSettings().GetQFont(fontReport);
+    painter.setFont(font);
+    const QFontMetrics metrics(painter.font(), &printer);
+    const int line = static_cast<int>((metrics.height() + metrics.leading()) / scale);
+    const int rows = TitleRowsPerPage(height, line);
+    const int count = static_cast<int>(Count());
+    const int pages = TitlePageCount(rows, count);
+    const int margin = kTwipsPerInch / 2;
+    const int middle = width / 2;
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1)
+            printer.newPage();
+        const TitlePage shown = TitlesOnPage(page, rows, count);
+        auto column = [&](int first, int titles, int left, int right) {
+            for (int i = 0; i < titles; ++i) {
+                const QString title = metrics.elidedText(m_pModel->TitleAt(first + i), Qt::ElideRight, px(right - left));
+                painter.drawText(QRect(px(left), px(margin + line * (i + 1)), px(right - left), px(line)),
+                                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+            }
+        };
+        column(shown.first, shown.left, margin, middle - 144);
+        column(shown.first + shown.left, shown.right, middle, width - margin);
+        const QRect footer(px(margin), px(height - margin - line), px(width - 2 * margin), px(line));
+        painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(kTitleListFooter));
+        painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter,
+                         QString::fromLatin1(kTitleListPageFormat).replace(QLatin1String("%d"), QString::number(page)));
+    }
+    painter.end();
+    return pages;
 }

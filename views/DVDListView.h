@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,7 @@ class QAbstractItemView;
 class QItemSelectionModel;
 class QListView;
 class QMenu;
+class QPrinter;
 class QStackedWidget;
 class QTableView;
 
@@ -54,6 +56,7 @@ public:
 
     long Count() const;
     std::vector<long> SelectedDiscs() const;
+    std::vector<int> SelectedRows() const;
     // Selects one row (and makes it current).
     void SelectRow(int row);
     CDiscListModel *Model() const { return m_pModel; }
@@ -71,9 +74,12 @@ public:
     // Printing: details through the list printer, other modes as two
     // columns of titles.
     void Print();
+    // The titles of every row, two columns a page; the pages drawn.
+    int PrintTitlePages(QPrinter &printer);
 
     // Commands (also what the menus call).
     void OnBrowse();
+    void OnFindAt(const QString &vendorName);
     void OnRefresh() { SortBy(-1); }
     void OnDelete();
     void OnInsert();
@@ -82,8 +88,12 @@ public:
     void OnReturned();
     void OnMarkOrdered();
     void OnMarkOwned();
+    void OnMarkWished();
     void OnUnclassified();
     void OnEditProperties();
+    // Asks each selected disc's order store for the order's status in a new
+    // web browser window.
+    void OnGetOrderStatus();
     // Whether a selected disc is loaned ("Returned").
     bool AnySelectedLoaned() const;
 
@@ -107,9 +117,11 @@ private:
     void ApplyColumnsToHeader();
     void ReadCellSettings();
     void AfterChange(const std::vector<long> &dvdids);
+    // Applies a change to the selected discs; one that changed any is
+    // followed by AfterChange.
+    void ChangeSelected(const std::function<int(CQuillDatabase &, const std::vector<long> &)> &change);
     void SelectionChanged();
     void ConnectView(QAbstractItemView *view);
-    void PrintTitles();
 
     CQuillDoc *m_pDocument;
     CQuillView *m_pOwner;

@@ -163,6 +163,11 @@ void CDiscListModel::RefreshLook()
 long CDiscListModel::DiscIdAt(int row) { return m_rows.DiscIdAt(row); }
 long CDiscListModel::MovieIdAt(int row) { return m_rows.MovieIdAt(row); }
 QString CDiscListModel::TitleAt(int row) { return ToQString(m_rows.CellText(row, colTitle)); }
+QString CDiscListModel::StoredTitleAt(int row)
+{
+    return m_rows.GetRowAt(row) ? ToQString(m_rows.Row().m_strTitle) : QString();
+}
+
 const DiscStatus *CDiscListModel::StatusAt(int row) { return m_rows.StatusAt(row); }
 
 int CDiscListModel::rowCount(const QModelIndex &parent) const

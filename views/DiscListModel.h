@@ -50,6 +50,8 @@ public:
     long DiscIdAt(int row);
     long MovieIdAt(int row);
     QString TitleAt(int row);
+    // The title as stored, for searches.
+    QString StoredTitleAt(int row);
     const quill::DiscStatus *StatusAt(int row);
     quill::CDiscRowSource &Rows() { return m_rows; }
     static QString MovieMimeType();

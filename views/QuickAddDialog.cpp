@@ -12,9 +12,9 @@
 #include "app/QtStrings.h"
 #include "app/QuillDoc.h"
 #include "app/QuillView.h"
+#include "entry/DiscPropertiesCommand.h"
 #include "db/Readers.h"
 #include "query/DiscCommands.h"
-#include "views/DiscEditHook.h"
 
 using namespace quill;
 
@@ -48,9 +48,6 @@ CQuickAddDialog::CQuickAddDialog(CQuillDoc *doc, QWidget *parent)
     buttons->addButton(m_pConsult, QDialogButtonBox::ActionRole);
     buttons->addButton(QDialogButtonBox::Cancel);
     add->setDefault(true);
-    properties->setEnabled(static_cast<bool>(DiscEditHook()));
-    if (!DiscEditHook())
-        properties->setToolTip(QStringLiteral("The disc properties window is not available yet"));
     m_pConsult->setEnabled(false);
     m_pConsult->setToolTip(QStringLiteral("Retrieving the movie from a web site is not available yet"));
     form->addRow(buttons);
@@ -80,7 +77,7 @@ bool CQuickAddDialog::Add(bool properties)
         return false;
     }
     m_pDocument->UpdateAllViews(nullptr, hintDataChanged);
-    if (properties && DiscEditHook())
-        DiscEditHook()(m_pDocument, m_nAdded, parentWidget());
+    if (properties)
+        EditDiscProperties(m_pDocument, static_cast<int>(m_nAdded), parentWidget());
     return true;
 }

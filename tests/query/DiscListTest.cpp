@@ -11,6 +11,7 @@
 #include "query/DiscCommands.h"
 #include "query/DiscRowSource.h"
 #include "query/ExplorerNodes.h"
+#include "query/TitleListPages.h"
 
 using namespace quill;
 
@@ -289,6 +290,30 @@ TEST(TypeAhead, FindsTheNextTitleAndWrapsRound)
     EXPECT_EQ(FindTitleFrom(5, -1, "Dune", titleAt), 4);
     EXPECT_EQ(FindTitleFrom(5, 0, "x", titleAt), -1);
     EXPECT_EQ(FindTitleFrom(0, -1, "a", titleAt), -1);
+}
+
+TEST(TitleListPages, TwoColumnsAPageAndTheLastSplitInHalf)
+{
+    // Letter paper, 11 inches, with lines of 240 twips: (15840 - 480 - 1440) / 240 - 2.
+    EXPECT_EQ(TitleRowsPerPage(15840, 240), 56);
+    EXPECT_EQ(TitleRowsPerPage(15840, 0), kTitleRowsBeforeMeasuring);
+    EXPECT_EQ(TitleRowsPerPage(2000, 240), 1);
+    const struct {
+        int page, rows, count;
+        TitlePage shown;
+    } cases[] = {
+        {1, 10, 45, {0, 10, 10}},
+        {2, 10, 45, {20, 10, 10}},
+        {3, 10, 45, {40, 3, 2}}, // five left: the left column takes three
+        {1, 10, 20, {0, 10, 10}},
+        {1, 10, 1, {0, 1, 0}},
+        {1, 10, 0, {0, 0, 0}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TitlesOnPage(c.page, c.rows, c.count), c.shown) << c.page << " " << c.count;
+    EXPECT_EQ(TitlePageCount(10, 45), 3);
+    EXPECT_EQ(TitlePageCount(10, 40), 2);
+    EXPECT_EQ(TitlePageCount(10, 0), 1);
 }
 
 TEST(ColumnSets, DefaultsAndSettingsText)

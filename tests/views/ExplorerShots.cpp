@@ -1,0 +1,151 @@
+// Pictures of the explorer window on a collection in each of the five view
+// modes, and a scroll through the whole list of a large collection with the
+// longest step and the resident memory printed. Not a test: run it under
+// Xvfb.
+//   quillexplorershots COLLECTION OUTDIR          pictures
+//   quillexplorershots COLLECTION --scroll        the scroll check
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMdiArea>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTreeWidgetItem>
+#include <cstdio>
+
+#include "app/ChildFrame.h"
+#include "app/MainFrame.h"
+#include "app/QuillApp.h"
+#include "app/QuillDoc.h"
+#include "app/QuillSettings.h"
+#include "db/QuillDatabase.h"
+#include "views/DVDListView.h"
+#include "views/ExplorerFolderView.h"
+#include "views/ExplorerView.h"
+
+namespace {
+
+void Wait(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+long ResidentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// Scrolls the list from top to bottom a page at a time; the longest step
+// and the whole time.
+void ScrollToEnd(CDVDListView *list, const char *mode)
+{
+    QAbstractItemView *view = list->CurrentView();
+    QScrollBar *bar = view->verticalScrollBar()->maximum() > 0 ? view->verticalScrollBar() : view->horizontalScrollBar();
+    QElapsedTimer total, step;
+    total.start();
+    qint64 longest = 0;
+    int steps = 0;
+    while (bar->value() < bar->maximum()) {
+        step.start();
+        bar->setValue(qMin(bar->maximum(), bar->value() + qMax(bar->pageStep(), 1) * 20));
+        view->viewport()->repaint();
+        QApplication::processEvents();
+        longest = qMax(longest, step.elapsed());
+        ++steps;
+    }
+    std::printf("%s: %ld rows, %d scroll steps to the end in %lld ms, longest step %lld ms\n", mode, list->Count(),
+                steps, static_cast<long long>(total.elapsed()), static_cast<long long>(longest));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication qapp(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s COLLECTION OUTDIR | --scroll\n", argv[0]);
+        return 2;
+    }
+    const QString file = QString::fromLocal8Bit(argv[1]);
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    const bool scroll = out == QLatin1String("--scroll");
+
+    CQuillApp::Options options;
+    options.programDirectory = QStringLiteral(QUILL_SOURCE_DIR "/res");
+    options.settleCurrentPerson = [](CQuillDoc &doc) {
+        long id = -1;
+        doc.GetDatabase().QueryLong("SELECT MIN(personid) FROM person", id);
+        doc.GetDatabase().SetCurrentPersonId(id);
+        return id;
+    };
+    CQuillApp app(options);
+    // The settings of this run only.
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"), QStringLiteral("DVD Quill"))
+        .setValue(QStringLiteral("1.0/preferences"), 0x800000);
+    if (!app.InitInstance({QStringLiteral("quill"), file}))
+        return 1;
+    CMainFrame *main = app.MainFrame();
+    main->setGeometry(0, 0, 1280, 800);
+    CChildFrame *frame = main->ActiveChildFrame();
+    auto *explorer = frame ? qobject_cast<CExplorerView *>(frame->GetActiveView()) : nullptr;
+    if (!explorer)
+        return 1;
+    frame->showMaximized();
+    Wait(1500);
+
+    if (scroll)
+        std::printf("resident memory with the collection open, before a node is chosen: %ld MB\n",
+                    ResidentKb() / 1024);
+    CExplorerFolderView *tree = explorer->Tree();
+    QTreeWidgetItem *all = tree->RootItem(quill::nodeAll);
+    all->setExpanded(true);
+    if (QTreeWidgetItem *categories = CExplorerFolderView::ChildByText(all, QStringLiteral("By Category")))
+        categories->setExpanded(true);
+    tree->RootItem(quill::nodeMyCollection)->setExpanded(true);
+    QElapsedTimer selecting;
+    selecting.start();
+    tree->setCurrentItem(all);
+    CDVDListView *list = explorer->List();
+    QApplication::processEvents();
+    if (scroll)
+        std::printf("\"All\" selected and its first rows painted in %lld ms\n",
+                    static_cast<long long>(selecting.elapsed()));
+
+    if (scroll) {
+        Wait(1000);
+        std::printf("resident memory with the list shown: %ld MB\n", ResidentKb() / 1024);
+        explorer->SetViewMode(viewDetails);
+        Wait(300);
+        ScrollToEnd(list, "Details");
+        explorer->SetViewMode(viewThumbnails);
+        Wait(300);
+        ScrollToEnd(list, "Cover Thumbnails");
+        std::printf("resident memory after scrolling: %ld MB\n", ResidentKb() / 1024);
+        app.ExitInstance();
+        return 0;
+    }
+
+    list->SelectRow(2);
+    const char *names[kViewModeCount] = {"thumbnails", "large-icons", "small-icons", "list", "details"};
+    for (int mode = 0; mode < kViewModeCount; ++mode) {
+        explorer->SetViewMode(static_cast<ViewMode>(mode));
+        main->UpdateCommands();
+        Wait(2500);
+        const QString path = out + QStringLiteral("/explorer-%1.png").arg(QString::fromLatin1(names[mode]));
+        QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+        std::printf("%s\n", qPrintable(path));
+    }
+    app.ExitInstance();
+    return 0;
+}

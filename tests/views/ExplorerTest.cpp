@@ -1,0 +1,309 @@
+// The explorer window on a small collection (offscreen): discs dropped on
+// the tree's nodes, folders dropped into their own subfolders, and the
+// list and the counts following a change made by another view.
+#include <QHeaderView>
+#include <QMimeData>
+#include <QPrinter>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeWidgetItem>
+#include <QtTest>
+
+#include "SampleDiscs.h"
+#include "ScriptedMessages.h"
+#include "app/ChildFrame.h"
+#include "app/MainFrame.h"
+#include "app/QtStrings.h"
+#include "app/QuillApp.h"
+#include "app/QuillDoc.h"
+#include "app/QuillSettings.h"
+#include "db/QuillDatabase.h"
+#include "query/DropActions.h"
+#include "views/DVDListView.h"
+#include "views/DiscListModel.h"
+#include "views/ExplorerFolderView.h"
+#include "views/ExplorerView.h"
+#include "views/FindMovieResultView.h"
+
+using namespace quill;
+
+class ExplorerTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    CScriptedMessages m_ui;
+    std::unique_ptr<CQuillApp> m_app;
+    CQuillDoc *m_doc = nullptr;
+    CExplorerView *m_explorer = nullptr;
+    long m_heat = -1, m_ran = -1, m_alien = -1, m_brazil = -1; // owned, owned, wished, unclassified
+
+    CQuillDatabase &Db() { return m_doc->GetDatabase(); }
+    CExplorerFolderView *Tree() { return m_explorer->Tree(); }
+
+    QMimeData *Discs(const std::vector<long> &ids)
+    {
+        auto *data = new QMimeData;
+        const std::string block = EncodeIdBlock(ids);
+        data->setData(CDiscListModel::MovieMimeType(), QByteArray(block.data(), qsizetype(block.size())));
+        return data;
+    }
+    QTreeWidgetItem *Value(uint32_t root, const char *grouping, const QString &text)
+    {
+        QTreeWidgetItem *label = CExplorerFolderView::ChildByText(Tree()->RootItem(root), QString::fromLatin1(grouping));
+        if (!label)
+            return nullptr;
+        label->setExpanded(true);
+        return CExplorerFolderView::ChildByText(label, text);
+    }
+    std::vector<std::string> Categories(long dvdid)
+    {
+        std::vector<std::string> names;
+        auto stmt = Db().Prepare("SELECT c.categoryname FROM moviecategory mc JOIN category c ON c.categoryid = "
+                                 "mc.categoryid WHERE mc.movieid = " +
+                                 std::to_string(Db().MovieOfDisc(dvdid)) + " ORDER BY c.categoryname");
+        while (stmt && stmt->Step())
+            names.push_back(stmt->GetText(0));
+        return names;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("config")));
+        qputenv("XDG_RUNTIME_DIR", m_dir.path().toUtf8());
+    }
+
+    void init()
+    {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"), QStringLiteral("DVD Quill"))
+            .clear();
+        {
+            // No tip of the day in these runs.
+            QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"),
+                            QStringLiteral("DVD Quill"));
+            store.setValue(QStringLiteral("1.0/preferences"), 0);
+        }
+        const QString path = m_dir.filePath(QStringLiteral("explorer%1.dvd").arg(QTest::currentTestFunction()));
+        {
+            CQuillDatabase db;
+            QVERIFY(CQuillDatabase::CreateCollection(ToStdString(path), m_ui));
+            QVERIFY(db.OpenCollectionFile(ToStdString(path), CQuillDatabase::openShared));
+            db.SetCurrentPersonId(db.AddListItem(kindPerson, "Morgan"));
+            db.AddListItem(kindPerson, "Pat");
+            m_heat = AddSampleDisc(db, {"Heat", "1995", "Warner", "", 170, {}, {}, {}, {"Drama"}, SampleDisc::owned});
+            m_ran = AddSampleDisc(db, {"Ran", "1985", "Orion", "", 160, {}, {}, {}, {"Drama"}, SampleDisc::owned});
+            m_alien = AddSampleDisc(db, {"Alien", "1979", "Fox", "", 117, {}, {}, {}, {"Horror"}, SampleDisc::wished});
+            m_brazil = AddSampleDisc(db, {"Brazil", "1985", "Fox", "", 132, {}, {}, {}, {"Comedy"}});
+            const long parent = db.AddFolder("Parent", -1);
+            db.AddFolder("Child", parent);
+        }
+        CQuillApp::Options options;
+        options.messages = &m_ui;
+        options.showMainWindow = false;
+        options.programDirectory = QStringLiteral(QUILL_SOURCE_DIR "/res");
+        options.settleCurrentPerson = [](CQuillDoc &doc) {
+            const long id = doc.GetDatabase().LookupListItem(kindPerson, "Morgan", false);
+            doc.GetDatabase().SetCurrentPersonId(id);
+            return id;
+        };
+        m_app = std::make_unique<CQuillApp>(options);
+        QVERIFY(m_app->InitInstance({QStringLiteral("quill"), path}));
+        QCOMPARE(m_app->Documents().size(), 1);
+        m_doc = m_app->Documents().first();
+        QuillSettings().SetFolderCounts(true);
+        m_doc->UpdateAllViews(nullptr, hintNone);
+        m_explorer = qobject_cast<CExplorerView *>(m_app->MainFrame()->ActiveChildFrame()->GetActiveView());
+        QVERIFY(m_explorer);
+        m_ui.log.clear();
+    }
+
+    void cleanup()
+    {
+        m_app.reset();
+        m_doc = nullptr;
+        m_explorer = nullptr;
+    }
+
+    void treeShowsRootsWithCountsAndFolders()
+    {
+        // Seven roots, then the one top-level folder with its subfolder.
+        QCOMPARE(Tree()->topLevelItemCount(), 8);
+        QCOMPARE(Tree()->topLevelItem(0)->text(0), QStringLiteral("All  (4)"));
+        QCOMPARE(Tree()->topLevelItem(4)->text(0), QStringLiteral("Wishlist  (1)"));
+        QCOMPARE(Tree()->topLevelItem(7)->text(0), QStringLiteral("Parent"));
+        QCOMPARE(Tree()->topLevelItem(7)->child(0)->text(0), QStringLiteral("Child"));
+        // Groupings wait for their first expansion.
+        QTreeWidgetItem *actors = Tree()->RootItem(nodeAll)->child(0);
+        QCOMPARE(actors->text(0), QStringLiteral("By Actor"));
+        QCOMPARE(actors->child(0)->text(0), QStringLiteral("Please wait..."));
+        QTreeWidgetItem *format = Value(nodeAll, "By Format", QStringLiteral("Unknown"));
+        QVERIFY(format);
+        QCOMPARE(format->parent()->indexOfChild(format), format->parent()->childCount() - 1);
+    }
+
+    void discsDroppedOnWishlistAndOnACategory()
+    {
+        std::unique_ptr<QMimeData> brazil(Discs({m_brazil}));
+        QVERIFY(Tree()->DropData(Tree()->RootItem(nodeWishlist), brazil.get(), false));
+        QVERIFY(Db().IsWished(m_brazil));
+        QVERIFY(m_ui.Questions().empty());
+
+        // One disc moved into a category: its categories are replaced.
+        QTreeWidgetItem *drama = Value(nodeAll, "By Category", QStringLiteral("Drama"));
+        QVERIFY(drama);
+        QString status;
+        Qt::DropAction action;
+        QVERIFY(Tree()->CanDrop(drama, brazil.get(), false, status, action));
+        QCOMPARE(status, QStringLiteral("Replace movie category"));
+        QCOMPARE(action, Qt::MoveAction);
+        QVERIFY(Tree()->DropData(drama, brazil.get(), false));
+        QCOMPARE(Categories(m_brazil), (std::vector<std::string>{"Drama"}));
+        QVERIFY(m_ui.Questions().empty());
+
+        // Three with Ctrl: the add question first, then each keeps its own.
+        QTreeWidgetItem *war = Value(nodeAll, "By Category", QStringLiteral("Thriller"));
+        QVERIFY(war);
+        std::unique_ptr<QMimeData> three(Discs({m_heat, m_alien, m_brazil}));
+        QVERIFY(Tree()->CanDrop(war, three.get(), true, status, action));
+        QCOMPARE(status, QStringLiteral("Add movie into category"));
+        QCOMPARE(action, Qt::CopyAction);
+        m_ui.answers = {true};
+        QVERIFY(Tree()->DropData(war, three.get(), true));
+        QCOMPARE(m_ui.Questions(), (std::vector<std::string>{"Add the 3 selected movies to the category 'Thriller'?"}));
+        QCOMPARE(Categories(m_alien), (std::vector<std::string>{"Horror", "Thriller"}));
+
+        // Grouping labels never take a drop.
+        QVERIFY(!Tree()->CanDrop(CExplorerFolderView::ChildByText(Tree()->RootItem(nodeAll), QStringLiteral("By Category")),
+                                 three.get(), false, status, action));
+    }
+
+    void discsDroppedOnAFolderAndOnABorrower()
+    {
+        // The list's own drag data: the selected disc of "My Collection".
+        Tree()->setCurrentItem(Tree()->RootItem(nodeMyCollection));
+        CDVDListView *list = m_explorer->List();
+        QCOMPARE(list->Count(), 2L);
+        list->SelectRow(0);
+        const long first = list->SelectedDiscs().front();
+        std::unique_ptr<QMimeData> dragged(list->Model()->mimeData({list->Model()->index(0, 0)}));
+        QTreeWidgetItem *folder = Tree()->FolderItem(QStringLiteral("Parent"));
+        QVERIFY(Tree()->DropData(folder, dragged.get(), false));
+        QVERIFY(Db().IsDiscInFolderByName(first, "Parent"));
+
+        // A borrower takes owned discs; others are refused with a note.
+        QTreeWidgetItem *pat = Value(nodeLoaned, "By Borrower", QStringLiteral("Pat"));
+        QVERIFY(pat);
+        QVERIFY(!Value(nodeLoaned, "By Borrower", QStringLiteral("Morgan")));
+        std::unique_ptr<QMimeData> two(Discs({m_alien, m_heat}));
+        m_ui.answers = {true};
+        QVERIFY(Tree()->DropData(pat, two.get(), false));
+        QCOMPARE(m_ui.Questions(), (std::vector<std::string>{"Loan the 2 selected movies to Pat?"}));
+        QCOMPARE(Tree()->LastStatusText(), QStringLiteral("You can't loan 'Alien' since you don't own it!"));
+        QVERIFY(Db().IsLoaned(m_heat));
+        QVERIFY(!Db().IsLoaned(m_alien));
+    }
+
+    void folderDroppedIntoItsOwnSubfolderIsRefused()
+    {
+        QTreeWidgetItem *parent = Tree()->FolderItem(QStringLiteral("Parent"));
+        QTreeWidgetItem *child = Tree()->FolderItem(QStringLiteral("Child"));
+        QVERIFY(parent && child && child->parent() == parent);
+        auto folderData = [](QTreeWidgetItem *item) {
+            auto *data = new QMimeData;
+            const std::string block = EncodeIdBlock({long(item->data(0, Qt::UserRole + 3).toLongLong())});
+            data->setData(CDiscListModel::FolderMimeType(), QByteArray(block.data(), qsizetype(block.size())));
+            return std::unique_ptr<QMimeData>(data);
+        };
+        QVERIFY(!Tree()->DropData(child, folderData(parent).get(), false));
+        QCOMPARE(Tree()->LastStatusText(), QString::fromLatin1(kFolderIntoSubtree));
+        QCOMPARE(child->parent(), parent);
+        QVERIFY(!Tree()->DropData(parent, folderData(parent).get(), false));
+        QCOMPARE(Tree()->LastStatusText(), QString::fromLatin1(kFolderOntoItself));
+
+        // A new top-level folder takes the child, in the tree and stored.
+        Tree()->setCurrentItem(Tree()->RootItem(nodeAll));
+        Tree()->OnNewFolder();
+        Tree()->setCurrentItem(Tree()->RootItem(nodeAll));
+        Tree()->OnNewFolder();
+        QTreeWidgetItem *second = Tree()->FolderItem(QStringLiteral("New Folder (2)"));
+        QVERIFY(second && !second->parent());
+        QVERIFY(Tree()->DropData(second, folderData(child).get(), false));
+        QCOMPARE(child->parent(), second);
+        const auto stored = Db().LoadFolderTree();
+        bool moved = false;
+        for (const auto &node : stored)
+            moved = moved || (node.name == "New Folder (2)" && node.children.size() == 1 && node.children[0].name == "Child");
+        QVERIFY(moved);
+    }
+
+    void listSortsTypesAheadAndKeepsItsColumns()
+    {
+        Tree()->setCurrentItem(Tree()->RootItem(nodeAll));
+        CDVDListView *list = m_explorer->List();
+        CDiscListModel *model = list->Model();
+        auto titles = [&] {
+            QStringList texts;
+            for (int row = 0; row < model->rowCount(); ++row)
+                texts.append(model->TitleAt(row));
+            return texts;
+        };
+        QCOMPARE(titles(), (QStringList{"Alien", "Brazil", "Heat", "Ran"}));
+        // A click on Title turns the order round; Cast changes nothing.
+        list->SortBy(colTitle);
+        QCOMPARE(titles(), (QStringList{"Ran", "Heat", "Brazil", "Alien"}));
+        list->SortBy(colCast);
+        QCOMPARE(titles(), (QStringList{"Ran", "Heat", "Brazil", "Alien"}));
+        QCOMPARE(list->GetSortState().column, int(colTitle));
+        QVERIFY(!list->GetSortState().ascending);
+
+        // Type-ahead from the focused row on, round to the top.
+        list->SelectRow(1); // Heat
+        QVERIFY(list->TypeAhead(QStringLiteral("r"), false));
+        QCOMPARE(list->SelectedDiscs(), (std::vector<long>{m_ran}));
+        QVERIFY(list->TypeAhead(QStringLiteral("b"), false));
+        QCOMPARE(list->SelectedDiscs(), (std::vector<long>{m_brazil}));
+        QVERIFY(!list->TypeAhead(QStringLiteral("z"), false));
+
+        // A column moved in the header is written to the settings.
+        QHeaderView *header = list->DetailsView()->horizontalHeader();
+        header->moveSection(header->visualIndex(model->SectionOf(colYear)), 0);
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"),
+                        QStringLiteral("DVD Quill"));
+        QCOMPARE(store.value(QStringLiteral("1.0/Column 0")).toString(), QStringLiteral("4,0,2,1,3,5,6,7,18"));
+        // Put back for the other tests of this run.
+        header->moveSection(0, header->visualIndex(model->SectionOf(colRuntime)));
+        QCOMPARE(store.value(QStringLiteral("1.0/Column 0")).toString(), QStringLiteral("0,2,1,3,4,5,6,7,18"));
+
+        // Outside details the list prints its titles, here on one page.
+        list->SetViewMode(viewList);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_dir.filePath(QStringLiteral("titles.pdf")));
+        QCOMPARE(list->PrintTitlePages(printer), 1);
+        QVERIFY(QFileInfo(printer.outputFileName()).size() > 0);
+    }
+
+    void changeFromAnotherViewRefreshesListAndCounts()
+    {
+        Tree()->setCurrentItem(Tree()->RootItem(nodeAll));
+        QCOMPARE(m_explorer->List()->Count(), 4L);
+        QCOMPARE(Tree()->RootItem(nodeAll)->text(0), QStringLiteral("All  (4)"));
+        QCOMPARE(m_app->MainFrame()->StatusText(), QStringLiteral("4 discs"));
+        // Another window adds a disc and tells the views.
+        CFindMovieResultView *other =
+            CFindMovieResultView::OpenFindResult(m_doc, CDVDMovieQuery(&Db()), QStringLiteral("Search Results"));
+        QVERIFY(other);
+        QCOMPARE(other->ListView()->Count(), 4L);
+        AddSampleDisc(Db(), {"Zelig", "1983", "Orion", "", 79, {}, {}, {}, {"Comedy"}, SampleDisc::owned});
+        m_doc->UpdateAllViews(other, hintDataChanged);
+        QCOMPARE(m_explorer->List()->Count(), 5L);
+        QCOMPARE(Tree()->RootItem(nodeAll)->text(0), QStringLiteral("All  (5)"));
+        QCOMPARE(Tree()->RootItem(nodeMyCollection)->text(0), QStringLiteral("My Collection  (3)"));
+        // The explorer told the other views in turn.
+        QCOMPARE(other->ListView()->Count(), 5L);
+    }
+};
+
+QTEST_MAIN(ExplorerTest)
+#include "ExplorerTest.moc"

@@ -1,0 +1,78 @@
+// The explorer's folder tree: the collection roots with their groupings
+// (values loaded when first expanded), the current person's folders, counts
+// in the root labels, folder commands, and drops of discs and folders.
+#pragma once
+
+#include <QTreeWidget>
+#include <cstdint>
+
+#include "query/ExplorerNodes.h"
+
+class CQuillDoc;
+class QMimeData;
+
+class CExplorerFolderView : public QTreeWidget {
+    Q_OBJECT
+public:
+    CExplorerFolderView(CQuillDoc *doc, QWidget *parent = nullptr);
+
+    // "Refresh": every item goes and the tree is built again.
+    void BuildTree();
+    // The root labels with their counts.
+    void UpdateCounts();
+    // The tree font of the settings.
+    void ApplyFont();
+
+    // The item's record and the text it stands for (a root's name without
+    // its count, a value, a folder's name).
+    static quill::ExplorerNode NodeOf(const QTreeWidgetItem *item);
+    static QString ValueOf(const QTreeWidgetItem *item);
+    // The top-level item of a root, a child by its text.
+    QTreeWidgetItem *RootItem(uint32_t rootFlags) const;
+    static QTreeWidgetItem *ChildByText(QTreeWidgetItem *parent, const QString &text);
+    QTreeWidgetItem *FolderItem(const QString &name) const;
+
+    // Folder commands.
+    void OnNewFolder();
+    void OnDeleteFolder();
+    bool CanDeleteFolder() const;
+
+    // Whether the data may be dropped on the item, with the status text and
+    // the effect. Ctrl makes copies where a node allows them.
+    bool CanDrop(QTreeWidgetItem *target, const QMimeData *data, bool ctrl, QString &status,
+                 Qt::DropAction &action) const;
+    // The drop itself (also what a drop event does). False when refused or
+    // when the user said No.
+    bool DropData(QTreeWidgetItem *target, const QMimeData *data, bool ctrl);
+    const QString &LastStatusText() const { return m_strStatus; }
+
+signals:
+    // A node was selected: a grouping label (the list empties) or a node that
+    // selects discs.
+    void nodeSelected(uint32_t flags, const QString &value, bool grouping);
+    // A status bar message (drag texts, refusals).
+    void statusMessage(const QString &text);
+    // Discs or folders were changed by a drop.
+    void dropped();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void startDrag(Qt::DropActions supported) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void Expand(QTreeWidgetItem *item);
+    void AddFolders(QTreeWidgetItem *parent, const std::vector<CQuillDatabase::FolderNode> &folders);
+    QTreeWidgetItem *MakeFolderItem(const QString &name, long id);
+    void OnCurrentChanged(QTreeWidgetItem *item);
+    void OnItemChanged(QTreeWidgetItem *item);
+    void Status(const QString &text, bool beep = false);
+    void DragOver(QDropEvent *event);
+
+    CQuillDoc *m_pDocument;
+    bool m_bRebuilding = false;
+    QString m_strStatus;
+};

@@ -1,0 +1,67 @@
+// The explorer window's contents: the folder tree on the left under its
+// caption, the disc list above the preview pane on the right. The view
+// modes and the preview toggle are the window's commands; its state is
+// saved when it closes.
+#pragma once
+
+#include "app/QuillView.h"
+#include "db/SettingsText.h"
+
+class CDiscPreviewView;
+class CDVDListView;
+class CExplorerFolderView;
+class QLabel;
+class QSplitter;
+class QToolButton;
+
+class CExplorerView : public CQuillView {
+    Q_OBJECT
+public:
+    CExplorerView(CQuillDoc *doc, QWidget *parent = nullptr);
+    ~CExplorerView() override;
+
+    void OnInitialUpdate() override;
+    void OnUpdate(CQuillView *sender, int hint) override;
+    bool CanPrint() const override;
+    void OnFilePrint() override;
+
+    // The five view modes of the list.
+    void SetViewMode(ViewMode mode);
+    ViewMode GetViewMode() const;
+    // "Preview Pane": shows or hides the preview row; hiding it shows the
+    // list row.
+    void TogglePreview();
+    bool IsPreviewShown() const;
+    bool IsListShown() const;
+    // The caption's pin button hides the tree; this shows it again.
+    void ShowTree(bool show);
+    bool IsTreeShown() const;
+
+    CExplorerFolderView *Tree() const { return m_pTree; }
+    CDVDListView *List() const { return m_pList; }
+    CDiscPreviewView *Preview() const { return m_pPreview; }
+    // The caption above the list: the selected node's text.
+    QString ListCaption() const;
+
+    // The disc count of the main window's status bar.
+    void ShowDiscCount();
+
+private:
+    void OnNodeSelected(uint32_t flags, const QString &value, bool grouping);
+    void ShowListRow();
+    void ShowSelectedDisc();
+    void StatusMessage(const QString &text);
+    void SaveState();
+
+    CExplorerFolderView *m_pTree;
+    CDVDListView *m_pList;
+    CDiscPreviewView *m_pPreview;
+    QSplitter *m_pColumns;
+    QSplitter *m_pRows;
+    QWidget *m_pTreePane;
+    QWidget *m_pListPane;
+    QLabel *m_pListCaption;
+    QToolButton *m_pShowTree;
+    bool m_bListShown = false;
+    bool m_bActive = false;
+};
