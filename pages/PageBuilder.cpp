@@ -148,7 +148,12 @@ PageValues RowValues(CQuillDatabase &db, const CDVDMovieSet &row, bool report, c
             SetElementsDate(all, "purchasedate", owned.purchaseDate, formatDate);
         }
         std::string borrower;
-        values["loanedto"] = db.GetBorrowerName(dvdid, borrower) ? PageText(borrower) : std::string();
+        if (db.GetBorrowerName(dvdid, borrower)) {
+            values["loanedto"] = PageText(borrower);
+        } else {
+            values["loanedto"] = "";
+            values["loaned"] = ""; // a theme's "lent to" wording around the name
+        }
     } else if (db.IsWished(dvdid)) {
         values["owned"] = values["ordered"] = "";
         values["wishlistpriority"] = PageText(db.GetWishPriorityName(dvdid));

@@ -15,7 +15,7 @@ const char kDiscTemplate[] = R"(<html><head><title>t</title><style>b{}</style></
 <h1 id=title></h1><span id=studio></span>
 <div id=actortemplate><span id=actor></span>/<span id=character></span><span id=separator>; </span></div>
 <span id=categorytemplate><span id=category></span><span id=separator>, </span></span>
-<div id=owned>OWNED <span id=purchaseprice></span></div>
+<div id=owned>OWNED <span id=purchaseprice></span><span id=loaned>LENT TO <span id=loanedto></span></span></div>
 <div id=wishlist>WISHED <span id=wishlistpriority></span></div>
 <div id=ordered>ORDERED</div>
 <p id=synopsis></p>
@@ -79,6 +79,13 @@ TEST_F(FilledPages, DiscPageWithLinksStatusAndText)
     EXPECT_NE(html.find("OWNED <SPAN id=purchaseprice>12.50 </SPAN>"), std::string::npos) << html;
     EXPECT_EQ(html.find("WISHED"), std::string::npos);
     EXPECT_EQ(html.find("ORDERED"), std::string::npos);
+    // Not loaned: the theme's wording around the borrower goes too.
+    EXPECT_EQ(html.find("LENT TO"), std::string::npos) << html;
+
+    db.AddListItem(kindPerson, "Bob");
+    ASSERT_TRUE(db.SetLoanByNames(disc, "Bob", "Ann"));
+    const std::string loaned = Show("disc/id/" + std::to_string(disc)).html;
+    EXPECT_NE(loaned.find("LENT TO <SPAN id=loanedto>Bob </SPAN>"), std::string::npos) << loaned;
 }
 
 TEST_F(FilledPages, ReportStacksDiscsInQueryOrderWithEachOwnStatus)
