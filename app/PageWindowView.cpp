@@ -1,5 +1,6 @@
 #include "app/PageWindowView.h"
 
+#include <QComboBox>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
@@ -22,7 +23,13 @@ CPageWindowView::CPageWindowView(CQuillDoc *doc, QWidget *parent)
     m_pFrame = new CMiniBrowserChildFrame(m_pPage, this);
     // A main window is a top-level window of its own unless told otherwise.
     m_pFrame->setWindowFlags(Qt::Widget);
+    m_pPage->GetPageMenu()->setTitle(QStringLiteral("&Page"));
     m_pFrame->menuBar()->addMenu(m_pPage->GetPageMenu());
+    // The address bar names the page shown, not the theme folder it was
+    // built in; queued, so it comes after the frame noted the loaded file.
+    connect(
+        m_pPage, &CDVDHtmlView::pageShown, this,
+        [this](const QString &address) { m_pFrame->GetAddressBar()->setEditText(address); }, Qt::QueuedConnection);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pFrame);
