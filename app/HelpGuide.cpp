@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "app/PageWindowView.h"
 #include "app/QtStrings.h"
 #include "db/SettingsText.h"
 
@@ -15,9 +16,12 @@ QString HelpGuidePath(const QString &programDirectory)
 
 bool OpenHelpGuide(const QString &programDirectory, CQuillDoc *doc)
 {
-    Q_UNUSED(doc);
     const QString path = HelpGuidePath(programDirectory);
     if (path.isEmpty())
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const QUrl address = QUrl::fromLocalFile(path);
+    // Page windows belong to a collection; before one is open the desktop shows the guide.
+    if (doc)
+        return CPageWindowView::OpenAddress(doc, address.toString()) != nullptr;
+    return QDesktopServices::openUrl(address);
 }

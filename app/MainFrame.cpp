@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDate>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -18,7 +17,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
-#include <QUrl>
 #include <QWhatsThis>
 
 #include "app/BrowserWindowView.h"
@@ -441,8 +439,9 @@ void CMainFrame::CreateMenus()
     helpMenu->addSeparator();
     AddChildCommand(
         helpMenu, QStringLiteral("&Support forum..."),
-        [](CChildFrame *) {
-            QDesktopServices::openUrl(QUrl(ToQString(SupportForumAddress(ToStdString(QuillSettings().GetProductSite())))));
+        [](CChildFrame *frame) {
+            CBrowserWindowView::OpenAt(frame->GetActiveDocument(),
+                                       ToQString(SupportForumAddress(ToStdString(QuillSettings().GetProductSite()))));
         },
         [] { return !SupportForumAddress(ToStdString(QuillSettings().GetProductSite())).empty(); });
     AddNoCommand(helpMenu, QStringLiteral("&Feedback..."));

@@ -16,7 +16,9 @@
 #include <QtTest>
 
 #include "ScriptedMessages.h"
+#include "app/BrowserWindowView.h"
 #include "app/ChildFrame.h"
+#include "app/PageWindowView.h"
 #include "app/MainFrame.h"
 #include "app/PreferencesSheet.h"
 #include "app/QtStrings.h"
@@ -28,7 +30,9 @@
 #include "db/PreferenceRules.h"
 #include "db/QuillDatabase.h"
 #include "filter/Vendor.h"
+#include "online/MiniBrowser.h"
 #include "query/DiscColumns.h"
+#include "views/DVDHtmlView.h"
 
 namespace {
 
@@ -354,6 +358,41 @@ private slots:
         update->trigger();
         QTRY_VERIFY(QFile::exists(marker));
         QTRY_VERIFY(m_app->Documents().isEmpty());
+    }
+
+    void helpAndForumOpenWindowsOfTheCollection()
+    {
+        CMainFrame *frame = m_app->MainFrame();
+        QAction *help = frame->FindAction(QStringLiteral("Help/Help Topics"));
+        QAction *forum = frame->FindAction(QStringLiteral("Help/Support forum..."));
+        QCOMPARE(help->shortcut(), QKeySequence(QKeySequence::HelpContents));
+        // No guide installed, no product site: both stay disabled.
+        QuillSettings().SetProductSite(QString());
+        frame->UpdateCommands();
+        QVERIFY(!help->isEnabled());
+        QVERIFY(!forum->isEnabled());
+
+        QDir(File(QStringLiteral("program"))).mkpath(QStringLiteral("Help"));
+        QFile guide(File(QStringLiteral("program/Help/index.html")));
+        QVERIFY(guide.open(QIODevice::WriteOnly));
+        guide.write("<html><body><h1>Guide</h1></body></html>");
+        guide.close();
+        QuillSettings().SetProductSite(QStringLiteral("http://127.0.0.1:9/"));
+        frame->UpdateCommands();
+        QVERIFY(help->isEnabled());
+        QVERIFY(forum->isEnabled());
+
+        const int before = frame->MdiArea()->subWindowList().size();
+        help->trigger();
+        QCOMPARE(frame->MdiArea()->subWindowList().size(), before + 1);
+        auto *page = qobject_cast<CPageWindowView *>(frame->ActiveChildFrame()->GetActiveView());
+        QVERIFY(page);
+        QTRY_COMPARE(page->PageView()->url(), QUrl::fromLocalFile(guide.fileName()));
+
+        forum->trigger();
+        auto *browser = qobject_cast<CBrowserWindowView *>(frame->ActiveChildFrame()->GetActiveView());
+        QVERIFY(browser);
+        QTRY_COMPARE(browser->Browser()->url().toString(), QStringLiteral("http://127.0.0.1:9/forum/"));
     }
 };
 
