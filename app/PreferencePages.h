@@ -155,6 +155,7 @@ public:
 private:
     void ShowRow(int row);
     void ShowSelection();
+    void SetSelectedColour(std::array<long, kFeatureColourCount> &colours, const QColor &colour);
     std::array<long, kFeatureColourCount> m_foregrounds{}, m_backgrounds{};
     bool m_bChanged = false;
 };

@@ -228,23 +228,16 @@ void CQuillConfigColorsFonts::ShowSelection()
     ShowSwatch(m_pBackground, CQuillSettings::ToQColor(m_backgrounds[row]));
 }
 
-void CQuillConfigColorsFonts::SetSelectedForeground(const QColor &colour)
-{
-    const int row = m_pList->indexOfTopLevelItem(m_pList->currentItem());
-    if (row < 0)
-        return;
-    m_foregrounds[row] = CQuillSettings::FromQColor(colour);
-    m_bChanged = true;
-    ShowRow(row);
-    ShowSelection();
-}
+void CQuillConfigColorsFonts::SetSelectedForeground(const QColor &colour) { SetSelectedColour(m_foregrounds, colour); }
 
-void CQuillConfigColorsFonts::SetSelectedBackground(const QColor &colour)
+void CQuillConfigColorsFonts::SetSelectedBackground(const QColor &colour) { SetSelectedColour(m_backgrounds, colour); }
+
+void CQuillConfigColorsFonts::SetSelectedColour(std::array<long, kFeatureColourCount> &colours, const QColor &colour)
 {
     const int row = m_pList->indexOfTopLevelItem(m_pList->currentItem());
     if (row < 0)
         return;
-    m_backgrounds[row] = CQuillSettings::FromQColor(colour);
+    colours[row] = CQuillSettings::FromQColor(colour);
     m_bChanged = true;
     ShowRow(row);
     ShowSelection();
