@@ -28,7 +28,7 @@ CPreferencesSheet::CPreferencesSheet(CQuillSettings &settings, IUserMessages &me
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pTabs);
     layout->addWidget(buttons);
-    resize(560, 460);
+    resize(660, 480);
 }
 
 void CPreferencesSheet::OnPageChanging(int index)
