@@ -45,15 +45,14 @@ shot explorer
 # View > Preferences...
 key alt+v; sleep 0.5; xdotool key p; shot preferences
 xdotool key Escape; sleep 1
-# The user guide (F1) in a page window of the collection.
-key F1; shot help-guide 4
-xdotool key ctrl+F4; sleep 1
 # The New Movie Wizard, when the program has it.
 key alt+t; sleep 0.5; xdotool key n; shot wizard 3
 xdotool key Escape; sleep 1
 # Find movie.
 key ctrl+f; shot find-movie
 xdotool key Escape; sleep 1
+# The user guide (F1) in a page window of the collection.
+key F1; shot help-guide 4
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null || true
 SHOOT
