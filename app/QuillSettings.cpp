@@ -1,6 +1,7 @@
 #include "app/QuillSettings.h"
 
 #include <QFontInfo>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cstdlib>
 
@@ -75,8 +76,11 @@ void CQuillSettings::Load(QSettings &store, const QString &programDirectory)
     store.endGroup();
 
     m_strProgramDirectory = programDirectory;
+    // Covers are the user's own files: the program's directory is read-only
+    // once installed, so they go to the user's data directory.
     if (m_strSavedCoverDirectory.isEmpty())
-        m_strSavedCoverDirectory = ToQString(ProgramPath(ToStdString(programDirectory), kCoverArtDirectoryName));
+        m_strSavedCoverDirectory = ToQString(ProgramPath(
+            ToStdString(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)), kCoverArtDirectoryName));
     if (m_strAtAGlancePath.isEmpty())
         m_strAtAGlancePath = ToQString(ProgramPath(ToStdString(programDirectory), kAtAGlanceTemplateName));
     m_bLoaded = true;

@@ -1,6 +1,7 @@
 // The settings as the program reads them from and writes them to the user's
 // store.
 #include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include "app/QuillSettings.h"
@@ -56,7 +57,8 @@ private slots:
         QCOMPARE(s.GetLastCollection(), QString());
         QCOMPARE(s.GetTheme(), QStringLiteral("Default"));
         QCOMPARE(s.GetThemeDirectory(), QStringLiteral("/opt/quill/Themes/Default/"));
-        QCOMPARE(s.GetSavedCoverDirectory(), QStringLiteral("/opt/quill/Cover Art"));
+        QCOMPARE(s.GetSavedCoverDirectory(),
+                 QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Cover Art"));
         QCOMPARE(s.GetAtAGlancePath(), QStringLiteral("/opt/quill/report_template.html"));
         QCOMPARE(s.GetNoCoverImagePath(), QStringLiteral("/opt/quill/no_cover.gif"));
         QVERIFY(s.GetIgnoredVendors().isEmpty());
