@@ -1,5 +1,6 @@
 #include "app/QuillSettings.h"
 
+#include <QDir>
 #include <QFontInfo>
 #include <QStandardPaths>
 #include <algorithm>
@@ -78,9 +79,11 @@ void CQuillSettings::Load(QSettings &store, const QString &programDirectory)
     m_strProgramDirectory = programDirectory;
     // Covers are the user's own files: the program's directory is read-only
     // once installed, so they go to the user's data directory.
-    if (m_strSavedCoverDirectory.isEmpty())
+    if (m_strSavedCoverDirectory.isEmpty()) {
         m_strSavedCoverDirectory = ToQString(ProgramPath(
             ToStdString(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)), kCoverArtDirectoryName));
+        QDir().mkpath(m_strSavedCoverDirectory);
+    }
     if (m_strAtAGlancePath.isEmpty())
         m_strAtAGlancePath = ToQString(ProgramPath(ToStdString(programDirectory), kAtAGlanceTemplateName));
     m_bLoaded = true;
