@@ -40,17 +40,28 @@ xdotool windowmove "$win" 0 0 windowsize "$win" 1280 800 windowfocus --sync "$wi
 sleep 2
 shot() { sleep "${2:-2}"; import -window root "$out/$1.png"; }
 # Keys go to the main window, which gets the keyboard back first.
-key() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key "$@"; }
+key() { xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key --delay 500 "$@"; }
+windows() { xdotool search --onlyvisible --name . 2>/dev/null | sort; }
+# A dialog opened by the keys: pictured when it came up (a command the
+# program lacks opens nothing), then closed with Escape.
+dialog() {
+    local name=$1; shift
+    local before after w
+    before=$(windows)
+    key "$@"
+    sleep 3
+    after=$(windows)
+    local new
+    new=$(comm -13 <(echo "$before") <(echo "$after"))
+    [ -n "$new" ] || return 0
+    import -window root "$out/$name.png"
+    for w in $new; do xdotool windowfocus --sync "$w" key Escape 2>/dev/null; done
+    sleep 1
+}
 shot explorer
-# View > Preferences...
-key alt+v; sleep 0.5; xdotool key p; shot preferences
-xdotool key Escape; sleep 1
-# The New Movie Wizard, when the program has it.
-key alt+t; sleep 0.5; xdotool key n; shot wizard 3
-xdotool key Escape; sleep 1
-# Find movie.
-key ctrl+f; shot find-movie
-xdotool key Escape; sleep 1
+dialog preferences alt+v p
+dialog wizard alt+t n
+dialog find-movie ctrl+f
 # The user guide (F1) in a page window of the collection.
 key F1; shot help-guide 4
 kill "$pid" 2>/dev/null
