@@ -135,6 +135,9 @@ public:
     // --- The disc list's seven column sets ----------------------------------
     const quill::ColumnSet &GetColumnSet(int set) const { return m_columnSets[set]; }
     void SetColumnSet(int set, const quill::ColumnSet &columns) { m_columnSets[set] = columns; }
+    // The seven sets in place, for the disc list that keeps the user's
+    // column order and widths in them as they change.
+    std::array<quill::ColumnSet, quill::kColumnSetCount> &ColumnSets() { return m_columnSets; }
 
     // --- Paths under the program directory ----------------------------------
     QString GetThemesDirectory() const;
