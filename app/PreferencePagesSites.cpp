@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -153,6 +155,25 @@ void CQuillConfigSites::Apply(CQuillSettings &settings, CPreferenceChanges &chan
 
 namespace {
 
+// The rows show their own colours: the selection is a frame around the row
+// instead of the highlight painted over them.
+class COwnColoursDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem own(option);
+        own.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(painter, own, index);
+        if (option.state & QStyle::State_Selected) {
+            painter->save();
+            painter->setPen(QPen(option.palette.highlight().color(), 2));
+            painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+            painter->restore();
+        }
+    }
+};
+
 void ShowSwatch(QPushButton *button, const QColor &colour)
 {
     QPixmap swatch(32, 14);
@@ -170,8 +191,7 @@ CQuillConfigColorsFonts::CQuillConfigColorsFonts(const CQuillSettings &settings,
     m_pList->setHeaderLabels({QStringLiteral("Feature")});
     m_pList->setRootIsDecorated(false);
     m_pList->header()->resizeSection(0, 196);
-    // The rows show their own colours, so the selection must not paint over them.
-    m_pList->setStyleSheet(QStringLiteral("QTreeView::item:selected { border: 1px dotted palette(highlight); }"));
+    m_pList->setItemDelegate(new COwnColoursDelegate(m_pList));
     for (int i = 0; i < kFeatureColourCount; ++i) {
         settings.GetFeatureColour(i, m_foregrounds[i], m_backgrounds[i]);
         new QTreeWidgetItem(m_pList, {QString::fromLatin1(kFeatureColours[i].label)});
