@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -22,12 +23,15 @@
 #include "app/BrowserWindowView.h"
 #include "app/ChildFrame.h"
 #include "app/ListEditorWindowView.h"
+#include "app/HelpGuide.h"
+#include "app/PreferencesSheet.h"
 #include "app/QtStrings.h"
 #include "app/PageWindowView.h"
 #include "app/QuillApp.h"
 #include "app/QuillSettings.h"
 #include "app/QuillView.h"
 #include "app/QuillDoc.h"
+#include "db/ExternalPrograms.h"
 #include "db/UpcomingReleases.h"
 #include "entry/DiscPropertiesCommand.h"
 #include "views/CleanUpDialog.h"
@@ -94,6 +98,25 @@ QPixmap LockIcon()
 int BlankWidth(const QWidget *widget, int blanks)
 {
     return widget->fontMetrics().horizontalAdvance(QString(blanks, QLatin1Char(' '))) + 8;
+}
+
+// Whether the command line's program is on this machine.
+bool CommandFound(const QString &command)
+{
+    return !FindCommandProgram(ToStdString(command), ToStdString(qEnvironmentVariable("PATH"))).empty();
+}
+
+// Starts the command line's program on its own, without a shell; a failure
+// to start is not reported.
+void StartCommand(const QString &command)
+{
+    const std::vector<std::string> words = SplitCommandLine(ToStdString(command));
+    if (words.empty())
+        return;
+    QStringList arguments;
+    for (std::size_t i = 1; i < words.size(); ++i)
+        arguments.append(ToQString(words[i]));
+    QProcess::startDetached(ToQString(words.front()), arguments);
 }
 
 } // namespace
@@ -308,7 +331,11 @@ void CMainFrame::CreateMenus()
     preview->setCheckable(true);
     m_pPreviewToggle = preview;
     viewMenu->addSeparator();
-    AddPending(viewMenu, QStringLiteral("&Preferences..."));
+    AddCommand(viewMenu, QStringLiteral("&Preferences..."), [this] {
+        CPreferencesSheet sheet(QuillSettings(), m_app.Messages(), this);
+        if (sheet.exec() == QDialog::Accepted)
+            ApplyPreferenceChanges(sheet.Changes(), m_app.Documents(), this);
+    });
 
     // Tools
     QMenu *toolsMenu = bar->addMenu(QStringLiteral("&Tools"));
@@ -346,8 +373,19 @@ void CMainFrame::CreateMenus()
     AddCommand(toolsMenu, QStringLiteral("Repair database..."),
                [this] { RepairCollection(this, m_app.RecentFiles().Files().value(0), m_app.Messages()); });
     toolsMenu->addSeparator();
-    AddPending(toolsMenu, QStringLiteral("&Internet Options..."));
-    AddPending(toolsMenu, QStringLiteral("&Check for updated release..."));
+    AddCommand(
+        toolsMenu, QStringLiteral("&Internet Options..."),
+        [] { StartCommand(QuillSettings().NetworkSettingsCommand()); },
+        [] { return CommandFound(QuillSettings().NetworkSettingsCommand()); });
+    AddCommand(
+        toolsMenu, QStringLiteral("&Check for updated release..."),
+        [this] {
+            if (!m_app.Messages().AskYesNo(kUpdateQuestion))
+                return;
+            StartCommand(QuillSettings().UpdateCommand());
+            close();
+        },
+        [] { return CommandFound(QuillSettings().UpdateCommand()); });
 
     // Lists: a list editor window per list kind.
     QMenu *listsMenu = bar->addMenu(QStringLiteral("&Lists"));
@@ -426,10 +464,19 @@ void CMainFrame::CreateMenus()
 
     // Help
     QMenu *helpMenu = bar->addMenu(QStringLiteral("&Help"));
-    AddPending(helpMenu, QStringLiteral("&Help Topics"));
+    AddCommand(
+        helpMenu, QStringLiteral("&Help Topics"),
+        [this] { OpenHelpGuide(QuillSettings().GetProgramDirectory(), ActiveDocument()); },
+        [] { return !HelpGuidePath(QuillSettings().GetProgramDirectory()).isEmpty(); }, QKeySequence::HelpContents);
     AddCommand(helpMenu, QStringLiteral("&Tip o' the Day"), [this] { m_app.OnTipOfTheDay(); });
     helpMenu->addSeparator();
-    AddOpenWindow(helpMenu, QStringLiteral("&Support forum..."), templWebBrowser);
+    AddChildCommand(
+        helpMenu, QStringLiteral("&Support forum..."),
+        [](CChildFrame *frame) {
+            CBrowserWindowView::OpenAt(frame->GetActiveDocument(),
+                                       ToQString(SupportForumAddress(ToStdString(QuillSettings().GetProductSite()))));
+        },
+        [] { return !SupportForumAddress(ToStdString(QuillSettings().GetProductSite())).empty(); });
     AddNoCommand(helpMenu, QStringLiteral("&Feedback..."));
     AddNoCommand(helpMenu, QStringLiteral("&Web Watcher"));
     AddNoCommand(helpMenu, QStringLiteral("&Login..."));

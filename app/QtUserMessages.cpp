@@ -52,6 +52,14 @@ IUserMessages::Answer CQtUserMessages::AskYesNoCancel(const std::string &text, c
     }
 }
 
+bool CQtUserMessages::AskOkCancel(const std::string &text, const std::string &caption)
+{
+    QMessageBox box(QMessageBox::Question, CaptionOrProgram(caption), ToQString(text),
+                    QMessageBox::Ok | QMessageBox::Cancel, m_parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok;
+}
+
 bool CQtUserMessages::AskSavePath(std::string &path)
 {
     const QString chosen = QFileDialog::getSaveFileName(m_parent, QString(), ToQString(path));

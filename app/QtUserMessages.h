@@ -15,6 +15,7 @@ public:
     void ShowMessage(const std::string &text, const std::string &caption = {}, Icon icon = iconNone) override;
     bool AskYesNo(const std::string &text, bool defaultNo = false, const std::string &caption = {}) override;
     Answer AskYesNoCancel(const std::string &text, const std::string &caption = {}) override;
+    bool AskOkCancel(const std::string &text, const std::string &caption = {}) override;
     bool AskSavePath(std::string &path) override;
 
 private:

@@ -1,8 +1,14 @@
 #include "app/QuillSettings.h"
 
+#include <QDir>
+#include <QFontInfo>
+#include <QStandardPaths>
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/QtStrings.h"
+#include "db/ExternalPrograms.h"
+#include "db/PreferenceRules.h"
 #include "filter/SiteSettings.h"
 
 CQuillSettings::CQuillSettings() = default;
@@ -44,6 +50,11 @@ void CQuillSettings::Load(QSettings &store, const QString &programDirectory)
     m_strTheme = ReadText(store, kKeyTheme, kDefaultTheme);
     m_strAtAGlancePath = ReadText(store, kKeyAtAGlancePath);
     m_strProductSite = ReadText(store, kKeyProductSite);
+    m_strUpdateProgram = ReadText(store, kKeyUpdateProgram);
+    m_strNetworkSettingsProgram = ReadText(store, kKeyNetworkSettingsProgram);
+    for (int set = 0; set < quill::kColumnSetCount; ++set)
+        m_columnSets[set] = quill::ReadColumnSet(set, ToStdString(ReadText(store, quill::ColumnOrderKey(set).c_str())),
+                                                 ToStdString(ReadText(store, quill::ColumnSizeKey(set).c_str())));
 
     m_ignoredVendors.clear();
     for (const std::string &name : SplitIgnoredVendors(ToStdString(ReadText(store, kKeyIgnoredVendors))))
@@ -66,8 +77,13 @@ void CQuillSettings::Load(QSettings &store, const QString &programDirectory)
     store.endGroup();
 
     m_strProgramDirectory = programDirectory;
-    if (m_strSavedCoverDirectory.isEmpty())
-        m_strSavedCoverDirectory = ToQString(ProgramPath(ToStdString(programDirectory), kCoverArtDirectoryName));
+    // Covers are the user's own files: the program's directory is read-only
+    // once installed, so they go to the user's data directory.
+    if (m_strSavedCoverDirectory.isEmpty()) {
+        m_strSavedCoverDirectory = ToQString(ProgramPath(
+            ToStdString(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)), kCoverArtDirectoryName));
+        QDir().mkpath(m_strSavedCoverDirectory);
+    }
     if (m_strAtAGlancePath.isEmpty())
         m_strAtAGlancePath = ToQString(ProgramPath(ToStdString(programDirectory), kAtAGlanceTemplateName));
     m_bLoaded = true;
@@ -90,6 +106,12 @@ void CQuillSettings::Save(QSettings &store) const
     put(kKeyTheme, m_strTheme);
     put(kKeyAtAGlancePath, m_strAtAGlancePath);
     put(kKeyProductSite, m_strProductSite);
+    put(kKeyUpdateProgram, m_strUpdateProgram);
+    put(kKeyNetworkSettingsProgram, m_strNetworkSettingsProgram);
+    for (int set = 0; set < quill::kColumnSetCount; ++set) {
+        put(quill::ColumnOrderKey(set), ToQString(quill::ColumnOrderText(m_columnSets[set])));
+        put(quill::ColumnSizeKey(set), ToQString(quill::ColumnSizeText(m_columnSets[set])));
+    }
     std::vector<std::string> vendors;
     for (const QString &name : m_ignoredVendors)
         vendors.push_back(ToStdString(name));
@@ -130,9 +152,8 @@ long CQuillSettings::FromQColor(const QColor &colour)
     return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
 }
 
-QFont CQuillSettings::GetQFont(int index) const
+QFont CQuillSettings::ToQFont(int index, const CFontDescription &d)
 {
-    const CFontDescription &d = m_fonts[index];
     QFont font;
     if (!d.m_strFaceName.empty())
         font.setFamily(ToQString(d.m_strFaceName));
@@ -149,6 +170,34 @@ QFont CQuillSettings::GetQFont(int index) const
     font.setUnderline(d.m_nUnderline != 0);
     font.setStrikeOut(d.m_nStrikeOut != 0);
     return font;
+}
+
+CFontDescription CQuillSettings::FromQFont(int index, const QFont &font, const CFontDescription &base)
+{
+    CFontDescription d = base;
+    d.m_strFaceName = ToStdString(font.family()).substr(0, kMaxFaceName);
+    // Heights are character heights, negative as the stored texts keep them:
+    // points for the printed list, pixels on the screen.
+    const int shown = index == fontReport ? qRound(font.pointSizeF()) : QFontInfo(font).pixelSize();
+    d.m_nHeight = StoredFontHeight(index, -std::max(shown, 1));
+    d.m_nWeight = font.weight();
+    d.m_nItalic = font.italic() ? 1 : 0;
+    d.m_nUnderline = font.underline() ? 1 : 0;
+    d.m_nStrikeOut = font.strikeOut() ? 1 : 0;
+    return d;
+}
+
+QString CQuillSettings::UpdateCommand() const
+{
+    return ToQString(EffectiveCommand(ToStdString(m_strUpdateProgram),
+                                      UpdateProgramCandidates(ToStdString(m_strProgramDirectory)),
+                                      ToStdString(qEnvironmentVariable("PATH"))));
+}
+
+QString CQuillSettings::NetworkSettingsCommand() const
+{
+    return ToQString(EffectiveCommand(ToStdString(m_strNetworkSettingsProgram), NetworkSettingsCandidates(),
+                                      ToStdString(qEnvironmentVariable("PATH"))));
 }
 
 QString CQuillSettings::GetThemesDirectory() const

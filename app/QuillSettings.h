@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "db/SettingsText.h"
+#include "query/ColumnSets.h"
 
 class CQuillSettings {
 public:
@@ -56,6 +57,15 @@ public:
     const QString &GetProgramDirectory() const { return m_strProgramDirectory; }
     const QString &GetProductSite() const { return m_strProductSite; }
     void SetProductSite(const QString &address) { m_strProductSite = address; }
+    // The outside programs, as set (empty: a usual one found on the machine).
+    const QString &GetUpdateProgram() const { return m_strUpdateProgram; }
+    void SetUpdateProgram(const QString &command) { m_strUpdateProgram = command; }
+    const QString &GetNetworkSettingsProgram() const { return m_strNetworkSettingsProgram; }
+    void SetNetworkSettingsProgram(const QString &command) { m_strNetworkSettingsProgram = command; }
+    // The command lines that run: the setting or the usual one found; empty
+    // when there is none.
+    QString UpdateCommand() const;
+    QString NetworkSettingsCommand() const;
     const QString &GetTheme() const { return m_strTheme; }
     void SetTheme(const QString &theme) { m_strTheme = theme; }
 
@@ -116,7 +126,18 @@ public:
     void SetFont(int index, const CFontDescription &font) { m_fonts[index] = font; }
     // The font drawn on screen (the printed-list font's height is in
     // twentieths of a point, the others in pixels as the text stores them).
-    QFont GetQFont(int index) const;
+    QFont GetQFont(int index) const { return ToQFont(index, m_fonts[index]); }
+    static QFont ToQFont(int index, const CFontDescription &font);
+    // The description of a font chosen for the row `index`, the other
+    // fields as in `base`.
+    static CFontDescription FromQFont(int index, const QFont &font, const CFontDescription &base);
+
+    // --- The disc list's seven column sets ----------------------------------
+    const quill::ColumnSet &GetColumnSet(int set) const { return m_columnSets[set]; }
+    void SetColumnSet(int set, const quill::ColumnSet &columns) { m_columnSets[set] = columns; }
+    // The seven sets in place, for the disc list that keeps the user's
+    // column order and widths in them as they change.
+    std::array<quill::ColumnSet, quill::kColumnSetCount> &ColumnSets() { return m_columnSets; }
 
     // --- Paths under the program directory ----------------------------------
     QString GetThemesDirectory() const;
@@ -141,6 +162,9 @@ private:
     std::array<long, kFeatureColourCount> m_foregrounds{};
     std::array<long, kFeatureColourCount> m_backgrounds{};
     std::array<CFontDescription, kFontCount> m_fonts{};
+    std::array<quill::ColumnSet, quill::kColumnSetCount> m_columnSets{};
+    QString m_strUpdateProgram;
+    QString m_strNetworkSettingsProgram;
 };
 
 // The one settings object of the program.

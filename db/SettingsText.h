@@ -28,6 +28,10 @@ inline constexpr const char *kKeyAtAGlancePath = "ataglancepath";
 inline constexpr const char *kKeyIgnoredVendors = "ignorevendors";
 // The product's own web site (about box link, support forum); empty: none.
 inline constexpr const char *kKeyProductSite = "productsite";
+// The command lines of the update program and of the system's network
+// settings; empty: a usual one found on the machine.
+inline constexpr const char *kKeyUpdateProgram = "updateprogram";
+inline constexpr const char *kKeyNetworkSettingsProgram = "networksettingsprogram";
 // The main window's place and state (not part of the values above).
 inline constexpr const char *kKeyWindowGeometry = "windowgeometry";
 inline constexpr const char *kKeyWindowState = "windowstate";

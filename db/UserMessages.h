@@ -16,6 +16,12 @@ public:
     // True for Yes. With defaultNo the No button is the default one.
     virtual bool AskYesNo(const std::string &text, bool defaultNo = false, const std::string &caption = {}) = 0;
     virtual Answer AskYesNoCancel(const std::string &text, const std::string &caption = {}) = 0;
+    // True for OK. Where no OK/Cancel box exists the question is asked as
+    // Yes/No.
+    virtual bool AskOkCancel(const std::string &text, const std::string &caption = {})
+    {
+        return AskYesNo(text, false, caption);
+    }
     // A save-file dialog preset with `path`; false when the user cancels,
     // else `path` holds the chosen file.
     virtual bool AskSavePath(std::string &path) = 0;

@@ -1,6 +1,7 @@
 // The settings as the program reads them from and writes them to the user's
 // store.
 #include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include "app/QuillSettings.h"
@@ -56,7 +57,8 @@ private slots:
         QCOMPARE(s.GetLastCollection(), QString());
         QCOMPARE(s.GetTheme(), QStringLiteral("Default"));
         QCOMPARE(s.GetThemeDirectory(), QStringLiteral("/opt/quill/Themes/Default/"));
-        QCOMPARE(s.GetSavedCoverDirectory(), QStringLiteral("/opt/quill/Cover Art"));
+        QCOMPARE(s.GetSavedCoverDirectory(),
+                 QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Cover Art"));
         QCOMPARE(s.GetAtAGlancePath(), QStringLiteral("/opt/quill/report_template.html"));
         QCOMPARE(s.GetNoCoverImagePath(), QStringLiteral("/opt/quill/no_cover.gif"));
         QVERIFY(s.GetIgnoredVendors().isEmpty());
@@ -160,6 +162,34 @@ private slots:
         std::string value;
         QVERIFY(GetSiteSettings().Get(keys[0].m_pszKey, value));
         QCOMPARE(value, std::string("127.0.0.1:9"));
+    }
+
+    void columnSetsAndOutsideProgramsAreSettings()
+    {
+        Put("1.0", "Column 3", QStringLiteral("0,12,10"));
+        Put("1.0", "Column Size 3", QStringLiteral("250,60,90"));
+        Put("1.0", "updateprogram", QStringLiteral("\"/opt/my updater\" --now"));
+        CQuillSettings s = Loaded();
+        QCOMPARE(s.GetColumnSet(3).order, (std::vector<int>{0, 12, 10}));
+        QCOMPARE(s.GetColumnSet(3).WidthOf(12), 90); // widths go by ascending id
+        QCOMPARE(s.GetColumnSet(0), quill::DefaultColumnSet(0));
+        QCOMPARE(s.GetUpdateProgram(), QStringLiteral("\"/opt/my updater\" --now"));
+        QCOMPARE(s.UpdateCommand(), s.GetUpdateProgram());
+        QVERIFY(s.GetNetworkSettingsProgram().isEmpty());
+
+        quill::ColumnSet changed = s.GetColumnSet(3);
+        changed.order.push_back(18);
+        changed.widths.push_back(120);
+        s.SetColumnSet(3, changed);
+        s.SetNetworkSettingsProgram(QStringLiteral("netpanel"));
+        {
+            auto store = Store();
+            s.Save(*store);
+        }
+        QCOMPARE(Stored("1.0", QStringLiteral("Column 3")).toString(), QStringLiteral("0,12,10,18"));
+        QCOMPARE(Stored("1.0", QStringLiteral("Column Size 3")).toString(), QStringLiteral("250,60,90,120"));
+        QCOMPARE(Stored("1.0", QStringLiteral("networksettingsprogram")).toString(), QStringLiteral("netpanel"));
+        QCOMPARE(Loaded().GetColumnSet(3), changed);
     }
 
     void viewModeCommandsStoreTheirBits()
