@@ -52,36 +52,11 @@ namespace {
 // No list kind a disc takes.
 constexpr ListKind kNoListKind = static_cast<ListKind>(kListKindCount);
 
-QSettings SettingsStore()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(CQuillSettings::kOrganisation),
-                     QString::fromLatin1(CQuillSettings::kApplication));
-}
-
-// The seven column sets, read from the settings on first use and written
-// back whenever the user changes one.
+// The seven column sets live in the program's settings, which the
+// preference sheet changes too and which are written at exit.
 std::array<ColumnSet, kColumnSetCount> &ColumnSets()
 {
-    static std::array<ColumnSet, kColumnSetCount> sets = [] {
-        std::array<ColumnSet, kColumnSetCount> read;
-        QSettings store = SettingsStore();
-        store.beginGroup(QString::fromLatin1(kSettingsSection));
-        for (int n = 0; n < kColumnSetCount; ++n)
-            read[static_cast<size_t>(n)] =
-                ReadColumnSet(n, store.value(QString::fromStdString(ColumnOrderKey(n))).toString().toStdString(),
-                              store.value(QString::fromStdString(ColumnSizeKey(n))).toString().toStdString());
-        return read;
-    }();
-    return sets;
-}
-
-void SaveColumnSet(int n)
-{
-    QSettings store = SettingsStore();
-    store.beginGroup(QString::fromLatin1(kSettingsSection));
-    const ColumnSet &set = ColumnSets()[static_cast<size_t>(n)];
-    store.setValue(QString::fromStdString(ColumnOrderKey(n)), QString::fromStdString(ColumnOrderText(set)));
-    store.setValue(QString::fromStdString(ColumnSizeKey(n)), QString::fromStdString(ColumnSizeText(set)));
+    return QuillSettings().ColumnSets();
 }
 
 // One thumbnail cache for the whole program.
@@ -396,7 +371,6 @@ void CDVDListView::ReadColumnLayoutBack()
     }
     ColumnSet &set = ColumnSets()[static_cast<size_t>(m_nColumnSet)];
     StoreColumnLayout(set, order, widths);
-    SaveColumnSet(m_nColumnSet);
 }
 
 // --- View modes -------------------------------------------------------------

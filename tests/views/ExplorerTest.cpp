@@ -265,15 +265,14 @@ private slots:
         QCOMPARE(list->SelectedDiscs(), (std::vector<long>{m_brazil}));
         QVERIFY(!list->TypeAhead(QStringLiteral("z"), false));
 
-        // A column moved in the header is written to the settings.
+        // A column moved in the header goes into the settings.
         QHeaderView *header = list->DetailsView()->horizontalHeader();
         header->moveSection(header->visualIndex(model->SectionOf(colYear)), 0);
-        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"),
-                        QStringLiteral("DVD Quill"));
-        QCOMPARE(store.value(QStringLiteral("1.0/Column 0")).toString(), QStringLiteral("4,0,2,1,3,5,6,7,18"));
+        auto storedOrder = [] { return QString::fromStdString(quill::ColumnOrderText(QuillSettings().ColumnSets()[0])); };
+        QCOMPARE(storedOrder(), QStringLiteral("4,0,2,1,3,5,6,7,18"));
         // Put back for the other tests of this run.
         header->moveSection(0, header->visualIndex(model->SectionOf(colRuntime)));
-        QCOMPARE(store.value(QStringLiteral("1.0/Column 0")).toString(), QStringLiteral("0,2,1,3,4,5,6,7,18"));
+        QCOMPARE(storedOrder(), QStringLiteral("0,2,1,3,4,5,6,7,18"));
 
         // Outside details the list prints its titles, here on one page.
         list->SetViewMode(viewList);
