@@ -44,6 +44,9 @@ void CQuillSettings::Load(QSettings &store, const QString &programDirectory)
     m_strTheme = ReadText(store, kKeyTheme, kDefaultTheme);
     m_strAtAGlancePath = ReadText(store, kKeyAtAGlancePath);
     m_strProductSite = ReadText(store, kKeyProductSite);
+    m_nPageLoadTimeout = static_cast<int>(ReadInt(store, kKeyPageLoadTimeout, kDefaultPageLoadTimeout));
+    if (m_nPageLoadTimeout <= 0)
+        m_nPageLoadTimeout = static_cast<int>(kDefaultPageLoadTimeout);
 
     m_ignoredVendors.clear();
     for (const std::string &name : SplitIgnoredVendors(ToStdString(ReadText(store, kKeyIgnoredVendors))))
@@ -90,6 +93,7 @@ void CQuillSettings::Save(QSettings &store) const
     put(kKeyTheme, m_strTheme);
     put(kKeyAtAGlancePath, m_strAtAGlancePath);
     put(kKeyProductSite, m_strProductSite);
+    put(kKeyPageLoadTimeout, m_nPageLoadTimeout);
     std::vector<std::string> vendors;
     for (const QString &name : m_ignoredVendors)
         vendors.push_back(ToStdString(name));

@@ -13,6 +13,7 @@ void CBrowserRetrieval::SetUpdateTarget(long movieid, long dvdid)
 {
     m_nMovieID = movieid;
     m_nDVDID = dvdid;
+    m_bUpdateMode = true;
 }
 
 void CBrowserRetrieval::SetStatusFlags(bool owned, bool ordered, bool wishlist)
@@ -100,13 +101,16 @@ CPaneState CBrowserRetrieval::ChooseDisc(CHtmlView *view, size_t index)
 }
 
 bool CBrowserRetrieval::Apply(CQuillDatabase &db, const CQuillDatabase::AddFromInfoSettings &settings,
-                              const std::vector<bool> &ticked, const CRetrievalPreferences &prefs)
+                              const std::vector<bool> &ticked, const CRetrievalPreferences &prefs, long &movieid,
+                              long &dvdid)
 {
     const bool adding = !IsUpdateMode();
     ApplyNewDiscStatus(m_info, m_bAddOwned, m_bAddOrdered, m_bAddWishlist, prefs.markOwned, adding);
     if (!adding)
         StrikeOutUnticked(m_info, ticked);
-    return db.AddOrUpdateFromInfo(m_info, m_nMovieID, m_nDVDID, false, settings);
+    movieid = m_nMovieID;
+    dvdid = m_nDVDID;
+    return db.AddOrUpdateFromInfo(m_info, movieid, dvdid, false, settings);
 }
 
 int DiscFormatOfMedia(const std::string &mediaName)

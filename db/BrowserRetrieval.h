@@ -56,7 +56,7 @@ public:
 
     // Switches to update mode for that movie and disc.
     void SetUpdateTarget(long movieid, long dvdid);
-    bool IsUpdateMode() const { return m_nMovieID != -1 || m_nDVDID != -1; }
+    bool IsUpdateMode() const { return m_bUpdateMode; }
     // 0 DVD, 1 laserdisc, 2 no disc page.
     void SetDiscFormat(int format) { m_nFormat = format; }
     void SetAddAsOwned() { SetStatusFlags(true, false, false); }
@@ -76,9 +76,11 @@ public:
 
     // The action: the status of a new disc, the strike-outs of update mode
     // (`ticked` in tree order), then the collection's add or update. True
-    // when both numbers are valid afterwards.
+    // when both numbers are valid afterwards; they come back in the two
+    // arguments. An add leaves the browser in add mode, so the next movie
+    // it retrieves is added too rather than written over this one.
     bool Apply(CQuillDatabase &db, const CQuillDatabase::AddFromInfoSettings &settings,
-               const std::vector<bool> &ticked, const CRetrievalPreferences &prefs);
+               const std::vector<bool> &ticked, const CRetrievalPreferences &prefs, long &movieid, long &dvdid);
 
     CMovieFilterInfo &Info() { return m_info; }
     const CMovieFilterInfo &Info() const { return m_info; }
@@ -99,6 +101,7 @@ private:
     CMovieFilterInfo m_info;
     long m_nMovieID = -1;
     long m_nDVDID = -1;
+    bool m_bUpdateMode = false;
     int m_nFormat = 0;
     bool m_bAddOwned = false;
     bool m_bAddOrdered = false;

@@ -7,6 +7,7 @@
 #include <QWebEngineProfile>
 
 #include "app/QtStrings.h"
+#include "online/Retrieval.h"
 
 namespace {
 
@@ -105,7 +106,12 @@ bool CMiniBrowser::OnBeforeNavigate(const QUrl &url, QWebEnginePage::NavigationT
     return true;
 }
 
-void CMiniBrowser::OnDocumentComplete(const std::string &) {}
+void CMiniBrowser::OnDocumentComplete(const std::string &url)
+{
+    if (!m_bRetrieval)
+        return;
+    emit retrievalPane(m_retrieval.OnDocumentComplete(this, url, RetrievalPreferences()));
+}
 
 void CMiniBrowser::OnTitleChange(const QString &title) { emit captionChanged(title); }
 
