@@ -4,10 +4,43 @@
 
 #include <cstdio>
 
+#include <algorithm>
+
+#include "db/QuillDatabase.h"
 #include "filter/HtmlView.h"
 #include "filter/Vendor.h"
 
 namespace quill {
+
+std::vector<CMovieDisc> MoviesForUpdate(CQuillDatabase &db)
+{
+    std::vector<CMovieDisc> movies;
+    const auto stmt = db.Prepare("SELECT m.movieid, m.title, d.dvdid, f.formatname FROM movie m "
+                                 "LEFT JOIN dvdmovie dm ON dm.movieid = m.movieid "
+                                 "LEFT JOIN dvd d ON d.dvdid = dm.dvdid "
+                                 "LEFT JOIN format f ON f.formatid = d.format "
+                                 "ORDER BY m.title COLLATE NOCASE, d.dvdid");
+    while (stmt && stmt->Step()) {
+        CMovieDisc movie;
+        movie.movieid = static_cast<long>(stmt->GetInt(0));
+        movie.title = stmt->GetText(1);
+        movie.dvdid = stmt->IsNull(2) ? -1 : static_cast<long>(stmt->GetInt(2));
+        movie.media = stmt->GetText(3);
+        movies.push_back(std::move(movie));
+    }
+    return movies;
+}
+
+std::vector<std::string> ConsultationSites(const std::vector<std::string> &ignoredDisplayNames)
+{
+    std::vector<std::string> sites;
+    for (const CVendor *vendor : GetVendorList())
+        if (vendor->m_nID >= kFirstRetrievalVendorID &&
+            std::find(ignoredDisplayNames.begin(), ignoredDisplayNames.end(), vendor->m_strDisplayName) ==
+                ignoredDisplayNames.end())
+            sites.push_back(vendor->m_strName);
+    return sites;
+}
 
 std::string ConsultationProgressText(int value, int maximum, int stage)
 {

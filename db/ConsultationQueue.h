@@ -13,6 +13,7 @@
 #include "filter/Filter.h"
 
 class CHtmlView;
+class CQuillDatabase;
 
 namespace quill {
 
@@ -46,6 +47,21 @@ struct CConsultationJob {
     CMovieFilterInfo m_info;
     CFilter *m_pFilter = nullptr;
 };
+
+// A movie the update tab offers: one row per disc of the movie.
+struct CMovieDisc {
+    long movieid = -1;
+    long dvdid = -1;
+    std::string title;
+    std::string media; // the disc's media name; empty without a disc
+};
+// Every movie with each of its discs, by title.
+std::vector<CMovieDisc> MoviesForUpdate(CQuillDatabase &db);
+
+// The information sites a job can consult: the vendors numbered from
+// kFirstRetrievalVendorID on whose display names are not ignored, in the
+// vendor list's order (vendor names).
+std::vector<std::string> ConsultationSites(const std::vector<std::string> &ignoredDisplayNames);
 
 // The progress cell while a page of the job loads: "%2d%%" of
 // (p + 100 * stage) / 4, p the page's percentage of `maximum`.

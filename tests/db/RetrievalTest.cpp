@@ -17,6 +17,7 @@
 #include "db/RetrievalRecord.h"
 #include "filter/RecordingView.h"
 #include "filter/SiteSettings.h"
+#include "filter/Vendor.h"
 
 using namespace quill;
 
@@ -128,8 +129,9 @@ TEST_F(Retrieval, OneMatchGoesStraightToACompleteStoredMovie)
     EXPECT_TRUE(pane.postAction);
     EXPECT_EQ(retrieval.Info().m_nResult, resultComplete);
 
-    ASSERT_TRUE(retrieval.Apply(db, settings, {}, prefs));
-    const long movie = retrieval.GetMovieID(), disc = retrieval.GetDVDID();
+    long movie = -1, disc = -1;
+    ASSERT_TRUE(retrieval.Apply(db, settings, {}, prefs, movie, disc));
+    EXPECT_EQ(retrieval.GetMovieID(), -1) << "the browser stays in add mode";
     EXPECT_EQ(Text("SELECT title FROM movie WHERE movieid = ?", {movie}), "Alien");
     EXPECT_EQ(Count("SELECT count(*) FROM dvdmovie WHERE movieid = ? AND dvdid = ?", {movie, disc}), 1);
     EXPECT_GT(Count("SELECT count(*) FROM movieactor WHERE movieid = ?", {movie}), 1);
@@ -173,8 +175,9 @@ TEST_F(Retrieval, PickingTheSecondOfThreeDiscsStoresIt)
     EXPECT_TRUE(pane.showButton);
     EXPECT_EQ(pane.status, "");
     EXPECT_STREQ(retrieval.ActionCaption(), kAddMovieCaption);
-    ASSERT_TRUE(retrieval.Apply(db, settings, {}, {}));
-    EXPECT_EQ(Text("SELECT studiodvdid FROM dvd WHERE dvdid = ?", {retrieval.GetDVDID()}), second);
+    long movie = -1, disc = -1;
+    ASSERT_TRUE(retrieval.Apply(db, settings, {}, {}, movie, disc));
+    EXPECT_EQ(Text("SELECT studiodvdid FROM dvd WHERE dvdid = ?", {disc}), second);
     EXPECT_EQ(Count("SELECT count(*) FROM owneddvd"), 0) << "no status asked for";
 }
 
@@ -207,8 +210,8 @@ TEST_F(Retrieval, UpdateWithNothingTickedStrikesOutAllButTheYesNoFields)
     view.LoadPage(kMovie, SitePage("movie.html"));
     add.OnDocumentComplete(&view, kMovie, {});
     Follow(add, {});
-    ASSERT_TRUE(add.Apply(db, settings, {}, {}));
-    const long movie = add.GetMovieID(), disc = add.GetDVDID();
+    long movie = -1, disc = -1;
+    ASSERT_TRUE(add.Apply(db, settings, {}, {}, movie, disc));
     ASSERT_EQ(Text("SELECT closedcaption FROM dvd WHERE dvdid = ?", {disc}), "1");
 
     CBrowserRetrieval update;
@@ -221,7 +224,10 @@ TEST_F(Retrieval, UpdateWithNothingTickedStrikesOutAllButTheYesNoFields)
     update.Info().m_bClosedCaptioned = false;
     CRetrievalPreferences prefs;
     prefs.markOwned = true;
-    ASSERT_TRUE(update.Apply(db, settings, std::vector<bool>(kRecordFieldCount, false), prefs));
+    long updatedMovie = -1, updatedDisc = -1;
+    ASSERT_TRUE(update.Apply(db, settings, std::vector<bool>(kRecordFieldCount, false), prefs, updatedMovie,
+                             updatedDisc));
+    EXPECT_EQ(updatedDisc, disc);
     for (const CRecordFieldItem &item : RecordTreeItems(update.Info()))
         EXPECT_EQ(item.values.empty(), !IsYesNoField(item.field)) << item.caption;
     EXPECT_EQ(Text("SELECT title FROM movie WHERE movieid = ?", {movie}), "Alien");
@@ -465,6 +471,36 @@ TEST_F(Queue, AFailedOrUnreadablePageLeavesTheJobForRetry)
     ASSERT_TRUE(queue.Retry(1));
     Run();
     EXPECT_EQ(States(), (std::vector<int>{jobWaiting, jobDone}));
+}
+
+TEST_F(Queue, UpdateTabListsEveryDiscOfEveryMovie)
+{
+    CConsultationQueue &queue = MakeQueue();
+    queue.AddJob("Alien", "IMDb", "DVD", statusOwned);
+    queue.Schedule();
+    Run();
+    const std::vector<CMovieDisc> movies = MoviesForUpdate(db);
+    ASSERT_EQ(movies.size(), 1u);
+    EXPECT_EQ(movies[0].title, "Alien");
+    EXPECT_EQ(movies[0].dvdid, queue.Job(0).m_nDVDID);
+    EXPECT_EQ(movies[0].media, "DVD");
+
+    const int update = queue.AddUpdateJob(movies[0].movieid, movies[0].dvdid, movies[0].title, "IMDb");
+    queue.Schedule();
+    Run();
+    EXPECT_EQ(queue.Job(update).m_nState, jobDone);
+    EXPECT_EQ(queue.Job(update).m_nDVDID, movies[0].dvdid);
+    EXPECT_EQ(MoviesForUpdate(db).size(), 1u) << "updated, not added";
+}
+
+TEST(ConsultationSites, InformationSitesLessTheIgnored)
+{
+    const std::vector<std::string> all = ConsultationSites({});
+    ASSERT_FALSE(all.empty());
+    for (const std::string &name : all)
+        EXPECT_GE(FindVendor(name.c_str())->m_nID, kFirstRetrievalVendorID) << name;
+    const std::vector<std::string> fewer = ConsultationSites({FindVendor(all[0].c_str())->m_strDisplayName});
+    EXPECT_EQ(fewer.size(), all.size() - 1);
 }
 
 TEST(ConsultationProgress, StageAndPagePercent)
