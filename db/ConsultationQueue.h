@@ -54,6 +54,8 @@ struct CMovieDisc {
     long dvdid = -1;
     std::string title;
     std::string media; // the disc's media name; empty without a disc
+    // The current person's state of the disc (the update tab's "Select").
+    bool owned = false, ordered = false, wished = false;
 };
 // Every movie with each of its discs, by title.
 std::vector<CMovieDisc> MoviesForUpdate(CQuillDatabase &db);

@@ -130,6 +130,7 @@ void CMiniBrowser::ParseShownPage()
             return;
         const std::string address = ToStdString(shown.toString());
         self->m_document = ParseHtmlDocument(ToStdString(html), address);
+        self->m_strLastHtml = html;
         const bool processed = self->m_visits.DocumentComplete(address);
         emit self->secureChanged(quill::IsSecureAddress(address));
         if (processed)

@@ -54,6 +54,8 @@ public:
     void SavePageAs(const QString &path);
 
     const quill::CBrowserVisits &GetVisits() const { return m_visits; }
+    // The HTML of the last page parsed.
+    const QString &GetLastHtml() const { return m_strLastHtml; }
 
     // Automatic retrieval: the browser window switches it on; every page it
     // processes then goes to the site filters (retrievalPane tells the
@@ -102,6 +104,7 @@ protected:
 private:
     quill::CBrowserVisits m_visits;
     CHtmlDispatch m_document;
+    QString m_strLastHtml;
     TextSize m_textSize = textMedium;
     int m_nLoadSerial = 0;
     bool m_bRetrieval = false;

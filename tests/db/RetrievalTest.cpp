@@ -484,6 +484,8 @@ TEST_F(Queue, UpdateTabListsEveryDiscOfEveryMovie)
     EXPECT_EQ(movies[0].title, "Alien");
     EXPECT_EQ(movies[0].dvdid, queue.Job(0).m_nDVDID);
     EXPECT_EQ(movies[0].media, "DVD");
+    EXPECT_TRUE(movies[0].owned);
+    EXPECT_FALSE(movies[0].ordered || movies[0].wished);
 
     const int update = queue.AddUpdateJob(movies[0].movieid, movies[0].dvdid, movies[0].title, "IMDb");
     queue.Schedule();
