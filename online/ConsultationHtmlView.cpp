@@ -4,13 +4,18 @@ CConsultationHtmlView::CConsultationHtmlView(QWidget *parent) : CMiniBrowser(par
 {
     m_timeout.setSingleShot(true);
     connect(&m_timeout, &QTimer::timeout, this, [this] {
-        // The page never came: stop it, and forget it, so that its late end
-        // is not taken for the next job's page.
+        // The page never came: a fresh page takes its place, so that nothing
+        // the old one still reports is taken for the next job's page.
         m_nInFlight = 0;
-        triggerPageAction(QWebEnginePage::Stop);
+        QWebEnginePage *old = page();
+        setPage(new CBrowserPage(old->profile(), this));
+        old->deleteLater();
         emit pageFailed();
     });
     connect(this, &QWebEngineView::loadStarted, this, [this] { ++m_nInFlight; });
+    // The page starts its engine with an empty document, so that the first
+    // job's request is not cut short while the engine comes up.
+    setHtml(QString());
     connect(this, &CMiniBrowser::documentComplete, this, [this](const QString &url, bool) {
         if (m_nInFlight == 0 && m_timeout.isActive()) {
             m_timeout.stop();

@@ -119,6 +119,7 @@ void CInfoPane::ShowRecord(const CMovieFilterInfo &info, bool updateMode)
         for (const std::string &value : field.values)
             new QTreeWidgetItem(top, QStringList(ToQString(value)));
     }
+    m_pTree->expandAll();
 }
 
 std::vector<bool> CInfoPane::Ticks() const
