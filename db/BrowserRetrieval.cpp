@@ -113,6 +113,12 @@ bool CBrowserRetrieval::Apply(CQuillDatabase &db, const CQuillDatabase::AddFromI
     return db.AddOrUpdateFromInfo(m_info, movieid, dvdid, false, settings);
 }
 
+std::string SearchTitleOf(const std::string &title)
+{
+    const size_t end = title.find_last_not_of(" ()0123456789");
+    return end == std::string::npos ? title : title.substr(0, end + 1);
+}
+
 int DiscFormatOfMedia(const std::string &mediaName)
 {
     if (strcasecmp(mediaName.c_str(), "DVD") == 0)

@@ -109,6 +109,11 @@ private:
     TreeMode m_nTreeMode = treeNothing;
 };
 
+// The title an update searches for: trailing blanks, parentheses and digits
+// go (the "(2)" of a second movie of the same title). A title made only of
+// those ("1941") is searched as it is.
+std::string SearchTitleOf(const std::string &title);
+
 // The disc format of a media name: "DVD" 0, "Laserdisc" 1, any other 2.
 int DiscFormatOfMedia(const std::string &mediaName);
 

@@ -25,18 +25,13 @@
 #include "app/QuillDoc.h"
 #include "app/QuillView.h"
 #include "db/RetrievalRecord.h"
+#include "entry/DiscPropertiesCommand.h"
 #include "online/CoverFetcher.h"
 #include "online/InfoPane.h"
 #include "online/MiniBrowser.h"
 #include "online/Retrieval.h"
 
 namespace {
-
-CMiniBrowserChildFrame::PropertiesOpener &PropertiesOpenerSlot()
-{
-    static CMiniBrowserChildFrame::PropertiesOpener opener;
-    return opener;
-}
 
 // Told in the pane (and the status bar, which outlives the pane).
 constexpr char kCoverNotFetched[] = "The cover art could not be fetched; the movie is stored without it.";
@@ -284,11 +279,17 @@ void CMiniBrowserChildFrame::OnPageProperties()
 
 // --- Automatic retrieval ----------------------------------------------------
 
-void CMiniBrowserChildFrame::SetPropertiesOpener(PropertiesOpener opener) { PropertiesOpenerSlot() = std::move(opener); }
-
 void CMiniBrowserChildFrame::SetDocument(CQuillDoc *doc) { m_pDocument = doc; }
 
-CQuillDoc *CMiniBrowserChildFrame::GetDocument() const { return m_pDocument; }
+CQuillDoc *CMiniBrowserChildFrame::GetDocument() const
+{
+    if (m_pDocument)
+        return m_pDocument;
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *view = qobject_cast<CQuillView *>(w))
+            return view->GetDocument();
+    return nullptr;
+}
 
 void CMiniBrowserChildFrame::SetUpdateTarget(long movieid, long dvdid)
 {
@@ -393,7 +394,8 @@ void CMiniBrowserChildFrame::OnChoice(int index)
 
 void CMiniBrowserChildFrame::RunAction()
 {
-    if (!m_pDocument || !m_pInfoPane)
+    CQuillDoc *doc = GetDocument();
+    if (!doc || !m_pInfoPane)
         return;
     quill::CBrowserRetrieval &retrieval = m_pBrowser->Retrieval();
     const quill::CRetrievalPreferences prefs = RetrievalPreferences();
@@ -401,13 +403,14 @@ void CMiniBrowserChildFrame::RunAction()
     if (quill::DropUnfetchedCover(retrieval.Info(), *settings.coverCache))
         statusBar()->showMessage(QString::fromLatin1(kCoverNotFetched));
     long movieid = -1, dvdid = -1;
-    retrieval.Apply(m_pDocument->GetDatabase(), settings, m_pInfoPane->Ticks(), prefs, movieid, dvdid);
+    retrieval.Apply(doc->GetDatabase(), settings, m_pInfoPane->Ticks(), prefs, movieid, dvdid);
     CloseInfoPane();
     if (movieid != -1 && dvdid != -1) {
-        if (prefs.properties && PropertiesOpenerSlot())
-            PropertiesOpenerSlot()(m_pDocument, movieid, dvdid);
-        if (m_pDocument)
-            m_pDocument->UpdateAllViews(nullptr, hintDataChanged);
+        QPointer<CQuillDoc> alive(doc);
+        if (prefs.properties)
+            EditDiscProperties(doc, static_cast<int>(dvdid), this);
+        if (alive)
+            alive->UpdateAllViews(nullptr, hintDataChanged);
     }
     if (prefs.autoClose) {
         QWidget *window = this;

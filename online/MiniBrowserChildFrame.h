@@ -49,8 +49,8 @@ public:
     static const char kWindowTitle[]; // "Quill Browser"
 
     // --- Automatic retrieval ------------------------------------------------
-    // The collection the retrieved movies go to; without one the action
-    // button stays hidden.
+    // The collection the retrieved movies go to; by default the one of the
+    // collection window the frame sits in.
     void SetDocument(CQuillDoc *doc);
     CQuillDoc *GetDocument() const;
     // Update mode: the pane shows check boxes and the action updates them.
@@ -61,10 +61,6 @@ public:
     bool IsInfoPaneOpen() const;
     // The action of the pane's button (also posted for an automatic add).
     void RunAction();
-    // How "Bring up Properties after adding movie" opens the movie's
-    // properties; the program sets it once the wizard exists.
-    using PropertiesOpener = std::function<void(CQuillDoc *doc, long movieid, long dvdid)>;
-    static void SetPropertiesOpener(PropertiesOpener opener);
 
 private:
     void CreateActions();

@@ -281,6 +281,15 @@ TEST(RetrievalRecord, TreeShowsEveryFieldInOrderWithItsValues)
     EXPECT_TRUE(RecordTreeItems(info)[fieldCast].values.empty()) << "no roles: no cast children";
 }
 
+TEST(RetrievalRecord, UpdateSearchesTheTitleWithoutItsNumber)
+{
+    EXPECT_EQ(SearchTitleOf("Alien (2)"), "Alien");
+    EXPECT_EQ(SearchTitleOf("Alien  "), "Alien");
+    EXPECT_EQ(SearchTitleOf("Ocean's 11"), "Ocean's");
+    EXPECT_EQ(SearchTitleOf("1941"), "1941");
+    EXPECT_EQ(SearchTitleOf(""), "");
+}
+
 TEST(RetrievalRecord, NewDiscStatusFollowsTheCallerThenThePreference)
 {
     const struct {
