@@ -9,6 +9,7 @@
 
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
+#include "TableCoverCache.h"
 #include "TempDir.h"
 #include "db/BrowserRetrieval.h"
 #include "db/ConsultationQueue.h"
@@ -46,19 +47,6 @@ std::string Without(std::string html, const std::string &text)
     EXPECT_NE(at, std::string::npos) << text;
     return at == std::string::npos ? html : html.erase(at, text.size());
 }
-
-class CTableCoverCache : public ICoverCache {
-public:
-    std::map<std::string, std::string> files;
-    bool LookupFile(const std::string &address, std::string &localPath) override
-    {
-        const auto it = files.find(address);
-        if (it == files.end())
-            return false;
-        localPath = it->second;
-        return true;
-    }
-};
 
 class Retrieval : public ::testing::Test {
 protected:
@@ -344,11 +332,19 @@ protected:
             [this](int job) { changes.push_back(job); });
         return *m_queue;
     }
-    // Loads every page the slot asks for, reporting each as finished.
+    // Loads the page the slot asked for and reports it finished.
+    bool Step()
+    {
+        if (!view.FollowNavigation())
+            return false;
+        m_queue->OnPageFinished(view.GetLocationURL());
+        return true;
+    }
+    // Every page the slot asks for, until it asks for none.
     void Run()
     {
-        while (view.FollowNavigation())
-            m_queue->OnPageFinished(view.GetLocationURL());
+        while (Step()) {
+        }
     }
     std::vector<int> States() const
     {
@@ -370,14 +366,11 @@ TEST_F(Queue, TwoAddJobsRunOneAfterTheOther)
     queue.Schedule();
     EXPECT_EQ(States(), (std::vector<int>{jobRunning, jobWaiting}));
     EXPECT_EQ(queue.SlotJob(), 0);
-    ASSERT_TRUE(view.FollowNavigation()); // the search
-    queue.OnPageFinished(view.GetLocationURL());
+    ASSERT_TRUE(Step()); // the search
     EXPECT_EQ(view.m_navigations.back().m_strURL, kSite + "Details?0078748") << "one candidate: no stop";
-    ASSERT_TRUE(view.FollowNavigation()); // the movie
-    queue.OnPageFinished(view.GetLocationURL());
+    ASSERT_TRUE(Step()); // the movie
     EXPECT_EQ(States(), (std::vector<int>{jobRunning, jobWaiting})) << "the DVD page is still to come";
-    ASSERT_TRUE(view.FollowNavigation()); // the DVD page
-    queue.OnPageFinished(view.GetLocationURL());
+    ASSERT_TRUE(Step()); // the DVD page
     EXPECT_EQ(States(), (std::vector<int>{jobDone, jobRunning}));
     EXPECT_EQ(queue.SlotJob(), 1);
     Run();
@@ -397,12 +390,10 @@ TEST_F(Queue, ThreeCandidatesWaitForAChoiceWhileTheNextJobRuns)
     queue.AddJob("Alien", "IMDb", "DVD", statusUnclassified);
     queue.AddJob("Aliens", "IMDb", "DVD", statusUnclassified);
     queue.Schedule();
-    ASSERT_TRUE(view.FollowNavigation());
-    queue.OnPageFinished(view.GetLocationURL());
+    ASSERT_TRUE(Step());
     EXPECT_EQ(States()[0], jobNeedsChoice);
     EXPECT_EQ(queue.SlotJob(), 1) << "the slot goes to the next job";
-    ASSERT_TRUE(view.FollowNavigation());
-    queue.OnPageFinished(view.GetLocationURL());
+    ASSERT_TRUE(Step());
     EXPECT_EQ(States(), (std::vector<int>{jobNeedsChoice, jobNeedsChoice}));
     EXPECT_TRUE(queue.IsSlotIdle());
 
@@ -447,10 +438,8 @@ TEST_F(Queue, MovieWithoutALinkOfTheFormatIsAddedFromItsPage)
     queue.AddJob("Alien", "IMDb", "laserdisc", statusOrdered);
     queue.AddJob("Alien", "IMDb", "DVD", statusOwned);
     queue.Schedule();
-    ASSERT_TRUE(view.FollowNavigation());
-    queue.OnPageFinished(view.GetLocationURL());
-    ASSERT_TRUE(view.FollowNavigation());
-    queue.OnPageFinished(view.GetLocationURL());
+    ASSERT_TRUE(Step());
+    ASSERT_TRUE(Step());
     EXPECT_EQ(States(), (std::vector<int>{jobDone, jobRunning}));
     EXPECT_EQ(Count("SELECT count(*) FROM ordereddvd WHERE dvdid = ?", {queue.Job(0).m_nDVDID}), 1);
     EXPECT_EQ(view.m_navigations.back().m_strURL, kSearch) << "the next job searches";
@@ -468,10 +457,8 @@ TEST_F(Queue, AFailedOrUnreadablePageLeavesTheJobForRetry)
     queue.OnPageFailed(0); // the search never answered
     EXPECT_EQ(States(), (std::vector<int>{jobWaiting, jobRunning}));
     EXPECT_TRUE(queue.Job(0).m_bRetry);
-    ASSERT_TRUE(view.FollowNavigation());
-    queue.OnPageFinished(view.GetLocationURL()); // search, then the error page
-    ASSERT_TRUE(view.FollowNavigation());
-    queue.OnPageFinished(view.GetLocationURL());
+    ASSERT_TRUE(Step()); // search, then the error page
+    ASSERT_TRUE(Step());
     EXPECT_EQ(States(), (std::vector<int>{jobWaiting, jobWaiting}));
     EXPECT_TRUE(queue.IsSlotIdle()) << "jobs left for retry do not restart by themselves";
 
