@@ -70,7 +70,8 @@ int main(int argc, char **argv)
     auto load = [&](const QWebEngineHttpRequest &request) {
         loaded = false;
         bare.load(request);
-        QTest::qWaitFor([&loaded] { return loaded; }, 60000);
+        if (!QTest::qWaitFor([&loaded] { return loaded; }, 60000))
+            std::fprintf(stderr, "a page did not load\n");
     };
     QWebEngineHttpRequest search(QUrl(server.Address() + QStringLiteral("M/multi-search")),
                                  QWebEngineHttpRequest::Post);

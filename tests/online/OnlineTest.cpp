@@ -258,7 +258,7 @@ void OnlineTest::queueWorksThroughItsJobs()
             text += QStringLiteral("%1%2 ").arg(job->m_nState).arg(job->m_bRetry ? "r" : "");
         return text;
     };
-    QTest::qWaitFor([&] { return state(0) == jobDone && state(1) == jobNeedsChoice && queue.Job(2).m_bRetry && state(3) == jobDone; },
+    (void)QTest::qWaitFor([&] { return state(0) == jobDone && state(1) == jobNeedsChoice && queue.Job(2).m_bRetry && state(3) == jobDone; },
                     60000);
     QVERIFY2(state(0) == jobDone && state(1) == jobNeedsChoice && queue.Job(2).m_bRetry && state(3) == jobDone,
              qPrintable(states() + m_server->requests.join(QLatin1Char(','))));
