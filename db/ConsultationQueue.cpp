@@ -12,7 +12,7 @@
 
 namespace quill {
 
-std::vector<CMovieDisc> MoviesForUpdate(CQuillDatabase &db)
+std::vector<CMovieDisc> MoviesForUpdate(CQuillDatabase &db, long onlyDisc)
 {
     std::vector<CMovieDisc> movies;
     const auto stmt = db.Prepare("SELECT m.movieid, m.title, d.dvdid, f.formatname, "
@@ -22,9 +22,10 @@ std::vector<CMovieDisc> MoviesForUpdate(CQuillDatabase &db)
                                  "FROM movie m LEFT JOIN dvdmovie dm ON dm.movieid = m.movieid "
                                  "LEFT JOIN dvd d ON d.dvdid = dm.dvdid "
                                  "LEFT JOIN format f ON f.formatid = d.format "
+                                 "WHERE ?2 = -1 OR d.dvdid = ?2 "
                                  "ORDER BY m.title COLLATE NOCASE, d.dvdid");
     if (stmt)
-        stmt->BindAll({CDbValue(db.GetCurrentPersonId())});
+        stmt->BindAll({CDbValue(db.GetCurrentPersonId()), CDbValue(onlyDisc)});
     while (stmt && stmt->Step()) {
         CMovieDisc movie;
         movie.movieid = static_cast<long>(stmt->GetInt(0));
@@ -83,7 +84,7 @@ int CConsultationQueue::AddJob(const std::string &title, const std::string &site
 
 int CConsultationQueue::AddUpdateJob(long movieid, long dvdid, const std::string &title, const std::string &site)
 {
-    const int number = AddJob(title, site, std::string(), statusUnclassified);
+    const int number = AddJob(title, site, std::string(), jobUnclassified);
     CConsultationJob &job = *m_jobs.back();
     job.m_nKind = jobUpdate;
     job.m_nMovieID = movieid;
@@ -148,9 +149,9 @@ void CConsultationQueue::Schedule()
 void CConsultationQueue::Complete(CConsultationJob &job, CMovieFilterInfo &record)
 {
     if (job.m_nKind == jobAdd) {
-        record.m_bOwned = job.m_nStatus == statusOwned;
-        record.m_bOrdered = job.m_nStatus == statusOrdered;
-        record.m_bWishlist = job.m_nStatus == statusWishlist;
+        record.m_bOwned = job.m_nStatus == jobOwned;
+        record.m_bOrdered = job.m_nStatus == jobOrdered;
+        record.m_bWishlist = job.m_nStatus == jobWishlist;
     }
     if (m_add)
         m_add(job, record);

@@ -23,7 +23,7 @@ enum JobKind { jobAdd = 1, jobUpdate = 2 };
 enum JobState { jobRunning = 1, jobWaiting = 2, jobNeedsChoice = 3, jobChoiceMade = 4, jobDone = 5 };
 
 // Status of an add job's new disc, in the order of the entry view's choices.
-enum JobStatus { statusOwned = 0, statusOrdered = 1, statusWishlist = 2, statusUnclassified = 3 };
+enum JobStatus { jobOwned = 0, jobOrdered = 1, jobWishlist = 2, jobUnclassified = 3 };
 
 struct CConsultationJob {
     CConsultationJob() = default;
@@ -38,7 +38,7 @@ struct CConsultationJob {
     std::string m_strFormat; // media name of an add job; empty for updates
     long m_nMovieID = -1;
     long m_nDVDID = -1;
-    int m_nStatus = statusUnclassified;
+    int m_nStatus = jobUnclassified;
     int m_nState = jobWaiting;
     int m_nChosen = -1;
     // A waiting job whose page never came or could not be read: it is left
@@ -57,8 +57,9 @@ struct CMovieDisc {
     // The current person's state of the disc (the update tab's "Select").
     bool owned = false, ordered = false, wished = false;
 };
-// Every movie with each of its discs, by title.
-std::vector<CMovieDisc> MoviesForUpdate(CQuillDatabase &db);
+// Every movie with each of its discs, by title; with a disc number, only
+// that disc's row.
+std::vector<CMovieDisc> MoviesForUpdate(CQuillDatabase &db, long onlyDisc = -1);
 
 // The information sites a job can consult: the vendors numbered from
 // kFirstRetrievalVendorID on whose display names are not ignored, in the

@@ -53,7 +53,7 @@ CConsultationAddMovieView::CConsultationAddMovieView(const QStringList &mediaNam
         m_pStatus->addButton(radio, i);
         statusRow->addWidget(radio);
     }
-    m_pStatus->button(quill::statusUnclassified)->setChecked(true);
+    m_pStatus->button(quill::jobUnclassified)->setChecked(true);
     m_pSite = MakeSiteBox(sites);
     m_pAdd = AddToQueueButton();
 

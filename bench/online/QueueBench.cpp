@@ -103,7 +103,7 @@ int main(int argc, char **argv)
     QTest::qWait(500); // the slot's engine starts up, as the bare view's did
     clock.restart();
     for (int i = 0; i < jobs; ++i)
-        view.AddJob(QStringLiteral("Alien"), QStringLiteral("IMdb"), QStringLiteral("DVD"), quill::statusOwned);
+        view.AddJob(QStringLiteral("Alien"), QStringLiteral("IMdb"), QStringLiteral("DVD"), quill::jobOwned);
     const auto &queue = view.Queue();
     const bool done = QTest::qWaitFor(
         [&queue, jobs] { return queue.Job(jobs - 1).m_nState == quill::jobDone; }, jobs * 60000);

@@ -361,8 +361,8 @@ protected:
 TEST_F(Queue, TwoAddJobsRunOneAfterTheOther)
 {
     CConsultationQueue &queue = MakeQueue();
-    queue.AddJob("Alien", "IMDb", "DVD", statusOwned);
-    queue.AddJob("Alien", "IMDb", "DVD", statusWishlist);
+    queue.AddJob("Alien", "IMDb", "DVD", jobOwned);
+    queue.AddJob("Alien", "IMDb", "DVD", jobWishlist);
     queue.Schedule();
     EXPECT_EQ(States(), (std::vector<int>{jobRunning, jobWaiting}));
     EXPECT_EQ(queue.SlotJob(), 0);
@@ -387,8 +387,8 @@ TEST_F(Queue, ThreeCandidatesWaitForAChoiceWhileTheNextJobRuns)
 {
     view.AddPage(kSearch, QueuePage("search-three.html"));
     CConsultationQueue &queue = MakeQueue();
-    queue.AddJob("Alien", "IMDb", "DVD", statusUnclassified);
-    queue.AddJob("Aliens", "IMDb", "DVD", statusUnclassified);
+    queue.AddJob("Alien", "IMDb", "DVD", jobUnclassified);
+    queue.AddJob("Aliens", "IMDb", "DVD", jobUnclassified);
     queue.Schedule();
     ASSERT_TRUE(Step());
     EXPECT_EQ(States()[0], jobNeedsChoice);
@@ -415,13 +415,13 @@ TEST_F(Queue, DiscChoiceIsAddedWithoutTheSlotAndTheNextJobStarts)
 {
     view.AddPage(kDvd, SitePage("dvd.html"));
     CConsultationQueue &queue = MakeQueue();
-    queue.AddJob("Alien", "IMDb", "DVD", statusOwned);
+    queue.AddJob("Alien", "IMDb", "DVD", jobOwned);
     queue.Schedule();
     Run();
     ASSERT_EQ(States(), std::vector<int>{jobNeedsChoice});
     ASSERT_EQ(queue.Job(0).m_info.m_nResult, resultDiscList);
     const std::string second = queue.Job(0).m_info.m_pNextDisc->m_pNextDisc->m_strCatalogNumber;
-    queue.AddJob("Alien", "IMDb", "DVD", statusOwned);
+    queue.AddJob("Alien", "IMDb", "DVD", jobOwned);
     queue.Schedule();
     EXPECT_EQ(queue.SlotJob(), 1);
     ASSERT_TRUE(queue.Choose(0, 1));
@@ -435,8 +435,8 @@ TEST_F(Queue, MovieWithoutALinkOfTheFormatIsAddedFromItsPage)
 {
     view.AddPage(kMovie, Without(SitePage("movie.html"), "<A HREF=\"/Laserdisc?0078748\">"));
     CConsultationQueue &queue = MakeQueue();
-    queue.AddJob("Alien", "IMDb", "laserdisc", statusOrdered);
-    queue.AddJob("Alien", "IMDb", "DVD", statusOwned);
+    queue.AddJob("Alien", "IMDb", "laserdisc", jobOrdered);
+    queue.AddJob("Alien", "IMDb", "DVD", jobOwned);
     queue.Schedule();
     ASSERT_TRUE(Step());
     ASSERT_TRUE(Step());
@@ -449,8 +449,8 @@ TEST_F(Queue, AFailedOrUnreadablePageLeavesTheJobForRetry)
 {
     view.AddPage(kMovie, SitePage("error.html"));
     CConsultationQueue &queue = MakeQueue();
-    queue.AddJob("Alien", "IMDb", "DVD", statusOwned);
-    queue.AddJob("Alien", "IMDb", "DVD", statusOwned);
+    queue.AddJob("Alien", "IMDb", "DVD", jobOwned);
+    queue.AddJob("Alien", "IMDb", "DVD", jobOwned);
     queue.Schedule();
     queue.OnPageFailed(1); // not the slot's job: nothing happens
     EXPECT_EQ(queue.SlotJob(), 0);
@@ -472,7 +472,7 @@ TEST_F(Queue, AFailedOrUnreadablePageLeavesTheJobForRetry)
 TEST_F(Queue, UpdateTabListsEveryDiscOfEveryMovie)
 {
     CConsultationQueue &queue = MakeQueue();
-    queue.AddJob("Alien", "IMDb", "DVD", statusOwned);
+    queue.AddJob("Alien", "IMDb", "DVD", jobOwned);
     queue.Schedule();
     Run();
     const std::vector<CMovieDisc> movies = MoviesForUpdate(db);
@@ -482,6 +482,8 @@ TEST_F(Queue, UpdateTabListsEveryDiscOfEveryMovie)
     EXPECT_EQ(movies[0].media, "DVD");
     EXPECT_TRUE(movies[0].owned);
     EXPECT_FALSE(movies[0].ordered || movies[0].wished);
+    EXPECT_EQ(MoviesForUpdate(db, movies[0].dvdid).size(), 1u);
+    EXPECT_TRUE(MoviesForUpdate(db, movies[0].dvdid + 1).empty());
 
     const int update = queue.AddUpdateJob(movies[0].movieid, movies[0].dvdid, movies[0].title, "IMDb");
     queue.Schedule();

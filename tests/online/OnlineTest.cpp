@@ -243,11 +243,11 @@ void OnlineTest::queueWorksThroughItsJobs()
     view.resize(1100, 650);
     view.show();
     const CConsultationQueue &queue = view.Queue();
-    view.AddJob(QStringLiteral("Alien"), QStringLiteral("IMdb"), QStringLiteral("DVD"), statusOwned);
-    view.AddJob(QStringLiteral("Three"), QStringLiteral("IMdb"), QStringLiteral("DVD"), statusOwned);
-    view.AddJob(QStringLiteral("Never"), QStringLiteral("IMdb"), QStringLiteral("DVD"), statusOwned);
-    view.AddJob(QStringLiteral("Alien"), QStringLiteral("IMdb"), QStringLiteral("DVD"), statusUnclassified);
-    view.AddJob(QStringLiteral("Alien"), QStringLiteral("IMdb"), QStringLiteral("DVD"), statusWishlist);
+    view.AddJob(QStringLiteral("Alien"), QStringLiteral("IMdb"), QStringLiteral("DVD"), jobOwned);
+    view.AddJob(QStringLiteral("Three"), QStringLiteral("IMdb"), QStringLiteral("DVD"), jobOwned);
+    view.AddJob(QStringLiteral("Never"), QStringLiteral("IMdb"), QStringLiteral("DVD"), jobOwned);
+    view.AddJob(QStringLiteral("Alien"), QStringLiteral("IMdb"), QStringLiteral("DVD"), jobUnclassified);
+    view.AddJob(QStringLiteral("Alien"), QStringLiteral("IMdb"), QStringLiteral("DVD"), jobWishlist);
     QCOMPARE(queue.SlotJob(), 0);
     QCOMPARE(queue.Job(1).m_nState, int(jobWaiting));
 
