@@ -19,8 +19,6 @@
 #include "app/MainFrame.h"
 #include "app/QtStrings.h"
 #include "app/QuillApp.h"
-#include "app/QuillSettings.h"
-#include "db/ConsultationQueue.h"
 #include "entry/AddMovieWizard.h"
 #include "entry/EntryWidgets.h"
 #include "online/Retrieval.h"
@@ -177,11 +175,7 @@ QMenu *CAddMovieWizardPropPage2::ConsultMenu()
     // One entry per information site; the browser searches it for the title
     // and the sheet closes as cancelled.
     auto *menu = new QMenu(this);
-    std::vector<std::string> ignored;
-    for (const QString &name : QuillSettings().GetIgnoredVendors())
-        ignored.push_back(ToStdString(name));
-    for (const std::string &site : quill::ConsultationSites(ignored)) {
-        const QString name = ToQString(site);
+    for (const QString &name : RetrievalSites()) {
         menu->addAction(name, this, [this, name] {
             CQuillApp *app = QuillApp();
             CRetrievalRequest request;

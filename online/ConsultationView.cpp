@@ -37,17 +37,6 @@ QStringList MediaNames(CQuillDatabase &db)
     return names;
 }
 
-QStringList Sites()
-{
-    std::vector<std::string> ignored;
-    for (const QString &name : QuillSettings().GetIgnoredVendors())
-        ignored.push_back(ToStdString(name));
-    QStringList sites;
-    for (const std::string &site : quill::ConsultationSites(ignored))
-        sites.append(ToQString(site));
-    return sites;
-}
-
 } // namespace
 
 CConsultationView::CConsultationView(CQuillDoc *doc, QWidget *parent) : CQuillView(doc, parent)
@@ -62,7 +51,7 @@ CConsultationView::CConsultationView(CQuillDoc *doc, QWidget *parent) : CQuillVi
 
     m_pList = new CConsultationListView;
     m_pPane = new QStackedWidget;
-    m_pEntry = new CConsultationQueueAddView(MediaNames(doc->GetDatabase()), Sites());
+    m_pEntry = new CConsultationQueueAddView(MediaNames(doc->GetDatabase()), RetrievalSites());
     m_pSlot = new CConsultationHtmlView;
     m_pSlot->SetTimeoutSeconds(QuillSettings().GetPageLoadTimeout());
     m_pResults = new CConsultationResultListView;

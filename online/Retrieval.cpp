@@ -9,10 +9,22 @@
 #include "app/QuillApp.h"
 #include "app/QuillSettings.h"
 #include "app/QtStrings.h"
+#include "db/ConsultationQueue.h"
 #include "online/CoverFetcher.h"
 #include "online/MiniBrowser.h"
 #include "online/MiniBrowserChildFrame.h"
 #include "online/SearchBrowser.h"
+
+QStringList RetrievalSites()
+{
+    std::vector<std::string> ignored;
+    for (const QString &name : QuillSettings().GetIgnoredVendors())
+        ignored.push_back(ToStdString(name));
+    QStringList sites;
+    for (const std::string &site : quill::ConsultationSites(ignored))
+        sites.append(ToQString(site));
+    return sites;
+}
 
 quill::CRetrievalPreferences RetrievalPreferences()
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "db/BrowserRetrieval.h"
 #include "db/QuillDatabase.h"
@@ -26,6 +27,10 @@ struct CRetrievalRequest {
 // ("Please enter a movie title first.") or no document (the command failed;
 // both are told to the user).
 CMiniBrowser *StartRetrieval(CQuillDoc *doc, const CRetrievalRequest &request, QWidget *messageParent = nullptr);
+
+// The information sites the user may consult (vendor names), less the
+// vendors the settings ignore.
+QStringList RetrievalSites();
 
 // The preferences of the program's settings.
 quill::CRetrievalPreferences RetrievalPreferences();

@@ -691,8 +691,8 @@ QMenu *CDVDListView::CreateContextMenu(QWidget *parent)
     // Each selected disc gets its own browser window, in update mode.
     QMenu *updateFrom = menu->addMenu(QStringLiteral("Update from"));
     updateFrom->setEnabled(selected);
-    for (const std::string &site : ConsultationSites(ignored))
-        updateFrom->addAction(ToQString(site), this, [this, name = ToQString(site)] {
+    for (const QString &name : RetrievalSites())
+        updateFrom->addAction(name, this, [this, name] {
             for (long dvdid : SelectedDiscs())
                 for (const CMovieDisc &disc : MoviesForUpdate(m_pDocument->GetDatabase(), dvdid)) {
                     CRetrievalRequest request;

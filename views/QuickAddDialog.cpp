@@ -12,9 +12,7 @@
 
 #include "app/QtStrings.h"
 #include "app/QuillDoc.h"
-#include "app/QuillSettings.h"
 #include "app/QuillView.h"
-#include "db/ConsultationQueue.h"
 #include "db/Readers.h"
 #include "entry/DiscPropertiesCommand.h"
 #include "online/Retrieval.h"
@@ -55,11 +53,8 @@ CQuickAddDialog::CQuickAddDialog(CQuillDoc *doc, QWidget *parent)
     // A site search in a new browser window, which adds the movie with the
     // dialog's format and status.
     auto *sites = new QMenu(m_pConsult);
-    std::vector<std::string> ignored;
-    for (const QString &name : QuillSettings().GetIgnoredVendors())
-        ignored.push_back(ToStdString(name));
-    for (const std::string &site : ConsultationSites(ignored))
-        sites->addAction(ToQString(site), this, [this, name = ToQString(site)] {
+    for (const QString &name : RetrievalSites())
+        sites->addAction(name, this, [this, name] {
             CRetrievalRequest request;
             request.site = name;
             request.title = m_pTitle->text().trimmed();
