@@ -23,6 +23,7 @@
 #include "app/ExpertSqlWindowView.h"
 #include "app/ListEditorWindowView.h"
 #include "views/ReportView.h"
+#include "online/ConsultationView.h"
 #include "app/MainFrame.h"
 #include "app/PageWindowView.h"
 #include "app/QtStrings.h"
@@ -260,6 +261,8 @@ void CQuillApp::CreateTemplates()
         [](CQuillDoc *doc, QWidget *parent) { return new CBrowserWindowView(doc, parent); });
     m_templates[templReport]->SetViewFactory(
         [](CQuillDoc *doc, QWidget *parent) { return new CReportView(doc, parent); });
+    m_templates[templConsultation]->SetViewFactory(
+        [](CQuillDoc *doc, QWidget *parent) { return new CConsultationView(doc, parent); });
 }
 
 void CQuillApp::SetViewFactory(TemplateKind kind, CDocTemplate::ViewFactory view)

@@ -55,6 +55,9 @@ void CQuillSettings::Load(QSettings &store, const QString &programDirectory)
     for (int set = 0; set < quill::kColumnSetCount; ++set)
         m_columnSets[set] = quill::ReadColumnSet(set, ToStdString(ReadText(store, quill::ColumnOrderKey(set).c_str())),
                                                  ToStdString(ReadText(store, quill::ColumnSizeKey(set).c_str())));
+    m_nPageLoadTimeout = static_cast<int>(ReadInt(store, kKeyPageLoadTimeout, kDefaultPageLoadTimeout));
+    if (m_nPageLoadTimeout <= 0)
+        m_nPageLoadTimeout = static_cast<int>(kDefaultPageLoadTimeout);
 
     m_ignoredVendors.clear();
     for (const std::string &name : SplitIgnoredVendors(ToStdString(ReadText(store, kKeyIgnoredVendors))))
@@ -112,6 +115,7 @@ void CQuillSettings::Save(QSettings &store) const
         put(quill::ColumnOrderKey(set), ToQString(quill::ColumnOrderText(m_columnSets[set])));
         put(quill::ColumnSizeKey(set), ToQString(quill::ColumnSizeText(m_columnSets[set])));
     }
+    put(kKeyPageLoadTimeout, m_nPageLoadTimeout);
     std::vector<std::string> vendors;
     for (const QString &name : m_ignoredVendors)
         vendors.push_back(ToStdString(name));

@@ -66,6 +66,9 @@ public:
     // when there is none.
     QString UpdateCommand() const;
     QString NetworkSettingsCommand() const;
+    // Seconds before a page the consultation queue waits for counts as lost.
+    int GetPageLoadTimeout() const { return m_nPageLoadTimeout; }
+    void SetPageLoadTimeout(int seconds) { m_nPageLoadTimeout = seconds; }
     const QString &GetTheme() const { return m_strTheme; }
     void SetTheme(const QString &theme) { m_strTheme = theme; }
 
@@ -159,6 +162,7 @@ private:
     QStringList m_ignoredVendors;
     QString m_strTheme;
     QString m_strProductSite;
+    int m_nPageLoadTimeout = static_cast<int>(kDefaultPageLoadTimeout);
     std::array<long, kFeatureColourCount> m_foregrounds{};
     std::array<long, kFeatureColourCount> m_backgrounds{};
     std::array<CFontDescription, kFontCount> m_fonts{};

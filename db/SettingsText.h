@@ -32,6 +32,8 @@ inline constexpr const char *kKeyProductSite = "productsite";
 // settings; empty: a usual one found on the machine.
 inline constexpr const char *kKeyUpdateProgram = "updateprogram";
 inline constexpr const char *kKeyNetworkSettingsProgram = "networksettingsprogram";
+// Seconds a consultation page may take to load before its job is set aside.
+inline constexpr const char *kKeyPageLoadTimeout = "pageloadtimeout";
 // The main window's place and state (not part of the values above).
 inline constexpr const char *kKeyWindowGeometry = "windowgeometry";
 inline constexpr const char *kKeyWindowState = "windowstate";
@@ -43,6 +45,7 @@ inline constexpr long kDefaultExplorerState = 0;
 // The explorer state before anything was loaded.
 inline constexpr long kUnloadedExplorerState = 5;
 inline constexpr const char *kDefaultTheme = "Default";
+inline constexpr long kDefaultPageLoadTimeout = 60;
 inline constexpr long kDefaultForeground = 0;        // black
 inline constexpr long kDefaultBackground = 16777215; // white
 

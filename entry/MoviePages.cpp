@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,9 +16,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/MainFrame.h"
 #include "app/QtStrings.h"
+#include "app/QuillApp.h"
 #include "entry/AddMovieWizard.h"
 #include "entry/EntryWidgets.h"
+#include "online/Retrieval.h"
 
 namespace {
 
@@ -143,9 +147,8 @@ CAddMovieWizardPropPage2::CAddMovieWizardPropPage2(CAddMovieWizard &sheet)
     auto *buttons = new QHBoxLayout;
     m_pConsult = new QPushButton(QStringLiteral("&Consult"), this);
     m_pConsult->setObjectName(QStringLiteral("consult"));
-    // Retrieval from the information sites is wired by the online windows.
     m_pConsult->setEnabled(false);
-    m_pConsult->setToolTip(QStringLiteral("Looking the movie up at an information site is not available here yet"));
+    m_pConsult->setMenu(ConsultMenu());
     auto *awards = new QPushButton(QStringLiteral("Awards"), this);
     auto *links = new QPushButton(QStringLiteral("&Links..."), this);
     awards->setEnabled(false);
@@ -157,6 +160,7 @@ CAddMovieWizardPropPage2::CAddMovieWizardPropPage2(CAddMovieWizard &sheet)
     form->addRow(buttons);
 
     connect(m_pTitle, &QLineEdit::textChanged, this, [this] {
+        m_pConsult->setEnabled(!m_pTitle->text().isEmpty());
         emit completeChanged();
         Sheet().UpdateSheetTitle();
     });
@@ -164,6 +168,29 @@ CAddMovieWizardPropPage2::CAddMovieWizardPropPage2(CAddMovieWizard &sheet)
     setTabOrder(m_pYear, m_pRating);
     setTabOrder(m_pRating, m_pRuntime);
     setTabOrder(m_pRuntime, m_pStudio);
+}
+
+QMenu *CAddMovieWizardPropPage2::ConsultMenu()
+{
+    // One entry per information site; the browser searches it for the title
+    // and the sheet closes as cancelled.
+    auto *menu = new QMenu(this);
+    for (const QString &name : RetrievalSites()) {
+        menu->addAction(name, this, [this, name] {
+            CQuillApp *app = QuillApp();
+            CRetrievalRequest request;
+            request.site = name;
+            request.title = m_pTitle->text();
+            if (Sheet().MovieId() != -1 && Sheet().DiscId() != -1) {
+                request.movieid = Sheet().MovieId();
+                request.dvdid = Sheet().DiscId();
+            }
+            CQuillDoc *doc = app && app->MainFrame() ? app->MainFrame()->ActiveDocument() : nullptr;
+            if (StartRetrieval(doc, request, this))
+                Sheet().reject();
+        });
+    }
+    return menu;
 }
 
 bool CAddMovieWizardPropPage2::isComplete() const { return !m_pTitle->text().isEmpty(); }

@@ -11,6 +11,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
@@ -57,6 +58,7 @@ private:
     CLinkChooser *m_pCategories;
     QCheckBox *m_pColor;
     QPushButton *m_pConsult;
+    QMenu *ConsultMenu();
 };
 
 class CAddMovieWizardPropPage3 : public CDiscPage {

@@ -7,6 +7,7 @@
 #include <QWebEngineProfile>
 
 #include "app/QtStrings.h"
+#include "online/Retrieval.h"
 
 namespace {
 
@@ -105,7 +106,12 @@ bool CMiniBrowser::OnBeforeNavigate(const QUrl &url, QWebEnginePage::NavigationT
     return true;
 }
 
-void CMiniBrowser::OnDocumentComplete(const std::string &) {}
+void CMiniBrowser::OnDocumentComplete(const std::string &url)
+{
+    if (!m_bRetrieval)
+        return;
+    emit retrievalPane(m_retrieval.OnDocumentComplete(this, url, RetrievalPreferences()));
+}
 
 void CMiniBrowser::OnTitleChange(const QString &title) { emit captionChanged(title); }
 
@@ -124,6 +130,7 @@ void CMiniBrowser::ParseShownPage()
             return;
         const std::string address = ToStdString(shown.toString());
         self->m_document = ParseHtmlDocument(ToStdString(html), address);
+        self->m_strLastHtml = html;
         const bool processed = self->m_visits.DocumentComplete(address);
         emit self->secureChanged(quill::IsSecureAddress(address));
         if (processed)

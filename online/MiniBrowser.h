@@ -7,6 +7,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "db/BrowserRetrieval.h"
 #include "filter/HtmlView.h"
 #include "pages/BrowserVisits.h"
 
@@ -53,6 +54,21 @@ public:
     void SavePageAs(const QString &path);
 
     const quill::CBrowserVisits &GetVisits() const { return m_visits; }
+    // The HTML of the last page parsed.
+    const QString &GetLastHtml() const { return m_strLastHtml; }
+
+    // Automatic retrieval: the browser window switches it on; every page it
+    // processes then goes to the site filters (retrievalPane tells the
+    // window what to show).
+    void EnableRetrieval(bool on) { m_bRetrieval = on; }
+    bool IsRetrievalEnabled() const { return m_bRetrieval; }
+    quill::CBrowserRetrieval &Retrieval() { return m_retrieval; }
+    // What the callers set before the title search.
+    void SetUpdateTarget(long movieid, long dvdid) { m_retrieval.SetUpdateTarget(movieid, dvdid); }
+    void SetDiscFormat(int format) { m_retrieval.SetDiscFormat(format); }
+    void SetAddAsOwned() { m_retrieval.SetAddAsOwned(); }
+    void SetAddAsOrdered() { m_retrieval.SetAddAsOrdered(); }
+    void SetAddToWishlist() { m_retrieval.SetAddToWishlist(); }
 
     // Before-navigate of a main-frame navigation; false cancels it. Page
     // views intercept their internal addresses here.
@@ -70,10 +86,12 @@ signals:
     void secureChanged(bool secure);
     // The view's caption: the page's title.
     void captionChanged(const QString &caption);
+    // A processed page changed what the information pane shows.
+    void retrievalPane(const quill::CPaneState &pane);
 
 protected:
     // Called with the parsed document of every page that finished loading
-    // and is processed; the default does nothing.
+    // and is processed; with retrieval on, the page goes to the filters.
     virtual void OnDocumentComplete(const std::string &url);
     // The page's title and the download progress (-1: the load ended); the
     // preview pane keeps both to itself.
@@ -86,6 +104,9 @@ protected:
 private:
     quill::CBrowserVisits m_visits;
     CHtmlDispatch m_document;
+    QString m_strLastHtml;
     TextSize m_textSize = textMedium;
     int m_nLoadSerial = 0;
+    bool m_bRetrieval = false;
+    quill::CBrowserRetrieval m_retrieval;
 };

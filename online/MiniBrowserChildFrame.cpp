@@ -16,8 +16,27 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <QDockWidget>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTreeWidget>
+
 #include "app/QtStrings.h"
+#include "app/QuillDoc.h"
+#include "app/QuillView.h"
+#include "db/RetrievalRecord.h"
+#include "entry/DiscPropertiesCommand.h"
+#include "online/CoverFetcher.h"
+#include "online/InfoPane.h"
 #include "online/MiniBrowser.h"
+#include "online/Retrieval.h"
+
+namespace {
+
+// Told in the pane (and the status bar, which outlives the pane).
+constexpr char kCoverNotFetched[] = "The cover art could not be fetched; the movie is stored without it.";
+
+} // namespace
 
 const char CMiniBrowserChildFrame::kWindowTitle[] = "Quill Browser";
 
@@ -69,6 +88,8 @@ CMiniBrowserChildFrame::CMiniBrowserChildFrame(CMiniBrowser *browser, QWidget *p
         setWindowTitle(title.isEmpty() ? QString::fromLatin1(kWindowTitle) : title);
     });
     connect(m_pBrowser, &CMiniBrowser::documentComplete, this, &CMiniBrowserChildFrame::OnDocumentComplete);
+    m_pBrowser->EnableRetrieval(true);
+    connect(m_pBrowser, &CMiniBrowser::retrievalPane, this, &CMiniBrowserChildFrame::OnRetrievalPane);
     connect(m_pBrowser->page(), &QWebEnginePage::linkHovered, statusBar(),
             [this](const QString &link) { statusBar()->showMessage(link); });
 }
@@ -254,4 +275,150 @@ void CMiniBrowserChildFrame::OnPageProperties()
 {
     QMessageBox::information(this, QStringLiteral("Page Properties"),
                              QStringLiteral("%1\n\n%2").arg(m_pBrowser->title(), m_pBrowser->url().toString()));
+}
+
+// --- Automatic retrieval ----------------------------------------------------
+
+void CMiniBrowserChildFrame::SetDocument(CQuillDoc *doc) { m_pDocument = doc; }
+
+CQuillDoc *CMiniBrowserChildFrame::GetDocument() const
+{
+    if (m_pDocument)
+        return m_pDocument;
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *view = qobject_cast<CQuillView *>(w))
+            return view->GetDocument();
+    return nullptr;
+}
+
+void CMiniBrowserChildFrame::SetUpdateTarget(long movieid, long dvdid)
+{
+    m_pBrowser->SetUpdateTarget(movieid, dvdid);
+    m_bUpdateMode = true;
+}
+
+bool CMiniBrowserChildFrame::IsInfoPaneOpen() const { return m_pInfoDock && !m_pInfoDock->isHidden(); }
+
+void CMiniBrowserChildFrame::OpenInfoPane()
+{
+    if (!m_pInfoDock) {
+        m_pInfoDock = new QDockWidget(QStringLiteral("Information"), this);
+        m_pInfoDock->setObjectName(QStringLiteral("InfoPane"));
+        m_pInfoDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+        m_pInfoPane = new CInfoPane(m_pInfoDock);
+        m_pInfoDock->setWidget(m_pInfoPane);
+        m_pInfoDock->setMinimumWidth(260);
+        addDockWidget(Qt::RightDockWidgetArea, m_pInfoDock);
+        connect(m_pInfoPane, &CInfoPane::choiceMade, this, &CMiniBrowserChildFrame::OnChoice);
+        connect(m_pInfoPane, &CInfoPane::actionRequested, this, &CMiniBrowserChildFrame::RunAction);
+    }
+    m_pInfoDock->show();
+}
+
+void CMiniBrowserChildFrame::CloseInfoPane()
+{
+    if (m_pInfoDock)
+        m_pInfoDock->hide();
+}
+
+void CMiniBrowserChildFrame::OnRetrievalPane(const quill::CPaneState &pane)
+{
+    ++m_nRecordSerial;
+    if (pane.content == quill::CPaneState::closed) {
+        CloseInfoPane();
+        return;
+    }
+    OpenInfoPane();
+    const CMovieFilterInfo &info = m_pBrowser->Retrieval().Info();
+    m_pInfoPane->SetStatus(QString::fromLatin1(pane.status.c_str()));
+    m_pInfoPane->ShowButton(QString());
+    switch (pane.content) {
+    case quill::CPaneState::movieList: m_pInfoPane->ShowChoices(info.m_FuzzyMatchTitles); break;
+    case quill::CPaneState::discList: m_pInfoPane->ShowChoices(info.m_DiscMatchNames); break;
+    default: m_pInfoPane->ShowRecord(info, m_bUpdateMode); break;
+    }
+    if (pane.showButton || pane.postAction)
+        ShowRecordDone(pane.postAction);
+}
+
+void CMiniBrowserChildFrame::ShowRecordDone(bool postAction)
+{
+    // The cover is fetched now, while the user looks at the record; the add
+    // copies the fetched file.
+    const QString caption = QString::fromLatin1(m_pBrowser->Retrieval().ActionCaption());
+    if (!postAction)
+        m_pInfoPane->ShowButton(caption);
+    const std::string cover = m_pBrowser->Retrieval().Info().m_strCoverArtURL;
+    const int serial = m_nRecordSerial;
+    QPointer<CMiniBrowserChildFrame> self(this);
+    auto fetched = [self, serial, postAction](bool ok) {
+        if (!self || serial != self->m_nRecordSerial)
+            return;
+        if (!ok) {
+            self->m_pInfoPane->SetStatus(QString::fromLatin1(kCoverNotFetched));
+            self->statusBar()->showMessage(QString::fromLatin1(kCoverNotFetched));
+        }
+        if (postAction)
+            QMetaObject::invokeMethod(self, &CMiniBrowserChildFrame::RunAction, Qt::QueuedConnection);
+    };
+    if (cover.empty())
+        fetched(true);
+    else
+        CCoverFetcher::Instance().Fetch(ToQString(cover), fetched);
+}
+
+void CMiniBrowserChildFrame::OnChoice(int index)
+{
+    quill::CBrowserRetrieval &retrieval = m_pBrowser->Retrieval();
+    if (retrieval.GetTreeMode() == quill::treePickMovie) {
+        const std::string address = retrieval.ChooseMovie(static_cast<size_t>(index));
+        if (!address.empty())
+            m_pBrowser->Navigate2(address);
+        return;
+    }
+    if (retrieval.GetTreeMode() != quill::treePickDisc)
+        return;
+    const quill::CPaneState pane = retrieval.ChooseDisc(m_pBrowser, static_cast<size_t>(index));
+    // The record is shown once the tree's own selection handling is over.
+    QMetaObject::invokeMethod(
+        this,
+        [this, pane] {
+            ++m_nRecordSerial;
+            m_pInfoPane->ShowRecord(m_pBrowser->Retrieval().Info(), m_bUpdateMode);
+            m_pInfoPane->SetStatus(QString());
+            if (pane.showButton)
+                ShowRecordDone(false);
+        },
+        Qt::QueuedConnection);
+}
+
+void CMiniBrowserChildFrame::RunAction()
+{
+    CQuillDoc *doc = GetDocument();
+    if (!doc || !m_pInfoPane)
+        return;
+    quill::CBrowserRetrieval &retrieval = m_pBrowser->Retrieval();
+    const quill::CRetrievalPreferences prefs = RetrievalPreferences();
+    const CQuillDatabase::AddFromInfoSettings settings = RetrievalAddSettings();
+    if (quill::DropUnfetchedCover(retrieval.Info(), *settings.coverCache))
+        statusBar()->showMessage(QString::fromLatin1(kCoverNotFetched));
+    long movieid = -1, dvdid = -1;
+    retrieval.Apply(doc->GetDatabase(), settings, m_pInfoPane->Ticks(), prefs, movieid, dvdid);
+    CloseInfoPane();
+    if (movieid != -1 && dvdid != -1) {
+        QPointer<CQuillDoc> alive(doc);
+        if (prefs.properties)
+            EditDiscProperties(doc, static_cast<int>(dvdid), this);
+        if (alive)
+            alive->UpdateAllViews(nullptr, hintDataChanged);
+    }
+    if (prefs.autoClose) {
+        QWidget *window = this;
+        for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+            if (qobject_cast<QMdiSubWindow *>(w)) {
+                window = w;
+                break;
+            }
+        window->close();
+    }
 }

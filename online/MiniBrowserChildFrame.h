@@ -5,10 +5,18 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
 
 #include "online/Favorites.h"
 
+namespace quill {
+struct CPaneState;
+}
+class CInfoPane;
 class CMiniBrowser;
+class CQuillDoc;
+class QDockWidget;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -40,6 +48,20 @@ public:
 
     static const char kWindowTitle[]; // "Quill Browser"
 
+    // --- Automatic retrieval ------------------------------------------------
+    // The collection the retrieved movies go to; by default the one of the
+    // collection window the frame sits in.
+    void SetDocument(CQuillDoc *doc);
+    CQuillDoc *GetDocument() const;
+    // Update mode: the pane shows check boxes and the action updates them.
+    void SetUpdateTarget(long movieid, long dvdid);
+    bool IsUpdateMode() const { return m_bUpdateMode; }
+    // The information pane; null until a page of a site opened it.
+    CInfoPane *GetInfoPane() const { return m_pInfoPane; }
+    bool IsInfoPaneOpen() const;
+    // The action of the pane's button (also posted for an automatic add).
+    void RunAction();
+
 private:
     void CreateActions();
     void CreateMenus();
@@ -55,6 +77,11 @@ private:
     void OnPageProperties();
     void OnAddToFavorites();
     bool AddressHasFocus() const;
+    void OnRetrievalPane(const quill::CPaneState &pane);
+    void OnChoice(int index);
+    void OpenInfoPane();
+    void CloseInfoPane();
+    void ShowRecordDone(bool postAction);
 
     CMiniBrowser *m_pBrowser;
     QComboBox *m_pAddress = nullptr;
@@ -64,4 +91,11 @@ private:
     QAction *m_pHomepage = nullptr;
     QString m_strHomepage;
     CFavorites m_favorites;
+    QPointer<CQuillDoc> m_pDocument;
+    bool m_bUpdateMode = false;
+    QDockWidget *m_pInfoDock = nullptr;
+    CInfoPane *m_pInfoPane = nullptr;
+    // Bumped by every page, so a cover fetch of an older record does not
+    // post an add for a newer one.
+    int m_nRecordSerial = 0;
 };

@@ -30,10 +30,12 @@
 #include "app/QuillDoc.h"
 #include "app/QuillSettings.h"
 #include "app/QuillView.h"
+#include "db/ConsultationQueue.h"
 #include "db/QuillDatabase.h"
 #include "entry/DiscPropertiesCommand.h"
 #include "filter/Vendor.h"
 #include "images/CoverThumbnails.h"
+#include "online/Retrieval.h"
 #include "online/SearchBrowser.h"
 #include "pages/PageCommands.h"
 #include "query/DiscCommands.h"
@@ -660,10 +662,23 @@ QMenu *CDVDListView::CreateContextMenu(QWidget *parent)
         ignored.push_back(ToStdString(name));
     for (const CommandEntry &entry : FindAtEntries(GetVendorList(), ignored))
         findAt->addAction(ToQString(entry.name), this, [this, name = ToQString(entry.name)] { OnFindAt(name); });
-    // Updating a disc from a site is the web browser's retrieval, not
-    // offered here yet.
+    // Each selected disc gets its own browser window, in update mode.
     QMenu *updateFrom = menu->addMenu(QStringLiteral("Update from"));
-    updateFrom->setEnabled(false);
+    updateFrom->setEnabled(selected);
+    for (const QString &name : RetrievalSites())
+        updateFrom->addAction(name, this, [this, name] {
+            for (long dvdid : SelectedDiscs())
+                for (const CMovieDisc &disc : MoviesForUpdate(m_pDocument->GetDatabase(), dvdid)) {
+                    CRetrievalRequest request;
+                    request.site = name;
+                    request.title = ToQString(SearchTitleOf(disc.title));
+                    request.movieid = disc.movieid;
+                    request.dvdid = disc.dvdid;
+                    request.media = ToQString(disc.media);
+                    StartRetrieval(m_pDocument, request, this);
+                    break;
+                }
+        });
 
     if (kind == DiscMenu::owned) {
         QMenu *loanTo = menu->addMenu(QStringLiteral("Loan to"));

@@ -6,14 +6,16 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "app/QtStrings.h"
 #include "app/QuillDoc.h"
 #include "app/QuillView.h"
-#include "entry/DiscPropertiesCommand.h"
 #include "db/Readers.h"
+#include "entry/DiscPropertiesCommand.h"
+#include "online/Retrieval.h"
 #include "query/DiscCommands.h"
 
 using namespace quill;
@@ -48,8 +50,20 @@ CQuickAddDialog::CQuickAddDialog(CQuillDoc *doc, QWidget *parent)
     buttons->addButton(m_pConsult, QDialogButtonBox::ActionRole);
     buttons->addButton(QDialogButtonBox::Cancel);
     add->setDefault(true);
-    m_pConsult->setEnabled(false);
-    m_pConsult->setToolTip(QStringLiteral("Retrieving the movie from a web site is not available yet"));
+    // A site search in a new browser window, which adds the movie with the
+    // dialog's format and status.
+    auto *sites = new QMenu(m_pConsult);
+    for (const QString &name : RetrievalSites())
+        sites->addAction(name, this, [this, name] {
+            CRetrievalRequest request;
+            request.site = name;
+            request.title = m_pTitle->text().trimmed();
+            request.media = m_pFormat->currentText();
+            request.status = m_pStatus->checkedId() < 3 ? m_pStatus->checkedId() : -1;
+            if (StartRetrieval(m_pDocument, request, this))
+                reject();
+        });
+    m_pConsult->setMenu(sites);
     form->addRow(buttons);
     connect(add, &QPushButton::clicked, this, [this] {
         if (Add(false))

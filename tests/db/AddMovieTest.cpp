@@ -5,24 +5,11 @@
 
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
+#include "TableCoverCache.h"
 #include "TempDir.h"
 #include "db/QuillDatabase.h"
 
 namespace {
-
-// The browser's cache of fetched pictures, as a table of address -> file.
-class CTableCoverCache : public ICoverCache {
-public:
-    std::map<std::string, std::string> files;
-    bool LookupFile(const std::string &address, std::string &localPath) override
-    {
-        const auto it = files.find(address);
-        if (it == files.end())
-            return false;
-        localPath = it->second;
-        return true;
-    }
-};
 
 // Text quoting, wildcards and letters beyond ASCII, for names that must be
 // stored and found exactly.

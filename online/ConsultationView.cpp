@@ -1,0 +1,170 @@
+#include "online/ConsultationView.h"
+
+#include <QLabel>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/QtStrings.h"
+#include "app/QuillDoc.h"
+#include "app/QuillSettings.h"
+#include "db/Readers.h"
+#include "db/RetrievalRecord.h"
+#include "online/ConsultationEntryViews.h"
+#include "online/ConsultationHtmlView.h"
+#include "online/ConsultationListView.h"
+#include "online/ConsultationResultListView.h"
+#include "online/CoverFetcher.h"
+#include "online/Retrieval.h"
+
+const char CConsultationView::kCaption[] = "Consultation Wizard";
+
+namespace {
+
+QStringList MediaNames(CQuillDatabase &db)
+{
+    QStringList names;
+    try {
+        ColumnReader reader(&db);
+        db.ListNames(kindFormat, reader);
+        std::string name;
+        while (reader.NextText(name))
+            names.append(ToQString(name));
+    } catch (const std::exception &) {
+        // A collection that cannot list its media offers none.
+    }
+    return names;
+}
+
+} // namespace
+
+CConsultationView::CConsultationView(CQuillDoc *doc, QWidget *parent) : CQuillView(doc, parent)
+{
+    setWindowTitle(QString::fromLatin1(kCaption));
+    auto *caption = new QLabel(QString::fromLatin1(kCaption));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(20);
+    font.setBold(true);
+    caption->setFont(font);
+    caption->setContentsMargins(6, 4, 6, 4);
+
+    m_pList = new CConsultationListView;
+    m_pPane = new QStackedWidget;
+    m_pEntry = new CConsultationQueueAddView(MediaNames(doc->GetDatabase()), RetrievalSites());
+    m_pSlot = new CConsultationHtmlView;
+    m_pSlot->SetTimeoutSeconds(QuillSettings().GetPageLoadTimeout());
+    m_pResults = new CConsultationResultListView;
+    m_pPane->addWidget(m_pEntry);
+    m_pPane->addWidget(m_pSlot);
+    m_pPane->addWidget(m_pResults);
+
+    auto *splitter = new QSplitter;
+    splitter->addWidget(m_pList);
+    splitter->addWidget(m_pPane);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({200, 600});
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(caption);
+    layout->addWidget(splitter, 1);
+
+    m_pQueue = std::make_unique<quill::CConsultationQueue>(
+        m_pSlot, [this](quill::CConsultationJob &job, CMovieFilterInfo &record) { return StoreRecord(job, record); },
+        [this](int job) { JobChanged(job); });
+
+    connect(m_pList, &CConsultationListView::addJobClicked, this, [this] { m_pPane->setCurrentWidget(m_pEntry); });
+    connect(m_pList, &CConsultationListView::jobActivated, this, &CConsultationView::ActivateJob);
+    connect(m_pEntry->AddMovieView(), &CConsultationAddMovieView::addJob, this, &CConsultationView::AddJob);
+    connect(m_pEntry->UpdateMovieView(), &CConsultationUpdateMovieView::updateJobs, this,
+            [this](const std::vector<quill::CMovieDisc> &movies, const QString &site) {
+                for (const quill::CMovieDisc &movie : movies) {
+                    m_pQueue->AddUpdateJob(movie.movieid, movie.dvdid, movie.title, ToStdString(site));
+                    m_pList->AddJobRow(QStringLiteral("Update %1").arg(ToQString(movie.title)));
+                }
+                m_pQueue->Schedule();
+            });
+    connect(m_pResults, &CConsultationResultListView::rowActivated, this,
+            [this](int job, int row) { m_pQueue->Choose(job, row); });
+    connect(m_pSlot, &CConsultationHtmlView::pageFinished, this, &CConsultationView::OnPageFinished);
+    connect(m_pSlot, &CConsultationHtmlView::pageFailed, this, [this] { m_pQueue->OnPageFailed(m_pQueue->SlotJob()); });
+    connect(m_pSlot, &CConsultationHtmlView::pageProgress, this, [this](int percent) {
+        const int job = m_pQueue->SlotJob();
+        if (job >= 0)
+            m_pList->SetJobProgress(
+                job, ToQString(quill::ConsultationProgressText(percent, 100, m_pQueue->Job(job).m_info.m_nResult)));
+    });
+    ReloadMovies();
+}
+
+CConsultationView::~CConsultationView() = default;
+
+void CConsultationView::OnUpdate(CQuillView *, int hint)
+{
+    if (hint == hintDataChanged || hint == hintNone)
+        ReloadMovies();
+}
+
+void CConsultationView::ReloadMovies()
+{
+    m_pEntry->UpdateMovieView()->SetMovies(quill::MoviesForUpdate(GetDocument()->GetDatabase()));
+}
+
+void CConsultationView::AddJob(const QString &title, const QString &site, const QString &format, int status)
+{
+    m_pQueue->AddJob(ToStdString(title), ToStdString(site), ToStdString(format), status);
+    m_pList->AddJobRow(title);
+    m_pQueue->Schedule();
+}
+
+void CConsultationView::ActivateJob(int job)
+{
+    if (job < 0 || job >= static_cast<int>(m_pQueue->Jobs().size()))
+        return;
+    if (job == m_pQueue->SlotJob()) {
+        m_pPane->setCurrentWidget(m_pSlot);
+        return;
+    }
+    const quill::CConsultationJob &entry = m_pQueue->Job(job);
+    if (entry.m_bRetry) {
+        // A job set aside runs again when the user asks for it.
+        m_pQueue->Retry(job);
+        return;
+    }
+    if (entry.m_info.m_nResult == resultMovieList || entry.m_info.m_nResult == resultDiscList) {
+        const QPair<QString, QString> page = m_pages.value(job);
+        m_pResults->ShowJob(job, entry.m_info, page.first, page.second);
+        m_pPane->setCurrentWidget(m_pResults);
+    }
+}
+
+void CConsultationView::OnPageFinished(const QString &url)
+{
+    const int job = m_pQueue->SlotJob();
+    if (job >= 0)
+        m_pages[job] = {m_pSlot->GetLastHtml(), url};
+    m_pQueue->OnPageFinished(ToStdString(url));
+}
+
+void CConsultationView::JobChanged(int job)
+{
+    const quill::CConsultationJob &entry = m_pQueue->Job(job);
+    m_pList->SetJobState(job, entry.m_nState, entry.m_bRetry);
+}
+
+bool CConsultationView::StoreRecord(quill::CConsultationJob &job, CMovieFilterInfo &record)
+{
+    CQuillDoc *doc = GetDocument();
+    CQuillDatabase::AddFromInfoSettings settings = RetrievalAddSettings();
+    if (!record.m_strCoverArtURL.empty()) {
+        CCoverFetcher::Instance().Fetch(ToQString(record.m_strCoverArtURL));
+        if (quill::DropUnfetchedCover(record, *settings.coverCache))
+            if (QTreeWidgetItem *item = m_pList->List()->topLevelItem(job.m_nNumber))
+                item->setToolTip(0, QStringLiteral("The cover art could not be fetched."));
+    }
+    const bool stored = doc->GetDatabase().AddOrUpdateFromInfo(record, job.m_nMovieID, job.m_nDVDID, false, settings);
+    doc->UpdateAllViews(this, hintDataChanged);
+    ReloadMovies();
+    return stored;
+}
