@@ -26,10 +26,11 @@ CPageWindowView::CPageWindowView(CQuillDoc *doc, QWidget *parent)
     m_pPage->GetPageMenu()->setTitle(QStringLiteral("&Page"));
     m_pFrame->menuBar()->addMenu(m_pPage->GetPageMenu());
     // The address bar names the page shown, not the theme folder it was
-    // built in; queued, so it comes after the frame noted the loaded file.
-    connect(
-        m_pPage, &CDVDHtmlView::pageShown, this,
-        [this](const QString &address) { m_pFrame->GetAddressBar()->setEditText(address); }, Qt::QueuedConnection);
+    // built in. Connected after the frame's own handler, so this comes last.
+    connect(m_pPage, &CMiniBrowser::documentComplete, this, [this] {
+        if (m_pPage->IsInternalPage())
+            m_pFrame->GetAddressBar()->setEditText(QString::fromStdString(m_pPage->GetLastRequested()));
+    });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pFrame);

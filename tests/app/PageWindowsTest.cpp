@@ -83,9 +83,9 @@ private slots:
         CDVDHtmlView *page = view->PageView();
         QTRY_VERIFY_WITH_TIMEOUT(page->GetShownHtml().contains(QStringLiteral("Heat")), 20000);
         QCOMPARE(page->GetDiscId(), m_nDisc);
-        QTRY_VERIFY_WITH_TIMEOUT(view->BrowserFrame()->GetAddressBar()->currentText().contains(
-                                     QStringLiteral("/disc/id/%1").arg(m_nDisc)),
-                                 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(view->BrowserFrame()->GetAddressBar()->currentText().contains(
+                                      QStringLiteral("/disc/id/%1").arg(m_nDisc)),
+                                  qPrintable(view->BrowserFrame()->GetAddressBar()->currentText()), 20000);
         // The browser frame sits inside the window, not beside it.
         QVERIFY(!view->BrowserFrame()->isWindow());
         QCOMPARE(m_app->MainFrame()->ActiveChildFrame()->GetTemplateKind(), templPage);
