@@ -193,13 +193,6 @@ QAction *CMainFrame::AddChildCommand(QMenu *menu, const QString &text, std::func
         [this, enabled = std::move(enabled)] { return ActiveChildFrame() && (!enabled || enabled()); }, shortcut);
 }
 
-QAction *CMainFrame::AddPending(QMenu *menu, const QString &text)
-{
-    QAction *action = menu->addAction(text);
-    m_commands.append({action, [] { return false; }, MenuPath(menu, text), true});
-    return action;
-}
-
 QAction *CMainFrame::AddNoCommand(QMenu *menu, const QString &text)
 {
     QAction *action = menu->addAction(text);

@@ -74,8 +74,6 @@ private:
     // An entry of a collection window: available while one is active.
     QAction *AddChildCommand(QMenu *menu, const QString &text, std::function<void(CChildFrame *)> handler,
                              std::function<bool()> enabled = {}, const QKeySequence &shortcut = {});
-    // An entry whose window or dialog comes later: present, disabled.
-    QAction *AddPending(QMenu *menu, const QString &text);
     // An entry with no command behind it: always disabled.
     QAction *AddNoCommand(QMenu *menu, const QString &text);
     // An entry that opens a window of a kind on the active collection.

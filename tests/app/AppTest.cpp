@@ -349,8 +349,13 @@ private slots:
         QVERIFY(newExplorer->isEnabled());
         // The list editors open on the active collection.
         QVERIFY(actors->isEnabled());
-        QVERIFY(!frame->PendingEntries().contains(QStringLiteral("Lists/Actors...")));
-        QVERIFY(!frame->FindAction(QStringLiteral("Help/Login..."))->isEnabled());
+        // Every entry has its command now, but for the five that have none.
+        QCOMPARE(frame->PendingEntries(), QStringList());
+        for (const char *none : {"File/Import/Quill database...", "File/Publish...", "Help/Login...", "Help/Feedback...",
+                                 "Help/Web Watcher"}) {
+            QAction *entry = frame->FindAction(QString::fromLatin1(none));
+            QVERIFY2(entry && !entry->isEnabled(), none);
+        }
         newExplorer->trigger();
         QCOMPARE(frame->MdiArea()->subWindowList().size(), 2);
         // The expert SQL window opens on the active collection and prints.
