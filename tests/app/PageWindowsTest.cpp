@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "ProgramTestPlace.h"
 #include "SampleDiscs.h"
 #include "ScriptedMessages.h"
 #include "app/BrowserWindowView.h"
@@ -36,15 +37,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QDir(m_dir.path()).mkdir(QStringLiteral("run"));
-        QFile::setPermissions(m_dir.filePath(QStringLiteral("run")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", m_dir.filePath(QStringLiteral("run")).toUtf8());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("config")));
-        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"),
-                        QStringLiteral("DVD Quill"));
-        store.setValue(QStringLiteral("1.0/preferences"), 0); // no tip dialog
-        store.sync();
+        UseProgramTestPlace(m_dir.path());
+        ProgramSettingsStore().setValue(QStringLiteral("1.0/preferences"), 0); // no tip dialog
         for (std::string *host : {&GetSiteSettings().m_strDVDFileHost, &GetSiteSettings().m_strLaserviewsHost,
                                   &GetSiteSettings().m_strIMDbHost})
             *host = "127.0.0.1:9";

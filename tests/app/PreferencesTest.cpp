@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "ProgramTestPlace.h"
 #include "ScriptedMessages.h"
 #include "app/BrowserWindowView.h"
 #include "app/ChildFrame.h"
@@ -110,11 +111,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QDir(m_dir.path()).mkpath(QStringLiteral("run"));
-        QFile::setPermissions(File(QStringLiteral("run")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", File(QStringLiteral("run")).toUtf8());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, File(QStringLiteral("config")));
+        UseProgramTestPlace(m_dir.path());
         QDir(m_dir.path()).mkpath(QStringLiteral("program/Themes/Default"));
         QDir(m_dir.path()).mkpath(QStringLiteral("program/Themes/Blue"));
     }

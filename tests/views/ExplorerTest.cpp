@@ -9,6 +9,7 @@
 #include <QTreeWidgetItem>
 #include <QtTest>
 
+#include "ProgramTestPlace.h"
 #include "SampleDiscs.h"
 #include "ScriptedMessages.h"
 #include "app/ChildFrame.h"
@@ -70,8 +71,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("config")));
-        qputenv("XDG_RUNTIME_DIR", m_dir.path().toUtf8());
+        UseProgramTestPlace(m_dir.path());
     }
 
     void init()

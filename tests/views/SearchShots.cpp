@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ProgramTestPlace.h"
 #include "SampleDiscs.h"
 #include "app/ListEditorWindowView.h"
 #include "app/MainFrame.h"
@@ -82,13 +83,8 @@ int main(int argc, char **argv)
     QApplication qapp(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QTemporaryDir dir;
-    QDir(dir.path()).mkdir(QStringLiteral("run"));
-    QFile::setPermissions(dir.filePath(QStringLiteral("run")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", dir.filePath(QStringLiteral("run")).toUtf8());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"), QStringLiteral("DVD Quill"))
-        .setValue(QStringLiteral("1.0/preferences"), 0);
+    UseProgramTestPlace(dir.path());
+    ProgramSettingsStore().setValue(QStringLiteral("1.0/preferences"), 0);
     const QString path = dir.filePath(QStringLiteral("shots.dvd"));
     if (!MakeCollection(path))
         return 1;
