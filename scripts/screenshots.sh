@@ -58,7 +58,11 @@ dialog() {
     for w in $new; do xdotool windowfocus --sync "$w" key Escape 2>/dev/null; done
     sleep 1
 }
-shot explorer
+# The explorer fills the main window, with a disc chosen for the preview.
+xdotool mousemove 380 99 click --repeat 2 --delay 100 1
+sleep 2
+xdotool mousemove 300 259 click 1
+shot explorer 4
 dialog preferences alt+v p
 dialog wizard alt+t n
 dialog find-movie ctrl+f
