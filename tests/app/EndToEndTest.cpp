@@ -1,0 +1,547 @@
+// The program from a first start to a second one, as a user goes through it:
+// a new collection, a movie typed into the New Movie Wizard, one retrieved
+// from a site served on 127.0.0.1, a text file imported, discs dropped on a
+// folder and on the wishlist, the disc's page, a search, the XML export, the
+// catalogue printed to PDF, a preference changed; then the program quits and
+// starts again to find all of it kept. The main window is photographed after
+// each step into QUILL_E2E_SHOTS (or a temporary directory).
+#include <QBuffer>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWizard>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include "ProgramTestPlace.h"
+#include "ScriptedMessages.h"
+#include "../online/SiteServer.h"
+#include "app/ChildFrame.h"
+#include "app/MainFrame.h"
+#include "app/PageWindowView.h"
+#include "app/PreferencePages.h"
+#include "app/PreferencesSheet.h"
+#include "app/QtStrings.h"
+#include "app/QuillApp.h"
+#include "app/QuillDoc.h"
+#include "app/QuillSettings.h"
+#include "db/QuillDatabase.h"
+#include "db/SettingsText.h"
+#include "entry/AddMovieWizard.h"
+#include "entry/DiscPage.h"
+#include "filter/SiteSettings.h"
+#include "io/ReportQueries.h"
+#include "views/DVDHtmlView.h"
+#include "views/DVDListView.h"
+#include "views/DiscListModel.h"
+#include "views/ExplorerFolderView.h"
+#include "views/ExplorerView.h"
+#include "views/FindMovieDialog.h"
+#include "views/FindMovieResultView.h"
+#include "views/ImportWizard.h"
+#include "views/PrintCatalog.h"
+
+using namespace quill;
+
+namespace {
+
+constexpr int kWait = 60000; // a loaded machine may be slow; nothing here should take this long
+
+// Nothing a page asks for may leave this machine.
+class CLocalOnly : public QWebEngineUrlRequestInterceptor {
+public:
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        const QUrl url = info.requestUrl();
+        const QString scheme = url.scheme();
+        if (url.host() != QLatin1String("127.0.0.1") && scheme != QLatin1String("data") &&
+            scheme != QLatin1String("about") && scheme != QLatin1String("file") && scheme != QLatin1String("qrc")) {
+            blocked.append(url);
+            info.block(true);
+        }
+    }
+    QList<QUrl> blocked;
+};
+
+// Runs `drive` on the first modal window of type T once it is up; the
+// window is closed afterwards whatever happened, so a failed step never
+// leaves the test waiting on a dialog.
+template <class T> class CModalDriver {
+public:
+    explicit CModalDriver(std::function<void(T *)> drive) : m_drive(std::move(drive))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            T *modal = nullptr;
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *candidate = qobject_cast<T *>(window); candidate && candidate->isVisible())
+                    modal = candidate;
+            if (!modal || m_done)
+                return;
+            m_done = true;
+            m_timer.stop();
+            QPointer<T> alive(modal);
+            m_drive(modal);
+            if (alive && alive->isVisible())
+                QMetaObject::invokeMethod(alive.data(), "reject");
+        });
+        m_timer.start(20);
+    }
+    bool Done() const { return m_done; }
+
+private:
+    std::function<void(T *)> m_drive;
+    QTimer m_timer;
+    bool m_done = false;
+};
+
+int PdfPageCount(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    int pages = 0;
+    for (qsizetype at = bytes.indexOf("/Type /Page"); at >= 0; at = bytes.indexOf("/Type /Page", at + 1))
+        if (bytes.mid(at + 11, 1) != "s")
+            ++pages;
+    return pages;
+}
+
+QByteArray Fixture(const QString &name)
+{
+    QFile file(QStringLiteral(QUILL_SOURCE_DIR "/tests/fixtures/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+} // namespace
+
+class EndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_shots;
+    int m_nShot = 0;
+    CScriptedMessages m_ui;
+    std::unique_ptr<CQuillApp> m_app;
+    std::unique_ptr<CSiteServer> m_server;
+    CLocalOnly m_localOnly;
+    QByteArray m_cover;
+    QString m_collection;
+    long m_heat = -1, m_alien = -1, m_brazil = -1;
+    int m_thumbs = -1; // the thumbnail size chosen in the Preferences sheet
+
+    QString File(const QString &name) const { return m_dir.filePath(name); }
+    CMainFrame *Frame() const { return m_app->MainFrame(); }
+    CQuillDoc *Doc() const { return m_app->Documents().value(0); }
+    CQuillDatabase &Db() const { return Doc()->GetDatabase(); }
+    long Number(const std::string &sql, std::initializer_list<CDbValue> params = {}) const
+    {
+        return static_cast<long>(Db().QueryValue(sql, params).AsInt(-1));
+    }
+    long DiscOf(const char *title) const
+    {
+        return Number("SELECT min(dm.dvdid) FROM dvdmovie dm JOIN movie m ON m.movieid = dm.movieid WHERE m.title = ?",
+                      {std::string(title)});
+    }
+
+    void Start()
+    {
+        CQuillApp::Options options;
+        options.messages = &m_ui;
+        options.showMainWindow = false;
+        options.programDirectory = QStringLiteral(QUILL_SOURCE_DIR "/res");
+        options.chooseNewFile = [this] { return m_collection; };
+        // Who uses the collection: Morgan, made on the first start.
+        options.settleCurrentPerson = [](CQuillDoc &doc) {
+            CQuillDatabase &db = doc.GetDatabase();
+            long id = db.LookupListItem(kindPerson, "Morgan", false);
+            if (id <= 0)
+                id = db.AddListItem(kindPerson, "Morgan");
+            db.SetCurrentPersonId(id);
+            return id;
+        };
+        m_app = std::make_unique<CQuillApp>(options);
+        QVERIFY(m_app->InitInstance({QStringLiteral("quill")}));
+        Frame()->resize(1200, 800);
+        Frame()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Frame()));
+    }
+
+    CExplorerView *Explorer() const
+    {
+        for (QMdiSubWindow *sub : Frame()->MdiArea()->subWindowList())
+            if (auto *frame = qobject_cast<CChildFrame *>(sub))
+                if (auto *explorer = qobject_cast<CExplorerView *>(frame->GetActiveView()))
+                    return explorer;
+        return nullptr;
+    }
+    void ActivateExplorer()
+    {
+        for (QMdiSubWindow *sub : Frame()->MdiArea()->subWindowList())
+            if (auto *frame = qobject_cast<CChildFrame *>(sub); frame && qobject_cast<CExplorerView *>(frame->GetActiveView()))
+                Frame()->MdiArea()->setActiveSubWindow(sub);
+        Frame()->UpdateCommands();
+    }
+    QAction *Command(const QString &path)
+    {
+        Frame()->UpdateCommands();
+        QAction *action = Frame()->FindAction(path);
+        if (!action || !action->isEnabled())
+            qWarning("command %s missing or disabled", qPrintable(path));
+        return action && action->isEnabled() ? action : nullptr;
+    }
+    void Shot(const QString &name)
+    {
+        QCoreApplication::processEvents();
+        const QString path = QDir(m_shots).filePath(QStringLiteral("%1-%2.png").arg(++m_nShot, 2, 10, QLatin1Char('0')).arg(name));
+        QVERIFY2(Frame()->grab().save(path), qPrintable(path));
+    }
+
+    CSiteAnswer Answer(const QByteArray &method, const QString &target)
+    {
+        if (method == "POST" && target == QLatin1String("/M/multi-search"))
+            return {Page(QStringLiteral("online/imdb/search-one.html"))};
+        if (target.startsWith(QLatin1String("/Details?")))
+            return {Page(QStringLiteral("filter/imdb/movie.html"))};
+        if (target.startsWith(QLatin1String("/DVD?")))
+            return {Page(QStringLiteral("online/imdb/dvd-one.html"))};
+        if (target.startsWith(QLatin1String("/Posters/")))
+            return {m_cover, "image/png"};
+        return {};
+    }
+    // The saved pages name the real hosts; here every address is the local site.
+    QByteArray Page(const QString &name) const
+    {
+        const QByteArray local = m_server->Address().chopped(1).toLatin1();
+        return Fixture(name).replace("http://images.amazon.com", local).replace("http://us.imdb.com", local);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        // What the program keeps for the user stays in the test's directory.
+        qputenv("HOME", m_dir.path().toUtf8());
+        for (const char *var : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+            qputenv(var, File(QString::fromLatin1(var)).toUtf8());
+        UseProgramTestPlace(m_dir.path());
+        m_shots = qEnvironmentVariable("QUILL_E2E_SHOTS");
+        if (m_shots.isEmpty())
+            m_shots = File(QStringLiteral("shots"));
+        QVERIFY(QDir().mkpath(m_shots));
+        qInfo("pictures of the steps go to %s", qPrintable(m_shots));
+        m_collection = File(QStringLiteral("movies.dvd"));
+
+        QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(&m_localOnly);
+        QImage picture(40, 60, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QBuffer buffer(&m_cover);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        m_server = std::make_unique<CSiteServer>(
+            [this](const QByteArray &method, const QString &target, const QByteArray &) { return Answer(method, target); });
+        QVERIFY(m_server->isListening());
+        CSiteSettings &sites = GetSiteSettings();
+        for (std::string *host : {&sites.m_strDVDFileHost, &sites.m_strLaserviewsHost})
+            *host = "127.0.0.1:9";
+        sites.m_strIMDbHost = ToStdString(m_server->Host());
+        sites.m_strIMDbFragment = ToStdString(m_server->Host()) + "/";
+        sites.m_strAmazonImageHost = ToStdString(m_server->Host());
+    }
+
+    void cleanupTestCase()
+    {
+        m_app.reset();
+        QVERIFY2(m_localOnly.blocked.isEmpty(), qPrintable(m_localOnly.blocked.value(0).toString()));
+    }
+
+    void firstStartMakesTheCollection()
+    {
+        ProgramSettingsStore().clear();
+        ProgramSettingsStore().setValue(QStringLiteral("1.0/preferences"), 0); // no tip of the day
+        Start();
+        QCOMPARE(m_app->Documents().size(), 1);
+        QCOMPARE(Doc()->GetPathName(), m_collection);
+        QVERIFY(QFileInfo::exists(m_collection));
+        QCOMPARE(Db().GetCurrentPersonName(), std::string("Morgan"));
+        QVERIFY(Explorer());
+        Shot(QStringLiteral("new-collection"));
+    }
+
+    void newMovieWizardAddsHeat()
+    {
+        ActivateExplorer();
+        QAction *wizardCommand = Command(QStringLiteral("Tools/New Movie Wizard..."));
+        QVERIFY(wizardCommand);
+        QString failure;
+        CModalDriver<CAddMovieWizard> driver([&](CAddMovieWizard *wizard) {
+            QWizard *flow = wizard->Wizard();
+            flow->next();
+            if (flow->currentId() != pageMovie)
+                return void(failure = QStringLiteral("no movie page"));
+            wizard->findChild<QLineEdit *>(QStringLiteral("title"))->setText(QStringLiteral("Heat"));
+            wizard->findChild<QLineEdit *>(QStringLiteral("year"))->setText(QStringLiteral("1995"));
+            for (int i = 0; i < 20 && flow->currentId() != pageStatus; ++i)
+                flow->next();
+            if (flow->currentId() != pageStatus)
+                return void(failure = QStringLiteral("no status page"));
+            wizard->findChild<QAbstractButton *>(QStringLiteral("statusOwned"))->click();
+            for (int i = 0; i < 20 && flow->currentId() != pageFinished; ++i)
+                flow->next();
+            if (flow->currentId() != pageFinished)
+                return void(failure = QStringLiteral("not finished"));
+            Shot(QStringLiteral("wizard-finished"));
+            flow->button(QWizard::FinishButton)->click();
+        });
+        wizardCommand->trigger();
+        QVERIFY(driver.Done());
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        m_heat = DiscOf("Heat");
+        QVERIFY(m_heat > 0);
+        QVERIFY(Db().IsOwned(m_heat));
+        QTRY_COMPARE_WITH_TIMEOUT(Explorer()->List()->Count(), 1L, kWait);
+        Shot(QStringLiteral("wizard-added-heat"));
+    }
+
+    void searchBarRetrievesAlienFromTheSite()
+    {
+        QuillSettings().SetPreferences(QuillSettings().GetPreferences() | PREF_CONSULT_SINGLE_MATCH |
+                                       PREF_CONSULT_AUTOADD | PREF_CONSULT_MARK_OWNED);
+        QuillSettings().SetSavedCoverDirectory(File(QStringLiteral("covers")));
+        ActivateExplorer();
+        QToolBar *searchBar = Frame()->findChild<QToolBar *>(QStringLiteral("SearchBar"));
+        QVERIFY(searchBar);
+        QComboBox *text = nullptr, *sites = nullptr;
+        for (QComboBox *box : searchBar->findChildren<QComboBox *>())
+            (box->isEditable() ? text : sites) = box;
+        QVERIFY(text && sites);
+        sites->setCurrentIndex(sites->findText(QStringLiteral("IMdb")));
+        QCOMPARE(sites->currentText(), QStringLiteral("IMdb"));
+        text->setEditText(QStringLiteral("Alien"));
+        QPushButton *go = searchBar->findChild<QPushButton *>();
+        QVERIFY(go && go->isEnabled());
+        go->click();
+        QTRY_VERIFY_WITH_TIMEOUT(DiscOf("Alien") > 0, kWait);
+        m_alien = DiscOf("Alien");
+        QVERIFY(m_server->requests.contains(QStringLiteral("POST /M/multi-search")));
+        QVERIFY(Number("SELECT count(*) FROM movieactor ma JOIN dvdmovie dm ON dm.movieid = ma.movieid WHERE dm.dvdid = ?",
+                       {m_alien}) > 1);
+        QTRY_VERIFY_WITH_TIMEOUT(Db().IsOwned(m_alien), kWait);
+        Shot(QStringLiteral("retrieved-alien"));
+    }
+
+    void importWizardReadsATitleList()
+    {
+        QFile list(File(QStringLiteral("titles.txt")));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("Brazil\n");
+        list.close();
+        ActivateExplorer();
+        QAction *import = Command(QStringLiteral("File/Import/Text file..."));
+        QVERIFY(import);
+        QString result;
+        CModalDriver<CImportWizard> driver([&](CImportWizard *wizard) {
+            wizard->next();
+            auto *choose = static_cast<CImportWizardFileChoose *>(wizard->page(CImportWizard::pageFileChoose));
+            choose->PathEdit()->setText(list.fileName());
+            wizard->next();
+            if (wizard->currentId() != CImportWizard::pageFileType)
+                return;
+            wizard->page(CImportWizard::pageFileType)->findChild<QButtonGroup *>()->button(0)->setChecked(true);
+            wizard->next();
+            if (wizard->currentId() != CImportWizard::pagePreImport)
+                return;
+            wizard->next();
+            if (wizard->currentId() != CImportWizard::pageDone)
+                return;
+            result = wizard->page(CImportWizard::pageDone)->findChild<QLabel *>()->text();
+            Shot(QStringLiteral("import-done"));
+            wizard->accept();
+        });
+        import->trigger();
+        QVERIFY(driver.Done());
+        QCOMPARE(result, QStringLiteral("Read 1 lines.\nImported 1 movies successfully."));
+        m_brazil = DiscOf("Brazil");
+        QVERIFY(m_brazil > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(Explorer()->List()->Count(), 3L, kWait);
+        Shot(QStringLiteral("imported-brazil"));
+    }
+
+    void discsDroppedOnAFolderAndOnTheWishlist()
+    {
+        CExplorerView *explorer = Explorer();
+        QVERIFY(explorer);
+        CExplorerFolderView *tree = explorer->Tree();
+        tree->setCurrentItem(tree->RootItem(nodeAll));
+        tree->OnNewFolder();
+        QTreeWidgetItem *folder = tree->FolderItem(QStringLiteral("New Folder"));
+        QVERIFY(folder);
+
+        // What the list hands to a drag: the chosen row's disc.
+        auto dragOf = [&](long disc) -> std::unique_ptr<QMimeData> {
+            tree->setCurrentItem(tree->RootItem(nodeAll));
+            CDVDListView *list = explorer->List();
+            for (int row = 0; row < list->Model()->rowCount(); ++row) {
+                list->SelectRow(row);
+                if (list->SelectedDiscs() == std::vector<long>{disc})
+                    return std::unique_ptr<QMimeData>(list->Model()->mimeData({list->Model()->index(row, 0)}));
+            }
+            return nullptr;
+        };
+        std::unique_ptr<QMimeData> heat = dragOf(m_heat);
+        QVERIFY(heat);
+        QVERIFY(tree->DropData(tree->FolderItem(QStringLiteral("New Folder")), heat.get(), false));
+        QVERIFY(Db().IsDiscInFolderByName(m_heat, "New Folder"));
+
+        std::unique_ptr<QMimeData> brazil = dragOf(m_brazil);
+        QVERIFY(brazil);
+        m_ui.defaultAnswer = true;
+        QVERIFY(tree->DropData(tree->RootItem(nodeWishlist), brazil.get(), false));
+        QVERIFY(Db().IsWished(m_brazil));
+
+        tree->setCurrentItem(tree->FolderItem(QStringLiteral("New Folder")));
+        QTRY_COMPARE_WITH_TIMEOUT(explorer->List()->Count(), 1L, kWait);
+        Shot(QStringLiteral("folder-has-heat"));
+        tree->setCurrentItem(tree->RootItem(nodeWishlist));
+        QTRY_COMPARE_WITH_TIMEOUT(explorer->List()->Count(), 1L, kWait);
+        QCOMPARE(explorer->List()->SelectedDiscs().size() <= 1, true);
+        Shot(QStringLiteral("wishlist-has-brazil"));
+    }
+
+    void discPageShowsTheTitle()
+    {
+        CPageWindowView *view = CPageWindowView::OpenDisc(Doc(), -1, m_heat);
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(view->PageView()->GetShownHtml().contains(QStringLiteral("Heat")), kWait);
+        QCOMPARE(view->PageView()->GetDiscId(), m_heat);
+        Shot(QStringLiteral("heat-page"));
+    }
+
+    void findMovieOpensTheResult()
+    {
+        ActivateExplorer();
+        QAction *find = Command(QStringLiteral("Edit/Find movie..."));
+        QVERIFY(find);
+        find->trigger();
+        CFindMovieDialog *dialog = Frame()->findChild<CFindMovieDialog *>();
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit *>(QStringLiteral("title"))->setText(QStringLiteral("Heat"));
+        dialog->OnFind();
+        auto *frame = qobject_cast<CChildFrame *>(Frame()->MdiArea()->activeSubWindow());
+        QVERIFY(frame);
+        auto *result = qobject_cast<CFindMovieResultView *>(frame->GetActiveView());
+        QVERIFY(result);
+        QCOMPARE(result->windowTitle(), QStringLiteral("Search Results - 1 match"));
+        QCOMPARE(result->ListView()->Count(), 1L);
+        result->ListView()->SelectRow(0);
+        QCOMPARE(result->ListView()->SelectedDiscs(), std::vector<long>{m_heat});
+        Shot(QStringLiteral("search-heat"));
+    }
+
+    void exportXmlWritesEveryDisc()
+    {
+        ActivateExplorer();
+        QAction *exportXml = Command(QStringLiteral("File/Export/XML"));
+        QVERIFY(exportXml);
+        const QString path = File(QStringLiteral("movies.xml"));
+        CModalDriver<QFileDialog> driver([&](QFileDialog *dialog) {
+            // The name typed over the one offered.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name)
+                return;
+            name->setText(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        exportXml->trigger();
+        QVERIFY(driver.Done());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray xml = file.readAll();
+        QVERIFY(xml.startsWith("<?xml"));
+        QXmlStreamReader reader(xml);
+        while (!reader.atEnd())
+            reader.readNext();
+        QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+        // The owned discs; Brazil went to the wishlist.
+        for (const char *title : {"Heat", "Alien"})
+            QVERIFY2(xml.contains(title), title);
+        QVERIFY(!xml.contains("Brazil"));
+        Shot(QStringLiteral("exported-xml"));
+    }
+
+    void catalogueIsPrintedToPdf()
+    {
+        const std::unique_ptr<CDVDMovieQuery> owned = BuildCatalogQuery(Db(), catalogOwned, {});
+        const QString pdf = File(QStringLiteral("catalogue.pdf"));
+        QCOMPARE(PrintCatalog(Doc(), catalogOnePerPage, *owned, m_ui, Frame(), {pdf, nullptr}), 2);
+        QCOMPARE(PdfPageCount(pdf), 2);
+        Shot(QStringLiteral("catalogue-printed"));
+    }
+
+    void preferencesSheetChangesTheThumbnails()
+    {
+        const int before = QuillSettings().GetThumbSize();
+        const int chosen = before == 3 ? 2 : 3;
+        QAction *preferences = Command(QStringLiteral("View/Preferences..."));
+        QVERIFY(preferences);
+        CModalDriver<CPreferencesSheet> driver([&](CPreferencesSheet *sheet) {
+            sheet->FindPage<CQuillConfigExplorer>()->m_pThumbSize->setCurrentIndex(chosen);
+            Shot(QStringLiteral("preferences"));
+            QMetaObject::invokeMethod(sheet, "accept");
+        });
+        preferences->trigger();
+        QVERIFY(driver.Done());
+        QCOMPARE(QuillSettings().GetThumbSize(), chosen);
+        m_thumbs = chosen;
+        Shot(QStringLiteral("preferences-applied"));
+    }
+
+    void secondStartFindsEverythingKept()
+    {
+        const int thumbs = m_thumbs;
+        QVERIFY(thumbs > 0);
+        m_app->ExitInstance();
+        m_app.reset();
+        Start();
+        QCOMPARE(m_app->Documents().size(), 1);
+        QCOMPARE(Doc()->GetPathName(), m_collection);
+        QCOMPARE(Number("SELECT count(*) FROM dvd"), 3L);
+        for (const auto &[title, disc] : {std::pair{"Heat", m_heat}, {"Alien", m_alien}, {"Brazil", m_brazil}})
+            QCOMPARE(DiscOf(title), disc);
+        QVERIFY(Db().IsOwned(m_heat) && Db().IsOwned(m_alien));
+        QVERIFY(Db().IsDiscInFolderByName(m_heat, "New Folder"));
+        QVERIFY(Db().IsWished(m_brazil));
+        QCOMPARE(QuillSettings().GetThumbSize(), thumbs);
+        CExplorerFolderView *tree = Explorer()->Tree();
+        QVERIFY(tree->FolderItem(QStringLiteral("New Folder")));
+        tree->setCurrentItem(tree->RootItem(nodeWishlist));
+        QTRY_COMPARE_WITH_TIMEOUT(Explorer()->List()->Count(), 1L, kWait);
+        Shot(QStringLiteral("second-start"));
+        QVERIFY2(m_ui.Messages().empty(), m_ui.Messages().empty() ? "" : m_ui.Messages().front().c_str());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication app(argc, argv);
+    EndToEndTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "EndToEndTest.moc"
