@@ -414,13 +414,16 @@ private slots:
         QVERIFY(tree->DropData(tree->RootItem(nodeWishlist), brazil.get(), false));
         QVERIFY(Db().IsWished(m_brazil));
 
-        tree->setCurrentItem(tree->FolderItem(QStringLiteral("New Folder")));
-        QTRY_COMPARE_WITH_TIMEOUT(explorer->List()->Count(), 1L, kWait);
-        Shot(QStringLiteral("folder-has-heat"));
-        tree->setCurrentItem(tree->RootItem(nodeWishlist));
-        QTRY_COMPARE_WITH_TIMEOUT(explorer->List()->Count(), 1L, kWait);
-        QCOMPARE(explorer->List()->SelectedDiscs().size() <= 1, true);
-        Shot(QStringLiteral("wishlist-has-brazil"));
+        // Each node lists just the disc dropped on it.
+        const std::pair<QTreeWidgetItem *, long> shown[] = {{tree->FolderItem(QStringLiteral("New Folder")), m_heat},
+                                                           {tree->RootItem(nodeWishlist), m_brazil}};
+        for (const auto &[node, disc] : shown) {
+            tree->setCurrentItem(node);
+            QTRY_COMPARE_WITH_TIMEOUT(explorer->List()->Count(), 1L, kWait);
+            explorer->List()->SelectRow(0);
+            QCOMPARE(explorer->List()->SelectedDiscs(), std::vector<long>{disc});
+            Shot(disc == m_heat ? QStringLiteral("folder-has-heat") : QStringLiteral("wishlist-has-brazil"));
+        }
     }
 
     void discPageShowsTheTitle()
@@ -429,6 +432,9 @@ private slots:
         QVERIFY(view);
         QTRY_VERIFY_WITH_TIMEOUT(view->PageView()->GetShownHtml().contains(QStringLiteral("Heat")), kWait);
         QCOMPARE(view->PageView()->GetDiscId(), m_heat);
+        // Loaded in the browser too, not only built.
+        auto pageTitle = [this] { return Frame()->MdiArea()->activeSubWindow()->windowTitle(); };
+        QTRY_VERIFY2_WITH_TIMEOUT(pageTitle() == QStringLiteral("Heat"), qPrintable(pageTitle()), kWait);
         Shot(QStringLiteral("heat-page"));
     }
 
