@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -492,10 +493,29 @@ private slots:
 
     void catalogueIsPrintedToPdf()
     {
-        const std::unique_ptr<CDVDMovieQuery> owned = BuildCatalogQuery(Db(), catalogOwned, {});
         const QString pdf = File(QStringLiteral("catalogue.pdf"));
-        QCOMPARE(PrintCatalog(Doc(), catalogOnePerPage, *owned, m_ui, Frame(), {pdf, nullptr}), 2);
-        QCOMPARE(PdfPageCount(pdf), 2);
+        if (QPrinterInfo::availablePrinters().isEmpty()) {
+            // No printer: the command's dialog, then the PDF file the user names.
+            ActivateExplorer();
+            QAction *print = Command(QStringLiteral("File/Print Catalog..."));
+            QVERIFY(print);
+            m_ui.savePaths = {ToStdString(pdf)};
+            CModalDriver<CPrintCatalogDialog> driver([&](CPrintCatalogDialog *dialog) {
+                dialog->KindButtons()->button(catalogOnePerPage)->click();
+                dialog->ItemButtons()->button(catalogOwned)->click();
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+            print->trigger();
+            QVERIFY(driver.Done());
+            QVERIFY(m_ui.savePaths.empty());
+        } else {
+            // A printer here would get the pages on paper: the same printing into a file.
+            qInfo("a printer is installed: the catalogue is printed without the command's dialog");
+            const std::unique_ptr<CDVDMovieQuery> owned = BuildCatalogQuery(Db(), catalogOwned, {});
+            QCOMPARE(PrintCatalog(Doc(), catalogOnePerPage, *owned, m_ui, Frame(), {pdf, nullptr}), 2);
+        }
+        // One page for each owned disc: Heat and Alien.
+        QTRY_COMPARE_WITH_TIMEOUT(PdfPageCount(pdf), 2, kWait);
         Shot(QStringLiteral("catalogue-printed"));
     }
 
