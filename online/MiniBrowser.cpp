@@ -1,7 +1,6 @@
 #include "online/MiniBrowser.h"
 
 #include <QMessageBox>
-#include <QPointer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineProfile>
@@ -52,7 +51,10 @@ CMiniBrowser::CMiniBrowser(QWidget *parent, QWebEngineProfile *profile) : QWebEn
     connect(this, &QWebEngineView::titleChanged, this, [this](const QString &title) { OnTitleChange(title); });
 }
 
-CMiniBrowser::~CMiniBrowser() = default;
+CMiniBrowser::~CMiniBrowser()
+{
+    m_pAlive.reset();
+}
 
 void CMiniBrowser::Navigate2(const std::string &url, const std::string &headers, const std::string &body)
 {
@@ -124,9 +126,10 @@ void CMiniBrowser::ParseShownPage()
     // toHtml answers later; a newer load makes an older answer stale.
     const int serial = ++m_nLoadSerial;
     const QUrl shown = url();
-    QPointer<CMiniBrowser> self(this);
-    page()->toHtml([self, serial, shown](const QString &html) {
-        if (!self || serial != self->m_nLoadSerial)
+    CMiniBrowser *self = this;
+    std::weak_ptr<bool> alive = m_pAlive;
+    page()->toHtml([self, alive, serial, shown](const QString &html) {
+        if (alive.expired() || serial != self->m_nLoadSerial)
             return;
         const std::string address = ToStdString(shown.toString());
         self->m_document = ParseHtmlDocument(ToStdString(html), address);

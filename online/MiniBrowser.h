@@ -4,6 +4,8 @@
 // announces (automatic retrieval hooks in there).
 #pragma once
 
+#include <memory>
+
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -107,6 +109,9 @@ private:
     QString m_strLastHtml;
     TextSize m_textSize = textMedium;
     int m_nLoadSerial = 0;
+    // Expires when the view's destructor starts: the page, deleted later
+    // among the widget's children, still answers its pending toHtml calls.
+    std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
     bool m_bRetrieval = false;
     quill::CBrowserRetrieval m_retrieval;
 };
