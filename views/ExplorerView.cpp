@@ -145,12 +145,10 @@ void CExplorerView::OnInitialUpdate()
     // explorer window shows its own.
     if (CMainFrame *main = QuillApp() ? QuillApp()->MainFrame() : nullptr)
         connect(main->MdiArea(), &QMdiArea::subWindowActivated, this, [this, frame, main](QMdiSubWindow *active) {
-            const bool wasActive = m_bActive;
-            m_bActive = frame && active == frame;
             auto *other = qobject_cast<CChildFrame *>(active);
-            if (m_bActive)
+            if (frame && active == frame)
                 ShowDiscCount();
-            else if (wasActive && !(other && qobject_cast<CExplorerView *>(other->GetActiveView())))
+            else if (!(other && qobject_cast<CExplorerView *>(other->GetActiveView())))
                 main->SetStatusText(QString());
         });
     CQuillView::OnInitialUpdate();

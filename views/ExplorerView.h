@@ -63,5 +63,4 @@ private:
     QLabel *m_pListCaption;
     QToolButton *m_pShowTree;
     bool m_bListShown = false;
-    bool m_bActive = false;
 };

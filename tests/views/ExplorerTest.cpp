@@ -7,6 +7,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidgetItem>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QtTest>
 
 #include "ProgramTestPlace.h"
@@ -293,6 +295,9 @@ private slots:
         CFindMovieResultView *other =
             CFindMovieResultView::OpenFindResult(m_doc, CDVDMovieQuery(&Db()), QStringLiteral("Search Results"));
         QVERIFY(other);
+        // The disc count belongs to the explorer: gone while another kind of
+        // window is the active one.
+        QCOMPARE(m_app->MainFrame()->StatusText(), QString());
         QCOMPARE(other->ListView()->Count(), 4L);
         AddSampleDisc(Db(), {"Zelig", "1983", "Orion", "", 79, {}, {}, {}, {"Comedy"}, SampleDisc::owned});
         m_doc->UpdateAllViews(other, hintDataChanged);
@@ -301,6 +306,9 @@ private slots:
         QCOMPARE(Tree()->RootItem(nodeMyCollection)->text(0), QStringLiteral("My Collection  (3)"));
         // The explorer told the other views in turn.
         QCOMPARE(other->ListView()->Count(), 5L);
+        QMdiArea *area = m_app->MainFrame()->MdiArea();
+        area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(m_explorer->parentWidget()));
+        QCOMPARE(m_app->MainFrame()->StatusText(), QStringLiteral("5 discs"));
     }
 };
 
