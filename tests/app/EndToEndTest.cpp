@@ -27,6 +27,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include "PdfPages.h"
 #include "ProgramTestPlace.h"
 #include "ScriptedMessages.h"
 #include "../online/SiteServer.h"
@@ -61,22 +62,6 @@ namespace {
 
 constexpr int kWait = 60000; // a loaded machine may be slow; nothing here should take this long
 
-// Nothing a page asks for may leave this machine.
-class CLocalOnly : public QWebEngineUrlRequestInterceptor {
-public:
-    void interceptRequest(QWebEngineUrlRequestInfo &info) override
-    {
-        const QUrl url = info.requestUrl();
-        const QString scheme = url.scheme();
-        if (url.host() != QLatin1String("127.0.0.1") && scheme != QLatin1String("data") &&
-            scheme != QLatin1String("about") && scheme != QLatin1String("file") && scheme != QLatin1String("qrc")) {
-            blocked.append(url);
-            info.block(true);
-        }
-    }
-    QList<QUrl> blocked;
-};
-
 // Runs `drive` on the first modal window of type T once it is up; the
 // window is closed afterwards whatever happened, so a failed step never
 // leaves the test waiting on a dialog.
@@ -108,27 +93,6 @@ private:
     bool m_done = false;
 };
 
-int PdfPageCount(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray bytes = file.readAll();
-    int pages = 0;
-    for (qsizetype at = bytes.indexOf("/Type /Page"); at >= 0; at = bytes.indexOf("/Type /Page", at + 1))
-        if (bytes.mid(at + 11, 1) != "s")
-            ++pages;
-    return pages;
-}
-
-QByteArray Fixture(const QString &name)
-{
-    QFile file(QStringLiteral(QUILL_SOURCE_DIR "/tests/fixtures/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
-
 } // namespace
 
 class EndToEndTest : public QObject {
@@ -140,7 +104,8 @@ class EndToEndTest : public QObject {
     CScriptedMessages m_ui;
     std::unique_ptr<CQuillApp> m_app;
     std::unique_ptr<CSiteServer> m_server;
-    CLocalOnly m_localOnly;
+    // file: too, as the export shows its XML file in a browser window.
+    CLocalOnly m_localOnly{{QStringLiteral("file"), QStringLiteral("qrc")}};
     QByteArray m_cover;
     QString m_collection;
     long m_heat = -1, m_alien = -1, m_brazil = -1;
@@ -216,20 +181,14 @@ class EndToEndTest : public QObject {
     CSiteAnswer Answer(const QByteArray &method, const QString &target)
     {
         if (method == "POST" && target == QLatin1String("/M/multi-search"))
-            return {Page(QStringLiteral("online/imdb/search-one.html"))};
+            return {m_server->Page(QStringLiteral("online/imdb/search-one.html"))};
         if (target.startsWith(QLatin1String("/Details?")))
-            return {Page(QStringLiteral("filter/imdb/movie.html"))};
+            return {m_server->Page(QStringLiteral("filter/imdb/movie.html"))};
         if (target.startsWith(QLatin1String("/DVD?")))
-            return {Page(QStringLiteral("online/imdb/dvd-one.html"))};
+            return {m_server->Page(QStringLiteral("online/imdb/dvd-one.html"))};
         if (target.startsWith(QLatin1String("/Posters/")))
             return {m_cover, "image/png"};
         return {};
-    }
-    // The saved pages name the real hosts; here every address is the local site.
-    QByteArray Page(const QString &name) const
-    {
-        const QByteArray local = m_server->Address().chopped(1).toLatin1();
-        return Fixture(name).replace("http://images.amazon.com", local).replace("http://us.imdb.com", local);
     }
 
 private slots:

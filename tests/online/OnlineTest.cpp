@@ -35,34 +35,6 @@
 
 using namespace quill;
 
-namespace {
-
-// Nothing the pages ask for may leave this machine.
-class CLocalOnly : public QWebEngineUrlRequestInterceptor {
-public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-    void interceptRequest(QWebEngineUrlRequestInfo &info) override
-    {
-        const QUrl url = info.requestUrl();
-        if (url.host() != QLatin1String("127.0.0.1") && url.scheme() != QLatin1String("data") &&
-            url.scheme() != QLatin1String("about")) {
-            blocked.append(url);
-            info.block(true);
-        }
-    }
-    QList<QUrl> blocked;
-};
-
-QByteArray Fixture(const QString &name)
-{
-    QFile file(QStringLiteral(QUILL_FIXTURES "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
-
-} // namespace
-
 class OnlineTest : public QObject {
     Q_OBJECT
 
@@ -75,7 +47,6 @@ private slots:
 
 private:
     CSiteAnswer Answer(const QByteArray &method, const QString &target, const QByteArray &body);
-    QByteArray Page(const QString &name) const;
     long Count(const std::string &sql, std::initializer_list<CDbValue> params = {});
     CMiniBrowserChildFrame *NewBrowser();
     void Shot(QWidget *window, const QString &name);
@@ -94,23 +65,16 @@ CSiteAnswer OnlineTest::Answer(const QByteArray &method, const QString &target, 
     if (method == "POST" && target == QLatin1String("/M/multi-search")) {
         if (body.contains("for=Never"))
             return {{}, "text/html", true};
-        return {Page(body.contains("for=Three") ? QStringLiteral("online/imdb/search-three.html")
+        return {m_server->Page(body.contains("for=Three") ? QStringLiteral("online/imdb/search-three.html")
                                                 : QStringLiteral("online/imdb/search-one.html"))};
     }
     if (target.startsWith(QLatin1String("/Details?")))
-        return {Page(QStringLiteral("filter/imdb/movie.html"))};
+        return {m_server->Page(QStringLiteral("filter/imdb/movie.html"))};
     if (target.startsWith(QLatin1String("/DVD?")))
-        return {Page(m_threeDiscs ? QStringLiteral("filter/imdb/dvd.html") : QStringLiteral("online/imdb/dvd-one.html"))};
+        return {m_server->Page(m_threeDiscs ? QStringLiteral("filter/imdb/dvd.html") : QStringLiteral("online/imdb/dvd-one.html"))};
     if (target.startsWith(QLatin1String("/Posters/")))
         return {m_cover, "image/png"};
     return {};
-}
-
-// The saved pages name the real hosts; here every address is the local site.
-QByteArray OnlineTest::Page(const QString &name) const
-{
-    const QByteArray local = m_server->Address().chopped(1).toLatin1();
-    return Fixture(name).replace("http://images.amazon.com", local).replace("http://us.imdb.com", local);
 }
 
 void OnlineTest::initTestCase()

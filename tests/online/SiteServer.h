@@ -4,8 +4,11 @@
 // leave a request unanswered, as a site that never answers does.
 #pragma once
 
+#include <QFile>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QWebEngineUrlRequestInterceptor>
 #include <functional>
 
 struct CSiteAnswer {
@@ -28,6 +31,16 @@ public:
     }
     QString Host() const { return QStringLiteral("127.0.0.1:%1").arg(serverPort()); }
     QString Address() const { return QStringLiteral("http://") + Host() + QLatin1Char('/'); }
+    // A saved site page of the fixtures (QUILL_FIXTURES), its addresses of
+    // the real hosts turned into this site's.
+    QByteArray Page(const QString &fixture) const
+    {
+        QFile file(QStringLiteral(QUILL_FIXTURES "/") + fixture);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("missing fixture %s", qPrintable(fixture));
+        const QByteArray local = Address().chopped(1).toLatin1();
+        return file.readAll().replace("http://images.amazon.com", local).replace("http://us.imdb.com", local);
+    }
 
     QStringList requests; // "METHOD target", in order
 
@@ -68,4 +81,25 @@ private:
     }
 
     Route m_route;
+};
+
+// Nothing a page asks for may leave this machine: any request but to
+// 127.0.0.1, data: and about: (and the schemes named) is blocked and noted.
+class CLocalOnly : public QWebEngineUrlRequestInterceptor {
+public:
+    explicit CLocalOnly(QStringList alsoAllowed = {}) : m_alsoAllowed(std::move(alsoAllowed)) {}
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        const QUrl url = info.requestUrl();
+        const QString scheme = url.scheme();
+        if (url.host() != QLatin1String("127.0.0.1") && scheme != QLatin1String("data") &&
+            scheme != QLatin1String("about") && !m_alsoAllowed.contains(scheme)) {
+            blocked.append(url);
+            info.block(true);
+        }
+    }
+    QList<QUrl> blocked;
+
+private:
+    QStringList m_alsoAllowed;
 };

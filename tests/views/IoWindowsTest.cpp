@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "PdfPages.h"
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
@@ -22,24 +23,6 @@
 #include "views/DVDHtmlView.h"
 #include "views/PrintCatalog.h"
 #include "views/ReportView.h"
-
-namespace {
-
-// Pages of a PDF file: its page objects.
-int PdfPageCount(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray bytes = file.readAll();
-    int pages = 0;
-    for (qsizetype at = bytes.indexOf("/Type /Page"); at >= 0; at = bytes.indexOf("/Type /Page", at + 1))
-        if (bytes.mid(at + 11, 1) != "s")
-            ++pages;
-    return pages;
-}
-
-} // namespace
 
 class IoWindowsTest : public QObject {
     Q_OBJECT
