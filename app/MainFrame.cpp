@@ -12,7 +12,6 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPainter>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -25,6 +24,7 @@
 #include "app/ListEditorWindowView.h"
 #include "app/HelpGuide.h"
 #include "app/PreferencesSheet.h"
+#include "app/OutsideCommands.h"
 #include "app/QtStrings.h"
 #include "app/PageWindowView.h"
 #include "app/QuillApp.h"
@@ -98,25 +98,6 @@ QPixmap LockIcon()
 int BlankWidth(const QWidget *widget, int blanks)
 {
     return widget->fontMetrics().horizontalAdvance(QString(blanks, QLatin1Char(' '))) + 8;
-}
-
-// Whether the command line's program is on this machine.
-bool CommandFound(const QString &command)
-{
-    return !FindCommandProgram(ToStdString(command), ToStdString(qEnvironmentVariable("PATH"))).empty();
-}
-
-// Starts the command line's program on its own, without a shell; a failure
-// to start is not reported.
-void StartCommand(const QString &command)
-{
-    const std::vector<std::string> words = SplitCommandLine(ToStdString(command));
-    if (words.empty())
-        return;
-    QStringList arguments;
-    for (std::size_t i = 1; i < words.size(); ++i)
-        arguments.append(ToQString(words[i]));
-    QProcess::startDetached(ToQString(words.front()), arguments);
 }
 
 } // namespace

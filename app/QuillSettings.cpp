@@ -52,6 +52,7 @@ void CQuillSettings::Load(QSettings &store, const QString &programDirectory)
     m_strProductSite = ReadText(store, kKeyProductSite);
     m_strUpdateProgram = ReadText(store, kKeyUpdateProgram);
     m_strNetworkSettingsProgram = ReadText(store, kKeyNetworkSettingsProgram);
+    m_strCalculatorProgram = ReadText(store, kKeyCalculatorProgram);
     for (int set = 0; set < quill::kColumnSetCount; ++set)
         m_columnSets[set] = quill::ReadColumnSet(set, ToStdString(ReadText(store, quill::ColumnOrderKey(set).c_str())),
                                                  ToStdString(ReadText(store, quill::ColumnSizeKey(set).c_str())));
@@ -111,6 +112,7 @@ void CQuillSettings::Save(QSettings &store) const
     put(kKeyProductSite, m_strProductSite);
     put(kKeyUpdateProgram, m_strUpdateProgram);
     put(kKeyNetworkSettingsProgram, m_strNetworkSettingsProgram);
+    put(kKeyCalculatorProgram, m_strCalculatorProgram);
     for (int set = 0; set < quill::kColumnSetCount; ++set) {
         put(quill::ColumnOrderKey(set), ToQString(quill::ColumnOrderText(m_columnSets[set])));
         put(quill::ColumnSizeKey(set), ToQString(quill::ColumnSizeText(m_columnSets[set])));
@@ -201,6 +203,12 @@ QString CQuillSettings::UpdateCommand() const
 QString CQuillSettings::NetworkSettingsCommand() const
 {
     return ToQString(EffectiveCommand(ToStdString(m_strNetworkSettingsProgram), NetworkSettingsCandidates(),
+                                      ToStdString(qEnvironmentVariable("PATH"))));
+}
+
+QString CQuillSettings::CalculatorCommand() const
+{
+    return ToQString(EffectiveCommand(ToStdString(m_strCalculatorProgram), CalculatorCandidates(),
                                       ToStdString(qEnvironmentVariable("PATH"))));
 }
 

@@ -66,6 +66,7 @@ public:
     // when there is none.
     QString UpdateCommand() const;
     QString NetworkSettingsCommand() const;
+    QString CalculatorCommand() const;
     // Seconds before a page the consultation queue waits for counts as lost.
     int GetPageLoadTimeout() const { return m_nPageLoadTimeout; }
     void SetPageLoadTimeout(int seconds) { m_nPageLoadTimeout = seconds; }
@@ -169,6 +170,7 @@ private:
     std::array<quill::ColumnSet, quill::kColumnSetCount> m_columnSets{};
     QString m_strUpdateProgram;
     QString m_strNetworkSettingsProgram;
+    QString m_strCalculatorProgram;
 };
 
 // The one settings object of the program.

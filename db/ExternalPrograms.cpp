@@ -91,6 +91,11 @@ std::vector<std::string> NetworkSettingsCandidates()
             "cinnamon-settings network", "xfce4-settings-manager"};
 }
 
+std::vector<std::string> CalculatorCandidates()
+{
+    return {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "mate-calc", "xcalc"};
+}
+
 std::string SupportForumAddress(const std::string &productSite)
 {
     std::string address = AboutLinkAddress(productSite);

@@ -26,6 +26,7 @@ std::string EffectiveCommand(const std::string &setting, const std::vector<std::
 // program's own directory first.
 std::vector<std::string> UpdateProgramCandidates(const std::string &programDirectory);
 std::vector<std::string> NetworkSettingsCandidates();
+std::vector<std::string> CalculatorCandidates();
 
 inline constexpr const char *kUpdateQuestion =
     "In order to launch the Update Wizard, Quill must close.\n\nClose now and launch the Update Wizard?";

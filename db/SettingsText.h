@@ -32,6 +32,8 @@ inline constexpr const char *kKeyProductSite = "productsite";
 // settings; empty: a usual one found on the machine.
 inline constexpr const char *kKeyUpdateProgram = "updateprogram";
 inline constexpr const char *kKeyNetworkSettingsProgram = "networksettingsprogram";
+// The calculator the wizard's "Calc" starts; empty: a usual one found.
+inline constexpr const char *kKeyCalculatorProgram = "calculator";
 // Seconds a consultation page may take to load before its job is set aside.
 inline constexpr const char *kKeyPageLoadTimeout = "pageloadtimeout";
 // The main window's place and state (not part of the values above).

@@ -7,11 +7,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QProcess>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "app/OutsideCommands.h"
 #include "app/QtStrings.h"
 #include "app/QuillSettings.h"
 #include "db/QuillDatabase.h"
@@ -141,27 +139,9 @@ CCurrencyButton::CCurrencyButton(QWidget *parent) : QToolButton(parent)
     setMenu(menu);
 }
 
-QString CCalcButton::CalculatorProgram()
-{
-    QSettings store(QString::fromLatin1(CQuillSettings::kOrganisation), QString::fromLatin1(CQuillSettings::kApplication));
-    const QString configured = store.value(QStringLiteral("1.0/calculator")).toString();
-    if (!configured.isEmpty())
-        return QStandardPaths::findExecutable(configured).isEmpty() ? QString() : configured;
-    for (const char *program : {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "mate-calc", "xcalc"}) {
-        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(program));
-        if (!found.isEmpty())
-            return found;
-    }
-    return {};
-}
-
 CCalcButton::CCalcButton(QWidget *parent) : QPushButton(QStringLiteral("Calc"), parent)
 {
     setToolTip(QStringLiteral("Display calculator"));
-    setEnabled(!CalculatorProgram().isEmpty());
-    connect(this, &QPushButton::clicked, this, [] {
-        const QString program = CalculatorProgram();
-        if (!program.isEmpty())
-            QProcess::startDetached(program, {});
-    });
+    setEnabled(CommandFound(QuillSettings().CalculatorCommand()));
+    connect(this, &QPushButton::clicked, this, [] { StartCommand(QuillSettings().CalculatorCommand()); });
 }

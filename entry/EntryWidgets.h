@@ -53,12 +53,10 @@ public:
     explicit CCurrencyButton(QWidget *parent = nullptr);
 };
 
-// "Calc": starts the calculator program of the settings (group "1.0", key
-// "calculator"), else the first known calculator found on the machine;
-// disabled when there is none.
+// "Calc": starts the calculator command of the settings, else the first
+// usual calculator found on the machine; disabled when there is none.
 class CCalcButton : public QPushButton {
     Q_OBJECT
 public:
     explicit CCalcButton(QWidget *parent = nullptr);
-    static QString CalculatorProgram();
 };
