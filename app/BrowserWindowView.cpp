@@ -29,7 +29,7 @@ CMiniBrowser *CBrowserWindowView::Browser() const
 
 void CBrowserWindowView::OnFilePrint()
 {
-    PrintWebPage(Browser(), windowTitle(), this);
+    PrintWebPage(Browser(), windowTitle(), QuillApp()->Messages(), this);
 }
 
 CBrowserWindowView *CBrowserWindowView::Open(CQuillDoc *doc)

@@ -77,7 +77,7 @@ void CPageWindowView::OnUpdate(CQuillView *sender, int hint)
 
 void CPageWindowView::OnFilePrint()
 {
-    PrintWebPage(m_pPage, windowTitle(), this);
+    PrintWebPage(m_pPage, windowTitle(), QuillApp()->Messages(), this);
 }
 
 CPageWindowView *CPageWindowView::Open(CQuillDoc *doc)

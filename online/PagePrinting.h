@@ -5,7 +5,8 @@
 
 #include <QString>
 
+class IUserMessages;
 class QWebEngineView;
 class QWidget;
 
-void PrintWebPage(QWebEngineView *view, const QString &documentName, QWidget *parent);
+void PrintWebPage(QWebEngineView *view, const QString &documentName, IUserMessages &messages, QWidget *parent);

@@ -1,7 +1,6 @@
 #include "views/ListPrinter.h"
 
 #include <QAbstractItemView>
-#include <QDir>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -12,11 +11,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTreeView>
 #include <set>
 
+#include "views/PdfOutput.h"
 #include "app/QtStrings.h"
 #include "db/UserMessages.h"
 
@@ -86,13 +85,9 @@ bool ListPrinter::Print(QWidget *parent, IUserMessages &messages)
     if (!ReadyToPrint(messages))
         return false;
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        std::string path = ToStdString(QDir(folder).filePath(m_heading.isEmpty() ? "list.pdf" : m_heading + ".pdf"));
-        if (!messages.AskSavePath(path))
+        QString file;
+        if (!AskPdfPath(messages, m_heading.isEmpty() ? QStringLiteral("list") : m_heading, file))
             return false;
-        QString file = ToQString(path);
-        if (!file.endsWith(".pdf", Qt::CaseInsensitive))
-            file += ".pdf";
         return PrintToPdf(file, messages);
     }
     QPrinter printer(QPrinter::HighResolution);

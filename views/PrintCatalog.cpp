@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,13 +11,13 @@
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "views/PdfOutput.h"
 #include "app/PageSettings.h"
 #include "app/QtStrings.h"
 #include "app/QuillDoc.h"
@@ -166,13 +165,8 @@ int PrintCatalog(CQuillDoc *doc, quill::CatalogKind kind, const CDVDMovieQuery &
     QString target = output.pdfPath;
     if (target.isEmpty() && QPrinterInfo::availablePrinters().isEmpty()) {
         // No printer: the catalogue becomes a PDF file.
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        std::string path = ToStdString(QDir(folder).filePath(QStringLiteral("Catalog.pdf")));
-        if (!messages.AskSavePath(path))
+        if (!AskPdfPath(messages, QStringLiteral("Catalog"), target))
             return 0;
-        target = ToQString(path);
-        if (!target.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-            target += QStringLiteral(".pdf");
     }
 
     QProgressDialog progress(parent);

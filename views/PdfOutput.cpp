@@ -1,0 +1,28 @@
+#include "views/PdfOutput.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "app/QtStrings.h"
+#include "db/UserMessages.h"
+
+namespace {
+
+QString WithPdfSuffix(QString name)
+{
+    if (!name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        name += QStringLiteral(".pdf");
+    return name;
+}
+
+} // namespace
+
+bool AskPdfPath(IUserMessages &messages, const QString &fileName, QString &path)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    std::string chosen = ToStdString(QDir(folder).filePath(WithPdfSuffix(fileName)));
+    if (!messages.AskSavePath(chosen))
+        return false;
+    path = WithPdfSuffix(ToQString(chosen));
+    return true;
+}
