@@ -1,7 +1,5 @@
 #include "app/BrowserWindowView.h"
 
-#include <QVBoxLayout>
-
 #include "app/ChildFrame.h"
 #include "app/QuillApp.h"
 #include "app/QuillSettings.h"
@@ -13,13 +11,7 @@ CBrowserWindowView::CBrowserWindowView(CQuillDoc *doc, QWidget *parent)
     : CQuillView(doc, parent), m_pFrame(new CMiniBrowserChildFrame(this))
 {
     m_pFrame->SetHomepage(QuillSettings().GetProductSite());
-    // A main window is a top-level window of its own unless told otherwise.
-    m_pFrame->setWindowFlags(Qt::Widget);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pFrame);
-    setWindowTitle(m_pFrame->windowTitle());
-    connect(m_pFrame, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
+    FillWith(m_pFrame, true);
 }
 
 CMiniBrowser *CBrowserWindowView::Browser() const

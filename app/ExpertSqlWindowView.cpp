@@ -1,7 +1,5 @@
 #include "app/ExpertSqlWindowView.h"
 
-#include <QVBoxLayout>
-
 #include "app/QuillApp.h"
 #include "app/QuillDoc.h"
 #include "app/QuillSettings.h"
@@ -10,9 +8,7 @@
 CExpertSqlWindowView::CExpertSqlWindowView(CQuillDoc *doc, QWidget *parent)
     : CQuillView(doc, parent), m_pExpert(new CDbExpertView(doc->GetDatabase(), QuillApp()->Messages(), this))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pExpert);
+    FillWith(m_pExpert);
     m_pExpert->SetReportFont(QuillSettings().GetQFont(fontReport));
     setWindowTitle(QString::fromLatin1(CDbExpertView::kTitle));
 }

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QMenuBar>
-#include <QVBoxLayout>
 
 #include "app/BrowserWindowView.h"
 #include "app/ChildFrame.h"
@@ -21,8 +20,7 @@ CPageWindowView::CPageWindowView(CQuillDoc *doc, QWidget *parent)
     : CQuillView(doc, parent), m_pPage(new CDVDHtmlView(doc->GetDatabase(), CurrentPageViewSettings()))
 {
     m_pFrame = new CMiniBrowserChildFrame(m_pPage, this);
-    // A main window is a top-level window of its own unless told otherwise.
-    m_pFrame->setWindowFlags(Qt::Widget);
+    FillWith(m_pFrame, true);
     m_pPage->GetPageMenu()->setTitle(QStringLiteral("&Page"));
     m_pFrame->menuBar()->addMenu(m_pPage->GetPageMenu());
     // The address bar names the page shown, not the theme folder it was
@@ -31,11 +29,6 @@ CPageWindowView::CPageWindowView(CQuillDoc *doc, QWidget *parent)
         if (m_pPage->IsInternalPage())
             m_pFrame->GetAddressBar()->setEditText(QString::fromStdString(m_pPage->GetLastRequested()));
     });
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pFrame);
-    setWindowTitle(m_pFrame->windowTitle());
-    connect(m_pFrame, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
 
     connect(m_pPage, &CDVDHtmlView::collectionChanged, this,
             [this] { GetDocument()->UpdateAllViews(this, hintDataChanged); });
@@ -43,21 +36,19 @@ CPageWindowView::CPageWindowView(CQuillDoc *doc, QWidget *parent)
         if (CBrowserWindowView *browser = CBrowserWindowView::Open(GetDocument()))
             SearchForMovieIn(browser->Browser(), vendor, title);
     });
-    connect(m_pPage, &CDVDHtmlView::propertiesRequested, this,
-            [this](quill::PropertiesTarget kind, long dvdid, long movieid, ListKind listKind, long itemid) {
-                OnPropertiesRequested(static_cast<int>(kind), dvdid, movieid, listKind, itemid);
-            });
+    connect(m_pPage, &CDVDHtmlView::propertiesRequested, this, &CPageWindowView::OnPropertiesRequested);
 }
 
-void CPageWindowView::OnPropertiesRequested(int kind, long dvdid, long, int listKind, long itemid)
+void CPageWindowView::OnPropertiesRequested(quill::PropertiesTarget kind, long dvdid, long, ListKind listKind,
+                                            long itemid)
 {
-    switch (static_cast<quill::PropertiesTarget>(kind)) {
+    switch (kind) {
     case quill::PropertiesTarget::discWizard:
         // The sheet sends hint 102 itself when it stored anything.
         EditDiscProperties(GetDocument(), static_cast<int>(dvdid), this);
         break;
     case quill::PropertiesTarget::listItem:
-        if (CItemPropertiesDialog::Run(this, GetDocument()->GetDatabase(), static_cast<ListKind>(listKind), itemid))
+        if (CItemPropertiesDialog::Run(this, GetDocument()->GetDatabase(), listKind, itemid))
             GetDocument()->UpdateAllViews(nullptr, hintDataChanged);
         break;
     case quill::PropertiesTarget::none:

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "app/QuillView.h"
+#include "db/ListKinds.h"
+#include "pages/PageCommands.h"
 
 class CDVDHtmlView;
 class CDVDMovieQuery;
@@ -32,7 +34,7 @@ public:
     static CPageWindowView *OpenReport(CQuillDoc *doc, std::unique_ptr<CDVDMovieQuery> query);
 
 private:
-    void OnPropertiesRequested(int kind, long dvdid, long movieid, int listKind, long itemid);
+    void OnPropertiesRequested(quill::PropertiesTarget kind, long dvdid, long movieid, ListKind listKind, long itemid);
 
     CMiniBrowserChildFrame *m_pFrame;
     CDVDHtmlView *m_pPage;

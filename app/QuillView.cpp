@@ -1,5 +1,7 @@
 #include "app/QuillView.h"
 
+#include <QVBoxLayout>
+
 #include "app/QuillDoc.h"
 
 CQuillView::CQuillView(CQuillDoc *doc, QWidget *parent) : QWidget(parent), m_pDocument(doc)
@@ -18,3 +20,17 @@ void CQuillView::OnInitialUpdate()
 }
 
 void CQuillView::OnUpdate(CQuillView *, int) {}
+
+void CQuillView::FillWith(QWidget *content, bool takeItsTitle)
+{
+    // A main window (the browser's frame) is a top-level window of its own
+    // unless told otherwise.
+    content->setWindowFlags(Qt::Widget);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    if (takeItsTitle) {
+        setWindowTitle(content->windowTitle());
+        connect(content, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
+    }
+}

@@ -38,6 +38,11 @@ public:
     virtual bool CanPrint() const { return false; }
     virtual void OnFilePrint() {}
 
+protected:
+    // The view shows `content` over its whole area; with `takeItsTitle` the
+    // window carries the content's title as it changes.
+    void FillWith(QWidget *content, bool takeItsTitle = false);
+
 private:
     CQuillDoc *m_pDocument;
 };

@@ -1,7 +1,5 @@
 #include "views/FindMovieResultView.h"
 
-#include <QVBoxLayout>
-
 #include "app/ChildFrame.h"
 #include "app/QuillApp.h"
 #include "app/QuillDoc.h"
@@ -12,9 +10,7 @@
 CFindMovieResultView::CFindMovieResultView(CQuillDoc *doc, QWidget *parent)
     : CQuillView(doc, parent), m_pList(new CDVDListView(doc, this, this))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pList);
+    FillWith(m_pList);
     m_pList->SetViewMode(static_cast<ViewMode>(ViewModeOf(QuillSettings().GetPreferences())));
     resize(700, 400);
 }
