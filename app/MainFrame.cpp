@@ -38,6 +38,7 @@
 #include "views/FindMovieDialog.h"
 #include "views/IoCommands.h"
 #include "views/PrintCatalog.h"
+#include "views/PublishDialog.h"
 #include "views/ExplorerView.h"
 #include "views/QuickAddDialog.h"
 #include "views/MaintenanceCommands.h"
@@ -217,7 +218,15 @@ void CMainFrame::CreateMenus()
     AddChildCommand(exportMenu, QStringLiteral("&Text file..."), exportText);
     AddChildCommand(exportMenu, QStringLiteral("&XML"),
                     onDoc([this](CQuillDoc *doc) { OnExportXml(doc, m_app.Messages(), this); }));
-    AddNoCommand(m_pFileMenu, QStringLiteral("Pu&blish..."));
+    AddChildCommand(m_pFileMenu, QStringLiteral("Pu&blish..."), [this](CChildFrame *frame) {
+        // The explorer's chosen list is offered beside the fixed ones.
+        PublishNode node;
+        if (auto *explorer = qobject_cast<CExplorerView *>(frame->GetActiveView())) {
+            node = {explorer->ChosenNodeFlags(), explorer->ChosenNodeValue(), explorer->ListCaption()};
+        }
+        if (CQuillDoc *doc = frame->GetActiveDocument())
+            OnPublish(doc, m_app.Messages(), this, node.flags ? &node : nullptr);
+    });
     m_pFileMenu->addSeparator();
     AddChildCommand(
         m_pFileMenu, QStringLiteral("&Print..."),

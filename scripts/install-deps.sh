@@ -13,7 +13,7 @@ packages=(
   libqt6sql6-sqlite libqt6svg6 qt6-qpa-plugins libgl1-mesa-dev
   xvfb xauth x11-utils imagemagick xdotool
   libxml2-utils poppler-utils
-  desktop-file-utils shared-mime-info dpkg-dev fakeroot file
+  desktop-file-utils shared-mime-info appstream dpkg-dev fakeroot file
 )
 
 missing=()

@@ -198,6 +198,8 @@ void CExplorerView::OnNodeSelected(uint32_t flags, const QString &value, bool gr
 {
     m_pListCaption->setText(value.isEmpty() ? m_pTree->currentItem()->text(0) : value);
     ShowListRow();
+    m_nChosenFlags = grouping ? 0 : flags;
+    m_strChosenValue = grouping ? QString() : value;
     if (grouping) {
         m_pList->ShowDiscSet(kEmptyListFlags, QString(), -1, false);
         return;

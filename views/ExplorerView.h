@@ -42,6 +42,9 @@ public:
     CDiscPreviewView *Preview() const { return m_pPreview; }
     // The caption above the list: the selected node's text.
     QString ListCaption() const;
+    // The node whose discs the list shows (flags 0 before any is chosen).
+    uint32_t ChosenNodeFlags() const { return m_nChosenFlags; }
+    const QString &ChosenNodeValue() const { return m_strChosenValue; }
 
     // The disc count of the main window's status bar.
     void ShowDiscCount();
@@ -63,4 +66,6 @@ private:
     QLabel *m_pListCaption;
     QToolButton *m_pShowTree;
     bool m_bListShown = false;
+    uint32_t m_nChosenFlags = 0;
+    QString m_strChosenValue;
 };

@@ -29,11 +29,15 @@ cp "$source/res/quill-mime.xml" "$dir/mime/packages/quill.xml"
 update-mime-database "$dir/mime" 2>/dev/null || fail "MIME type does not compile"
 grep -qx "50:application/x-dvd-quill:\*.dvd" "$dir/mime/globs2" || fail "MIME glob: $(cat "$dir/mime/globs2")"
 grep -qx "MimeType=application/x-dvd-quill;" "$source/res/quill.desktop" || fail "desktop file names another type"
+appstreamcli validate --no-net "$source/res/quill.metainfo.xml" >"$dir/appstream" 2>&1 ||
+    fail "AppStream metadata: $(cat "$dir/appstream")"
+grep -q "<launchable type=\"desktop-id\">quill.desktop</launchable>" "$source/res/quill.metainfo.xml" ||
+    fail "AppStream metadata names another desktop file"
 
 if [ "$with_program" = 1 ]; then
     for f in bin/quill share/applications/quill.desktop share/mime/packages/quill.xml \
              share/icons/hicolor/scalable/apps/quill.svg share/icons/hicolor/48x48/apps/quill.png \
-             share/icons/hicolor/256x256/apps/quill.png; do
+             share/icons/hicolor/256x256/apps/quill.png share/metainfo/org.dvdquill.Quill.metainfo.xml; do
         [ -f "$prefix/$f" ] || fail "not installed: $f"
     done
     ldd "$prefix/bin/quill" | grep -q "$prefix/bin/../$libdir/libquillhtml.so" ||

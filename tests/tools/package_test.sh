@@ -19,7 +19,8 @@ dpkg-deb --contents "$deb" | awk '{print $6}' >"$dir/contents"
 expect="./usr/bin/quillctl ./usr/lib/libquillhtml.so ./usr/lib/libquillfilter.so"
 if [ "$with_program" = 1 ]; then
     expect="$expect ./usr/bin/quill ./usr/share/applications/quill.desktop ./usr/share/mime/packages/quill.xml
-            ./usr/share/icons/hicolor/scalable/apps/quill.svg ./usr/share/icons/hicolor/48x48/apps/quill.png"
+            ./usr/share/icons/hicolor/scalable/apps/quill.svg ./usr/share/icons/hicolor/48x48/apps/quill.png
+            ./usr/share/metainfo/org.dvdquill.Quill.metainfo.xml"
 fi
 for f in $expect; do
     grep -qx "$f" "$dir/contents" || fail "not in the package: $f"

@@ -46,6 +46,12 @@ int CmdCompact(const Args &args);
 int CmdRepair(const Args &args);
 int CmdPage(const Args &args);
 extern const char kPageUsage[];
+// The Default theme where the program finds its own (empty when none), and
+// the no-cover picture that goes with a theme.
+std::string DefaultThemeDirectory();
+std::string NoCoverImageOfTheme(const std::string &themeDirectory);
+int CmdPublish(const Args &args);
+extern const char kPublishUsage[];
 int CmdDemo(const Args &args);
 extern const char kDemoUsage[];
 int CmdImport(const Args &args);

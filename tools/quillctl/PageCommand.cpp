@@ -14,8 +14,6 @@ const char kPageUsage[] = "FILE ADDRESS [--theme DIR] [--person NAME]\n"
                           "      ADDRESS: disc/id/N, disc/title/TITLE, actor/name/NAME, studio/name/NAME,\n"
                           "      about/, report/ (every disc), or a whole internal address";
 
-namespace {
-
 std::string ExecutableDirectory()
 {
     std::error_code ec;
@@ -23,7 +21,6 @@ std::string ExecutableDirectory()
     return ec ? std::string() : exe.parent_path().string();
 }
 
-// The Default theme where the program finds its own.
 std::string DefaultThemeDirectory()
 {
     const std::string directory = FindProgramDirectory(ExecutableDirectory(), QUILL_SOURCE_RESOURCES);
@@ -31,7 +28,12 @@ std::string DefaultThemeDirectory()
     return std::filesystem::is_directory(theme) ? theme : std::string();
 }
 
-} // namespace
+std::string NoCoverImageOfTheme(const std::string &themeDirectory)
+{
+    const std::string noCover = themeDirectory + "/../../" + kNoCoverImageName;
+    std::error_code ec;
+    return std::filesystem::exists(noCover, ec) ? std::filesystem::canonical(noCover, ec).string() : std::string();
+}
 
 int CmdPage(const Args &args)
 {
@@ -60,9 +62,7 @@ int CmdPage(const Args &args)
     options.themeDirectory = theme.empty() ? DefaultThemeDirectory() : theme;
     if (options.themeDirectory.empty())
         return Fail("no theme found; name one with --theme");
-    const std::string noCover = options.themeDirectory + "/../../" + kNoCoverImageName;
-    if (std::filesystem::exists(noCover))
-        options.noCoverImage = std::filesystem::canonical(noCover).string();
+    options.noCoverImage = NoCoverImageOfTheme(options.themeDirectory);
     CDVDMovieQuery everything(&db);
     options.reportQuery = &everything;
     const std::string address = quill::IsInternalAddress(args[1]) ? args[1] : quill::kInternalPrefix + args[1];

@@ -17,6 +17,7 @@ const std::vector<QuillctlCommand> &QuillctlCommands()
         {"discs", kDiscsUsage, CmdDiscs},
         {"tree", kTreeUsage, CmdTree},
         {"page", kPageUsage, CmdPage},
+        {"publish", kPublishUsage, CmdPublish},
         {"demo", kDemoUsage, CmdDemo},
         {"import", kImportUsage, CmdImport},
         {"export", "FILE --text|--xml OUT [--person ID]", CmdExport},
