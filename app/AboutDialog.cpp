@@ -13,7 +13,7 @@
 
 #include "app/QtStrings.h"
 #include "app/SplashWindow.h"
-#include "db/ProgramVersions.h"
+#include "shell/ProgramVersions.h"
 #include "filter/TextUtil.h"
 #include "html/HtmlDocument.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/PageWindowView.h"
 #include "app/QtStrings.h"
-#include "db/SettingsText.h"
+#include "shell/SettingsText.h"
 
 QString HelpGuidePath(const QString &programDirectory)
 {

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/QtStrings.h"
-#include "db/ItemProperties.h"
+#include "shell/ItemProperties.h"
 #include "db/QuillDatabase.h"
 
 CItemPropertiesDialog::CItemPropertiesDialog(CQuillDatabase &db, ListKind kind, long id, QWidget *parent)

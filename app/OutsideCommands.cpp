@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "app/QtStrings.h"
-#include "db/ExternalPrograms.h"
+#include "shell/ExternalPrograms.h"
 
 bool CommandFound(const QString &command)
 {

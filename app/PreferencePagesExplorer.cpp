@@ -17,7 +17,7 @@
 #include "app/QtStrings.h"
 #include "app/QuillSettings.h"
 #include "app/QuillView.h"
-#include "db/PreferenceRules.h"
+#include "shell/PreferenceRules.h"
 #include "query/DiscColumns.h"
 
 CPreferencePage::CPreferencePage(const QString &title, QWidget *parent) : QWidget(parent), m_strTitle(title) {}

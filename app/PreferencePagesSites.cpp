@@ -22,7 +22,7 @@
 #include "app/QtStrings.h"
 #include "app/QuillSettings.h"
 #include "app/QuillView.h"
-#include "db/PreferenceRules.h"
+#include "shell/PreferenceRules.h"
 #include "filter/Vendor.h"
 
 // --- Consultation ----------------------------------------------------------------

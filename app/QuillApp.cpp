@@ -34,8 +34,8 @@
 #include "app/LoginDialog.h"
 #include "app/SplashWindow.h"
 #include "app/TipDialog.h"
-#include "db/PersonLogin.h"
-#include "db/CollectionChoice.h"
+#include "shell/PersonLogin.h"
+#include "shell/CollectionChoice.h"
 
 const char *const CQuillApp::kCommandFailed = "Command failed.";
 const char *const CQuillApp::kAlreadyRunning = "An instance of DVD Quill Database is already running.";

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "app/QtStrings.h"
-#include "db/ExternalPrograms.h"
-#include "db/PreferenceRules.h"
+#include "shell/ExternalPrograms.h"
+#include "shell/PreferenceRules.h"
 #include "filter/SiteSettings.h"
 
 CQuillSettings::CQuillSettings() = default;

@@ -1,6 +1,6 @@
 // The program's settings: read once at start, changed in memory while the
 // program runs, written once at exit. What the stored numbers and texts mean
-// is decided in db/SettingsText.h; this class keeps the values and moves them
+// is decided in shell/SettingsText.h; this class keeps the values and moves them
 // to and from the user's QSettings store.
 #pragma once
 
@@ -12,7 +12,7 @@
 #include <array>
 #include <cstdint>
 
-#include "db/SettingsText.h"
+#include "shell/SettingsText.h"
 #include "query/ColumnSets.h"
 
 class CQuillSettings {

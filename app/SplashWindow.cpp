@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "app/QtStrings.h"
-#include "db/ProgramVersions.h"
+#include "shell/ProgramVersions.h"
 
 CSplashWindow::CSplashWindow(const QPixmap &picture) : QSplashScreen(picture.isNull() ? DrawCard() : picture)
 {

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/QtStrings.h"
-#include "db/BrowserRetrieval.h"
+#include "shell/BrowserRetrieval.h"
 #include "filter/Vendor.h"
 
 namespace {

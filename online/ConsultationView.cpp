@@ -10,7 +10,7 @@
 #include "app/QuillDoc.h"
 #include "app/QuillSettings.h"
 #include "db/Readers.h"
-#include "db/RetrievalRecord.h"
+#include "shell/RetrievalRecord.h"
 #include "online/ConsultationEntryViews.h"
 #include "online/ConsultationHtmlView.h"
 #include "online/ConsultationListView.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/QuillView.h"
-#include "db/ConsultationQueue.h"
+#include "shell/ConsultationQueue.h"
 
 class CConsultationHtmlView;
 class CConsultationListView;

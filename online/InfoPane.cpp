@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/QtStrings.h"
-#include "db/RetrievalRecord.h"
+#include "shell/RetrievalRecord.h"
 
 namespace {
 

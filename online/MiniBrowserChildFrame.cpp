@@ -24,7 +24,7 @@
 #include "app/QtStrings.h"
 #include "app/QuillDoc.h"
 #include "app/QuillView.h"
-#include "db/RetrievalRecord.h"
+#include "shell/RetrievalRecord.h"
 #include "entry/DiscPropertiesCommand.h"
 #include "online/CoverFetcher.h"
 #include "online/InfoPane.h"

@@ -9,7 +9,7 @@
 #include "app/QuillApp.h"
 #include "app/QuillSettings.h"
 #include "app/QtStrings.h"
-#include "db/ConsultationQueue.h"
+#include "shell/ConsultationQueue.h"
 #include "online/CoverFetcher.h"
 #include "online/MiniBrowser.h"
 #include "online/MiniBrowserChildFrame.h"

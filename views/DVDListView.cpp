@@ -30,7 +30,7 @@
 #include "app/QuillDoc.h"
 #include "app/QuillSettings.h"
 #include "app/QuillView.h"
-#include "db/ConsultationQueue.h"
+#include "shell/ConsultationQueue.h"
 #include "db/QuillDatabase.h"
 #include "entry/DiscPropertiesCommand.h"
 #include "filter/Vendor.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/QuillView.h"
-#include "db/SettingsText.h"
+#include "shell/SettingsText.h"
 
 class CDiscPreviewView;
 class CDVDListView;

@@ -19,7 +19,7 @@
 #include "app/QtStrings.h"
 #include "app/QuillDoc.h"
 #include "app/QuillSettings.h"
-#include "db/ConsultationQueue.h"
+#include "shell/ConsultationQueue.h"
 #include "db/QuillDatabase.h"
 #include "filter/SiteSettings.h"
 #include "online/ConsultationView.h"

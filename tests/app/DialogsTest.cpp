@@ -25,9 +25,9 @@
 #include "app/LoginDialog.h"
 #include "app/SplashWindow.h"
 #include "app/TipDialog.h"
-#include "db/ProgramVersions.h"
+#include "shell/ProgramVersions.h"
 #include "db/QuillDatabase.h"
-#include "db/TipsOfTheDay.h"
+#include "shell/TipsOfTheDay.h"
 
 namespace {
 

@@ -41,7 +41,7 @@
 #include "app/QuillDoc.h"
 #include "app/QuillSettings.h"
 #include "db/QuillDatabase.h"
-#include "db/SettingsText.h"
+#include "shell/SettingsText.h"
 #include "entry/AddMovieWizard.h"
 #include "entry/DiscPage.h"
 #include "filter/SiteSettings.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "db/MoviesForUpdate.h"
 #include "filter/Filter.h"
 
 class CHtmlView;
@@ -48,18 +49,6 @@ struct CConsultationJob {
     CFilter *m_pFilter = nullptr;
 };
 
-// A movie the update tab offers: one row per disc of the movie.
-struct CMovieDisc {
-    long movieid = -1;
-    long dvdid = -1;
-    std::string title;
-    std::string media; // the disc's media name; empty without a disc
-    // The current person's state of the disc (the update tab's "Select").
-    bool owned = false, ordered = false, wished = false;
-};
-// Every movie with each of its discs, by title; with a disc number, only
-// that disc's row.
-std::vector<CMovieDisc> MoviesForUpdate(CQuillDatabase &db, long onlyDisc = -1);
 
 // The information sites a job can consult: the vendors numbered from
 // kFirstRetrievalVendorID on whose display names are not ignored, in the

@@ -1,4 +1,4 @@
-#include "db/ItemProperties.h"
+#include "shell/ItemProperties.h"
 #include "CatalogueFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "db/WizardPages.h"
+#include "shell/WizardPages.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The Tuesdays of the upcoming-release pages and their addresses.
 #include <gtest/gtest.h>
 
-#include "db/UpcomingReleases.h"
+#include "shell/UpcomingReleases.h"
 
 using namespace std::chrono;
 

@@ -1,4 +1,4 @@
-#include "db/SettingsText.h"
+#include "shell/SettingsText.h"
 
 #include <cctype>
 #include <climits>

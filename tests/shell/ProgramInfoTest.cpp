@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "TempDir.h"
-#include "db/ProgramVersions.h"
-#include "db/TipsOfTheDay.h"
+#include "shell/ProgramVersions.h"
+#include "shell/TipsOfTheDay.h"
 
 namespace {
 

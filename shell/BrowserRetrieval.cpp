@@ -1,8 +1,8 @@
-#include "db/BrowserRetrieval.h"
+#include "shell/BrowserRetrieval.h"
 
 #include <strings.h>
 
-#include "db/RetrievalRecord.h"
+#include "shell/RetrievalRecord.h"
 #include "filter/HtmlView.h"
 
 namespace quill {

@@ -1,4 +1,4 @@
-#include "db/NumberInput.h"
+#include "shell/NumberInput.h"
 
 #include <algorithm>
 

@@ -8,9 +8,9 @@
 
 #include "ScriptedMessages.h"
 #include "TempDir.h"
-#include "db/ExternalPrograms.h"
-#include "db/PreferenceRules.h"
-#include "db/SettingsText.h"
+#include "shell/ExternalPrograms.h"
+#include "shell/PreferenceRules.h"
+#include "shell/SettingsText.h"
 #include "query/ColumnChooser.h"
 #include "query/DiscColumns.h"
 

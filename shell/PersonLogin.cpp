@@ -1,4 +1,4 @@
-#include "db/PersonLogin.h"
+#include "shell/PersonLogin.h"
 
 #include "db/QuillDatabase.h"
 #include "db/Readers.h"

@@ -1,4 +1,4 @@
-#include "db/ProgramVersions.h"
+#include "shell/ProgramVersions.h"
 
 #include <cctype>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "db/RetrievalRecord.h"
+#include "shell/RetrievalRecord.h"
 
 #include <cstdio>
 

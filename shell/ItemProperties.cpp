@@ -1,4 +1,4 @@
-#include "db/ItemProperties.h"
+#include "shell/ItemProperties.h"
 
 #include "db/QuillDatabase.h"
 #include "db/TextFormat.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "db/DiscProperties.h"
-#include "db/NumberInput.h"
-#include "db/WizardPages.h"
+#include "shell/NumberInput.h"
+#include "shell/WizardPages.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "db/UpcomingReleases.h"
+#include "shell/UpcomingReleases.h"
 
 #include "db/TextFormat.h"
 

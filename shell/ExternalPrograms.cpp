@@ -1,9 +1,9 @@
-#include "db/ExternalPrograms.h"
+#include "shell/ExternalPrograms.h"
 
 #include <filesystem>
 #include <unistd.h>
 
-#include "db/ProgramVersions.h"
+#include "shell/ProgramVersions.h"
 
 namespace {
 

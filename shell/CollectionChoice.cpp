@@ -1,4 +1,4 @@
-#include "db/CollectionChoice.h"
+#include "shell/CollectionChoice.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "db/TipsOfTheDay.h"
+#include "shell/TipsOfTheDay.h"
 
 namespace {
 

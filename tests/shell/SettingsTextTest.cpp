@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedMessages.h"
-#include "db/CollectionChoice.h"
-#include "db/SettingsText.h"
+#include "shell/CollectionChoice.h"
+#include "shell/SettingsText.h"
 
 TEST(SettingsText, ActorLimitWord)
 {

@@ -1,9 +1,9 @@
-#include "db/PreferenceRules.h"
+#include "shell/PreferenceRules.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "db/SettingsText.h"
+#include "shell/SettingsText.h"
 #include "db/UserMessages.h"
 
 namespace fs = std::filesystem;

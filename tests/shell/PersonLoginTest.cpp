@@ -3,7 +3,7 @@
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
-#include "db/PersonLogin.h"
+#include "shell/PersonLogin.h"
 #include "db/QuillDatabase.h"
 
 namespace {
