@@ -11,7 +11,7 @@
 
 #include <dlfcn.h>
 
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "app/SplashWindow.h"
 #include "shell/ProgramVersions.h"
 #include "filter/TextUtil.h"

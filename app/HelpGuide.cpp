@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "app/PageWindowView.h"
-#include "app/QtStrings.h"
+#include "views/PageWindowView.h"
+#include "gui/QtStrings.h"
 #include "shell/SettingsText.h"
 
 QString HelpGuidePath(const QString &programDirectory)

@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 
 #include "app/PreferencePages.h"
-#include "app/QtStrings.h"
-#include "app/QuillSettings.h"
-#include "app/QuillView.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillSettings.h"
+#include "gui/QuillView.h"
 #include "shell/PreferenceRules.h"
 #include "query/DiscColumns.h"
 

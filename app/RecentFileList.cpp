@@ -1,6 +1,6 @@
 #include "app/RecentFileList.h"
 
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "shell/SettingsText.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "shell/ProgramVersions.h"
 
 CSplashWindow::CSplashWindow(const QPixmap &picture) : QSplashScreen(picture.isNull() ? DrawCard() : picture)

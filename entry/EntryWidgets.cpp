@@ -9,9 +9,9 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "app/OutsideCommands.h"
-#include "app/QtStrings.h"
-#include "app/QuillSettings.h"
+#include "gui/OutsideCommands.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillSettings.h"
 #include "db/QuillDatabase.h"
 #include "db/Readers.h"
 

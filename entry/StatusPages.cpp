@@ -12,8 +12,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "db/QuillDatabase.h"
+#include "db/Readers.h"
 #include "db/ValueCodes.h"
 #include "entry/AddMovieWizard.h"
 #include "entry/EntryWidgets.h"

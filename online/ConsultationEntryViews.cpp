@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "shell/BrowserRetrieval.h"
 #include "filter/Vendor.h"
 

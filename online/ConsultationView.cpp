@@ -6,9 +6,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/QtStrings.h"
-#include "app/QuillDoc.h"
-#include "app/QuillSettings.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillSettings.h"
 #include "db/Readers.h"
 #include "shell/RetrievalRecord.h"
 #include "online/ConsultationEntryViews.h"

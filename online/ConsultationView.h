@@ -8,7 +8,7 @@
 #include <QPair>
 #include <memory>
 
-#include "app/QuillView.h"
+#include "gui/QuillView.h"
 #include "shell/ConsultationQueue.h"
 
 class CConsultationHtmlView;

@@ -52,6 +52,10 @@ std::string ListDropStatusText(ListKind kind, bool alt);
 bool DropListItemsOnDisc(CQuillDatabase &db, ListKind kind, const std::vector<long> &ids, long dvdid, long movieid,
                          bool alt);
 
+// The drag-and-drop type of a list kind's ids: "application/x-quill-" and
+// the kind's singular name with dashes ("application/x-quill-movie").
+std::string ListDragType(ListKind kind);
+
 // The "quillmovie"/"quillfolder" data block: a 32-bit count, a further
 // 32-bit word, then the ids; little-endian.
 std::string EncodeIdBlock(const std::vector<long> &ids);

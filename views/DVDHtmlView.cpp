@@ -12,8 +12,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 
-#include "app/QtStrings.h"
-#include "app/PageSettings.h"
+#include "gui/QtStrings.h"
+#include "views/PageSettings.h"
 #include "db/QuillDatabase.h"
 #include "filter/Vendor.h"
 #include "pages/PageCommands.h"

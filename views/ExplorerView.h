@@ -4,7 +4,7 @@
 // saved when it closes.
 #pragma once
 
-#include "app/QuillView.h"
+#include "gui/QuillView.h"
 #include "shell/SettingsText.h"
 
 class CDiscPreviewView;

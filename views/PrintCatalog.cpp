@@ -18,9 +18,9 @@
 #include <QWebEngineView>
 
 #include "views/PdfOutput.h"
-#include "app/PageSettings.h"
-#include "app/QtStrings.h"
-#include "app/QuillDoc.h"
+#include "views/PageSettings.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillDoc.h"
 #include "db/QuillDatabase.h"
 #include "db/Readers.h"
 #include "pages/PageBuilder.h"

@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/QtStrings.h"
-#include "app/QuillDoc.h"
-#include "app/QuillView.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillView.h"
 #include "db/Readers.h"
 #include "entry/DiscPropertiesCommand.h"
 #include "online/Retrieval.h"

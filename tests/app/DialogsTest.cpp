@@ -21,7 +21,7 @@
 #include "ScriptedMessages.h"
 #include "TempDir.h"
 #include "app/AboutDialog.h"
-#include "app/ItemPropertiesDialog.h"
+#include "views/ItemPropertiesDialog.h"
 #include "app/LoginDialog.h"
 #include "app/SplashWindow.h"
 #include "app/TipDialog.h"

@@ -15,7 +15,7 @@
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
-#include "app/QuillDoc.h"
+#include "gui/QuillDoc.h"
 #include "db/QuillDatabase.h"
 #include "io/ReportQueries.h"
 #include "query/DVDMovieQuery.h"

@@ -15,7 +15,7 @@
 #include <QtTest>
 
 #include "CollectionFixtures.h"
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "db/QuillDatabase.h"
 #include "online/Favorites.h"
 #include "online/MiniBrowser.h"

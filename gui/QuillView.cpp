@@ -1,8 +1,8 @@
-#include "app/QuillView.h"
+#include "gui/QuillView.h"
 
 #include <QVBoxLayout>
 
-#include "app/QuillDoc.h"
+#include "gui/QuillDoc.h"
 
 CQuillView::CQuillView(CQuillDoc *doc, QWidget *parent) : QWidget(parent), m_pDocument(doc)
 {

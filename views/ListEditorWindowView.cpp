@@ -1,14 +1,13 @@
-#include "app/ListEditorWindowView.h"
+#include "views/ListEditorWindowView.h"
 
 #include <QAction>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "app/ChildFrame.h"
-#include "app/MainFrame.h"
-#include "app/QtStrings.h"
-#include "app/QuillApp.h"
-#include "app/QuillDoc.h"
+#include "gui/ChildFrame.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillFrame.h"
+#include "gui/QuillDoc.h"
 #include "query/ListEditor.h"
 #include "views/FindResults.h"
 #include "views/ListTreeView.h"
@@ -19,13 +18,13 @@ CListEditorWindowView::CListEditorWindowView(CQuillDoc *doc, QWidget *parent)
     m_pLayout->setContentsMargins(0, 0, 0, 0);
 }
 
-CChildFrame *CListEditorWindowView::Open(CQuillApp &app, CQuillDoc *doc, ListKind kind)
+CChildFrame *CListEditorWindowView::Open(IQuillFrame &app, CQuillDoc *doc, ListKind kind)
 {
     // The kind is set before the frame's initial update, so the window
     // lists its names once.
-    CChildFrame *frame = doc ? app.Template(templListEditor).CreateNewFrame(doc, app.MainFrame()->MdiArea()) : nullptr;
+    CChildFrame *frame = app.CreateWindowOfKind(templListEditor, doc);
     if (!frame) {
-        app.Messages().ShowMessage(CQuillApp::kCommandFailed);
+        app.Messages().ShowMessage(kCommandFailed);
         return nullptr;
     }
     if (auto *view = qobject_cast<CListEditorWindowView *>(frame->GetActiveView()))
@@ -38,13 +37,13 @@ void CListEditorWindowView::SetListKind(ListKind kind)
 {
     delete m_pTree;
     CQuillDoc *doc = GetDocument();
-    m_pTree = new CListTreeView(doc->GetDatabase(), QuillApp()->Messages(), kind, this);
+    m_pTree = new CListTreeView(doc->GetDatabase(), QuillFrame()->Messages(), kind, this);
     m_pLayout->addWidget(m_pTree);
     m_pTree->onDataChanged = [this] { GetDocument()->UpdateAllViews(this, hintDataChanged); };
     m_pTree->onOpenResults = [doc](const CDVDMovieQuery &query) { OpenSearchResults(doc, query); };
     m_pTree->onStatusText = [](const QString &text) {
-        if (CMainFrame *main = QuillApp()->MainFrame())
-            main->statusBar()->showMessage(text);
+        if (IQuillFrame *main = QuillFrame())
+            main->ShowStatusMessage(text);
     };
 
     struct Command {

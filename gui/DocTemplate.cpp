@@ -1,9 +1,9 @@
-#include "app/DocTemplate.h"
+#include "gui/DocTemplate.h"
 
 #include <algorithm>
 
-#include "app/ChildFrame.h"
-#include "app/QuillView.h"
+#include "gui/ChildFrame.h"
+#include "gui/QuillView.h"
 
 CDocTemplate::CDocTemplate(TemplateKind kind, int resourceId, const QString &viewClass, FrameFactory frame,
                            ViewFactory view)

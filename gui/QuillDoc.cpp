@@ -1,7 +1,7 @@
-#include "app/QuillDoc.h"
+#include "gui/QuillDoc.h"
 
-#include "app/QtStrings.h"
-#include "app/QuillView.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillView.h"
 
 CQuillDoc::CQuillDoc(IUserMessages *messages, QObject *parent)
     : QObject(parent), m_pDatabase(std::make_unique<CQuillDatabase>())

@@ -1,4 +1,4 @@
-#include "app/QuillSettings.h"
+#include "gui/QuillSettings.h"
 
 #include <QDir>
 #include <QFontInfo>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "shell/ExternalPrograms.h"
 #include "shell/PreferenceRules.h"
 #include "filter/SiteSettings.h"

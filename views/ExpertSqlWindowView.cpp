@@ -1,12 +1,12 @@
-#include "app/ExpertSqlWindowView.h"
+#include "views/ExpertSqlWindowView.h"
 
-#include "app/QuillApp.h"
-#include "app/QuillDoc.h"
-#include "app/QuillSettings.h"
+#include "gui/QuillFrame.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillSettings.h"
 #include "views/ExpertSqlView.h"
 
 CExpertSqlWindowView::CExpertSqlWindowView(CQuillDoc *doc, QWidget *parent)
-    : CQuillView(doc, parent), m_pExpert(new CDbExpertView(doc->GetDatabase(), QuillApp()->Messages(), this))
+    : CQuillView(doc, parent), m_pExpert(new CDbExpertView(doc->GetDatabase(), QuillFrame()->Messages(), this))
 {
     FillWith(m_pExpert);
     m_pExpert->SetReportFont(QuillSettings().GetQFont(fontReport));

@@ -1,8 +1,8 @@
-#include "app/BrowserWindowView.h"
+#include "views/BrowserWindowView.h"
 
-#include "app/ChildFrame.h"
-#include "app/QuillApp.h"
-#include "app/QuillSettings.h"
+#include "gui/ChildFrame.h"
+#include "gui/QuillFrame.h"
+#include "gui/QuillSettings.h"
 #include "online/MiniBrowser.h"
 #include "online/MiniBrowserChildFrame.h"
 #include "online/PagePrinting.h"
@@ -21,12 +21,12 @@ CMiniBrowser *CBrowserWindowView::Browser() const
 
 void CBrowserWindowView::OnFilePrint()
 {
-    PrintWebPage(Browser(), windowTitle(), QuillApp()->Messages(), this);
+    PrintWebPage(Browser(), windowTitle(), QuillFrame()->Messages(), this);
 }
 
 CBrowserWindowView *CBrowserWindowView::Open(CQuillDoc *doc)
 {
-    CChildFrame *frame = QuillApp()->OpenWindowOfKind(templWebBrowser, doc);
+    CChildFrame *frame = QuillFrame()->OpenWindowOfKind(templWebBrowser, doc);
     return frame ? qobject_cast<CBrowserWindowView *>(frame->GetActiveView()) : nullptr;
 }
 

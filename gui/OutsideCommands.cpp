@@ -1,9 +1,9 @@
-#include "app/OutsideCommands.h"
+#include "gui/OutsideCommands.h"
 
 #include <QProcess>
 #include <QStringList>
 
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "shell/ExternalPrograms.h"
 
 bool CommandFound(const QString &command)

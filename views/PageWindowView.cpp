@@ -1,14 +1,14 @@
-#include "app/PageWindowView.h"
+#include "views/PageWindowView.h"
 
 #include <QComboBox>
 #include <QMenuBar>
 
-#include "app/BrowserWindowView.h"
-#include "app/ChildFrame.h"
-#include "app/ItemPropertiesDialog.h"
-#include "app/PageSettings.h"
-#include "app/QuillApp.h"
-#include "app/QuillDoc.h"
+#include "views/BrowserWindowView.h"
+#include "gui/ChildFrame.h"
+#include "views/ItemPropertiesDialog.h"
+#include "views/PageSettings.h"
+#include "gui/QuillFrame.h"
+#include "gui/QuillDoc.h"
 #include "entry/DiscPropertiesCommand.h"
 #include "online/MiniBrowserChildFrame.h"
 #include "online/PagePrinting.h"
@@ -68,12 +68,12 @@ void CPageWindowView::OnUpdate(CQuillView *sender, int hint)
 
 void CPageWindowView::OnFilePrint()
 {
-    PrintWebPage(m_pPage, windowTitle(), QuillApp()->Messages(), this);
+    PrintWebPage(m_pPage, windowTitle(), QuillFrame()->Messages(), this);
 }
 
 CPageWindowView *CPageWindowView::Open(CQuillDoc *doc)
 {
-    CChildFrame *frame = QuillApp()->OpenWindowOfKind(templPage, doc);
+    CChildFrame *frame = QuillFrame()->OpenWindowOfKind(templPage, doc);
     return frame ? qobject_cast<CPageWindowView *>(frame->GetActiveView()) : nullptr;
 }
 

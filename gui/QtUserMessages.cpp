@@ -1,9 +1,9 @@
-#include "app/QtUserMessages.h"
+#include "gui/QtUserMessages.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "app/PageSettings.h"
+#include "views/PageSettings.h"
 
 #include <QDate>
 #include <QLocale>
 
-#include "app/QtStrings.h"
-#include "app/QuillSettings.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillSettings.h"
 #include "filter/OleDateTime.h"
 
 std::string FormatShortDate(const COleDateTime &date)

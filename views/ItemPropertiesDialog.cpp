@@ -1,4 +1,4 @@
-#include "app/ItemPropertiesDialog.h"
+#include "views/ItemPropertiesDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "shell/ItemProperties.h"
 #include "db/QuillDatabase.h"
 

@@ -1,6 +1,6 @@
-#include "app/ChildFrame.h"
+#include "gui/ChildFrame.h"
 
-#include "app/QuillView.h"
+#include "gui/QuillView.h"
 
 CChildFrame::CChildFrame(QWidget *parent) : QMdiSubWindow(parent)
 {

@@ -3,12 +3,12 @@
 // for a list kind chosen from the "Lists" menu.
 #pragma once
 
-#include "app/QuillView.h"
+#include "gui/QuillView.h"
 #include "db/ListKinds.h"
 
 class CChildFrame;
 class CListTreeView;
-class CQuillApp;
+class IQuillFrame;
 class QVBoxLayout;
 
 class CListEditorWindowView : public CQuillView {
@@ -18,7 +18,7 @@ public:
 
     // A new list editor of the kind on the document; null (after the
     // standard failure message) when none could be opened.
-    static CChildFrame *Open(CQuillApp &app, CQuillDoc *doc, ListKind kind);
+    static CChildFrame *Open(IQuillFrame &app, CQuillDoc *doc, ListKind kind);
 
     // The window shows the list from now on.
     void SetListKind(ListKind kind);

@@ -2,7 +2,7 @@
 // result in the window, printing from the File menu.
 #pragma once
 
-#include "app/QuillView.h"
+#include "gui/QuillView.h"
 
 class CDbExpertView;
 

@@ -2,7 +2,7 @@
 // its bars, and the frame commands that open outside pages.
 #pragma once
 
-#include "app/QuillView.h"
+#include "gui/QuillView.h"
 
 class CMiniBrowser;
 class CMiniBrowserChildFrame;

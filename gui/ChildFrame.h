@@ -9,7 +9,7 @@
 
 #include <QMdiSubWindow>
 
-#include "app/DocTemplate.h"
+#include "gui/DocTemplate.h"
 
 class CQuillDoc;
 class CQuillView;

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/QuillView.h"
+#include "gui/QuillView.h"
 #include "db/ListKinds.h"
 #include "pages/PageCommands.h"
 

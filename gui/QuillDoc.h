@@ -9,7 +9,7 @@
 #include <QString>
 #include <memory>
 
-#include "app/QtUserMessages.h"
+#include "gui/QtUserMessages.h"
 #include "db/QuillDatabase.h"
 
 class CQuillView;
