@@ -17,6 +17,15 @@ namespace quill {
 // PM) when the value has a time of day and dateOnly is not set. Empty for a
 // date that is not valid.
 std::string DateToUserText(const COleDateTime &date, bool dateOnly);
+
+// The one way to fill a drop-down with a list's names: in list order
+// (movies by title, priorities by value). Never throws: a list that cannot
+// be read gives no names, and the field still takes a typed text.
+std::vector<std::string> ReadListNames(CQuillDatabase &db, ListKind kind);
+// The names containing the text (letter case ignored), for the name picker.
+std::vector<std::string> ReadListNamesContaining(CQuillDatabase &db, ListKind kind, const std::string &text);
+// The stores' order numbers already recorded, each once; none when unreadable.
+std::vector<std::string> ReadOrderNumbers(CQuillDatabase &db);
 } // namespace quill
 
 // Reads one named column of a statement's result.

@@ -25,15 +25,8 @@ namespace {
 QStringList MediaNames(CQuillDatabase &db)
 {
     QStringList names;
-    try {
-        ColumnReader reader(&db);
-        db.ListNames(kindFormat, reader);
-        std::string name;
-        while (reader.NextText(name))
-            names.append(ToQString(name));
-    } catch (const std::exception &) {
-        // A collection that cannot list its media offers none.
-    }
+    for (const std::string &name : quill::ReadListNames(db, kindFormat))
+        names.append(ToQString(name));
     return names;
 }
 

@@ -96,34 +96,6 @@ std::string ListEditorTitle(ListKind kind)
     return KindName(kind, CQuillDatabase::kindNamePlural | CQuillDatabase::kindNameCapital);
 }
 
-namespace {
-// An unreadable list shows no names.
-template <typename Open>
-std::vector<std::string> ReadNames(CQuillDatabase &db, Open open)
-{
-    std::vector<std::string> names;
-    try {
-        ColumnReader reader(&db);
-        open(reader);
-        for (std::string name; reader.NextText(name);)
-            names.push_back(name);
-    } catch (const CDbException &) {
-        names.clear();
-    }
-    return names;
-}
-} // namespace
-
-std::vector<std::string> ReadListNames(CQuillDatabase &db, ListKind kind)
-{
-    return ReadNames(db, [&](ColumnReader &reader) { db.ListNames(kind, reader); });
-}
-
-std::vector<std::string> ReadListNamesContaining(CQuillDatabase &db, ListKind kind, const std::string &text)
-{
-    return ReadNames(db, [&](ColumnReader &reader) { db.FilterNames(kind, text, reader); });
-}
-
 long ListNameId(CQuillDatabase &db, ListKind kind, const std::string &name)
 {
     return kind == kindMovie ? db.MovieSet().FindMovieByTitle(name) : db.LookupListItem(kind, name, false);

@@ -9,6 +9,7 @@
 
 #include "db/ListKinds.h"
 #include "db/QuillDatabase.h"
+#include "db/Readers.h"
 #include "query/DropActions.h"
 
 class CDVDMovieQuery;
@@ -17,10 +18,6 @@ namespace quill {
 
 // "Actors": the window title and the root item.
 std::string ListEditorTitle(ListKind kind);
-// The names in list order (movies by title, priorities by value).
-std::vector<std::string> ReadListNames(CQuillDatabase &db, ListKind kind);
-// The names containing the text (letter case ignored), for the name picker.
-std::vector<std::string> ReadListNamesContaining(CQuillDatabase &db, ListKind kind, const std::string &text);
 // The id of a name of the list (a movie by its title); -1 when unknown.
 long ListNameId(CQuillDatabase &db, ListKind kind, const std::string &name);
 

@@ -21,15 +21,8 @@ LoginQuestion MakeLoginQuestion(CQuillDatabase &db, const LoginSettings &setting
 {
     LoginQuestion question;
     question.initialName = settings.userName.empty() ? systemUser : settings.userName;
-    try {
-        ColumnReader reader;
-        db.ListNames(kindPerson, reader);
-        std::string name;
-        while (reader.NextText(name))
-            question.personNames.push_back(name);
-    } catch (const CDbException &) {
-        // The drop-down is only a convenience: the user can still type a name.
-    }
+    // The drop-down is only a convenience: the user can still type a name.
+    question.personNames = quill::ReadListNames(db, kindPerson);
     return question;
 }
 

@@ -64,15 +64,9 @@ CPrintCatalogDialog::CPrintCatalogDialog(CQuillDoc *doc, QWidget *parent)
     }
     m_pItems->button(quill::catalogOwned)->setChecked(true);
     m_pTitles->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    try {
-        ColumnReader titles;
-        titles.Open("SELECT [title] FROM [movie] ORDER BY [title]", "title", &doc->GetDatabase());
-        std::string title;
-        while (titles.NextText(title))
-            m_pTitles->addItem(ToQString(title));
-    } catch (const CDbException &) {
-        // An unreadable list leaves nothing to choose; the other choices work.
-    }
+    // An unreadable list leaves nothing to choose; the other choices work.
+    for (const std::string &title : quill::ReadListNames(doc->GetDatabase(), kindMovie))
+        m_pTitles->addItem(ToQString(title));
     m_pTitles->setEnabled(false);
     itemsLayout->addWidget(m_pTitles);
     layout->addWidget(itemsBox, 1);
