@@ -1,5 +1,7 @@
 // The movies the consultation queue's update tab offers, read from the
 // collection with the current person's state of each disc.
+//
+// Errors: an unreadable collection gives no rows; nothing here throws.
 #pragma once
 
 #include <string>

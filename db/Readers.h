@@ -1,6 +1,9 @@
 // Forward-only readers: one column of a statement, or the audio tracks,
 // links or cast of one disc or movie, one row at a time. Callers loop on a
 // Next operation until it returns false.
+//
+// Errors: ColumnReader::Open and the table readers' Open throw CDbException when the engine fails; the Next
+// operations answer false instead. ReadListNames and the other Read functions never throw.
 #pragma once
 
 #include <memory>

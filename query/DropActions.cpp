@@ -178,7 +178,7 @@ std::string ListDropStatusText(ListKind kind, bool alt)
     }
 }
 
-bool DropListItemsOnDisc(CQuillDatabase &db, ListKind kind, const std::vector<long> &ids, long dvdid, long movieid,
+bool DropListItemsOnMovieDisc(CQuillDatabase &db, ListKind kind, const std::vector<long> &ids, long movieid, long dvdid,
                          bool alt)
 {
     if (!AcceptsListDrop(kind) || ids.empty())

@@ -73,10 +73,10 @@ bool MergeNames(CQuillDatabase &db, ListKind kind, const std::vector<long> &ids,
 bool DropNamesOnMovie(CQuillDatabase &db, ListKind source, const std::vector<long> &ids, long movieid, bool alt)
 {
     if (source != kindStudio)
-        return DropListItemsOnDisc(db, source, ids, -1, movieid, alt);
+        return DropListItemsOnMovieDisc(db, source, ids, movieid, -1, alt);
     bool ok = true;
     for (long dvdid : DiscsOfMovie(db, movieid))
-        ok = DropListItemsOnDisc(db, source, ids, dvdid, movieid, alt) && ok;
+        ok = DropListItemsOnMovieDisc(db, source, ids, movieid, dvdid, alt) && ok;
     return ok;
 }
 
@@ -86,7 +86,7 @@ bool DropDiscOnName(CQuillDatabase &db, ListKind target, long targetId, long dvd
     if (target == kindPerson)
         return db.SetLoan(dvdid, targetId, -1);
     const long movieid = db.MovieOfDisc(dvdid);
-    return movieid != -1 && DropListItemsOnDisc(db, target, {targetId}, dvdid, movieid, target == kindCategory && ctrl);
+    return movieid != -1 && DropListItemsOnMovieDisc(db, target, {targetId}, movieid, dvdid, target == kindCategory && ctrl);
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // name, renaming, deleting with the question for movies, merging names by
 // drag, discs dropped on names and names dropped on movies, and the discs a
 // double-click lists. The window only maps these onto a tree.
+//
+// Errors: every function answers (false, -1 or an empty value) and never throws; the collection keeps the engine's
+// text (GetErrorText).
 #pragma once
 
 #include <string>

@@ -3,6 +3,9 @@
 // browser goes by itself, and how the finished record enters the
 // collection. The window only shows the outcome and reports the user's
 // choices back.
+//
+// Errors: every function answers (false, -1 or an empty value) and never throws; the collection keeps the engine's
+// text (GetErrorText).
 #pragma once
 
 #include <string>

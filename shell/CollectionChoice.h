@@ -1,4 +1,6 @@
 // Which collection the program opens at start.
+//
+// Errors: pure decisions on values; nothing here throws.
 #pragma once
 
 #include <functional>

@@ -3,6 +3,9 @@
 // web browser. A job stops only when a site offers several movies or discs
 // and waits for the user's choice. The window shows the jobs and hands the
 // finished pages and the choices in; everything decided lives here.
+//
+// Errors: every function answers (false, -1 or an empty value) and never throws; the collection keeps the engine's
+// text (GetErrorText).
 #pragma once
 
 #include <functional>

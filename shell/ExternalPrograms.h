@@ -3,6 +3,8 @@
 // a command line kept in the settings; when the setting is empty the first
 // of a few usual commands found on the machine stands in. Commands are run
 // without a shell: the words go to the program as they are.
+//
+// Errors: a program that is not found or cannot be started is a false answer; nothing here throws.
 #pragma once
 
 #include <string>

@@ -1,6 +1,9 @@
 // The properties of one item of a named list (an actor, a studio, ...): its
 // name and id, and for an actor the biography. Offered to the list editors
 // and the person pages.
+//
+// Errors: every function answers (false, -1 or an empty value) and never throws; the collection keeps the engine's
+// text (GetErrorText).
 #pragma once
 
 #include <string>

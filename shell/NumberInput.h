@@ -1,4 +1,6 @@
 // Which characters a number field accepts as the user types them.
+//
+// Errors: pure decisions on values; nothing here throws.
 #pragma once
 
 #include <string>

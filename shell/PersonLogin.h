@@ -1,6 +1,9 @@
 // Who uses a collection: the person whose disc states, folders and notes the
 // user works with. Settled once a collection has been opened, from the name
 // remembered in the settings or by asking the user.
+//
+// Errors: every function answers (false, -1 or an empty value) and never throws; the collection keeps the engine's
+// text (GetErrorText).
 #pragma once
 
 #include <functional>

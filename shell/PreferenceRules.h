@@ -2,6 +2,8 @@
 // which refresh an explorer change asks for, the printed-list font height,
 // the check of the saved cover art directory, the list of themes and the
 // ignored vendors a selection of websites leaves.
+//
+// Errors: nothing here throws; what the user must be told goes through IUserMessages.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,6 @@
 // What the about box says about the program and the two libraries beside it.
+//
+// Errors: pure decisions on values; nothing here throws.
 #pragma once
 
 #include <string>

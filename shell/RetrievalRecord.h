@@ -2,6 +2,8 @@
 // browser hands it to the collection: the fields of the tree in their fixed
 // order, the strike-outs of unticked fields in update mode, and the status a
 // new disc gets.
+//
+// Errors: pure decisions on values; nothing here throws.
 #pragma once
 
 #include <string>

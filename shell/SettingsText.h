@@ -3,6 +3,8 @@
 // ignored-vendor list and the feature colours. The program's settings object
 // keeps the values; this file decides what they mean and how they read and
 // write as numbers and text.
+//
+// Errors: a stored text that does not read gives the default value; nothing here throws.
 #pragma once
 
 #include <cstdint>

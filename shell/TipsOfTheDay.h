@@ -1,4 +1,6 @@
 // The tips the program shows at start-up and on "Tip o' the Day".
+//
+// Errors: pure decisions on values; nothing here throws.
 #pragma once
 
 constexpr int kTipCount = 19;

@@ -1,6 +1,8 @@
 // The upcoming-release pages of the two sites that list them: the Tuesday
 // of "this week" and "next week" (new discs come out on Tuesdays) and the
 // addresses of the pages.
+//
+// Errors: pure decisions on values; nothing here throws.
 #pragma once
 
 #include <chrono>

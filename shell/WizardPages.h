@@ -1,6 +1,8 @@
 // Which pages the New Movie Wizard and the disc properties sheet show, in
 // which order, and which buttons they offer: the decisions of the sheet,
 // kept apart from its widgets.
+//
+// Errors: pure decisions on values; nothing here throws.
 #pragma once
 
 #include <string>

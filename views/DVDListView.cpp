@@ -115,8 +115,8 @@ protected:
             return;
         CDiscListModel *model = m_pList->Model();
         const bool alt = event->modifiers() & Qt::AltModifier;
-        DropListItemsOnDisc(m_pList->Database(), kind, ids, model->DiscIdAt(row),
-                            model->MovieIdAt(row), alt);
+        DropListItemsOnMovieDisc(m_pList->Database(), kind, ids, model->MovieIdAt(row),
+                            model->DiscIdAt(row), alt);
         event->acceptProposedAction();
         m_pList->AfterDrag(Qt::IgnoreAction, {model->DiscIdAt(row)});
     }

@@ -186,7 +186,7 @@ int PrintCatalog(CQuillDoc *doc, quill::CatalogKind kind, const CDVDMovieQuery &
             progress.setValue(static_cast<int>(i));
             QCoreApplication::processEvents();
             const quill::BuiltPage page =
-                quill::BuildPage(db, quill::DiscAddress(rows[i].dvdid, rows[i].movieid), base);
+                quill::BuildPage(db, quill::MovieDiscAddress(rows[i].movieid, rows[i].dvdid), base);
             if (page.filled)
                 pages.push_back(page.html);
             printable.baseUrl = page.baseUrl;

@@ -56,7 +56,7 @@ protected:
         std::string title = "Heat";
         movie = db.AddMovie(title, std::string("1995"), 170, 3, -1, -1, -1, 1);
         disc = db.AddDiscFromTexts({});
-        ASSERT_TRUE(db.LinkDiscToMovie(disc, movie));
+        ASSERT_TRUE(db.LinkMovieDisc(movie, disc));
         page.kind = PageKind::disc;
         page.shown = true;
         page.dvdid = disc;
