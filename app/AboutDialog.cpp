@@ -11,9 +11,9 @@
 
 #include <dlfcn.h>
 
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "app/SplashWindow.h"
-#include "db/ProgramVersions.h"
+#include "shell/ProgramVersions.h"
 #include "filter/TextUtil.h"
 #include "html/HtmlDocument.h"
 

@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "app/PageWindowView.h"
-#include "app/QtStrings.h"
-#include "db/SettingsText.h"
+#include "views/PageWindowView.h"
+#include "gui/QtStrings.h"
+#include "shell/SettingsText.h"
 
 QString HelpGuidePath(const QString &programDirectory)
 {

@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "db/QuillDatabase.h"
 
 CLoginDialog::CLoginDialog(const LoginQuestion &question, IUserMessages &messages, QWidget *parent)

@@ -9,7 +9,7 @@
 
 #include <QDialog>
 
-#include "db/PersonLogin.h"
+#include "shell/PersonLogin.h"
 
 class CQuillDatabase;
 class IUserMessages;

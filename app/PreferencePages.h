@@ -9,7 +9,7 @@
 #include <array>
 #include <memory>
 
-#include "db/SettingsText.h"
+#include "shell/SettingsText.h"
 #include "query/ColumnChooser.h"
 
 class QCheckBox;

@@ -19,10 +19,10 @@
 #include <QVBoxLayout>
 
 #include "app/PreferencePages.h"
-#include "app/QtStrings.h"
-#include "app/QuillSettings.h"
-#include "app/QuillView.h"
-#include "db/PreferenceRules.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillSettings.h"
+#include "gui/QuillView.h"
+#include "shell/PreferenceRules.h"
 #include "filter/Vendor.h"
 
 // --- Consultation ----------------------------------------------------------------

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "app/MainFrame.h"
-#include "app/QuillDoc.h"
-#include "app/QuillSettings.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillSettings.h"
 
 CPreferencesSheet::CPreferencesSheet(CQuillSettings &settings, IUserMessages &messages, QWidget *parent)
     : QDialog(parent), m_settings(settings)

@@ -10,34 +10,34 @@
 #include <QIcon>
 #include <QPointer>
 #include <QPrinter>
+#include <QStatusBar>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <unistd.h>
 
 #include "app/AboutDialog.h"
-#include "app/BrowserWindowView.h"
-#include "app/ChildFrame.h"
+#include "views/BrowserWindowView.h"
+#include "gui/ChildFrame.h"
 #include "views/ExplorerView.h"
 #include "views/FindMovieResultView.h"
-#include "app/ExpertSqlWindowView.h"
-#include "app/ListEditorWindowView.h"
+#include "views/ExpertSqlWindowView.h"
+#include "views/ListEditorWindowView.h"
 #include "views/ReportView.h"
 #include "online/ConsultationView.h"
 #include "app/MainFrame.h"
-#include "app/PageWindowView.h"
-#include "app/QtStrings.h"
-#include "app/QtUserMessages.h"
-#include "app/QuillDoc.h"
-#include "app/QuillSettings.h"
+#include "views/PageWindowView.h"
+#include "gui/QtStrings.h"
+#include "gui/QtUserMessages.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillSettings.h"
 #include "app/SingleInstance.h"
 #include "app/LoginDialog.h"
 #include "app/SplashWindow.h"
 #include "app/TipDialog.h"
-#include "db/PersonLogin.h"
-#include "db/CollectionChoice.h"
+#include "shell/PersonLogin.h"
+#include "shell/CollectionChoice.h"
 
-const char *const CQuillApp::kCommandFailed = "Command failed.";
 const char *const CQuillApp::kAlreadyRunning = "An instance of DVD Quill Database is already running.";
 
 namespace {
@@ -94,6 +94,7 @@ CQuillApp::CQuillApp() : CQuillApp(Options()) {}
 CQuillApp::CQuillApp(Options options) : m_options(std::move(options))
 {
     g_pApp = this;
+    SetQuillFrame(this);
     if (m_options.messages) {
         m_pMessages = m_options.messages;
     } else {
@@ -110,6 +111,8 @@ CQuillApp::~CQuillApp()
     m_documents.clear();
     if (g_pApp == this)
         g_pApp = nullptr;
+    if (QuillFrame() == this)
+        SetQuillFrame(nullptr);
 }
 
 bool CQuillApp::InitInstance(const QStringList &arguments)
@@ -147,8 +150,6 @@ bool CQuillApp::InitInstance(const QStringList &arguments)
 
     // 6. Document templates; 8. drag-and-drop types.
     CreateTemplates();
-    RegisterClipboardFormats();
-
     // 9. The main frame, with the program's icon (from the icon theme, else
     // the copy built into the program).
     QIcon builtIn;
@@ -270,13 +271,6 @@ void CQuillApp::SetViewFactory(TemplateKind kind, CDocTemplate::ViewFactory view
     m_templates[kind]->SetViewFactory(std::move(view));
 }
 
-void CQuillApp::RegisterClipboardFormats()
-{
-    for (int kind = 0; kind < kListKindCount; ++kind)
-        m_listMimeTypes[kind] = QStringLiteral("application/x-quill-") +
-                                QString::fromLatin1(kListKindInfo[kind].singular).replace(QLatin1Char(' '), QLatin1Char('-'));
-}
-
 CQuillDoc *CQuillApp::FindDocument(const QString &path) const
 {
     const QString wanted = AbsolutePath(path);
@@ -333,13 +327,34 @@ CChildFrame *CQuillApp::OpenWindowOfKind(TemplateKind kind, CQuillDoc *doc)
         Messages().ShowMessage(kCommandFailed);
         return nullptr;
     }
-    CChildFrame *frame = m_templates[kind]->CreateNewFrame(doc, m_pMainFrame->MdiArea());
+    CChildFrame *frame = CreateWindowOfKind(kind, doc);
     if (!frame) {
         Messages().ShowMessage(kCommandFailed);
         return nullptr;
     }
     CDocTemplate::InitialUpdateFrame(frame);
     return frame;
+}
+
+CChildFrame *CQuillApp::CreateWindowOfKind(TemplateKind kind, CQuillDoc *doc)
+{
+    return doc && m_pMainFrame ? m_templates[kind]->CreateNewFrame(doc, m_pMainFrame->MdiArea()) : nullptr;
+}
+
+CQuillDoc *CQuillApp::ActiveDocument() const { return m_pMainFrame ? m_pMainFrame->ActiveDocument() : nullptr; }
+
+QMdiArea *CQuillApp::WindowArea() const { return m_pMainFrame ? m_pMainFrame->MdiArea() : nullptr; }
+
+void CQuillApp::SetStatusText(const QString &text)
+{
+    if (m_pMainFrame)
+        m_pMainFrame->SetStatusText(text);
+}
+
+void CQuillApp::ShowStatusMessage(const QString &text)
+{
+    if (m_pMainFrame)
+        m_pMainFrame->statusBar()->showMessage(text);
 }
 
 void CQuillApp::CloseDocument(CQuillDoc *doc)

@@ -10,8 +10,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/DocTemplate.h"
+#include "gui/DocTemplate.h"
 #include "app/RecentFileList.h"
+#include "gui/QuillFrame.h"
 #include "db/ListKinds.h"
 #include "db/UserMessages.h"
 
@@ -22,7 +23,7 @@ class CQuillDoc;
 class CSingleInstance;
 class QPrinter;
 
-class CQuillApp : public QObject {
+class CQuillApp : public QObject, public IQuillFrame {
     Q_OBJECT
 public:
     // What tests and the embedding program may replace.
@@ -54,28 +55,31 @@ public:
     void ExitInstance();
 
     CMainFrame *MainFrame() const { return m_pMainFrame.get(); }
-    IUserMessages &Messages() const { return *m_pMessages; }
+    IUserMessages &Messages() override { return *m_pMessages; }
     const CDocTemplate &Template(TemplateKind kind) const { return *m_templates[kind]; }
     // Later windows plug their views into a template.
     void SetViewFactory(TemplateKind kind, CDocTemplate::ViewFactory view);
     const QList<CQuillDoc *> &Documents() const { return m_documents; }
     CQuillDoc *FindDocument(const QString &path) const;
     const CRecentFileList &RecentFiles() const { return m_recentFiles; }
-    // The registered drag-and-drop type of a list kind.
-    const QString &ListMimeType(ListKind kind) const { return m_listMimeTypes[kind]; }
 
     // Opens the collection in a new explorer window; a collection already
     // open is only brought forward. Null when it could not be opened.
     CQuillDoc *OpenDocumentFile(const QString &path);
     // A new window of the kind on the document, after its initial update.
     // Without a document: the standard failure message, nothing opened.
-    CChildFrame *OpenWindowOfKind(TemplateKind kind, CQuillDoc *doc);
+    CChildFrame *OpenWindowOfKind(TemplateKind kind, CQuillDoc *doc) override;
+    CChildFrame *CreateWindowOfKind(TemplateKind kind, CQuillDoc *doc) override;
+    CQuillDoc *ActiveDocument() const override;
+    QMdiArea *WindowArea() const override;
+    void SetStatusText(const QString &text) override;
+    void ShowStatusMessage(const QString &text) override;
     // Closes every window of the document, and so the document.
     void CloseDocument(CQuillDoc *doc);
 
     // Who uses the collection this session: the remembered person, or the
     // user's answer to the login dialog; the settings keep the answer.
-    long SettleCurrentPerson(CQuillDoc &doc, QWidget *parent);
+    long SettleCurrentPerson(CQuillDoc &doc, QWidget *parent) override;
 
     // Commands of the application.
     void OnFileNew();
@@ -88,8 +92,6 @@ public:
     // The name of the lock and the running program's socket.
     static QString InstanceName();
 
-    // The framework's message for a command that cannot be carried out.
-    static const char *const kCommandFailed;
     static const char *const kAlreadyRunning;
 
 signals:
@@ -97,7 +99,6 @@ signals:
 
 private:
     void CreateTemplates();
-    void RegisterClipboardFormats();
     QString FindProgramDirectory() const;
     void OnInstanceMessage(const QString &path);
     void BringForward();
@@ -109,7 +110,6 @@ private:
     std::unique_ptr<CSingleInstance> m_pInstance;
     std::unique_ptr<QSettings> m_pStore;
     std::array<std::unique_ptr<CDocTemplate>, kTemplateCount> m_templates;
-    std::array<QString, kListKindCount> m_listMimeTypes;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     QList<CQuillDoc *> m_documents;
     CRecentFileList m_recentFiles;

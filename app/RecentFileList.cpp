@@ -1,7 +1,7 @@
 #include "app/RecentFileList.h"
 
-#include "app/QtStrings.h"
-#include "db/SettingsText.h"
+#include "gui/QtStrings.h"
+#include "shell/SettingsText.h"
 
 namespace {
 QString FileKey(int index) { return QStringLiteral("File%1").arg(index + 1); }

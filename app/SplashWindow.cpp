@@ -6,8 +6,8 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "app/QtStrings.h"
-#include "db/ProgramVersions.h"
+#include "gui/QtStrings.h"
+#include "shell/ProgramVersions.h"
 
 CSplashWindow::CSplashWindow(const QPixmap &picture) : QSplashScreen(picture.isNull() ? DrawCard() : picture)
 {

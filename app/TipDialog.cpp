@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "db/TipsOfTheDay.h"
+#include "shell/TipsOfTheDay.h"
 
 CTipDialog::CTipDialog(bool showAtStartup, QWidget *parent, std::function<int()> random)
     : QDialog(parent), m_random(std::move(random))

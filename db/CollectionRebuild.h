@@ -1,6 +1,9 @@
 // Rebuilding a damaged collection file into a new one from every row that
 // can still be read. The new file's tables, columns and indexes come from
 // kSchemaTables alone: nothing the damaged file says about itself is run.
+//
+// Errors: the rebuild answers false with the reason and never throws; rows that cannot be read are left behind,
+// not thrown.
 #pragma once
 
 #include <string>

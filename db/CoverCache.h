@@ -1,6 +1,8 @@
 // Where cover images come from: the program keeps a cache of the pictures its
 // browser fetched, and the collection copies a cover out of it rather than
 // fetching it again.
+//
+// Errors: implementations never throw; a cover that cannot be had is an empty answer.
 #pragma once
 
 #include <string>

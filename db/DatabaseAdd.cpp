@@ -243,7 +243,7 @@ bool CInfoWriter::Add(long &movieid, long &dvdid, bool quiet)
         if (!quiet)
             messages.ShowMessage("There was an unexpected error adding the DVD", kAddErrorCaption);
     } else {
-        Require(m_db.LinkDiscToMovie(dvdid, movieid));
+        Require(m_db.LinkMovieDisc(movieid, dvdid));
     }
     WriteMoviePart(movieid, true);
     if (dvdid != -1)

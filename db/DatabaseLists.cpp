@@ -104,27 +104,42 @@ std::string CQuillDatabase::GetKindName(ListKind kind, unsigned flags)
     return name;
 }
 
-void CQuillDatabase::ListNames(ListKind kind, ColumnReader &reader)
+namespace {
+// Opens the reader on a names statement; an engine error leaves it empty
+// (the reader drops its statement before it fails).
+bool OpenNames(CQuillDatabase &db, ColumnReader &reader, const std::string &sql, const char *column)
+{
+    try {
+        reader.Open(sql, column, &db);
+        return true;
+    } catch (const CDbException &) {
+        return false;
+    }
+}
+} // namespace
+
+bool CQuillDatabase::ListNames(ListKind kind, ColumnReader &reader)
 {
     const ListKindInfo *info = GetListKindInfo(kind);
     if (!info)
-        throw CDbException("unknown list kind");
+        return false;
     const std::string sql =
         kind == kindPriority
             ? quill::StrFormat("SELECT %s FROM %s ORDER BY priorityvalue", info->nameColumn, info->table)
             : quill::StrFormat("SELECT DISTINCT %s FROM %s ORDER BY %s", info->nameColumn, info->table,
                                info->nameColumn);
-    reader.Open(sql, info->nameColumn, this);
+    return OpenNames(*this, reader, sql, info->nameColumn);
 }
 
-void CQuillDatabase::FilterNames(ListKind kind, const std::string &text, ColumnReader &reader)
+bool CQuillDatabase::FilterNames(ListKind kind, const std::string &text, ColumnReader &reader)
 {
     const ListKindInfo *info = GetListKindInfo(kind);
     if (!info)
-        throw CDbException("unknown list kind");
-    reader.Open(quill::StrFormat("SELECT DISTINCT %s FROM %s WHERE %s like '*%s*' ORDER BY %s", info->nameColumn,
-                                 info->table, info->nameColumn, PatternText(text).c_str(), info->nameColumn),
-                info->nameColumn, this);
+        return false;
+    return OpenNames(*this, reader,
+                     quill::StrFormat("SELECT DISTINCT %s FROM %s WHERE %s like '*%s*' ORDER BY %s", info->nameColumn,
+                                      info->table, info->nameColumn, PatternText(text).c_str(), info->nameColumn),
+                     info->nameColumn);
 }
 
 // --- Links, by kind ---------------------------------------------------------

@@ -116,7 +116,7 @@ bool CQuillDatabase::UpdateDiscFromTexts(long dvdid, const DiscTexts &disc)
            transaction.Commit();
 }
 
-bool CQuillDatabase::LinkDiscToMovie(long dvdid, long movieid) { return DVDMovieSet().AddLink(movieid, dvdid); }
+bool CQuillDatabase::LinkMovieDisc(long movieid, long dvdid) { return DVDMovieSet().AddLink(movieid, dvdid); }
 
 long CQuillDatabase::MovieOfDisc(long dvdid) { return DVDMovieSet().MovieOfDisc(dvdid); }
 

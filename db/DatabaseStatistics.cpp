@@ -143,13 +143,20 @@ bool ResolveTitleItem(CQuillDatabase &db, ListKind kind, TitleListRequest &reque
     return request.id != -1;
 }
 
-void AppendTitles(CQuillDatabase &db, const std::string &sql, TitleListRequest &request)
+// False, with no titles, when the engine fails.
+bool AppendTitles(CQuillDatabase &db, const std::string &sql, TitleListRequest &request)
 {
-    ColumnReader reader(&db);
-    reader.Open(sql, "title");
-    std::string title;
-    while (reader.NextText(title))
-        request.titles.push_back(title);
+    try {
+        ColumnReader reader(&db);
+        reader.Open(sql, "title");
+        std::string title;
+        while (reader.NextText(title))
+            request.titles.push_back(title);
+        return true;
+    } catch (const CDbException &) {
+        request.titles.clear();
+        return false;
+    }
 }
 
 } // namespace
@@ -158,12 +165,11 @@ bool CQuillDatabase::GetActorTitles(TitleListRequest &request)
 {
     if (!ResolveTitleItem(*this, kindActor, request))
         return false;
-    AppendTitles(*this,
-                 quill::StrFormat("SELECT movie.title FROM movieactor, movie WHERE actorid = %ld AND "
+    return AppendTitles(*this,
+                        quill::StrFormat("SELECT movie.title FROM movieactor, movie WHERE actorid = %ld AND "
                                   "movieactor.movieid = movie.movieid ORDER BY movie.year DESC",
                                   request.id),
-                 request);
-    return true;
+                        request);
 }
 
 bool CQuillDatabase::GetListItemTitles(TitleListRequest &request)
@@ -191,6 +197,5 @@ bool CQuillDatabase::GetListItemTitles(TitleListRequest &request)
                                link->table, link->table, link->table, link->linkedColumn, request.id,
                                request.kind == kindCategory ? "movie.title" : "movie.year DESC");
     }
-    AppendTitles(*this, sql, request);
-    return true;
+    return AppendTitles(*this, sql, request);
 }

@@ -1,6 +1,8 @@
 // The base of the table record sets: a cursor over one table whose bound
 // columns are exchanged as values. Seeks go by the table's named indexes
 // (cached prepared SELECTs); adds, edits and deletes go by rowid.
+//
+// Errors: moves, seeks and writes answer false on an engine error and never throw.
 #pragma once
 
 #include <cstdint>

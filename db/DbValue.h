@@ -1,4 +1,6 @@
 // A column value as the record sets exchange it: null, integer, real or text.
+//
+// Errors: pure decisions on values; nothing here throws.
 #pragma once
 
 #include <cstdint>

@@ -445,7 +445,7 @@ bool StoreNewDisc(CQuillDatabase &db, const DiscEntry &entry, long &movieid, lon
                 disc.releaseStudio = entry.studio;
             newDisc = db.DVDSet().AddDisc(DiscValuesOf(db, disc));
             Require(newDisc != -1);
-            Require(db.LinkDiscToMovie(newDisc, newMovie));
+            Require(db.LinkMovieDisc(newMovie, newDisc));
             for (auto track = entry.audio.rbegin(); track != entry.audio.rend(); ++track)
                 Require(db.AddAudioByNames(newDisc, track->language, track->format));
             LinkAll(db, linkSubtitle, newDisc, entry.subtitles);

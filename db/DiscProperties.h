@@ -4,6 +4,9 @@
 // last page) and the changes to an existing one (the sheet's OK). Each
 // store is one transaction: when any step fails nothing of it stays, and the
 // user is told.
+//
+// Errors: loading and storing answer false (with the text for the user) and never throw; a failed step undoes the
+// whole store.
 #pragma once
 
 #include <array>

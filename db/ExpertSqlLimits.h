@@ -1,6 +1,8 @@
 // The bounds of one statement of the expert SQL view. A user's statement can
 // join every table with itself, recurse without end or build huge texts; it
 // runs inside these bounds and is stopped with a message when it passes one.
+//
+// Errors: pure decisions on values; nothing here throws.
 #pragma once
 
 #include <chrono>

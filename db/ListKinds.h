@@ -1,4 +1,6 @@
 // The named lists and the link tables, addressed generically by kind.
+//
+// Errors: lookups of an unknown kind give null; nothing here throws.
 #pragma once
 
 #include <cstddef>

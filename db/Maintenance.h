@@ -2,6 +2,8 @@
 // program. Both need the file to themselves and hold it locked until done:
 // a file another connection holds is refused with the engine's message, and
 // a connection that opens it meanwhile waits.
+//
+// Errors: compaction and repair answer false after telling the user why; nothing here throws.
 #pragma once
 
 #include <string>

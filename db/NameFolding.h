@@ -3,6 +3,8 @@
 // SQLite tool; names with letters beyond ASCII ("Émile", "émile") are found
 // by a scan of the few index entries that can match, compared with the
 // program's own case folding.
+//
+// Errors: pure decisions on values; nothing here throws.
 #pragma once
 
 #include <string>

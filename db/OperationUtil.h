@@ -1,4 +1,6 @@
 // Small pieces shared by the collection's operations.
+//
+// Errors: nothing here throws; a statement that fails gives a null value.
 #pragma once
 
 #include <optional>

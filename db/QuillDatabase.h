@@ -2,10 +2,13 @@
 // record sets (opened once, on first use) and every operation that reads or
 // changes the collection.
 //
-// Argument order, here and in the record sets: the disc or movie id comes
-// first, then any other ids and values, and the person id comes last of all,
-// after the outputs (in the operations below it defaults to -1, the current
-// person). Link sets alone take (owner, linked) as their tables pair them.
+// Argument order, here, in the record sets and in every core folder: the
+// movie or disc id comes first, then any other ids and values, and the
+// person id comes last of all, after the outputs (in the operations below it
+// defaults to -1, the current person). Where both a movie and a disc are
+// passed the movie comes first, (movieid, dvdid), and the name says so
+// (LinkMovieDisc, MovieDiscAddress). Link sets alone take (owner, linked) as
+// their tables pair them.
 //
 // Errors: every operation below answers bool (or -1 / an empty value for a
 // lookup) and never throws. A failure leaves the collection as it was (the
@@ -122,9 +125,10 @@ public:
     static std::string GetKindName(ListKind kind, unsigned flags);
     // Opens the reader on the list's names in order (priorities by value).
     // FilterNames keeps the names containing the text, letter case ignored;
-    // the text matches only itself (quotes and wildcards are quoted).
-    void ListNames(ListKind kind, ColumnReader &reader);
-    void FilterNames(ListKind kind, const std::string &text, ColumnReader &reader);
+    // the text matches only itself (quotes and wildcards are quoted). False for
+    // an unknown kind or an engine error; the reader then yields no name.
+    bool ListNames(ListKind kind, ColumnReader &reader);
+    bool FilterNames(ListKind kind, const std::string &text, ColumnReader &reader);
 
     // Links, by kind; names are resolved in the link kind's list.
     bool AddLinkByName(LinkKind kind, long owner, const std::string &name);
@@ -365,7 +369,7 @@ public:
     };
     long AddDiscFromTexts(const DiscTexts &disc);
     bool UpdateDiscFromTexts(long dvdid, const DiscTexts &disc);
-    bool LinkDiscToMovie(long dvdid, long movieid);
+    bool LinkMovieDisc(long movieid, long dvdid);
     long MovieOfDisc(long dvdid);
     // -1 when the count cannot be read, so the movie counts as in use.
     long CountDiscsOfMovie(long movieid);

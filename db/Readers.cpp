@@ -208,3 +208,42 @@ bool CastReader::NextName(std::string &actor, std::string &role)
     actor = GetDatabase()->GetListItemName(kindActor, actorId);
     return true;
 }
+
+namespace quill {
+
+namespace {
+// An unreadable list shows no names.
+template <typename Open>
+std::vector<std::string> ReadNames(CQuillDatabase &db, Open open)
+{
+    std::vector<std::string> names;
+    try {
+        ColumnReader reader(&db);
+        open(reader);
+        for (std::string name; reader.NextText(name);)
+            names.push_back(name);
+    } catch (const CDbException &) {
+        names.clear();
+    }
+    return names;
+}
+} // namespace
+
+std::vector<std::string> ReadListNames(CQuillDatabase &db, ListKind kind)
+{
+    return ReadNames(db, [&](ColumnReader &reader) { db.ListNames(kind, reader); });
+}
+
+std::vector<std::string> ReadListNamesContaining(CQuillDatabase &db, ListKind kind, const std::string &text)
+{
+    return ReadNames(db, [&](ColumnReader &reader) { db.FilterNames(kind, text, reader); });
+}
+
+std::vector<std::string> ReadOrderNumbers(CQuillDatabase &db)
+{
+    return ReadNames(db, [](ColumnReader &reader) {
+        reader.Open("SELECT DISTINCT storeordernumber FROM [order]", "storeordernumber");
+    });
+}
+
+} // namespace quill

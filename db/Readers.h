@@ -1,6 +1,9 @@
 // Forward-only readers: one column of a statement, or the audio tracks,
 // links or cast of one disc or movie, one row at a time. Callers loop on a
 // Next operation until it returns false.
+//
+// Errors: ColumnReader::Open and the table readers' Open throw CDbException when the engine fails; the Next
+// operations answer false instead. ReadListNames and the other Read functions never throw.
 #pragma once
 
 #include <memory>
@@ -17,6 +20,15 @@ namespace quill {
 // PM) when the value has a time of day and dateOnly is not set. Empty for a
 // date that is not valid.
 std::string DateToUserText(const COleDateTime &date, bool dateOnly);
+
+// The one way to fill a drop-down with a list's names: in list order
+// (movies by title, priorities by value). Never throws: a list that cannot
+// be read gives no names, and the field still takes a typed text.
+std::vector<std::string> ReadListNames(CQuillDatabase &db, ListKind kind);
+// The names containing the text (letter case ignored), for the name picker.
+std::vector<std::string> ReadListNamesContaining(CQuillDatabase &db, ListKind kind, const std::string &text);
+// The stores' order numbers already recorded, each once; none when unreadable.
+std::vector<std::string> ReadOrderNumbers(CQuillDatabase &db);
 } // namespace quill
 
 // Reads one named column of a statement's result.

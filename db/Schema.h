@@ -1,6 +1,8 @@
 // The collection's schema as data: one ordered array of table descriptors.
 // Creating a file and upgrading an old one both walk kSchemaTables; nothing
 // else creates or alters tables.
+//
+// Errors: pure decisions on values; nothing here throws.
 #pragma once
 
 #include <array>

@@ -2,6 +2,8 @@
 // as LIKE wildcards, dates as #month/day/year#, true/false. SQLite takes the
 // bracketed names and true/false as they are; the date literals are turned
 // into ISO text here and LIKE is replaced per connection.
+//
+// Errors: pure decisions on values; nothing here throws.
 #pragma once
 
 #include <string>

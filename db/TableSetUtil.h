@@ -1,4 +1,6 @@
 // Small pieces shared by the record-set sources.
+//
+// Errors: nothing here throws.
 #pragma once
 
 #include <string>

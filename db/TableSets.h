@@ -4,6 +4,9 @@
 //
 // Errors follow the connection layer: bool answers, the engine's text on the
 // connection; bulk visits over many rows raise CDbException to the operation.
+//
+// Errors: answers are false or -1 on an engine error; only the bulk deletions marked "throws CDbException" throw,
+// and only inside an operation of the collection, whose transaction catches them.
 #pragma once
 
 #include <optional>

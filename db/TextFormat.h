@@ -1,4 +1,6 @@
 // printf-style formatting of the system's message and statement texts.
+//
+// Errors: pure decisions on values; nothing here throws.
 #pragma once
 
 #include <string>

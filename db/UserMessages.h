@@ -1,6 +1,8 @@
 // How the collection core talks to the user without opening a window: the
 // program answers with message boxes and file dialogs, tools with the
 // console, tests with a script. A box without a caption shows "DVD Quill".
+//
+// Errors: implementations never throw; a question nobody can answer is answered with its default.
 #pragma once
 
 #include <string>

@@ -1,4 +1,6 @@
 // Codes some columns hold, and their text forms.
+//
+// Errors: pure decisions on values; nothing here throws.
 #pragma once
 
 #include <cstdint>

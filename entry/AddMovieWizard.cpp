@@ -5,9 +5,9 @@
 #include <QVBoxLayout>
 #include <QWizard>
 
-#include "app/QtStrings.h"
-#include "app/QuillDoc.h"
-#include "app/QuillView.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillView.h"
 #include "db/QuillDatabase.h"
 #include "db/TextFormat.h"
 #include "entry/DiscPages.h"

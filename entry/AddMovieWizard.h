@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "db/DiscProperties.h"
-#include "db/WizardPages.h"
+#include "shell/WizardPages.h"
 
 class CDiscPage;
 class CQuillDatabase;

@@ -6,7 +6,7 @@
 #include <QWizardPage>
 
 #include "db/DiscProperties.h"
-#include "db/WizardPages.h"
+#include "shell/WizardPages.h"
 
 class CAddMovieWizard;
 class CQuillDatabase;

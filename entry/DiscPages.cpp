@@ -15,8 +15,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "app/QtStrings.h"
-#include "app/QuillSettings.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillSettings.h"
 #include "db/ValueCodes.h"
 #include "entry/AddMovieWizard.h"
 #include "entry/EntryWidgets.h"

@@ -1,6 +1,6 @@
 #include "entry/DiscPropertiesCommand.h"
 
-#include "app/QuillDoc.h"
+#include "gui/QuillDoc.h"
 #include "entry/AddMovieWizard.h"
 
 bool EditDiscProperties(CQuillDoc *doc, int discId, QWidget *parent)

@@ -9,40 +9,17 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "app/OutsideCommands.h"
-#include "app/QtStrings.h"
-#include "app/QuillSettings.h"
+#include "gui/OutsideCommands.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillSettings.h"
 #include "db/QuillDatabase.h"
 #include "db/Readers.h"
 
-QStringList ColumnOf(CQuillDatabase &db, const QString &statement, const QString &column)
-{
-    QStringList names;
-    try {
-        ColumnReader reader(&db);
-        reader.Open(ToStdString(statement), ToStdString(column));
-        std::string name;
-        while (reader.NextText(name))
-            names << ToQString(name);
-    } catch (const CDbException &) {
-        // An unreadable list offers nothing; the field still takes a typed text.
-    }
-    return names;
-}
-
 QStringList ListNamesOf(CQuillDatabase &db, ListKind kind)
 {
-    if (kind == kindMovie)
-        return ColumnOf(db, QStringLiteral("SELECT title FROM movie ORDER BY title"), QStringLiteral("title"));
     QStringList names;
-    try {
-        ColumnReader reader(&db);
-        db.ListNames(kind, reader);
-        std::string name;
-        while (reader.NextText(name))
-            names << ToQString(name);
-    } catch (const CDbException &) {
-    }
+    for (const std::string &name : quill::ReadListNames(db, kind))
+        names << ToQString(name);
     return names;
 }
 

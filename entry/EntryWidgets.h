@@ -12,10 +12,9 @@
 
 class CQuillDatabase;
 
-// The names of a list in its order; the titles of all movies for kindMovie.
+// The names of a list in its order (movie titles each once); none when the
+// list cannot be read.
 QStringList ListNamesOf(CQuillDatabase &db, ListKind kind);
-// The first column of a statement's rows (the collection's dialect).
-QStringList ColumnOf(CQuillDatabase &db, const QString &statement, const QString &column);
 // An editable drop-down offering the names.
 QComboBox *MakeNameCombo(const QStringList &names, QWidget *parent);
 void SetComboText(QComboBox *combo, const QString &text);

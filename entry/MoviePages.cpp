@@ -16,9 +16,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/MainFrame.h"
-#include "app/QtStrings.h"
-#include "app/QuillApp.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillFrame.h"
 #include "entry/AddMovieWizard.h"
 #include "entry/EntryWidgets.h"
 #include "online/Retrieval.h"
@@ -177,7 +176,6 @@ QMenu *CAddMovieWizardPropPage2::ConsultMenu()
     auto *menu = new QMenu(this);
     for (const QString &name : RetrievalSites()) {
         menu->addAction(name, this, [this, name] {
-            CQuillApp *app = QuillApp();
             CRetrievalRequest request;
             request.site = name;
             request.title = m_pTitle->text();
@@ -185,7 +183,7 @@ QMenu *CAddMovieWizardPropPage2::ConsultMenu()
                 request.movieid = Sheet().MovieId();
                 request.dvdid = Sheet().DiscId();
             }
-            CQuillDoc *doc = app && app->MainFrame() ? app->MainFrame()->ActiveDocument() : nullptr;
+            CQuillDoc *doc = QuillFrame() ? QuillFrame()->ActiveDocument() : nullptr;
             if (StartRetrieval(doc, request, this))
                 Sheet().reject();
         });

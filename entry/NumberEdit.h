@@ -4,7 +4,7 @@
 
 #include <QLineEdit>
 
-#include "db/NumberInput.h"
+#include "shell/NumberInput.h"
 
 class CNumberEdit : public QLineEdit {
     Q_OBJECT

@@ -12,8 +12,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "db/QuillDatabase.h"
+#include "db/Readers.h"
 #include "db/ValueCodes.h"
 #include "entry/AddMovieWizard.h"
 #include "entry/EntryWidgets.h"
@@ -157,9 +158,7 @@ CAddMovieWizardPropPage8Ordered::CAddMovieWizardPropPage8Ordered(CAddMovieWizard
     QFormLayout *form = NewForm();
     m_pVendor = MakeNameCombo(ListNamesOf(Db(), kindVendor), this);
     m_pVendor->setObjectName(QStringLiteral("orderVendor"));
-    m_pNumber = MakeNameCombo(ColumnOf(Db(), QStringLiteral("SELECT DISTINCT storeordernumber FROM [order]"),
-                                       QStringLiteral("storeordernumber")),
-                              this);
+    m_pNumber = MakeNameCombo(ToQStringList(quill::ReadOrderNumbers(Db())), this);
     m_pNumber->setObjectName(QStringLiteral("orderNumber"));
     m_pPrice = new CNumberEdit(this);
     m_pPrice->setObjectName(QStringLiteral("orderPrice"));

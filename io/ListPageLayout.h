@@ -4,6 +4,8 @@
 // the fifth with a rule under them, the rows below, and three lines from the
 // bottom a rule with the page number under it at the left and the footer
 // text at the right.
+//
+// Errors: pure decisions on values; nothing here throws.
 #pragma once
 
 #include <string>

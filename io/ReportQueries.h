@@ -1,4 +1,7 @@
 // The disc selections of the reports and the printed catalogue.
+//
+// Errors: every function answers (false, -1 or an empty value) and never throws; the collection keeps the engine's
+// text (GetErrorText).
 #pragma once
 
 #include <memory>

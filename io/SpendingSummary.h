@@ -1,5 +1,8 @@
 // The summary bar of the spending report: the owned discs counted and their
 // prices totalled, as the texts the bar shows.
+//
+// Errors: every function answers (false, -1 or an empty value) and never throws; the collection keeps the engine's
+// text (GetErrorText).
 #pragma once
 
 #include <optional>

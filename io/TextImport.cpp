@@ -1,5 +1,7 @@
 #include "io/TextImport.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -186,7 +188,7 @@ bool AddTitleOnly(CQuillDatabase &db, const std::string &line)
     if (movieid == -1)
         return false;
     const long dvdid = db.AddDiscFromTexts(CQuillDatabase::DiscTexts());
-    if (dvdid == -1 || !db.LinkDiscToMovie(dvdid, movieid))
+    if (dvdid == -1 || !db.LinkMovieDisc(movieid, dvdid))
         return false;
     return transaction.Commit();
 }
@@ -199,15 +201,13 @@ public:
         : m_db(db), m_result(result), m_linesPerChunk(std::max(1, linesPerChunk))
     {
     }
-    ~CChunkedCommit()
-    {
-        if (m_open)
-            m_db.Rollback();
-    }
     void BeforeLine()
     {
-        if (!m_open)
-            m_open = m_db.Begin();
+        if (!m_chunk) {
+            m_chunk.emplace(m_db);
+            if (!m_chunk->IsActive())
+                m_chunk.reset();
+        }
     }
     // False when the chunk is lost and the import must stop.
     bool AfterLine(bool imported)
@@ -216,7 +216,7 @@ public:
             ++m_result.imported;
             ++m_chunkImported;
         }
-        if (m_open && m_db.TransactionLost())
+        if (m_chunk && m_db.TransactionLost())
             return Lose();
         if (++m_chunkLines >= m_linesPerChunk)
             return Finish();
@@ -225,13 +225,12 @@ public:
     bool Finish()
     {
         m_chunkLines = 0;
-        if (!m_open)
+        if (!m_chunk)
             return true;
-        m_open = false;
-        if (!m_db.Commit()) {
-            m_open = m_db.TransactionDepth() > 0;
+        const bool committed = m_chunk->Commit();
+        m_chunk.reset();
+        if (!committed)
             return Lose();
-        }
         m_chunkImported = 0;
         return true;
     }
@@ -241,9 +240,7 @@ private:
     bool Lose()
     {
         m_error = m_db.GetErrorText();
-        if (m_open || m_db.TransactionDepth() > 0)
-            m_db.Rollback();
-        m_open = false;
+        m_chunk.reset(); // rolls back what is left of it
         m_result.imported -= m_chunkImported;
         m_chunkImported = 0;
         m_result.failed = true;
@@ -254,7 +251,7 @@ private:
     CQuillDatabase &m_db;
     ImportResult &m_result;
     int m_linesPerChunk;
-    bool m_open = false;
+    std::optional<CDbTransaction> m_chunk; // the open chunk, rolled back unless committed
     int m_chunkLines = 0;
     long m_chunkImported = 0;
     std::string m_error;

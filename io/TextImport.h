@@ -2,6 +2,9 @@
 // columns are mapped onto disc and movie attributes. Each line becomes one
 // movie with one disc, added as a retrieved record would be. The import runs
 // from a plain description, so the wizard, quillctl and the tests share it.
+//
+// Errors: the import never throws; a line that fails is counted, a lost chunk ends the run with the engine's text
+// in the result.
 #pragma once
 
 #include <functional>

@@ -12,8 +12,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/QtStrings.h"
-#include "db/BrowserRetrieval.h"
+#include "gui/QtStrings.h"
+#include "shell/BrowserRetrieval.h"
 #include "filter/Vendor.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "db/ConsultationQueue.h"
+#include "shell/ConsultationQueue.h"
 
 class QButtonGroup;
 class QComboBox;

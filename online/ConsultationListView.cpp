@@ -6,7 +6,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "db/ConsultationQueue.h"
+#include "shell/ConsultationQueue.h"
 
 QIcon CConsultationListView::StateIcon(int state)
 {

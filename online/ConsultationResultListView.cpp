@@ -4,7 +4,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 
 CConsultationResultListView::CConsultationResultListView(QWidget *parent) : QTabWidget(parent)
 {

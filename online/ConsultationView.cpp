@@ -6,11 +6,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/QtStrings.h"
-#include "app/QuillDoc.h"
-#include "app/QuillSettings.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillSettings.h"
 #include "db/Readers.h"
-#include "db/RetrievalRecord.h"
+#include "shell/RetrievalRecord.h"
 #include "online/ConsultationEntryViews.h"
 #include "online/ConsultationHtmlView.h"
 #include "online/ConsultationListView.h"
@@ -25,15 +25,8 @@ namespace {
 QStringList MediaNames(CQuillDatabase &db)
 {
     QStringList names;
-    try {
-        ColumnReader reader(&db);
-        db.ListNames(kindFormat, reader);
-        std::string name;
-        while (reader.NextText(name))
-            names.append(ToQString(name));
-    } catch (const std::exception &) {
-        // A collection that cannot list its media offers none.
-    }
+    for (const std::string &name : quill::ReadListNames(db, kindFormat))
+        names.append(ToQString(name));
     return names;
 }
 

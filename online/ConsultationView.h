@@ -8,8 +8,8 @@
 #include <QPair>
 #include <memory>
 
-#include "app/QuillView.h"
-#include "db/ConsultationQueue.h"
+#include "gui/QuillView.h"
+#include "shell/ConsultationQueue.h"
 
 class CConsultationHtmlView;
 class CConsultationListView;

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 
 CCoverFetcher::CCoverFetcher(const QString &directory, QObject *parent)
     : QObject(parent),

@@ -8,8 +8,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/QtStrings.h"
-#include "db/RetrievalRecord.h"
+#include "gui/QtStrings.h"
+#include "shell/RetrievalRecord.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QWebEngineHttpRequest>
 #include <QWebEngineProfile>
 
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "online/Retrieval.h"
 
 namespace {

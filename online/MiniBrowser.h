@@ -9,7 +9,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include "db/BrowserRetrieval.h"
+#include "shell/BrowserRetrieval.h"
 #include "filter/HtmlView.h"
 #include "pages/BrowserVisits.h"
 

@@ -21,10 +21,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "app/QtStrings.h"
-#include "app/QuillDoc.h"
-#include "app/QuillView.h"
-#include "db/RetrievalRecord.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillView.h"
+#include "shell/RetrievalRecord.h"
 #include "entry/DiscPropertiesCommand.h"
 #include "online/CoverFetcher.h"
 #include "online/InfoPane.h"

@@ -4,12 +4,12 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 
-#include "app/ChildFrame.h"
-#include "app/QuillDoc.h"
-#include "app/QuillApp.h"
-#include "app/QuillSettings.h"
-#include "app/QtStrings.h"
-#include "db/ConsultationQueue.h"
+#include "gui/ChildFrame.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillFrame.h"
+#include "gui/QuillSettings.h"
+#include "gui/QtStrings.h"
+#include "shell/ConsultationQueue.h"
 #include "online/CoverFetcher.h"
 #include "online/MiniBrowser.h"
 #include "online/MiniBrowserChildFrame.h"
@@ -55,7 +55,7 @@ CMiniBrowser *StartRetrieval(CQuillDoc *doc, const CRetrievalRequest &request, Q
         QMessageBox::information(messageParent, QString(), QString::fromLatin1(quill::kEnterTitleFirst));
         return nullptr;
     }
-    CQuillApp *app = QuillApp();
+    IQuillFrame *app = QuillFrame();
     CChildFrame *window = app ? app->OpenWindowOfKind(templWebBrowser, doc) : nullptr;
     auto *frame = window ? window->findChild<CMiniBrowserChildFrame *>() : nullptr;
     if (!frame)

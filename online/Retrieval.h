@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "db/BrowserRetrieval.h"
+#include "shell/BrowserRetrieval.h"
 #include "db/QuillDatabase.h"
 
 class CMiniBrowser;

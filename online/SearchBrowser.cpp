@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QMessageBox>
 
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "filter/Vendor.h"
 #include "online/MiniBrowser.h"
 #include "pages/PageCommands.h"

@@ -1,6 +1,8 @@
 // What the web browser window remembers of its pages: the address of the
 // last page it processed, whether a navigation is under way, and the list of
 // visited addresses its address bar offers.
+//
+// Errors: pure decisions on values; nothing here throws.
 #pragma once
 
 #include <string>

@@ -148,7 +148,7 @@ PageTarget ResolvePageRequest(CQuillDatabase &db, const PageRequest &request, bo
     return target;
 }
 
-std::string DiscAddress(long dvdid, long movieid)
+std::string MovieDiscAddress(long movieid, long dvdid)
 {
     return StrFormat("%sdisc/id/%ld/%ld", kInternalPrefix, dvdid, movieid);
 }

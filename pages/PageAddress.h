@@ -1,5 +1,7 @@
 // The internal page addresses: what an address under the internal prefix
 // asks to show, and which template of the theme shows it.
+//
+// Errors: an address that does not read is a page of no kind; nothing here throws.
 #pragma once
 
 #include <string>
@@ -53,7 +55,7 @@ struct PageTarget {
 PageTarget ResolvePageRequest(CQuillDatabase &db, const PageRequest &request, bool preview);
 
 // The addresses callers build.
-std::string DiscAddress(long dvdid, long movieid);
+std::string MovieDiscAddress(long movieid, long dvdid);
 std::string ReportAddress();
 std::string AboutAddress();
 

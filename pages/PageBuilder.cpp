@@ -251,7 +251,7 @@ std::string FileUrl(const std::string &path)
     return url;
 }
 
-void FillDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long dvdid, long movieid,
+void FillMovieDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long movieid, long dvdid,
                   const PageOptions &options, BuiltPage &page)
 {
     const bool report = options.reportQuery != nullptr;
@@ -406,13 +406,13 @@ BuiltPage BuildPage(CQuillDatabase &db, const PageTarget &target, const PageOpti
         // A view that keeps a report query still shows one disc here.
         PageOptions disc = options;
         disc.reportQuery = nullptr;
-        FillDiscPage(db, document, target.dvdid, target.movieid, disc, page);
+        FillMovieDiscPage(db, document, target.movieid, target.dvdid, disc, page);
         break;
     }
     case PageKind::report: {
         if (!options.reportQuery)
             return page;
-        FillDiscPage(db, document, -1, -1, options, page);
+        FillMovieDiscPage(db, document, -1, -1, options, page);
         break;
     }
     case PageKind::about:

@@ -1,6 +1,8 @@
 // The pages the program shows: given a collection, the current person (the
 // database's), a theme directory and an internal address, the final HTML of
 // the page. The page views only load and display it.
+//
+// Errors: a page whose values cannot be read is built without them; nothing here throws.
 #pragma once
 
 #include <functional>
@@ -44,8 +46,8 @@ BuiltPage BuildPage(CQuillDatabase &db, const std::string &address, const PageOp
 BuiltPage BuildPage(CQuillDatabase &db, const PageTarget &target, const PageOptions &options);
 
 // The fillers, on a template already loaded into `document`.
-// FillDiscPage: one disc (target ids) or, with a query, the report.
-void FillDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long dvdid, long movieid,
+// FillMovieDiscPage: one disc (target ids) or, with a query, the report.
+void FillMovieDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long movieid, long dvdid,
                   const PageOptions &options, BuiltPage &page);
 void FillActorPage(CQuillDatabase &db, const IHTMLDocument2 &document, long actorid);
 void FillListItemPage(CQuillDatabase &db, const IHTMLDocument2 &document, ListKind kind, long itemid);

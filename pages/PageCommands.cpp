@@ -6,6 +6,7 @@
 #include "db/Readers.h"
 #include "pages/BrowserVisits.h"
 #include "query/DVDMovieSet.h"
+#include "query/DiscCommands.h"
 
 namespace quill {
 
@@ -65,13 +66,7 @@ std::vector<CommandEntry> SearchSiteEntries(const CVendorList &vendors,
 
 std::vector<CommandEntry> LoanToEntries(CQuillDatabase &db)
 {
-    std::vector<std::string> names;
-    {
-        ColumnReader reader(&db);
-        db.ListNames(kindPerson, reader);
-        for (std::string name; reader.NextText(name);)
-            names.push_back(name);
-    }
+    const std::vector<std::string> names = quill::ReadListNames(db, kindPerson);
     std::vector<CommandEntry> entries;
     for (const std::string &name : names) {
         const long id = db.LookupListItem(kindPerson, name, false);
@@ -139,13 +134,13 @@ bool ReturnShownDisc(CQuillDatabase &db, const PageTarget &shown)
 bool MarkShownDiscOrdered(CQuillDatabase &db, const PageTarget &shown, const COleDateTime &today)
 {
     const long dvdid = ShownDisc(db, shown);
-    return dvdid != -1 && db.MarkOrdered(dvdid, 255, today, -1, 0, std::nullopt);
+    return dvdid != -1 && MarkOrderedToday(db, dvdid, today);
 }
 
 bool MarkShownDiscOwned(CQuillDatabase &db, const PageTarget &shown)
 {
     const long dvdid = ShownDisc(db, shown);
-    return dvdid != -1 && db.MarkOwned(dvdid, std::nullopt, -1, 0, -1, std::nullopt);
+    return dvdid != -1 && MarkOwnedPlain(db, dvdid);
 }
 
 bool IsSearchGoEnabled(const std::string &searchText, const std::string &siteText)

@@ -1,6 +1,9 @@
 // What the commands of a page window and of the search bar offer and do:
 // which menu entries they show, when they are enabled, and the collection
 // change each makes. The windows only turn these into menus and boxes.
+//
+// Errors: every function answers (false, -1 or an empty value) and never throws; the collection keeps the engine's
+// text (GetErrorText).
 #pragma once
 
 #include <string>

@@ -3,6 +3,8 @@
 // program builds travel in marker form ("$$D$$" for <, "$$E$$" for >,
 // "$$Q$$" for the double quote) and become markup only in the last step, so a
 // title or synopsis can never add markup of its own.
+//
+// Errors: pure decisions on values; nothing here throws.
 #pragma once
 
 #include <functional>

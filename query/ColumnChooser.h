@@ -2,6 +2,8 @@
 // the columns shown, in order, and the columns that may be added, which are
 // the hidden ones whose mask allows the set's kind of folder (purchase
 // columns only for owned discs, order columns only for ordered ones ...).
+//
+// Errors: pure decisions on values; nothing here throws.
 #pragma once
 
 #include <array>

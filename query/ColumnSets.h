@@ -1,6 +1,8 @@
 // The seven column sets of the disc list (one per kind of collection): the
 // visible column ids in display order and their widths, with the defaults
 // and the text form they are saved in ("Column %d", "Column Size %d").
+//
+// Errors: pure decisions on values; nothing here throws.
 #pragma once
 
 #include <string>

@@ -2,6 +2,8 @@
 // category and feature groups, and the order. Every disc list, report and
 // export builds one of these and opens a CDVDMovieSet with it. A query only
 // grows; a caller that needs another one builds a new one or copies one.
+//
+// Errors: pure decisions on values; nothing here throws.
 #pragma once
 
 #include <optional>

@@ -4,6 +4,8 @@
 // the furthest one read is fetched again by its disc and movie id, so a list
 // can ask for any position (and for the count) without every row being read
 // into memory first.
+//
+// Errors: opening and moving answer false on an engine error (GetErrorText of the collection) and never throw.
 #pragma once
 
 #include <bitset>

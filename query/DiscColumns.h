@@ -2,6 +2,8 @@
 // offers them, how they sort, and the text of every cell; with the row's
 // status icon and colour and the information tip. The list window asks these
 // for each row it paints.
+//
+// Errors: a cell that cannot be read is empty; nothing here throws.
 #pragma once
 
 #include <functional>

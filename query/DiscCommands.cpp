@@ -155,7 +155,7 @@ long QuickAddDisc(CQuillDatabase &db, std::string &title, const std::string &for
     CQuillDatabase::DiscTexts texts;
     texts.format = format;
     const long dvdid = db.AddDiscFromTexts(texts);
-    if (dvdid == -1 || !db.LinkDiscToMovie(dvdid, movieid)) {
+    if (dvdid == -1 || !db.LinkMovieDisc(movieid, dvdid)) {
         if (dvdid != -1)
             db.DeleteDisc(dvdid);
         db.DeleteMovie(movieid);

@@ -1,5 +1,8 @@
 // The disc list's commands that ask before they change: delete, mark
 // unclassified, loan to a person.
+//
+// Errors: every function answers (false, -1 or an empty value) and never throws; the collection keeps the engine's
+// text (GetErrorText).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // The rows of the disc list by position: the record sets of a sort plan, the
 // row count, and the texts of the cells asked for. Nothing is read before it
 // is asked for, so a virtual list shows 100,000 discs as fast as 60.
+//
+// Errors: rows that cannot be read are empty; nothing here throws.
 #pragma once
 
 #include <memory>

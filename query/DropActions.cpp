@@ -1,5 +1,7 @@
 #include "query/DropActions.h"
 
+#include <algorithm>
+
 #include "db/TextFormat.h"
 #include "query/DiscCommands.h"
 #include "query/ExplorerNodes.h"
@@ -176,7 +178,7 @@ std::string ListDropStatusText(ListKind kind, bool alt)
     }
 }
 
-bool DropListItemsOnDisc(CQuillDatabase &db, ListKind kind, const std::vector<long> &ids, long dvdid, long movieid,
+bool DropListItemsOnMovieDisc(CQuillDatabase &db, ListKind kind, const std::vector<long> &ids, long movieid, long dvdid,
                          bool alt)
 {
     if (!AcceptsListDrop(kind) || ids.empty())
@@ -208,6 +210,13 @@ bool DropListItemsOnDisc(CQuillDatabase &db, ListKind kind, const std::vector<lo
         return false;
     }
     return ok && transaction.Commit();
+}
+
+std::string ListDragType(ListKind kind)
+{
+    std::string type = std::string("application/x-quill-") + kListKindInfo[kind].singular;
+    std::replace(type.begin(), type.end(), ' ', '-');
+    return type;
 }
 
 std::string EncodeIdBlock(const std::vector<long> &ids)

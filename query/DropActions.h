@@ -1,6 +1,9 @@
 // Discs dropped on the explorer's nodes, and list items (categories, actors,
 // directors, studios) dropped on a disc of the list: which targets accept,
 // the status text while dragging, the question asked first, and the change.
+//
+// Errors: every function answers (false, -1 or an empty value) and never throws; the collection keeps the engine's
+// text (GetErrorText).
 #pragma once
 
 #include <cstdint>
@@ -49,8 +52,12 @@ bool AcceptsListDrop(ListKind kind);
 std::string ListDropStatusText(ListKind kind, bool alt);
 // Drops the items (ids of the kind's list) on the disc's movie; false when
 // a change failed or the kind is not taken.
-bool DropListItemsOnDisc(CQuillDatabase &db, ListKind kind, const std::vector<long> &ids, long dvdid, long movieid,
+bool DropListItemsOnMovieDisc(CQuillDatabase &db, ListKind kind, const std::vector<long> &ids, long movieid, long dvdid,
                          bool alt);
+
+// The drag-and-drop type of a list kind's ids: "application/x-quill-" and
+// the kind's singular name with dashes ("application/x-quill-movie").
+std::string ListDragType(ListKind kind);
 
 // The "quillmovie"/"quillfolder" data block: a 32-bit count, a further
 // 32-bit word, then the ids; little-endian.

@@ -2,6 +2,8 @@
 // grouping lists, the labels with counts, the user's folders, and what the
 // discs of a node are (its selection flags turned into a CDVDMovieQuery).
 // The tree window only shows these items and hands back the one chosen.
+//
+// Errors: a grouping that cannot be read shows what was read; nothing here throws.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,9 @@
 // The dialog copies its controls into FindFields; BuildQuery turns them
 // into criteria in a fixed order, so the same fields always give the same
 // statement. Pages the user never looked at add nothing.
+//
+// Errors: every function answers (false, -1 or an empty value) and never throws; the collection keeps the engine's
+// text (GetErrorText).
 #pragma once
 
 #include <array>

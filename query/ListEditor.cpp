@@ -73,10 +73,10 @@ bool MergeNames(CQuillDatabase &db, ListKind kind, const std::vector<long> &ids,
 bool DropNamesOnMovie(CQuillDatabase &db, ListKind source, const std::vector<long> &ids, long movieid, bool alt)
 {
     if (source != kindStudio)
-        return DropListItemsOnDisc(db, source, ids, -1, movieid, alt);
+        return DropListItemsOnMovieDisc(db, source, ids, movieid, -1, alt);
     bool ok = true;
     for (long dvdid : DiscsOfMovie(db, movieid))
-        ok = DropListItemsOnDisc(db, source, ids, dvdid, movieid, alt) && ok;
+        ok = DropListItemsOnMovieDisc(db, source, ids, movieid, dvdid, alt) && ok;
     return ok;
 }
 
@@ -86,7 +86,7 @@ bool DropDiscOnName(CQuillDatabase &db, ListKind target, long targetId, long dvd
     if (target == kindPerson)
         return db.SetLoan(dvdid, targetId, -1);
     const long movieid = db.MovieOfDisc(dvdid);
-    return movieid != -1 && DropListItemsOnDisc(db, target, {targetId}, dvdid, movieid, target == kindCategory && ctrl);
+    return movieid != -1 && DropListItemsOnMovieDisc(db, target, {targetId}, movieid, dvdid, target == kindCategory && ctrl);
 }
 
 } // namespace
@@ -94,34 +94,6 @@ bool DropDiscOnName(CQuillDatabase &db, ListKind target, long targetId, long dvd
 std::string ListEditorTitle(ListKind kind)
 {
     return KindName(kind, CQuillDatabase::kindNamePlural | CQuillDatabase::kindNameCapital);
-}
-
-namespace {
-// An unreadable list shows no names.
-template <typename Open>
-std::vector<std::string> ReadNames(CQuillDatabase &db, Open open)
-{
-    std::vector<std::string> names;
-    try {
-        ColumnReader reader(&db);
-        open(reader);
-        for (std::string name; reader.NextText(name);)
-            names.push_back(name);
-    } catch (const CDbException &) {
-        names.clear();
-    }
-    return names;
-}
-} // namespace
-
-std::vector<std::string> ReadListNames(CQuillDatabase &db, ListKind kind)
-{
-    return ReadNames(db, [&](ColumnReader &reader) { db.ListNames(kind, reader); });
-}
-
-std::vector<std::string> ReadListNamesContaining(CQuillDatabase &db, ListKind kind, const std::string &text)
-{
-    return ReadNames(db, [&](ColumnReader &reader) { db.FilterNames(kind, text, reader); });
 }
 
 long ListNameId(CQuillDatabase &db, ListKind kind, const std::string &name)

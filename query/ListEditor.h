@@ -2,6 +2,9 @@
 // name, renaming, deleting with the question for movies, merging names by
 // drag, discs dropped on names and names dropped on movies, and the discs a
 // double-click lists. The window only maps these onto a tree.
+//
+// Errors: every function answers (false, -1 or an empty value) and never throws; the collection keeps the engine's
+// text (GetErrorText).
 #pragma once
 
 #include <string>
@@ -9,6 +12,7 @@
 
 #include "db/ListKinds.h"
 #include "db/QuillDatabase.h"
+#include "db/Readers.h"
 #include "query/DropActions.h"
 
 class CDVDMovieQuery;
@@ -17,10 +21,6 @@ namespace quill {
 
 // "Actors": the window title and the root item.
 std::string ListEditorTitle(ListKind kind);
-// The names in list order (movies by title, priorities by value).
-std::vector<std::string> ReadListNames(CQuillDatabase &db, ListKind kind);
-// The names containing the text (letter case ignored), for the name picker.
-std::vector<std::string> ReadListNamesContaining(CQuillDatabase &db, ListKind kind, const std::string &text);
 // The id of a name of the list (a movie by its title); -1 when unknown.
 long ListNameId(CQuillDatabase &db, ListKind kind, const std::string &name);
 

@@ -3,6 +3,9 @@
 // column (sorted by the name an id refers to) needs two: one for the discs
 // without a value, ordered by title, and one for the others, ordered by
 // name; which comes first depends on the direction.
+//
+// Errors: every function answers (false, -1 or an empty value) and never throws; the collection keeps the engine's
+// text (GetErrorText).
 #pragma once
 
 #include <memory>

@@ -1,5 +1,7 @@
 // Where a cover goes inside a thumbnail tile, and the tile sizes the list
 // offers. Pure arithmetic, so the window side only paints what this decides.
+//
+// Errors: pure decisions on values; nothing here throws.
 #pragma once
 
 namespace quill {

@@ -1,6 +1,8 @@
 // The disc list printed as titles only (every view mode but details): two
 // columns of titles a page, in units of a twentieth of a point (1440 to the
 // inch), a footer line half an inch above the bottom.
+//
+// Errors: pure decisions on values; nothing here throws.
 #pragma once
 
 namespace quill {

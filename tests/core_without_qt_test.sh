@@ -5,7 +5,7 @@ set -u
 top=${1:?usage: core_without_qt_test.sh PROJECT_DIR}
 found=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](Q[A-Za-z]+|Qt[A-Za-z]*/)' \
           --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
-          "$top/db" "$top/query" "$top/pages" "$top/io" "$top/filter" "$top/html" 2>/dev/null)
+          "$top/db" "$top/shell" "$top/query" "$top/pages" "$top/io" "$top/filter" "$top/html" 2>/dev/null)
 if [ -n "$found" ]; then
     echo "Qt headers included from the core:"
     echo "$found"

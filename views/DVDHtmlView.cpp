@@ -12,8 +12,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 
-#include "app/QtStrings.h"
-#include "app/PageSettings.h"
+#include "gui/QtStrings.h"
+#include "views/PageSettings.h"
 #include "db/QuillDatabase.h"
 #include "filter/Vendor.h"
 #include "pages/PageCommands.h"
@@ -101,7 +101,7 @@ void CDVDHtmlView::ShowDisc(long movieid, long dvdid)
 {
     m_target.dvdid = dvdid;
     m_target.movieid = (dvdid != -1 && movieid == -1) ? m_db.MovieOfDisc(dvdid) : movieid;
-    ShowAddress(ToQString(DiscAddress(dvdid, movieid)));
+    ShowAddress(ToQString(MovieDiscAddress(movieid, dvdid)));
 }
 
 void CDVDHtmlView::ShowQuery(std::unique_ptr<CDVDMovieQuery> query)

@@ -21,16 +21,15 @@
 #include <array>
 #include <set>
 
-#include "app/BrowserWindowView.h"
-#include "app/ChildFrame.h"
-#include "app/PageSettings.h"
-#include "app/PageWindowView.h"
-#include "app/QtStrings.h"
-#include "app/QuillApp.h"
-#include "app/QuillDoc.h"
-#include "app/QuillSettings.h"
-#include "app/QuillView.h"
-#include "db/ConsultationQueue.h"
+#include "views/BrowserWindowView.h"
+#include "gui/ChildFrame.h"
+#include "views/PageSettings.h"
+#include "views/PageWindowView.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillSettings.h"
+#include "gui/QuillView.h"
+#include "shell/ConsultationQueue.h"
 #include "db/QuillDatabase.h"
 #include "entry/DiscPropertiesCommand.h"
 #include "filter/Vendor.h"
@@ -111,13 +110,13 @@ protected:
         if (kind == kNoListKind || row < 0)
             return;
         std::vector<long> ids;
-        const QByteArray block = event->mimeData()->data(QuillApp()->ListMimeType(kind));
+        const QByteArray block = event->mimeData()->data(QString::fromStdString(ListDragType(kind)));
         if (!DecodeIdBlock(block.toStdString(), ids))
             return;
         CDiscListModel *model = m_pList->Model();
         const bool alt = event->modifiers() & Qt::AltModifier;
-        DropListItemsOnDisc(m_pList->Database(), kind, ids, model->DiscIdAt(row),
-                            model->MovieIdAt(row), alt);
+        DropListItemsOnMovieDisc(m_pList->Database(), kind, ids, model->MovieIdAt(row),
+                            model->DiscIdAt(row), alt);
         event->acceptProposedAction();
         m_pList->AfterDrag(Qt::IgnoreAction, {model->DiscIdAt(row)});
     }
@@ -128,11 +127,9 @@ private:
     ListKind DroppedKind(QDropEvent *event, int &row) const
     {
         row = this->indexAt(event->position().toPoint()).row();
-        if (!QuillApp())
-            return kNoListKind;
         for (int kind = 0; kind < kListKindCount; ++kind)
             if (AcceptsListDrop(static_cast<ListKind>(kind)) &&
-                event->mimeData()->hasFormat(QuillApp()->ListMimeType(static_cast<ListKind>(kind))))
+                event->mimeData()->hasFormat(QString::fromStdString(ListDragType(static_cast<ListKind>(kind)))))
                 return static_cast<ListKind>(kind);
         return kNoListKind;
     }

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "db/SettingsText.h"
+#include "shell/SettingsText.h"
 #include "query/ColumnSets.h"
 #include "query/DVDMovieQuery.h"
 #include "query/ExplorerNodes.h"

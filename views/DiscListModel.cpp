@@ -5,9 +5,8 @@
 #include <QPainterPath>
 #include <set>
 
-#include "app/QtStrings.h"
-#include "app/QuillApp.h"
-#include "app/QuillSettings.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillSettings.h"
 #include "db/QuillDatabase.h"
 #include "images/CoverThumbnails.h"
 #include "query/DropActions.h"
@@ -85,8 +84,8 @@ CDiscListModel::CDiscListModel(CQuillDatabase &db, QObject *parent)
 
 CDiscListModel::~CDiscListModel() = default;
 
-QString CDiscListModel::MovieMimeType() { return QuillApp() ? QuillApp()->ListMimeType(kindMovie) : QString(); }
-QString CDiscListModel::FolderMimeType() { return QuillApp() ? QuillApp()->ListMimeType(kindFolder) : QString(); }
+QString CDiscListModel::MovieMimeType() { return QString::fromStdString(quill::ListDragType(kindMovie)); }
+QString CDiscListModel::FolderMimeType() { return QString::fromStdString(quill::ListDragType(kindFolder)); }
 
 bool CDiscListModel::Show(const SortPlan &plan)
 {

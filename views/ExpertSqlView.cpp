@@ -14,7 +14,7 @@
 #include <chrono>
 #include <functional>
 
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "db/QuillDatabase.h"
 #include "views/ExpertResultModel.h"
 

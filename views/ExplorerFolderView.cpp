@@ -9,9 +9,9 @@
 #include <QMenu>
 #include <QMimeData>
 
-#include "app/QtStrings.h"
-#include "app/QuillDoc.h"
-#include "app/QuillSettings.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillSettings.h"
 #include "db/QuillDatabase.h"
 #include "db/TextFormat.h"
 #include "query/DropActions.h"

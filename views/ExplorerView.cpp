@@ -11,13 +11,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/ChildFrame.h"
-#include "app/MainFrame.h"
-#include "app/PageSettings.h"
-#include "app/QtStrings.h"
-#include "app/QuillApp.h"
-#include "app/QuillDoc.h"
-#include "app/QuillSettings.h"
+#include "gui/ChildFrame.h"
+#include "views/PageSettings.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillFrame.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillSettings.h"
 #include "query/DiscCommands.h"
 #include "query/ExplorerNodes.h"
 #include "views/DVDHtmlView.h"
@@ -143,8 +142,8 @@ void CExplorerView::OnInitialUpdate()
         frame->showMaximized();
     // The disc count shows while this window is the active one; another
     // explorer window shows its own.
-    if (CMainFrame *main = QuillApp() ? QuillApp()->MainFrame() : nullptr)
-        connect(main->MdiArea(), &QMdiArea::subWindowActivated, this, [this, frame, main](QMdiSubWindow *active) {
+    if (IQuillFrame *main = QuillFrame(); main && main->WindowArea())
+        connect(main->WindowArea(), &QMdiArea::subWindowActivated, this, [this, frame, main](QMdiSubWindow *active) {
             auto *other = qobject_cast<CChildFrame *>(active);
             if (frame && active == frame)
                 ShowDiscCount();
@@ -156,23 +155,23 @@ void CExplorerView::OnInitialUpdate()
 
 void CExplorerView::ShowDiscCount()
 {
-    CMainFrame *main = QuillApp() ? QuillApp()->MainFrame() : nullptr;
+    IQuillFrame *main = QuillFrame();
     auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (main && frame && main->MdiArea()->activeSubWindow() == frame)
+    if (main && frame && main->WindowArea() && main->WindowArea()->activeSubWindow() == frame)
         main->SetStatusText(m_bListShown ? ToQString(DiscCountText(m_pList->Count())) : QString());
 }
 
 void CExplorerView::StatusMessage(const QString &text)
 {
-    if (CMainFrame *main = QuillApp() ? QuillApp()->MainFrame() : nullptr)
-        main->statusBar()->showMessage(text);
+    if (IQuillFrame *main = QuillFrame())
+        main->ShowStatusMessage(text);
 }
 
 void CExplorerView::OnUpdate(CQuillView *sender, int hint)
 {
     CQuillDoc *doc = GetDocument();
-    if (hint == hintCollectionOpened && QuillApp())
-        QuillApp()->SettleCurrentPerson(*doc, this);
+    if (hint == hintCollectionOpened && QuillFrame())
+        QuillFrame()->SettleCurrentPerson(*doc, this);
     if (hint == hintNone || hint == hintCollectionOpened) {
         m_pTree->BuildTree();
         m_pPreview->OnUpdate(hint);

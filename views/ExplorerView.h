@@ -4,8 +4,8 @@
 // saved when it closes.
 #pragma once
 
-#include "app/QuillView.h"
-#include "db/SettingsText.h"
+#include "gui/QuillView.h"
+#include "shell/SettingsText.h"
 
 class CDiscPreviewView;
 class CDVDListView;

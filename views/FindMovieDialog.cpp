@@ -16,9 +16,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/QtStrings.h"
-#include "app/QuillApp.h"
-#include "app/QuillDoc.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillFrame.h"
+#include "gui/QuillDoc.h"
 #include "entry/NumberEdit.h"
 #include "query/ListEditor.h"
 #include "views/FindResults.h"
@@ -587,8 +587,8 @@ quill::FindFields CFindMovieDialog::Fields() const
 void CFindMovieDialog::OnFind()
 {
     if (!m_pDoc) {
-        if (CQuillApp *app = QuillApp())
-            app->Messages().ShowMessage(CQuillApp::kCommandFailed);
+        if (IQuillFrame *frame = QuillFrame())
+            frame->Messages().ShowMessage(kCommandFailed);
         return;
     }
     CDVDMovieQuery query(&m_pDoc->GetDatabase());

@@ -1,9 +1,9 @@
 #include "views/FindMovieResultView.h"
 
-#include "app/ChildFrame.h"
-#include "app/QuillApp.h"
-#include "app/QuillDoc.h"
-#include "app/QuillSettings.h"
+#include "gui/ChildFrame.h"
+#include "gui/QuillFrame.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillSettings.h"
 #include "query/DVDMovieQuery.h"
 #include "views/DVDListView.h"
 
@@ -18,9 +18,9 @@ CFindMovieResultView::CFindMovieResultView(CQuillDoc *doc, QWidget *parent)
 CFindMovieResultView *CFindMovieResultView::OpenFindResult(CQuillDoc *doc, const CDVDMovieQuery &query,
                                                            const QString &title)
 {
-    if (!QuillApp())
+    if (!QuillFrame())
         return nullptr;
-    CChildFrame *frame = QuillApp()->OpenWindowOfKind(templFindResult, doc);
+    CChildFrame *frame = QuillFrame()->OpenWindowOfKind(templFindResult, doc);
     auto *view = frame ? qobject_cast<CFindMovieResultView *>(frame->GetActiveView()) : nullptr;
     if (view)
         view->ShowQuery(query, title);

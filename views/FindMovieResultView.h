@@ -2,7 +2,7 @@
 // own, titled by whoever opened it.
 #pragma once
 
-#include "app/QuillView.h"
+#include "gui/QuillView.h"
 
 class CDVDListView;
 class CDVDMovieQuery;

@@ -1,6 +1,6 @@
 #include "views/FindResults.h"
 
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "query/FindQuery.h"
 #include "views/DVDListView.h"
 #include "views/FindMovieResultView.h"

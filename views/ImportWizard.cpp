@@ -18,10 +18,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/QtStrings.h"
-#include "app/QuillDoc.h"
-#include "app/QuillSettings.h"
-#include "app/QuillView.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillSettings.h"
+#include "gui/QuillView.h"
 #include "db/QuillDatabase.h"
 #include "views/WaitCursor.h"
 

@@ -4,10 +4,10 @@
 #include <QFileDialog>
 #include <QUrl>
 
-#include "app/BrowserWindowView.h"
-#include "app/PageWindowView.h"
-#include "app/QtStrings.h"
-#include "app/QuillDoc.h"
+#include "views/BrowserWindowView.h"
+#include "views/PageWindowView.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillDoc.h"
 #include "db/UserMessages.h"
 #include "io/CollectionExport.h"
 #include "query/DVDMovieQuery.h"

@@ -16,7 +16,7 @@
 #include <set>
 
 #include "views/PdfOutput.h"
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "db/UserMessages.h"
 
 const char *const ListPrinter::kNothingToPrint = "There is nothing to print!";

@@ -5,9 +5,8 @@
 #include <QHeaderView>
 #include <QMimeData>
 
-#include "app/ItemPropertiesDialog.h"
-#include "app/QtStrings.h"
-#include "app/QuillApp.h"
+#include "views/ItemPropertiesDialog.h"
+#include "gui/QtStrings.h"
 #include "query/DVDMovieQuery.h"
 #include "query/ListEditor.h"
 
@@ -34,7 +33,7 @@ CListTreeView::CListTreeView(CQuillDatabase &db, IUserMessages &ui, ListKind kin
     OnRefresh();
 }
 
-QString CListTreeView::MimeType(ListKind kind) { return QuillApp()->ListMimeType(kind); }
+QString CListTreeView::MimeType(ListKind kind) { return QString::fromStdString(quill::ListDragType(kind)); }
 
 QTreeWidgetItem *CListTreeView::FindName(const QString &name) const
 {

@@ -3,7 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "db/Maintenance.h"
 #include "views/WaitCursor.h"
 

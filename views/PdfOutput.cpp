@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "db/UserMessages.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "query/FindQuery.h"
 #include "query/ListEditor.h"
 

@@ -18,9 +18,9 @@
 #include <QWebEngineView>
 
 #include "views/PdfOutput.h"
-#include "app/PageSettings.h"
-#include "app/QtStrings.h"
-#include "app/QuillDoc.h"
+#include "views/PageSettings.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillDoc.h"
 #include "db/QuillDatabase.h"
 #include "db/Readers.h"
 #include "pages/PageBuilder.h"
@@ -64,15 +64,9 @@ CPrintCatalogDialog::CPrintCatalogDialog(CQuillDoc *doc, QWidget *parent)
     }
     m_pItems->button(quill::catalogOwned)->setChecked(true);
     m_pTitles->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    try {
-        ColumnReader titles;
-        titles.Open("SELECT [title] FROM [movie] ORDER BY [title]", "title", &doc->GetDatabase());
-        std::string title;
-        while (titles.NextText(title))
-            m_pTitles->addItem(ToQString(title));
-    } catch (const CDbException &) {
-        // An unreadable list leaves nothing to choose; the other choices work.
-    }
+    // An unreadable list leaves nothing to choose; the other choices work.
+    for (const std::string &title : quill::ReadListNames(doc->GetDatabase(), kindMovie))
+        m_pTitles->addItem(ToQString(title));
     m_pTitles->setEnabled(false);
     itemsLayout->addWidget(m_pTitles);
     layout->addWidget(itemsBox, 1);
@@ -192,7 +186,7 @@ int PrintCatalog(CQuillDoc *doc, quill::CatalogKind kind, const CDVDMovieQuery &
             progress.setValue(static_cast<int>(i));
             QCoreApplication::processEvents();
             const quill::BuiltPage page =
-                quill::BuildPage(db, quill::DiscAddress(rows[i].dvdid, rows[i].movieid), base);
+                quill::BuildPage(db, quill::MovieDiscAddress(rows[i].movieid, rows[i].dvdid), base);
             if (page.filled)
                 pages.push_back(page.html);
             printable.baseUrl = page.baseUrl;

@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/QtStrings.h"
-#include "app/QuillDoc.h"
-#include "app/QuillView.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillView.h"
 #include "db/Readers.h"
 #include "entry/DiscPropertiesCommand.h"
 #include "online/Retrieval.h"
@@ -27,12 +27,8 @@ CQuickAddDialog::CQuickAddDialog(CQuillDoc *doc, QWidget *parent)
     setWindowTitle(QStringLiteral("Add new movie"));
     auto *form = new QFormLayout(this);
     form->addRow(QStringLiteral("Movie &title:"), m_pTitle);
-    {
-        ColumnReader reader(&doc->GetDatabase());
-        doc->GetDatabase().ListNames(kindFormat, reader);
-        for (std::string name; reader.NextText(name);)
-            m_pFormat->addItem(ToQString(name));
-    }
+    for (const std::string &name : quill::ReadListNames(doc->GetDatabase(), kindFormat))
+        m_pFormat->addItem(ToQString(name));
     m_pFormat->setCurrentIndex(qMax(0, m_pFormat->findText(QStringLiteral("DVD"))));
     form->addRow(QStringLiteral("&Format:"), m_pFormat);
     auto *statusRow = new QHBoxLayout;

@@ -9,8 +9,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/QtStrings.h"
-#include "app/QuillDoc.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillDoc.h"
 #include "db/QuillDatabase.h"
 #include "query/DiscColumns.h"
 #include "query/DiscRowSource.h"

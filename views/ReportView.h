@@ -3,7 +3,7 @@
 // the two exclusion boxes change only the totals, never the list.
 #pragma once
 
-#include "app/QuillView.h"
+#include "gui/QuillView.h"
 #include "io/SpendingSummary.h"
 
 class QCheckBox;

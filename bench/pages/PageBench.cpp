@@ -76,7 +76,7 @@ PageOptions Options()
 void DiscPageQuill(benchmark::State &state)
 {
     Collection &c = Open(kPageCollection);
-    const std::string address = DiscAddress(c.disc, -1);
+    const std::string address = MovieDiscAddress(-1, c.disc);
     const PageOptions options = Options();
     for (auto _ : state) {
         BuiltPage page = BuildPage(c.db, address, options);

@@ -8,13 +8,13 @@
 
 #include "ProgramTestPlace.h"
 #include "ScriptedMessages.h"
-#include "app/ChildFrame.h"
+#include "gui/ChildFrame.h"
 #include "app/MainFrame.h"
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "app/QuillApp.h"
-#include "app/QuillDoc.h"
-#include "app/QuillSettings.h"
-#include "app/QuillView.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillSettings.h"
+#include "gui/QuillView.h"
 #include "app/SingleInstance.h"
 #include "db/QuillDatabase.h"
 

@@ -21,13 +21,13 @@
 #include "ScriptedMessages.h"
 #include "TempDir.h"
 #include "app/AboutDialog.h"
-#include "app/ItemPropertiesDialog.h"
+#include "views/ItemPropertiesDialog.h"
 #include "app/LoginDialog.h"
 #include "app/SplashWindow.h"
 #include "app/TipDialog.h"
-#include "db/ProgramVersions.h"
+#include "shell/ProgramVersions.h"
 #include "db/QuillDatabase.h"
-#include "db/TipsOfTheDay.h"
+#include "shell/TipsOfTheDay.h"
 
 namespace {
 

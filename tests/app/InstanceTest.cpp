@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "ScriptedMessages.h"
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "app/QuillApp.h"
 #include "app/SingleInstance.h"
 #include "db/QuillDatabase.h"

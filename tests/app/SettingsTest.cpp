@@ -4,7 +4,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-#include "app/QuillSettings.h"
+#include "gui/QuillSettings.h"
 #include "filter/SiteSettings.h"
 
 class SettingsTest : public QObject {

@@ -490,7 +490,7 @@ TEST_F(AddMovie, TheBuildingBlocksResolveNamesAndConvertTexts)
     disc.discType = "CLV";
     const long dvdid = db.AddDiscFromTexts(disc);
     ASSERT_NE(dvdid, -1);
-    ASSERT_TRUE(db.LinkDiscToMovie(dvdid, movieid));
+    ASSERT_TRUE(db.LinkMovieDisc(movieid, dvdid));
     EXPECT_EQ(Text("SELECT videoformat || '/' || format || '/' || disctype FROM dvd WHERE dvdid = ?", {dvdid}),
               "1/1/5");
     CQuillDatabase::DiscTexts change;

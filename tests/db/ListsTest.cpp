@@ -16,6 +16,42 @@ protected:
     }
 };
 
+// Reading names answers and never throws: not for a list whose table is
+// gone, not for an unknown kind, not on a closed collection.
+TEST_F(Lists, NameReadsAnswerWithoutThrowing)
+{
+    ASSERT_NE(Item(kindActor, "Al"), -1);
+    ASSERT_TRUE(db.Execute("DROP TABLE actor"));
+    const auto unknown = static_cast<ListKind>(kListKindCount + 3);
+    auto check = [&](ListKind kind, const char *when) {
+        ColumnReader reader;
+        bool listed = true, filtered = true;
+        EXPECT_NO_THROW(listed = db.ListNames(kind, reader)) << when;
+        EXPECT_FALSE(listed) << when;
+        std::string name;
+        EXPECT_FALSE(reader.NextText(name)) << when;
+        EXPECT_NO_THROW(filtered = db.FilterNames(kind, "A", reader)) << when;
+        EXPECT_FALSE(filtered) << when;
+        std::vector<std::string> names{"stale"};
+        EXPECT_NO_THROW(names = quill::ReadListNames(db, kind)) << when;
+        EXPECT_TRUE(names.empty()) << when;
+    };
+    check(kindActor, "table gone");
+    check(unknown, "unknown kind");
+
+    // A title list whose movies cannot be read.
+    TitleListRequest titles;
+    titles.kind = kindCategory;
+    titles.id = Item(kindCategory, "Noir");
+    ASSERT_TRUE(db.Execute("DROP TABLE movie"));
+    bool answered = true;
+    EXPECT_NO_THROW(answered = db.GetListItemTitles(titles));
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(titles.titles.empty());
+    db.Close();
+    check(kindCategory, "closed");
+}
+
 TEST_F(Lists, KindNames)
 {
     EXPECT_EQ(CQuillDatabase::GetKindName(kindAwardCategory, 0x1 | 0x2), "Award categories");

@@ -11,8 +11,8 @@
 
 #include "ScriptedMessages.h"
 #include "TempDir.h"
-#include "app/QuillDoc.h"
-#include "app/QuillView.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillView.h"
 #include "db/QuillDatabase.h"
 #include "entry/AddMovieWizard.h"
 #include "entry/DiscPage.h"

@@ -386,7 +386,7 @@ private slots:
             std::string name = title;
             const long movie = db.AddMovie(name, std::nullopt, 0, 255, -1, -1, -1, 1);
             const long dvd = db.AddDiscFromTexts({});
-            QVERIFY(db.LinkDiscToMovie(dvd, movie));
+            QVERIFY(db.LinkMovieDisc(movie, dvd));
             QVERIFY(db.MarkOrderedByNames(dvd, 0, COleDateTime(2007, 1, 5), "Planet", 9.5f, std::string("77")));
             discs.push_back(dvd);
         }

@@ -41,7 +41,7 @@ protected:
         std::string title = "Alien";
         movie = db.AddMovie(title, std::string("1979"), 117, 5, -1, -1, -1, 1);
         disc = db.AddDiscFromTexts({});
-        ASSERT_TRUE(db.LinkDiscToMovie(disc, movie));
+        ASSERT_TRUE(db.LinkMovieDisc(movie, disc));
         ASSERT_NE(db.LookupListItem(kindActor, "Zoë Kravitz", true), -1);
         studio = db.LookupListItem(kindStudio, "Criterion Collection", true);
     }

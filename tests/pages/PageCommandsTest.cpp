@@ -6,6 +6,7 @@
 #include "TempDir.h"
 #include "db/QuillDatabase.h"
 #include "pages/PageCommands.h"
+#include "query/DiscCommands.h"
 
 using namespace quill;
 
@@ -55,7 +56,7 @@ protected:
         std::string title = "Heat";
         movie = db.AddMovie(title, std::string("1995"), 170, 3, -1, -1, -1, 1);
         disc = db.AddDiscFromTexts({});
-        ASSERT_TRUE(db.LinkDiscToMovie(disc, movie));
+        ASSERT_TRUE(db.LinkMovieDisc(movie, disc));
         page.kind = PageKind::disc;
         page.shown = true;
         page.dvdid = disc;
@@ -115,6 +116,24 @@ TEST_F(ShownDiscCommands, StatusCommandsFollowTheDiscState)
     EXPECT_TRUE(ReturnShownDisc(db, byTitle));
     check({"returned", false, false, false});
     EXPECT_FALSE(ReturnShownDisc(db, page));
+}
+
+// The page's Owned is the disc list's Mark owned: a wished disc becomes owned
+// with no purchase price, not a price of 0.00.
+TEST_F(ShownDiscCommands, OwnedFromThePageStoresNoPriceLikeTheList)
+{
+    const long listed = db.AddDiscFromTexts({});
+    for (long dvdid : {disc, listed})
+        ASSERT_TRUE(db.MarkWished(dvdid, 0));
+    ASSERT_TRUE(MarkShownDiscOwned(db, page));
+    ASSERT_EQ(MarkDiscsOwned(db, {listed}), 1);
+    for (long dvdid : {disc, listed}) {
+        const auto stmt = db.Prepare("SELECT purchaseprice FROM owneddvd WHERE dvdid = ?1");
+        ASSERT_TRUE(stmt);
+        stmt->BindAll({CDbValue(dvdid)});
+        ASSERT_TRUE(stmt->Step()) << dvdid;
+        EXPECT_TRUE(stmt->IsNull(0)) << dvdid;
+    }
 }
 
 TEST_F(ShownDiscCommands, PagesWithoutADiscOfferOnlyWhatFits)

@@ -40,7 +40,7 @@ protected:
     {
         const long movie = db.AddMovie(title, std::string("1999"), 100, 3, -1, -1, -1, 1);
         const long disc = db.AddDiscFromTexts({});
-        EXPECT_TRUE(db.LinkDiscToMovie(disc, movie));
+        EXPECT_TRUE(db.LinkMovieDisc(movie, disc));
         unsigned char billing = 1;
         for (const auto &actor : cast)
             EXPECT_TRUE(db.SetCastByName(movie, actor, "Role " + actor, billing++));

@@ -301,7 +301,7 @@ TEST_F(Explorer, FailedDropsLeaveTheMovieAsItWas)
     {
         CStatementFault fault(db, "INSERT");
         EXPECT_EQ(DropDiscsOnNode(db, ui, nodeAll | nodeCategory, "Drama", {1}, false, kToday).changed, 0);
-        EXPECT_FALSE(DropListItemsOnDisc(db, kindCategory, {drama, comedy}, 1, 1, true));
+        EXPECT_FALSE(DropListItemsOnMovieDisc(db, kindCategory, {drama, comedy}, 1, 1, true));
         EXPECT_GT(fault.failures, 0);
     }
     EXPECT_EQ(db.QueryValue("SELECT group_concat(categoryname) FROM moviecategory JOIN category USING (categoryid) "

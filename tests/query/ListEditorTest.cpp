@@ -254,7 +254,7 @@ TEST_F(ListEditor, NamesDroppedOnAMovie)
 
     // A second disc of the movie gets the release studio too.
     const long second = db.AddDiscFromTexts({});
-    ASSERT_TRUE(db.LinkDiscToMovie(second, heatMovie));
+    ASSERT_TRUE(db.LinkMovieDisc(heatMovie, second));
     DropOnListName(db, ui, kindMovie, "Heat", kindStudio, {db.LookupListItem(kindStudio, "MGM", true)}, false, false);
     EXPECT_EQ(ReleaseStudio(heat), "MGM");
     EXPECT_EQ(ReleaseStudio(second), "MGM");

@@ -24,7 +24,7 @@ long AddSampleDisc(CQuillDatabase &db, const SampleDisc &sample)
     texts.chapterStops = 28;
     texts.format = "DVD";
     const long disc = db.AddDiscFromTexts(texts);
-    if (movie == -1 || disc == -1 || !db.LinkDiscToMovie(disc, movie))
+    if (movie == -1 || disc == -1 || !db.LinkMovieDisc(movie, disc))
         return -1;
     unsigned char billing = 1;
     for (const std::string &actor : sample.cast)

@@ -14,11 +14,11 @@
 #include <QTreeWidgetItem>
 #include <cstdio>
 
-#include "app/ChildFrame.h"
+#include "gui/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/QuillApp.h"
-#include "app/QuillDoc.h"
-#include "app/QuillSettings.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillSettings.h"
 #include "db/QuillDatabase.h"
 #include "views/DVDListView.h"
 #include "views/ExplorerFolderView.h"

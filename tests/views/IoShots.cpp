@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "TempDir.h"
-#include "app/QuillDoc.h"
+#include "gui/QuillDoc.h"
 #include "db/QuillDatabase.h"
 #include "db/UserMessages.h"
 #include "query/DVDMovieQuery.h"

@@ -15,7 +15,7 @@
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
-#include "app/QuillDoc.h"
+#include "gui/QuillDoc.h"
 #include "db/QuillDatabase.h"
 #include "io/ReportQueries.h"
 #include "query/DVDMovieQuery.h"
@@ -136,7 +136,7 @@ private slots:
             CQuillDatabase::DiscTexts disc;
             disc.msrp = msrp;
             const long dvd = db.AddDiscFromTexts(disc);
-            QVERIFY(db.LinkDiscToMovie(dvd, movie));
+            QVERIFY(db.LinkMovieDisc(movie, dvd));
             QVERIFY(db.MarkOwned(dvd, std::nullopt, -1, paid, -1, std::nullopt));
         }
         CReportView view(doc.get());

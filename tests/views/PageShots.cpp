@@ -9,7 +9,7 @@
 
 #include "CollectionFixtures.h"
 #include "SampleDiscs.h"
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "db/QuillDatabase.h"
 #include "pages/PageAddress.h"
 #include "query/DVDMovieQuery.h"

@@ -15,7 +15,7 @@
 #include <QtTest>
 
 #include "CollectionFixtures.h"
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "db/QuillDatabase.h"
 #include "online/Favorites.h"
 #include "online/MiniBrowser.h"
@@ -118,13 +118,13 @@ void PageViewsTest::initTestCase()
     std::string title = "Heat";
     m_movie = m_db.AddMovie(title, std::string("1995"), 170, 3, -1, -1, -1, 1);
     m_disc = m_db.AddDiscFromTexts({});
-    QVERIFY(m_db.LinkDiscToMovie(m_disc, m_movie));
+    QVERIFY(m_db.LinkMovieDisc(m_movie, m_disc));
     QVERIFY(m_db.SetCastByName(m_movie, "Al Pacino", "Vincent Hanna", 1));
     QVERIFY(m_db.SetCastByName(m_movie, "Robert De Niro", "Neil McCauley", 2));
     std::string second = "Ronin";
     const long ronin = m_db.AddMovie(second, std::string("1998"), 122, 3, -1, -1, -1, 1);
     m_other = m_db.AddDiscFromTexts({});
-    QVERIFY(m_db.LinkDiscToMovie(m_other, ronin));
+    QVERIFY(m_db.LinkMovieDisc(ronin, m_other));
     QVERIFY(m_db.SetCastByName(ronin, "Robert De Niro", "Sam", 1));
     m_settings.themeDirectory = QStringLiteral(QUILL_SOURCE_DIR "/res/Themes/Default");
     m_settings.noCoverImage = QStringLiteral(QUILL_SOURCE_DIR "/res/no_cover.gif");

@@ -11,11 +11,11 @@
 
 #include "ProgramTestPlace.h"
 #include "SampleDiscs.h"
-#include "app/ListEditorWindowView.h"
+#include "views/ListEditorWindowView.h"
 #include "app/MainFrame.h"
-#include "app/QtStrings.h"
+#include "gui/QtStrings.h"
 #include "app/QuillApp.h"
-#include "app/QuillDoc.h"
+#include "gui/QuillDoc.h"
 #include "db/QuillDatabase.h"
 #include "views/FindMovieDialog.h"
 

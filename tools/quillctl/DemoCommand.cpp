@@ -152,7 +152,7 @@ void CDemoWriter::AddExtraDisc(const DemoDisc &disc, long movieid)
     if (texts.releaseStudio.empty())
         texts.releaseStudio = m_current.m_strStudio;
     const long dvdid = m_db.AddDiscFromTexts(texts);
-    Require(dvdid != -1 && m_db.LinkDiscToMovie(dvdid, movieid), m_db, "disc");
+    Require(dvdid != -1 && m_db.LinkMovieDisc(movieid, dvdid), m_db, "disc");
     for (const auto &[language, encoding] : disc.audio)
         Require(m_db.AddAudioByNames(dvdid, language, encoding), m_db, "audio");
     for (const std::string &subtitle : disc.subtitles)

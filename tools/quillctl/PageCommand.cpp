@@ -6,7 +6,7 @@
 #include "Commands.h"
 #include "ConsoleMessages.h"
 #include "db/QuillDatabase.h"
-#include "db/SettingsText.h"
+#include "shell/SettingsText.h"
 #include "pages/PageBuilder.h"
 #include "query/DVDMovieQuery.h"
 

@@ -1,0 +1,23 @@
+#include "gui/OutsideCommands.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include "gui/QtStrings.h"
+#include "shell/ExternalPrograms.h"
+
+bool CommandFound(const QString &command)
+{
+    return !FindCommandProgram(ToStdString(command), ToStdString(qEnvironmentVariable("PATH"))).empty();
+}
+
+void StartCommand(const QString &command)
+{
+    const std::vector<std::string> words = SplitCommandLine(ToStdString(command));
+    if (words.empty())
+        return;
+    QStringList arguments;
+    for (std::size_t i = 1; i < words.size(); ++i)
+        arguments.append(ToQString(words[i]));
+    QProcess::startDetached(ToQString(words.front()), arguments);
+}

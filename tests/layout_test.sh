@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The shape of the tree, checked on every test run:
+#  1. the core folders include no window header (the core is standard C++);
+#  2. app/ is the roof of the window side: no other folder includes it;
+#  3. statement text lives in db/ only. The files listed in SQL_LEFT still
+#     hold some; the list only shrinks: a listed file that holds none any
+#     more fails the check until it is taken off the list.
+# Usage: layout_test.sh PROJECT_DIR
+set -u
+top=${1:?usage: layout_test.sh PROJECT_DIR}
+cd "$top" || exit 2
+
+CORE="db shell query pages io filter html"
+WINDOWS="app gui views entry online images"
+SOURCES="$CORE $WINDOWS tools"
+
+# Files outside db/ that still build statements; each should move behind an
+# operation of db/ and leave this list.
+SQL_LEFT="
+io/CollectionExport.cpp
+io/SpendingSummary.cpp
+query/DVDMovieQuery.cpp
+query/DVDMovieSet.cpp
+query/DiscColumns.cpp
+query/DiscCommands.cpp
+query/DropActions.cpp
+query/ExplorerNodes.cpp
+query/FindQuery.cpp
+query/ListEditor.cpp
+query/SortPlan.cpp
+tools/quillctl/DiscsCommand.cpp
+tools/quillctl/FileCommands.cpp
+"
+
+failed=0
+fail() {
+    echo "$1"
+    failed=1
+}
+
+sources() {
+    # shellcheck disable=SC2086
+    find $1 -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' \) 2>/dev/null | sort
+}
+
+window_dirs=$(echo "$WINDOWS" | tr ' ' '|')
+found=$(sources "$CORE" | xargs -r grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"($window_dirs)/")
+[ -z "$found" ] || fail "window headers included from the core:
+$found"
+
+below_roof=$(echo "$WINDOWS tools" | tr ' ' '\n' | grep -vx app | tr '\n' ' ')
+found=$(sources "$below_roof" | xargs -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"app/')
+[ -z "$found" ] || fail "app/ included from below it:
+$found"
+
+# A string literal that opens a statement or one of its clauses, on a line
+# that is not a comment.
+sql='"[^"]*\b(SELECT|INSERT INTO|UPDATE [A-Za-z_[]+ SET|DELETE FROM|CREATE (TABLE|INDEX|VIEW)|DROP (TABLE|INDEX)|ALTER TABLE|FROM [A-Za-z_[]|WHERE |ORDER BY|GROUP BY|LEFT JOIN|INNER JOIN)\b'
+with_sql() {
+    grep -lE "$sql" "$@" 2>/dev/null | while read -r f; do
+        grep -E "$sql" "$f" | grep -qvE '^[[:space:]]*//' && echo "$f"
+    done
+}
+outside_db=$(echo "$SOURCES" | tr ' ' '\n' | grep -vx db | tr '\n' ' ')
+for f in $(sources "$outside_db" | xargs -r -n 50 bash -c "$(declare -p sql); $(declare -f with_sql); with_sql \"\$@\"" _); do
+    if ! grep -qx "$f" <<<"$SQL_LEFT"; then
+        fail "statement text outside db/ in $f:
+$(grep -nE "$sql" "$f" | grep -vE '^[0-9]+:[[:space:]]*//')"
+    fi
+done
+for f in $SQL_LEFT; do
+    if [ ! -f "$f" ] || [ -z "$(with_sql "$f")" ]; then
+        fail "$f holds no statement any more: take it off SQL_LEFT in $0"
+    fi
+done
+
+[ "$failed" = 0 ] && echo "layout holds: core without window headers, app/ included by nobody, statements in db/ ($(echo $SQL_LEFT | wc -w) files left outside)"
+exit "$failed"

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "CollectionFixtures.h"
+#include "ScriptedMessages.h"
+#include "TempDir.h"
+#include "shell/PersonLogin.h"
+#include "db/QuillDatabase.h"
+
+namespace {
+
+class PersonLogin : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateAndOpen(db, dir.File("x.dvd")));
+        db.SetMessages(&messages);
+        ann = db.AddListItem(kindPerson, "Ann");
+        bob = db.AddListItem(kindPerson, "Bob");
+        ASSERT_NE(ann, -1);
+        ASSERT_NE(bob, -1);
+    }
+
+    // Logs in with the answers given in order; records every question asked.
+    long Login(LoginSettings &settings, std::vector<LoginAnswer> answers)
+    {
+        size_t next = 0;
+        return EstablishCurrentPerson(db, settings, "sysuser", [&](const LoginQuestion &question) {
+            asked.push_back(question);
+            return next < answers.size() ? answers[next++] : LoginAnswer{"Ann", false};
+        });
+    }
+
+    CTempDir dir;
+    CScriptedMessages messages;
+    CQuillDatabase db;
+    long ann = -1, bob = -1;
+    std::vector<LoginQuestion> asked;
+};
+
+TEST_F(PersonLogin, RememberedKnownPersonSkipsTheDialog)
+{
+    LoginSettings settings{"bob", true}; // names compare without regard to case
+    EXPECT_EQ(Login(settings, {}), bob);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(db.GetCurrentPersonId(), bob);
+    EXPECT_EQ(settings.userName, "bob");
+    EXPECT_TRUE(settings.rememberUser);
+}
+
+TEST_F(PersonLogin, DialogIsShownUnlessRememberedAndKnown)
+{
+    struct Case {
+        LoginSettings settings;
+        std::string initialName;
+    } cases[] = {
+        {{"Bob", false}, "Bob"}, // known but not remembered
+        {{"Zoe", true}, "Zoe"},  // remembered but no longer a person
+        {{"", true}, "sysuser"}, // nothing remembered: the system's user name
+        {{"   ", true}, "   "},  // blanks are no name
+    };
+    for (Case &c : cases) {
+        asked.clear();
+        EXPECT_EQ(Login(c.settings, {{"Ann", false}}), ann) << c.initialName;
+        ASSERT_EQ(asked.size(), 1u) << c.initialName;
+        EXPECT_EQ(asked[0].initialName, c.initialName);
+        EXPECT_EQ(asked[0].personNames, (std::vector<std::string>{"Ann", "Bob"}));
+        // Looking up the remembered name never adds it.
+        EXPECT_EQ(db.QueryValue("SELECT count(*) FROM person").AsInt(-1), 2);
+    }
+}
+
+TEST_F(PersonLogin, NewNameBecomesAPersonAndTheAnswerIsStored)
+{
+    LoginSettings settings{"", false};
+    const long carl = Login(settings, {{"  Carl  ", true}});
+    EXPECT_NE(carl, -1);
+    EXPECT_NE(carl, ann);
+    EXPECT_EQ(db.GetPersonName(carl), "Carl");
+    EXPECT_EQ(db.GetCurrentPersonId(), carl);
+    EXPECT_EQ(settings.userName, "Carl");
+    EXPECT_TRUE(settings.rememberUser);
+
+    // An existing person is found whatever the letter case, never added twice,
+    // and an unticked box clears the remembered choice.
+    settings.rememberUser = false;
+    EXPECT_EQ(Login(settings, {{"BOB", false}}), bob);
+    EXPECT_EQ(settings.userName, "BOB");
+    EXPECT_FALSE(settings.rememberUser);
+    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM person").AsInt(-1), 3);
+}
+
+TEST_F(PersonLogin, EmptyAnswerAsksAgain)
+{
+    LoginSettings settings{"Zoe", false};
+    EXPECT_EQ(Login(settings, {{"", true}, {" \t", true}, {"Bob", false}}), bob);
+    EXPECT_EQ(asked.size(), 3u);
+    EXPECT_EQ(settings.userName, "Bob");
+    EXPECT_FALSE(settings.rememberUser);
+    EXPECT_EQ(LoginName(" \t "), "");
+}
+
+TEST_F(PersonLogin, RefusedNewPersonIsReportedInsteadOfAskingForever)
+{
+    ASSERT_TRUE(
+        db.Execute("CREATE TRIGGER refuse BEFORE INSERT ON person BEGIN SELECT RAISE(ABORT, 'read only'); END"));
+    LoginSettings settings{"", false};
+    EXPECT_EQ(Login(settings, {{"Carl", true}}), -1);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(db.GetCurrentPersonId(), -1);
+    EXPECT_EQ(settings.userName, ""); // nothing remembered from a failed login
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_EQ(messages.log[0].text.rfind("Could not add Carl to the people of this collection.\n", 0), 0u);
+    EXPECT_NE(messages.log[0].text.find("read only"), std::string::npos);
+}
+
+} // namespace
