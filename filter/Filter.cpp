@@ -4,7 +4,9 @@
 #include "filter/DVDFileFilter.h"
 #include "filter/DVDListFilter.h"
 #include "filter/IMDbFilter.h"
+#include "filter/HtmlView.h"
 #include "filter/LaserviewsFilter.h"
+#include "filter/StructuredFilter.h"
 #include "filter/TextUtil.h"
 
 CFilter::~CFilter() = default;
@@ -95,6 +97,24 @@ bool FindFilter(CFilter *&filter, const std::string &url)
     else if (CDVDEmpireFilter::IsSiteAddress(url))
         filter = new CDVDEmpireFilter;
     return filter != nullptr;
+}
+
+bool TryStructuredRecord(CFilter *&filter, CHtmlView *view, CMovieFilterInfo &info, bool processed)
+{
+    if (processed && info.m_nResult != resultNone)
+        return true;
+    CStructuredFilter *structured = new CStructuredFilter;
+    if (structured->ProcessDocument(view, info)) {
+        delete filter;
+        filter = structured;
+        return true;
+    }
+    delete structured;
+    if (!processed) {
+        delete filter;
+        filter = nullptr;
+    }
+    return processed;
 }
 
 CHtmlDispatch FindNthTag(const IHTMLElementCollection &collection, const std::string &tag, int n)

@@ -47,6 +47,16 @@ public:
 // when no site claims the address. The caller owns the filter.
 QUILLFILTER_API bool FindFilter(CFilter *&filter, const std::string &url);
 
+// The turn of the structured-record filter after the site filter's, on
+// every finished page:
+// `processed` is what the site filter's ProcessDocument answered (false when
+// no site claimed the page). When the site filter read the page with a
+// result, nothing changes. Otherwise the page's embedded records are read;
+// when they give a record, the structured filter replaces `filter`. A filter
+// that refused its page is deleted (`filter` null). True when the page was
+// read.
+QUILLFILTER_API bool TryStructuredRecord(CFilter *&filter, CHtmlView *view, CMovieFilterInfo &info, bool processed);
+
 // The n-th element (counting from 1) of the collection whose tag name equals
 // `tag` ignoring case; null when there are fewer.
 QUILLFILTER_API CHtmlDispatch FindNthTag(const IHTMLElementCollection &collection, const std::string &tag, int n);

@@ -27,13 +27,9 @@ CPaneState CBrowserRetrieval::OnDocumentComplete(CHtmlView *view, const std::str
                                                  const CRetrievalPreferences &prefs)
 {
     CPaneState pane;
-    if (!FindFilter(m_pFilter, url))
+    const bool processed = FindFilter(m_pFilter, url) && m_pFilter->ProcessDocument(view, m_info);
+    if (!TryStructuredRecord(m_pFilter, view, m_info, processed))
         return pane;
-    if (!m_pFilter->ProcessDocument(view, m_info)) {
-        delete m_pFilter;
-        m_pFilter = nullptr;
-        return pane;
-    }
     switch (m_info.m_nResult) {
     case resultMovieList:
         pane.content = CPaneState::movieList;

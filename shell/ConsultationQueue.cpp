@@ -134,9 +134,8 @@ void CConsultationQueue::OnPageFinished(const std::string &url)
     if (IsSlotIdle())
         return;
     CConsultationJob &job = *m_jobs[static_cast<size_t>(m_nSlotJob)];
-    if (!FindFilter(job.m_pFilter, url) || !job.m_pFilter->ProcessDocument(m_pSlotView, job.m_info)) {
-        delete job.m_pFilter;
-        job.m_pFilter = nullptr;
+    const bool processed = FindFilter(job.m_pFilter, url) && job.m_pFilter->ProcessDocument(m_pSlotView, job.m_info);
+    if (!TryStructuredRecord(job.m_pFilter, m_pSlotView, job.m_info, processed)) {
         job.m_nState = jobWaiting;
         job.m_bRetry = true;
         FreeSlot();

@@ -30,6 +30,7 @@
 #include "filter/LaserviewsFilter.h"
 #include "filter/RecordingView.h"
 #include "filter/SiteSettings.h"
+#include "filter/StructuredFilter.h"
 #include "filter/Vendor.h"
 
 namespace {
@@ -104,6 +105,8 @@ const char *FilterName(CFilter *filter)
         return "CDVDFileFilter";
     if (dynamic_cast<CDVDEmpireFilter *>(filter))
         return "CDVDEmpireFilter";
+    if (dynamic_cast<CStructuredFilter *>(filter))
+        return "CStructuredFilter";
     return "unknown filter";
 }
 
@@ -160,23 +163,27 @@ private:
 };
 
 // One completed page, as the browser handles it: find the filter, let it
-// read the page. False when no filter took the page or it refused it.
+// read the page, then give the page's embedded records their turn. False
+// when nothing read the page.
 bool ProcessPage(CRecordingView &view, CFilter *&filter, CMovieFilterInfo &info, Reporter &reporter)
 {
     std::cout << "page: " << view.GetLocationURL() << "\n";
     const bool found = FindFilter(filter, view.GetLocationURL());
     std::cout << "filter: " << FilterName(filter) << "\n";
-    if (!found)
-        return false;
-    const bool processed = filter->ProcessDocument(&view, info);
-    std::cout << "ProcessDocument: " << (processed ? "TRUE" : "FALSE") << "\n";
-    PrintChain(info);
-    reporter.PrintNew();
-    if (!processed) {
-        delete filter; // the browser drops a filter that refused its page
-        filter = nullptr;
+    bool processed = false;
+    if (found) {
+        processed = filter->ProcessDocument(&view, info);
+        std::cout << "ProcessDocument: " << (processed ? "TRUE" : "FALSE") << "\n";
+        PrintChain(info);
+        reporter.PrintNew();
     }
-    return processed;
+    // The structured filter never outlives its page, so one here read this one.
+    const bool read = TryStructuredRecord(filter, &view, info, processed);
+    if (read && dynamic_cast<CStructuredFilter *>(filter)) {
+        std::cout << "filter: " << FilterName(filter) << "\nProcessDocument: TRUE\n";
+        PrintChain(info);
+    }
+    return read;
 }
 
 // After a step that may have navigated: load a served page and process it.
