@@ -44,7 +44,8 @@ public:
             return;
         }
         // The caller's bound on values holds here too.
-        sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1));
+        sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH,
+                      sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1));
         int rc = SQLITE_OK;
         for (int i = 0; i < argc && rc == SQLITE_OK; ++i)
             rc = sqlite3_bind_value(stmt, i + 1, argv[i]);
@@ -146,8 +147,7 @@ constexpr int64_t kInstrWork = 2'000'000'000;
 
 bool InstrFits(int argc, sqlite3_value **argv, int64_t)
 {
-    return argc != 2 ||
-           static_cast<int64_t>(sqlite3_value_bytes(argv[0])) * sqlite3_value_bytes(argv[1]) <= kInstrWork;
+    return argc != 2 || static_cast<int64_t>(sqlite3_value_bytes(argv[0])) * sqlite3_value_bytes(argv[1]) <= kInstrWork;
 }
 
 struct BoundedFunction {
@@ -155,7 +155,7 @@ struct BoundedFunction {
     int argc;
     int flags;
     bool (*fits)(int argc, sqlite3_value **argv, int64_t longest); // null: any arguments
-    const char *refusal;                                             // null: "string or blob too big"
+    const char *refusal;                                           // null: "string or blob too big"
 };
 
 constexpr int kPure = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 std::string Lower(std::string text)
 {
     for (char &c : text)
@@ -171,8 +170,8 @@ long long HighestId(CDbConnection &db, const char *table, const char *column, lo
 {
     const std::string c = quill::SqlQuoteName(column);
     return db
-        .QueryValue("SELECT max(" + c + ") FROM " + quill::SqlQuoteName(table) + " WHERE typeof(" + c + ") = 'integer' AND " + c +
-                    " <= " + std::to_string(largest))
+        .QueryValue("SELECT max(" + c + ") FROM " + quill::SqlQuoteName(table) + " WHERE typeof(" + c +
+                    ") = 'integer' AND " + c + " <= " + std::to_string(largest))
         .AsInt(0);
 }
 
@@ -253,9 +252,10 @@ bool RemoveOrphans(CDbConnection &out, const std::vector<const TableDesc *> &tab
             if ((kind != "movie" && kind != "dvd") || !quill::ExistsAt(f, version, false))
                 continue;
             const std::string c = quill::SqlQuoteName(f.name);
-            if (!out.Execute("DELETE FROM " + quill::SqlQuoteName(t.name) + " WHERE typeof(" + c + ") = 'integer' AND " + c +
-                             " <> -1 AND " + c + " NOT IN (SELECT " + quill::SqlQuoteName(AutoIncrementField(*target)->name) +
-                             " FROM " + quill::SqlQuoteName(target->name) + ")"))
+            if (!out.Execute("DELETE FROM " + quill::SqlQuoteName(t.name) + " WHERE typeof(" + c +
+                             ") = 'integer' AND " + c + " <> -1 AND " + c + " NOT IN (SELECT " +
+                             quill::SqlQuoteName(AutoIncrementField(*target)->name) + " FROM " +
+                             quill::SqlQuoteName(target->name) + ")"))
                 return false;
             losses[i].orphaned += out.Changes();
             losses[i].recovered -= out.Changes();

@@ -162,10 +162,10 @@ private:
 int ProgressHandler(void *watch) { return static_cast<CStatementWatch *>(watch)->ShouldStop() ? 1 : 0; }
 
 // Puts the user's statement under the gate and its limits for as long as it
-// lives, and gives the connection back as it was.
-// The engine checks its progress handler only where its program jumps, so
-// the bounded functions (BoundedFunctions.h) ask the watch as well: a row of
-// costly calls is stopped between two calls.
+// lives, and gives the connection back as it was. The engine calls its
+// progress handler only where its program jumps, so the bounded functions
+// (BoundedFunctions.h) ask the watch as well: a row of costly calls is
+// stopped between two calls.
 class CExpertStatementScope {
 public:
     CExpertStatementScope(sqlite3 *db, const CReadableTables &tables, CStatementWatch &watch,

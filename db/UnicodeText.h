@@ -3,6 +3,7 @@
 // case rests on, for every script that has letter case.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace quill {
@@ -15,12 +16,20 @@ void AppendUtf8(std::string &out, char32_t cp);
 
 // The simple case folding of one code point (status C and S of the Unicode
 // case folding data, version 15): one code point for one, so folded texts
-// compare position by position.
-char32_t SimpleCaseFold(char32_t cp);
+// compare position by position. ASCII, the bulk of every collection, is
+// folded in line.
+char32_t SimpleCaseFoldBeyondAscii(char32_t cp);
+inline char32_t SimpleCaseFold(char32_t cp)
+{
+    if (cp < 0x80)
+        return cp >= 'A' && cp <= 'Z' ? cp + 32 : cp;
+    return SimpleCaseFoldBeyondAscii(cp);
+}
 
 // Calls visit(from, to) for every code point beyond ASCII that folding
 // changes, in code point order.
-template <class Visit> void ForEachCaseFold(Visit visit);
+template <class Visit>
+void ForEachCaseFold(Visit visit);
 
 namespace detail {
 struct CaseFoldRange {
@@ -32,7 +41,8 @@ extern const CaseFoldRange kCaseFoldRanges[];
 extern const size_t kCaseFoldRangeCount;
 } // namespace detail
 
-template <class Visit> void ForEachCaseFold(Visit visit)
+template <class Visit>
+void ForEachCaseFold(Visit visit)
 {
     for (size_t r = 0; r < detail::kCaseFoldRangeCount; ++r) {
         const detail::CaseFoldRange &range = detail::kCaseFoldRanges[r];

@@ -7,6 +7,7 @@
 #include "ScriptedMessages.h"
 #include "TempDir.h"
 #include "db/QuillDatabase.h"
+#include "db/Schema.h"
 
 namespace {
 
