@@ -406,7 +406,7 @@ TEST(Repair, IdsBeyondTheKeysTypeLeaveRoomForNewRows)
         // A link naming a movie no id reaches (removed as it names no movie),
         // one of a kept movie naming such a category, and such an actor
         // counter.
-        ASSERT_TRUE(db.Execute("INSERT INTO dvdmovie (dvdid, movieid) VALUES (1, 9223372036854775807)"));
+        ASSERT_TRUE(db.Execute("INSERT INTO dvdmovie (dvdid, movieid) VALUES (2, 9223372036854775807)"));
         ASSERT_TRUE(db.Execute("INSERT INTO moviecategory (movieid, categoryid) VALUES (1, 9223372036854775807)"));
         ASSERT_TRUE(db.Execute("INSERT INTO actor (actorname) VALUES ('A')"));
         ASSERT_TRUE(db.Execute("UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'actor'"));

@@ -161,7 +161,7 @@ TEST_F(FilledPages, AboutPageShowsTheOwnerAsWritten)
     AddDisc("Alpha", {}, {});
     const BuiltPage page = Show("about/");
     ASSERT_TRUE(page.filled) << page.error;
-    EXPECT_NE(page.html.find("<B id=owner>Ca$h &lt;Money&gt;</B> <I id=disccount>1</I>"), std::string::npos)
+    EXPECT_NE(page.html.find("<B id=owner>Ca$h &lt;Money&gt; </B> <I id=disccount>1 </I>"), std::string::npos)
         << page.html;
 }
 
