@@ -209,6 +209,13 @@ bool CQuillDatabase::UpgradeSchema()
     return true;
 }
 
+std::string NewerCollectionText(const std::string &path, int version)
+{
+    return StrFormat("%s was written by a newer DVD Quill (collection version %d; this one knows version %d and "
+                     "older). It was not changed: open it with that version.",
+                     path.c_str(), version, kSchemaVersion);
+}
+
 bool OpenAndUpgradeCollection(CQuillDatabase &db, const std::string &path)
 {
     IUserMessages &ui = db.Messages();
@@ -216,7 +223,14 @@ bool OpenAndUpgradeCollection(CQuillDatabase &db, const std::string &path)
         ui.ShowMessage(StrFormat("Could not open file %s", path.c_str()));
         return false;
     }
-    if (db.GetSchemaVersion() != 0) {
+    const int version = db.GetSchemaVersion();
+    if (version > kSchemaVersion) {
+        // Before anything is written, the collection settings included.
+        db.Close();
+        ui.ShowMessage(NewerCollectionText(path, version));
+        return false;
+    }
+    if (version != 0) {
         if (!db.ApplyCollectionSettings()) {
             ui.ShowMessage(StrFormat("Could not open file %s", path.c_str()));
             db.Close();

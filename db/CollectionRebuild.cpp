@@ -8,11 +8,11 @@
 #include <set>
 
 #include "db/DbConnection.h"
+#include "db/QuillDatabase.h"
 #include "db/Schema.h"
+#include "db/SqlDialect.h"
 
 namespace {
-
-std::string Quoted(const char *name) { return std::string("\"") + name + "\""; }
 
 std::string Lower(std::string text)
 {
@@ -98,7 +98,7 @@ TableLoss SalvageTable(CDbConnection &from, CDbConnection &to, const TableDesc &
 {
     TableLoss loss;
     loss.table = table.name;
-    const std::string quoted = Quoted(table.name);
+    const std::string quoted = quill::SqlQuoteName(table.name);
     {
         std::unique_ptr<CDbStatement> count = from.Prepare("SELECT count(*) FROM " + quoted);
         if (count && count->Step())
@@ -114,8 +114,8 @@ TableLoss SalvageTable(CDbConnection &from, CDbConnection &to, const TableDesc &
     for (const FieldDesc &f : table.fields) {
         if (!quill::ExistsAt(f, version, false) || !stored.count(Lower(f.name)))
             continue; // a column the file lacks takes its default
-        select += ", " + Quoted(f.name);
-        names += (names.empty() ? "" : ", ") + Quoted(f.name);
+        select += ", " + quill::SqlQuoteName(f.name);
+        names += (names.empty() ? "" : ", ") + quill::SqlQuoteName(f.name);
         marks += marks.empty() ? "?" : ", ?";
     }
     if (names.empty()) {
@@ -165,21 +165,41 @@ TableLoss SalvageTable(CDbConnection &from, CDbConnection &to, const TableDesc &
     return loss;
 }
 
-long long HighestId(CDbConnection &db, const char *table, const char *column)
+// The highest whole number of a column up to `largest`.
+long long HighestId(CDbConnection &db, const char *table, const char *column, long long largest)
 {
-    const std::string c = Quoted(column);
-    return db.QueryValue("SELECT max(" + c + ") FROM " + Quoted(table) + " WHERE typeof(" + c + ") = 'integer'")
+    const std::string c = quill::SqlQuoteName(column);
+    return db
+        .QueryValue("SELECT max(" + c + ") FROM " + quill::SqlQuoteName(table) + " WHERE typeof(" + c +
+                    ") = 'integer' AND " + c + " <= " + std::to_string(largest))
         .AsInt(0);
 }
 
+// The largest id a table's key column can hold by its type.
+long long LargestId(const TableDesc &table)
+{
+    const FieldDesc *id = AutoIncrementField(table);
+    switch (id ? id->type : dbLong) {
+    case dbByte: return 255;
+    case dbInteger: return 32767;
+    default: return 2147483647;
+    }
+}
+
 // Counters of auto-numbered ids never go back: each is set past the old
-// counter, the highest id left, and every id a row left refers to, so that
-// no id the file used comes back for another row.
+// counter, the highest id left, and every id a row left (or a row removed
+// below for naming a lost movie or disc) refers to, so that no id the file
+// used comes back for another row. An id beyond what the key's type holds
+// was never given out (a doctored link naming movie 9223372036854775807):
+// counted, it would leave no id for the next row.
 bool RaiseCounters(CDbConnection &damaged, CDbConnection &out, const std::map<std::string, std::string> &stored,
                    const std::vector<const TableDesc *> &tables, int version)
 {
     std::map<std::string, long long> highest;
     const auto raise = [&](const std::string &table, long long id) {
+        const TableDesc *t = FindTableDesc(table);
+        if (!t || id > LargestId(*t))
+            return;
         long long &h = highest[table];
         h = std::max(h, id);
     };
@@ -191,10 +211,10 @@ bool RaiseCounters(CDbConnection &damaged, CDbConnection &out, const std::map<st
     }
     for (const TableDesc *t : tables) {
         if (const FieldDesc *id = AutoIncrementField(*t))
-            raise(t->name, HighestId(out, t->name, id->name));
+            raise(t->name, HighestId(out, t->name, id->name, LargestId(*t)));
         for (const FieldDesc &f : t->fields)
             if (const TableDesc *target = ReferencedTable(f); target && quill::ExistsAt(f, version, false))
-                raise(target->name, HighestId(out, t->name, f.name));
+                raise(target->name, HighestId(out, t->name, f.name, LargestId(*target)));
     }
     std::unique_ptr<CDbStatement> clear = out.Prepare("DELETE FROM sqlite_sequence WHERE name = ?");
     std::unique_ptr<CDbStatement> set = out.Prepare("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)");
@@ -231,10 +251,11 @@ bool RemoveOrphans(CDbConnection &out, const std::vector<const TableDesc *> &tab
             const std::string kind = target ? target->name : "";
             if ((kind != "movie" && kind != "dvd") || !quill::ExistsAt(f, version, false))
                 continue;
-            const std::string c = Quoted(f.name);
-            if (!out.Execute("DELETE FROM " + Quoted(t.name) + " WHERE typeof(" + c + ") = 'integer' AND " + c +
-                             " <> -1 AND " + c + " NOT IN (SELECT " + Quoted(AutoIncrementField(*target)->name) +
-                             " FROM " + Quoted(target->name) + ")"))
+            const std::string c = quill::SqlQuoteName(f.name);
+            if (!out.Execute("DELETE FROM " + quill::SqlQuoteName(t.name) + " WHERE typeof(" + c +
+                             ") = 'integer' AND " + c + " <> -1 AND " + c + " NOT IN (SELECT " +
+                             quill::SqlQuoteName(AutoIncrementField(*target)->name) + " FROM " +
+                             quill::SqlQuoteName(target->name) + ")"))
                 return false;
             losses[i].orphaned += out.Changes();
             losses[i].recovered -= out.Changes();
@@ -254,8 +275,7 @@ bool RebuildCollection(CDbConnection &damaged, const std::string &rebuilt, Rebui
     }
     const int version = FileVersion(damaged, stored);
     if (version > kSchemaVersion) {
-        outcome.error = "The file was written with collection version " + std::to_string(version) +
-                        ", which this program does not know.";
+        outcome.error = NewerCollectionText(damaged.GetPath(), version);
         return false;
     }
 

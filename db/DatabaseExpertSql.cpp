@@ -9,6 +9,7 @@
 #include <set>
 #include <string_view>
 
+#include "db/BoundedFunctions.h"
 #include "db/QuillDatabase.h"
 #include "db/Readers.h"
 #include "db/SqlDialect.h"
@@ -55,19 +56,28 @@ public:
             m_names.insert(quill::FoldCase(tables->GetText(0)));
         m_names.insert("sqlite_master");
         m_names.insert("sqlite_temp_master");
+        std::unique_ptr<CDbStatement> modules = db.Prepare("SELECT name FROM pragma_module_list");
+        while (modules && modules->Step())
+            m_modules.insert(quill::FoldCase(modules->GetText(0)));
     }
-    // A table of no database is the statement's own: a subquery or a
-    // common table expression.
+    // A table read without a column ("count(*) FROM t", or a view that
+    // reads nothing of it) comes without its database. It is one of the
+    // file's, or the statement's own (a subquery or a common table
+    // expression), never an engine module as a table-valued function,
+    // directly or in a view.
     bool Contains(const char *table, const char *database) const
     {
-        if (!database)
-            return true;
+        if (!database) {
+            const std::string name = quill::FoldCase(table ? table : "");
+            return m_names.count(name) != 0 || (m_modules.count(name) == 0 && name.rfind("pragma_", 0) != 0);
+        }
         return table && (strcmp(database, "main") == 0 || strcmp(database, "temp") == 0) &&
                m_names.count(quill::FoldCase(table)) != 0;
     }
 
 private:
     std::set<std::string> m_names;
+    std::set<std::string> m_modules;
 };
 
 // Only reading, and only through the functions above, is authorised while
@@ -152,18 +162,24 @@ private:
 int ProgressHandler(void *watch) { return static_cast<CStatementWatch *>(watch)->ShouldStop() ? 1 : 0; }
 
 // Puts the user's statement under the gate and its limits for as long as it
-// lives, and gives the connection back as it was.
+// lives, and gives the connection back as it was. The engine calls its
+// progress handler only where its program jumps, so the bounded functions
+// (BoundedFunctions.h) ask the watch as well: a row of costly calls is
+// stopped between two calls.
 class CExpertStatementScope {
 public:
-    CExpertStatementScope(sqlite3 *db, const CReadableTables &tables, CStatementWatch &watch, int valueBytes)
-        : m_db(db)
+    CExpertStatementScope(sqlite3 *db, const CReadableTables &tables, CStatementWatch &watch,
+                          const ExpertSqlLimits &limits)
+        : m_db(db), m_functionStop([&watch] { return watch.ShouldStop(); })
     {
         sqlite3_set_authorizer(m_db, ExpertAuthorizer, const_cast<CReadableTables *>(&tables));
         sqlite3_progress_handler(m_db, CStatementWatch::kProgressSteps, ProgressHandler, &watch);
-        m_valueBytes = sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, valueBytes > 0 ? valueBytes : -1);
+        m_valueBytes = sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, limits.valueBytes > 0 ? limits.valueBytes : -1);
+        m_columns = sqlite3_limit(m_db, SQLITE_LIMIT_COLUMN, limits.columns > 0 ? limits.columns : -1);
     }
     ~CExpertStatementScope()
     {
+        sqlite3_limit(m_db, SQLITE_LIMIT_COLUMN, m_columns);
         sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, m_valueBytes);
         sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
         sqlite3_set_authorizer(m_db, nullptr, nullptr);
@@ -173,7 +189,9 @@ public:
 
 private:
     sqlite3 *m_db;
+    quill::CFunctionStopScope m_functionStop;
     int m_valueBytes;
+    int m_columns;
 };
 
 std::string Trimmed(const char *text)
@@ -238,7 +256,7 @@ bool CQuillDatabase::RunExpertSql(const std::string &text, const ExpertSqlSink &
     CStatementWatch watch(limits);
     // The statement is declared after the scope, so it is finalised while
     // the gate and the limits still hold.
-    CExpertStatementScope scope(Handle(), tables, watch, limits.valueBytes);
+    CExpertStatementScope scope(Handle(), tables, watch, limits);
     StatementPtr stmt;
     {
         sqlite3_stmt *raw = nullptr;

@@ -2,9 +2,7 @@
 
 #include <cstring>
 
-namespace {
-std::string Quoted(const std::string &name) { return "\"" + name + "\""; }
-} // namespace
+#include "db/SqlDialect.h"
 
 CDbTableSet::CDbTableSet(CDbConnection *db, std::string table, std::vector<CDbColumn> columns)
     : m_db(db), m_table(std::move(table)), m_columns(std::move(columns)), m_values(m_columns.size()),
@@ -13,7 +11,7 @@ CDbTableSet::CDbTableSet(CDbConnection *db, std::string table, std::vector<CDbCo
     m_desc = FindTableDesc(m_table);
     m_selectList = "rowid";
     for (const CDbColumn &c : m_columns)
-        m_selectList += ", " + Quoted(c.name);
+        m_selectList += ", " + quill::SqlQuoteName(c.name);
 }
 
 const IndexDesc *CDbTableSet::FindIndex(const char *index) const
@@ -45,12 +43,12 @@ CDbStatement *CDbTableSet::SeekStatement(const char *index, size_t keyCount, See
         return nullptr;
     std::string sql;
     if (kind == seekExists) {
-        sql = "SELECT 1 FROM " + Quoted(m_table) + " WHERE " + KeyCondition(*x, keyCount) + " LIMIT 1";
+        sql = "SELECT 1 FROM " + quill::SqlQuoteName(m_table) + " WHERE " + KeyCondition(*x, keyCount) + " LIMIT 1";
     } else {
-        sql = "SELECT " + m_selectList + " FROM " + Quoted(m_table) + " WHERE " + KeyCondition(*x, keyCount);
+        sql = "SELECT " + m_selectList + " FROM " + quill::SqlQuoteName(m_table) + " WHERE " + KeyCondition(*x, keyCount);
         // A seek on leading columns finds the first row in index order.
         for (size_t i = keyCount; i < x->fields.size(); ++i)
-            sql += (i == keyCount ? " ORDER BY " : ", ") + Quoted(x->fields[i].name);
+            sql += (i == keyCount ? " ORDER BY " : ", ") + quill::SqlQuoteName(x->fields[i].name);
         sql += " LIMIT 1";
     }
     CDbStatement *stmt = m_db->Cached(sql);
@@ -83,7 +81,7 @@ std::string CDbTableSet::KeyCondition(const IndexDesc &index, size_t keyCount) c
 {
     std::string where;
     for (size_t i = 0; i < keyCount; ++i)
-        where += (i ? " AND " : "") + Quoted(index.fields[i].name) + " = ?";
+        where += (i ? " AND " : "") + quill::SqlQuoteName(index.fields[i].name) + " = ?";
     return where;
 }
 
@@ -149,21 +147,21 @@ bool CDbTableSet::Update()
             cols.push_back(static_cast<int>(i));
     if (mode == modeAdd) {
         if (cols.empty()) {
-            sql = "INSERT INTO " + Quoted(m_table) + " DEFAULT VALUES";
+            sql = "INSERT INTO " + quill::SqlQuoteName(m_table) + " DEFAULT VALUES";
         } else {
             std::string names, marks;
             for (size_t k = 0; k < cols.size(); ++k) {
-                names += (k ? ", " : "") + Quoted(m_columns[cols[k]].name);
+                names += (k ? ", " : "") + quill::SqlQuoteName(m_columns[cols[k]].name);
                 marks += k ? ", ?" : "?";
             }
-            sql = "INSERT INTO " + Quoted(m_table) + " (" + names + ") VALUES (" + marks + ")";
+            sql = "INSERT INTO " + quill::SqlQuoteName(m_table) + " (" + names + ") VALUES (" + marks + ")";
         }
     } else if (mode == modeEdit) {
         if (cols.empty())
             return true;
-        sql = "UPDATE " + Quoted(m_table) + " SET ";
+        sql = "UPDATE " + quill::SqlQuoteName(m_table) + " SET ";
         for (size_t k = 0; k < cols.size(); ++k)
-            sql += (k ? ", " : "") + Quoted(m_columns[cols[k]].name) + " = ?";
+            sql += (k ? ", " : "") + quill::SqlQuoteName(m_columns[cols[k]].name) + " = ?";
         sql += " WHERE rowid = ?";
     } else {
         return false;
@@ -194,7 +192,7 @@ bool CDbTableSet::Delete()
 {
     if (!m_hasCurrent)
         return false;
-    CDbStatementScope stmt(m_db->Cached("DELETE FROM " + Quoted(m_table) + " WHERE rowid = ?"));
+    CDbStatementScope stmt(m_db->Cached("DELETE FROM " + quill::SqlQuoteName(m_table) + " WHERE rowid = ?"));
     if (!stmt)
         return false;
     stmt->BindInt(1, m_rowid);

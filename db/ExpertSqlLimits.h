@@ -10,11 +10,13 @@
 #include <functional>
 
 struct ExpertSqlLimits {
-    // Asked every few hundred engine steps and before every row; true stops
+    // Asked every few hundred engine steps, before every row and before every
+    // call of a function that makes or searches large values; true stops
     // the statement ("The statement was cancelled."). The window answers it
     // from its Cancel button; it must not run statements on the connection.
     std::function<bool()> cancelled;
-    // Wall-clock time from the start of the statement; zero for none.
+    // Wall-clock time from the start of the statement; zero for none. Held
+    // to within the time of one bounded function call (milliseconds).
     std::chrono::milliseconds timeLimit{0};
     // Engine memory the statement may take on top of what was in use when it
     // started. Checked with the cancel, so a few steps may pass it by at most
@@ -25,4 +27,8 @@ struct ExpertSqlLimits {
     int valueBytes = 1 << 20;
     // Cell text handed to the sink, the column names included; zero for none.
     int64_t resultBytes = 64ll << 20;
+    // Columns of the result: the values of one row are made together, so
+    // their number times valueBytes bounds what a row takes before any limit
+    // above is looked at again.
+    int columns = 100;
 };

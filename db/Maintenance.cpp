@@ -8,6 +8,8 @@
 
 #include "db/CollectionRebuild.h"
 #include "db/DbConnection.h"
+#include "db/QuillDatabase.h"
+#include "db/Schema.h"
 #include "db/TextFormat.h"
 
 using quill::StrFormat;
@@ -93,6 +95,16 @@ bool CompactCollectionFile(const std::string &path, IUserMessages &ui)
     // from the first look to the last page written: it is never renamed nor
     // deleted, so a connection that opens it meanwhile waits for the lock,
     // then finds the compacted file under its own journal.
+    {
+        // A newer program's file is rewritten by nothing of this one.
+        CQuillDatabase reader;
+        const int version = reader.Open(path, CDbConnection::openShared, true) ? reader.GetSchemaVersion() : 0;
+        reader.Close();
+        if (version > kSchemaVersion) {
+            ui.ShowMessage(NewerCollectionText(path, version));
+            return false;
+        }
+    }
     CDbConnection db;
     if (!OpenAlone(db, path) || !db.Execute("PRAGMA wal_checkpoint(TRUNCATE)")) {
         ui.ShowMessage(db.GetErrorText(), "Error during database open");

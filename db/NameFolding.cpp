@@ -3,48 +3,30 @@
 #include <map>
 
 #include "db/SqlDialect.h"
+#include "db/UnicodeText.h"
 
 namespace quill {
 
 namespace {
 
-std::string Utf8(char32_t cp)
-{
-    std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
-
-// The letters FoldCase changes all lie below U+0180 (two bytes in UTF-8):
-// every form of a letter, keyed by its folded form.
+// Every letter-case form of a letter, keyed by its folded form: the
+// letters folding changes, with the folded form itself.
 const std::map<std::string, std::vector<std::string>> &LetterForms()
 {
     static const std::map<std::string, std::vector<std::string>> forms = [] {
         std::map<std::string, std::vector<std::string>> table;
-        for (char32_t cp = 0x80; cp < 0x180; ++cp) {
-            const std::string form = Utf8(cp);
-            table[FoldCase(form)].push_back(form);
-        }
+        ForEachCaseFold([&](char32_t from, char32_t to) {
+            std::string folded, form;
+            AppendUtf8(folded, to);
+            AppendUtf8(form, from);
+            std::vector<std::string> &list = table[folded];
+            if (list.empty())
+                list.push_back(folded);
+            list.push_back(form);
+        });
         return table;
     }();
     return forms;
-}
-
-// The length of the UTF-8 sequence a lead byte starts (1 for a stray byte).
-size_t SequenceLength(unsigned char lead)
-{
-    if (lead >= 0xF0 && lead <= 0xF7)
-        return 4;
-    if (lead >= 0xE0)
-        return 3;
-    if (lead >= 0xC0)
-        return 2;
-    return 1;
 }
 
 } // namespace
@@ -67,7 +49,9 @@ std::vector<std::pair<std::string, std::string>> FoldedNameRanges(const std::str
     if (start == name.size())
         return {{name, name + '\xFF'}};
     const std::string prefix = name.substr(0, start);
-    const std::string first = name.substr(start, SequenceLength(static_cast<unsigned char>(name[start])));
+    size_t next = start;
+    NextCodePoint(name, next);
+    const std::string first = name.substr(start, next - start);
     std::vector<std::string> forms{first};
     const auto &table = LetterForms();
     if (const auto it = table.find(FoldCase(first)); it != table.end())

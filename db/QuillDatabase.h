@@ -452,4 +452,12 @@ private:
 // is upgraded after the user agrees, with a backup beside it. Questions and
 // messages go through the database's message interface. True when the file
 // is open (the document then tells its views the collection was opened).
+// Every command that writes a collection opens it here: a file of a newer
+// version than this program knows is refused with NewerCollectionText and
+// closed untouched, since this program would write it by rules it no longer
+// follows.
 bool OpenAndUpgradeCollection(CQuillDatabase &db, const std::string &path);
+
+// "<path> was written by a newer DVD Quill (collection version N; this one
+// knows version M and older). It was not changed: open it with that version."
+std::string NewerCollectionText(const std::string &path, int version);

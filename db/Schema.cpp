@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "db/SqlDialect.h"
+
 namespace {
 
 // 1. actor
@@ -851,10 +853,6 @@ const FieldDesc *FindFieldDesc(const TableDesc &table, const std::string &field)
 
 namespace quill {
 
-namespace {
-std::string Quoted(const char *name) { return std::string("\"") + name + "\""; }
-} // namespace
-
 std::string PhysicalIndexName(const char *table, const char *index)
 {
     return std::string(table) + "_" + index;
@@ -862,7 +860,7 @@ std::string PhysicalIndexName(const char *table, const char *index)
 
 std::string ColumnDefinition(const FieldDesc &field)
 {
-    std::string def = Quoted(field.name);
+    std::string def = SqlQuoteName(field.name);
     switch (field.type) {
     case dbBoolean: def += " BOOLEAN NOT NULL DEFAULT 0"; break;
     case dbByte: def += " TINYINT"; break;
@@ -880,7 +878,7 @@ std::string ColumnDefinition(const FieldDesc &field)
 
 std::string CreateTableSql(const TableDesc &table, int version, bool currentOnly)
 {
-    std::string sql = "CREATE TABLE " + Quoted(table.name) + " (";
+    std::string sql = "CREATE TABLE " + SqlQuoteName(table.name) + " (";
     bool first = true;
     for (const FieldDesc &f : table.fields) {
         if (!ExistsAt(f, version, currentOnly))
@@ -895,20 +893,20 @@ std::string CreateTableSql(const TableDesc &table, int version, bool currentOnly
 
 std::string AddColumnSql(const TableDesc &table, const FieldDesc &field)
 {
-    return "ALTER TABLE " + Quoted(table.name) + " ADD COLUMN " + ColumnDefinition(field);
+    return "ALTER TABLE " + SqlQuoteName(table.name) + " ADD COLUMN " + ColumnDefinition(field);
 }
 
 std::string CreateIndexSql(const TableDesc &table, const IndexDesc &index, int version, bool currentOnly)
 {
-    std::string sql = "CREATE UNIQUE INDEX " + Quoted(PhysicalIndexName(table.name, index.name).c_str()) +
-                      " ON " + Quoted(table.name) + " (";
+    std::string sql = "CREATE UNIQUE INDEX " + SqlQuoteName(PhysicalIndexName(table.name, index.name)) +
+                      " ON " + SqlQuoteName(table.name) + " (";
     bool first = true;
     for (const IndexFieldDesc &f : index.fields) {
         if (!ExistsAt(f, version, currentOnly))
             continue;
         if (!first)
             sql += ", ";
-        sql += Quoted(f.name);
+        sql += SqlQuoteName(f.name);
         if (f.descending)
             sql += " DESC";
         first = false;
@@ -918,17 +916,17 @@ std::string CreateIndexSql(const TableDesc &table, const IndexDesc &index, int v
 
 std::string DropColumnSql(const TableDesc &table, const FieldDesc &field)
 {
-    return "ALTER TABLE " + Quoted(table.name) + " DROP COLUMN " + Quoted(field.name);
+    return "ALTER TABLE " + SqlQuoteName(table.name) + " DROP COLUMN " + SqlQuoteName(field.name);
 }
 
 std::string DropIndexSql(const TableDesc &table, const IndexDesc &index)
 {
-    return "DROP INDEX " + Quoted(PhysicalIndexName(table.name, index.name).c_str());
+    return "DROP INDEX " + SqlQuoteName(PhysicalIndexName(table.name, index.name));
 }
 
 std::string DropTableSql(const TableDesc &table)
 {
-    return "DROP TABLE " + Quoted(table.name);
+    return "DROP TABLE " + SqlQuoteName(table.name);
 }
 
 } // namespace quill

@@ -8,78 +8,19 @@
 #include <cstring>
 #include <vector>
 
+#include "db/BoundedFunctions.h"
+#include "db/UnicodeText.h"
+
 namespace quill {
 
 namespace {
-
-// Decodes one UTF-8 sequence at text[i]; malformed bytes come back as
-// themselves so that matching still terminates on any input.
-char32_t NextCodePoint(const std::string &text, size_t &i)
-{
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    if (i + len > text.size())
-        len = 1;
-    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k < len; ++k) {
-        const unsigned char cc = static_cast<unsigned char>(text[i + k]);
-        if ((cc & 0xC0) != 0x80) {
-            len = 1;
-            cp = c;
-            break;
-        }
-        cp = (cp << 6) | (cc & 0x3F);
-    }
-    i += len;
-    return cp;
-}
-
-char32_t FoldCodePoint(char32_t cp)
-{
-    if (cp >= 'A' && cp <= 'Z')
-        return cp + 32;
-    if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)
-        return cp + 32;
-    // The capital of the Latin-1 letter y with diaeresis lives in Extended-A.
-    if (cp == 0x178)
-        return 0xFF;
-    if (cp >= 0x100 && cp <= 0x17F) {
-        // Latin Extended-A pairs upper/lower as even/odd, except the block
-        // 0x139..0x148 and 0x179..0x17E which pair odd/even.
-        const bool oddUpper = (cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E);
-        if (oddUpper)
-            return (cp % 2 == 1) ? cp + 1 : cp;
-        if (cp != 0x130 && cp != 0x138 && cp % 2 == 0)
-            return cp + 1;
-    }
-    return cp;
-}
-
-void AppendUtf8(std::string &out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 std::vector<char32_t> Decode(const std::string &text)
 {
     std::vector<char32_t> out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();)
-        out.push_back(FoldCodePoint(NextCodePoint(text, i)));
+        out.push_back(SimpleCaseFold(NextCodePoint(text, i)));
     return out;
 }
 
@@ -240,15 +181,23 @@ bool TryDateLiteral(const std::string &s, size_t open, size_t &close, std::strin
     }
     if (i >= s.size() || s[i] != '#')
         return false;
-    if (m < 1 || m > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59)
-        return false;
+    close = i;
+    static constexpr int kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+    if (m < 1 || m > 12 || d < 1 || d > kMonthDays[m - 1] || (m == 2 && d == 29 && !leap) || h > 23 || mi > 59 ||
+        sec > 59) {
+        // A date no calendar has (#2/30/2001#) must not become text that
+        // compares as if it were one: as a name it stops the statement with
+        // an error that shows it.
+        iso = "[impossible date " + s.substr(open, close - open + 1) + "]";
+        return true;
+    }
     char buf[64];
     if (hasTime && (h || mi || sec))
         std::snprintf(buf, sizeof buf, "'%04d-%02d-%02d %02d:%02d:%02d'", y, m, d, h, mi, sec);
     else
         std::snprintf(buf, sizeof buf, "'%04d-%02d-%02d'", y, m, d);
     iso = buf;
-    close = i;
     return true;
 }
 
@@ -290,7 +239,7 @@ std::string FoldCase(const std::string &text)
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();)
-        AppendUtf8(out, FoldCodePoint(NextCodePoint(text, i)));
+        AppendUtf8(out, SimpleCaseFold(NextCodePoint(text, i)));
     return out;
 }
 
@@ -303,6 +252,17 @@ std::string SqlQuote(const std::string &text)
             quoted += '\'';
     }
     return quoted + "'";
+}
+
+std::string SqlQuoteName(const std::string &name)
+{
+    std::string quoted = "\"";
+    for (char c : name) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + "\"";
 }
 
 bool LikeMatch(const std::string &pattern, const std::string &text)
@@ -341,7 +301,8 @@ bool InstallDialect(sqlite3 *db)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     return sqlite3_create_function(db, "like", 2, flags, nullptr, LikeFunction, nullptr, nullptr) == SQLITE_OK &&
-           sqlite3_create_function(db, "like", 3, flags, nullptr, LikeFunction, nullptr, nullptr) == SQLITE_OK;
+           sqlite3_create_function(db, "like", 3, flags, nullptr, LikeFunction, nullptr, nullptr) == SQLITE_OK &&
+           InstallBoundedFunctions(db);
 }
 
 } // namespace quill

@@ -117,15 +117,41 @@ bool TryStructuredRecord(CFilter *&filter, CHtmlView *view, CMovieFilterInfo &in
     return processed;
 }
 
+bool IsElementOfTag(const CHtmlDispatch &element, const std::string &tag)
+{
+    using quilltext::EqualsNoCase;
+    const IHTMLElement named(element);
+    if (named.IsNull() || !EqualsNoCase(named.GetTagName(), tag))
+        return false;
+    // The kinds the filters go on to read by their own properties. An
+    // element that only bears the name (one of an SVG or MathML drawing, a
+    // tag whose name runs on in odd characters) answers none of them.
+    try {
+        if (EqualsNoCase(tag, "TABLE"))
+            IHTMLTable(element).GetRows();
+        else if (EqualsNoCase(tag, "TR"))
+            IHTMLTableRow(element).GetCells();
+        else if (EqualsNoCase(tag, "TD") || EqualsNoCase(tag, "TH"))
+            IHTMLTableCell(element).GetBgColor();
+        else if (EqualsNoCase(tag, "A"))
+            IHTMLAnchorElement(element).GetHref();
+        else if (EqualsNoCase(tag, "IMG"))
+            IHTMLImgElement(element).GetSrc();
+    } catch (const CHtmlDispatchException &) {
+        return false;
+    }
+    return true;
+}
+
 CHtmlDispatch FindNthTag(const IHTMLElementCollection &collection, const std::string &tag, int n)
 {
     if (n < 1)
         return CHtmlDispatch();
     for (long i = 0;; ++i) {
-        IHTMLElement element(collection.item(i));
+        const CHtmlDispatch element = collection.item(i);
         if (element.IsNull())
             return CHtmlDispatch();
-        if (quilltext::EqualsNoCase(element.GetTagName(), tag) && --n == 0)
-            return element.GetDispatch();
+        if (IsElementOfTag(element, tag) && --n == 0)
+            return element;
     }
 }

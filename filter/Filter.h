@@ -57,8 +57,13 @@ QUILLFILTER_API bool FindFilter(CFilter *&filter, const std::string &url);
 // read.
 QUILLFILTER_API bool TryStructuredRecord(CFilter *&filter, CHtmlView *view, CMovieFilterInfo &info, bool processed);
 
-// The n-th element (counting from 1) of the collection whose tag name equals
-// `tag` ignoring case; null when there are fewer.
+// Whether the element is the page's element of that tag (name compared
+// ignoring case) and answers what the filters read of that kind: rows of a
+// TABLE, cells of a TR, the colour of a TD or TH, the address of an A or IMG.
+QUILLFILTER_API bool IsElementOfTag(const CHtmlDispatch &element, const std::string &tag);
+
+// The n-th element (counting from 1) of the collection that IsElementOfTag
+// `tag`; null when there are fewer.
 QUILLFILTER_API CHtmlDispatch FindNthTag(const IHTMLElementCollection &collection, const std::string &tag, int n);
 
 // Whether `url` contains the host fragment; an empty fragment matches nothing.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "filter/Filter.h"
 #include "filter/QuillFilterApi.h"
 #include "filter/TextUtil.h"
 #include "html/HtmlDocument.h"
@@ -99,18 +100,17 @@ inline std::string DecodeEntities(std::string text)
     return quilltext::ReplaceAll(text, "&amp;", "&"); // last, so "&amp;lt;" stays "&lt;"
 }
 
-// Every element of a collection whose tag name equals `tag` ignoring case,
-// in document order.
+// Every element of a collection that IsElementOfTag `tag`, in document order.
 inline std::vector<CHtmlDispatch> ElementsByTag(const CHtmlDispatch &collection, const std::string &tag)
 {
     std::vector<CHtmlDispatch> found;
     const IHTMLElementCollection all(collection);
     for (long i = 0;; ++i) {
-        IHTMLElement element(all.item(i));
+        const CHtmlDispatch element = all.item(i);
         if (element.IsNull())
             return found;
-        if (quilltext::EqualsNoCase(element.GetTagName(), tag))
-            found.push_back(element.GetDispatch());
+        if (IsElementOfTag(element, tag))
+            found.push_back(element);
     }
 }
 

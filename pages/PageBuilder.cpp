@@ -376,6 +376,7 @@ void FillAboutPage(CQuillDatabase &db, const IHTMLDocument2 &document)
     SetElementsHtml(all, "ownedcount", StrFormat("%ld", db.CountOwned()));
     SetElementsHtml(all, "orderedcount", StrFormat("%ld", db.CountOrdered()));
     SetElementsHtml(all, "wishlistcount", StrFormat("%ld", db.CountWished()));
+    ResolveBodyMarkers(document);
 }
 
 BuiltPage BuildPage(CQuillDatabase &db, const std::string &address, const PageOptions &options)

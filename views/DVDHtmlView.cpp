@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
@@ -61,15 +62,6 @@ QString WithBase(QString html, const QString &baseUrl)
     return close < 0 ? base + html : html.insert(close + 1, base);
 }
 
-bool WriteText(const QString &path, const QString &text, QString &error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -204,14 +196,36 @@ void CDVDHtmlView::PassThrough(const QUrl &url)
     load(url);
 }
 
+bool CDVDHtmlView::WritePageFile(const QString &name, const QString &text, QString &path, QString &error)
+{
+    // The shared temporary directory is anyone's: a fixed name there could
+    // be another user's link to one of this user's files, or a file they
+    // made to read the page. The folder is made new, for this user alone.
+    if (!m_pPageFolder || !m_pPageFolder->isValid())
+        m_pPageFolder = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("quill-pages-XXXXXX")));
+    if (!m_pPageFolder->isValid()) {
+        path = QDir::temp().filePath(name);
+        error = m_pPageFolder->errorString();
+        return false;
+    }
+    path = m_pPageFolder->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 void CDVDHtmlView::ShowReport()
 {
-    m_strReportPath = QDir::temp().filePath(QString::fromLatin1(kReportFileName));
     QString error;
-    if (!WriteText(m_strReportPath, m_strShownHtml, error))
+    if (!WritePageFile(QString::fromLatin1(kReportFileName), m_strShownHtml, m_strReportPath, error)) {
         QMessageBox::warning(this, window()->windowTitle(),
                              QString::asprintf(kReportErrorFormat, m_strReportPath.toUtf8().constData(),
                                                error.toUtf8().constData()));
+        return;
+    }
     PassThrough(QUrl::fromLocalFile(m_strReportPath));
 }
 
@@ -224,9 +238,8 @@ void CDVDHtmlView::ShowHtml(const BuiltPage &page)
         setHtml(m_strShownHtml, QUrl(baseUrl));
         return;
     }
-    const QString path = QDir::temp().filePath(QStringLiteral("quill-page-%1.html").arg(QApplication::applicationPid()));
-    QString error;
-    if (!WriteText(path, WithBase(m_strShownHtml, baseUrl), error)) {
+    QString path, error;
+    if (!WritePageFile(QStringLiteral("page.html"), WithBase(m_strShownHtml, baseUrl), path, error)) {
         MessageBox(ToStdString(error));
         return;
     }

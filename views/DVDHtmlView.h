@@ -19,6 +19,7 @@ class CDVDMovieQuery;
 class CQuillDatabase;
 class QAction;
 class QMenu;
+class QTemporaryDir;
 class QWebEngineProfile;
 
 // What the page views take from the program's settings.
@@ -35,7 +36,7 @@ class CDVDHtmlView : public CMiniBrowser {
 public:
     // Pages larger than this are shown from a file instead of setHtml.
     static constexpr qsizetype kMaxInlinePage = 2 * 1024 * 1024 - 64 * 1024;
-    static const char kReportFileName[];     // "report.html" in the temporary directory
+    static const char kReportFileName[];     // "report.html" in the view's private folder
     static const char kReportErrorFormat[];  // "Error creating report file %s\n\n%s"
     static const char kReportProgressFormat[]; // "Generating report - %d%%"
 
@@ -68,6 +69,8 @@ public:
     long GetMovieId() const { return m_target.movieid; }
     long GetItemId() const { return m_target.itemid; }
     ListKind GetListKind() const { return m_target.listKind; }
+    // The report file, in a folder of the view's own (mode 0700, made
+    // afresh under the temporary directory, removed with the view).
     const QString &GetReportPath() const { return m_strReportPath; }
     // The HTML of the internal page shown last.
     const QString &GetShownHtml() const { return m_strShownHtml; }
@@ -115,6 +118,8 @@ private:
     quill::PageOptions MakeOptions();
     void CreateCommands();
     void AfterChange(bool changed);
+    // Writes a page the view shows from a file into its private folder.
+    bool WritePageFile(const QString &name, const QString &text, QString &path, QString &error);
 
     CQuillDatabase &m_db;
     PageViewSettings m_settings;
@@ -127,6 +132,7 @@ private:
     bool m_bShowing = false;
     int m_nShowSerial = 0;
     quill::PageTarget m_target;
+    std::unique_ptr<QTemporaryDir> m_pPageFolder;
     QString m_strReportPath;
     QString m_strShownHtml;
     QString m_strPendingTitle;

@@ -7,6 +7,7 @@
 #include "ScriptedMessages.h"
 #include "TempDir.h"
 #include "db/QuillDatabase.h"
+#include "db/Schema.h"
 
 namespace {
 
@@ -217,19 +218,39 @@ TEST(Upgrade, AnExistingBackupIsTheUsersCall)
     EXPECT_EQ(ReadFileBytes(path + ".pre-upgrade.bak"), "older backup");
 }
 
-TEST(Open, LaterVersionsOpenWithoutAQuestion)
+TEST(Open, TheCurrentVersionOpensWithoutAQuestion)
 {
     CTempDir dir;
     const std::string path = dir.File("x.dvd");
     {
         CQuillDatabase db;
         ASSERT_TRUE(CreateAndOpen(db, path));
-        ASSERT_TRUE(db.SetVersionValue("version", "2"));
     }
     Opened open(path);
     EXPECT_TRUE(open.ok);
     EXPECT_TRUE(open.ui.log.empty());
     EXPECT_FALSE(open.db.IsExclusive());
+}
+
+TEST(Open, ANewerVersionIsRefusedWithOneMessageAndLeftAsItWas)
+{
+    CTempDir dir;
+    const std::string path = dir.File("x.dvd");
+    {
+        CQuillDatabase db;
+        ASSERT_TRUE(CreateAndOpen(db, path));
+        ASSERT_TRUE(db.SetVersionValue("version", std::to_string(kSchemaVersion + 1)));
+        // Settings the program writes on opening, set otherwise.
+        ASSERT_TRUE(db.Execute("PRAGMA journal_mode = DELETE"));
+    }
+    const std::string before = ReadFileBytes(path);
+    Opened open(path);
+    EXPECT_FALSE(open.ok);
+    EXPECT_FALSE(open.db.IsOpen());
+    ASSERT_EQ(open.ui.Messages().size(), 1u);
+    EXPECT_EQ(open.ui.Messages()[0], NewerCollectionText(path, kSchemaVersion + 1));
+    EXPECT_NE(open.ui.Messages()[0].find("newer DVD Quill"), std::string::npos);
+    EXPECT_TRUE(ReadFileBytes(path) == before);
 }
 
 TEST(Open, FilesThatAreNoCollectionFailAndStayUntouched)

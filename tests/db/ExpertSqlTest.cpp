@@ -92,6 +92,11 @@ TEST_F(ExpertSql, CallsOnlyTheOrdinaryFunctionsAndReadsOnlyTheFilesTables)
     Movie("Alien", "1979");
     ASSERT_TRUE(db.Execute("CREATE VIEW titles AS SELECT title FROM movie"));
     ASSERT_TRUE(db.Execute("CREATE VIRTUAL TABLE notes USING fts4(body)"));
+    // Views of the file run under the same gate as the statement itself.
+    ASSERT_TRUE(db.Execute("CREATE VIEW pairs AS SELECT * FROM json_each('[1, 2]')"));
+    ASSERT_TRUE(db.Execute("CREATE VIEW counted AS SELECT 1 AS one FROM json_each('[1, 2]')"));
+    ASSERT_TRUE(db.Execute("CREATE VIEW listed AS SELECT count(*) AS n FROM pragma_table_list"));
+    ASSERT_TRUE(db.Execute("CREATE VIEW made AS SELECT length(zeroblob(3)) AS z"));
     const std::pair<const char *, const char *> allowed[] = {
         {"abs(-1), coalesce(NULL, 2), ifnull(NULL, 3), nullif(1, 2), iif(1, 'y', 'n'), typeof(1.5)",
          "1|2|3|1|y|real"},
@@ -120,7 +125,9 @@ TEST_F(ExpertSql, CallsOnlyTheOrdinaryFunctionsAndReadsOnlyTheFilesTables)
          {"load_extension('/nowhere/lib.so')", "zeroblob(10)", "fts3_tokenizer('simple')", "json('[1]')",
           "'[1]' -> '$[0]'", "sqlite_version()", "last_insert_rowid()", "* FROM notes",
           "* FROM pragma_table_info('movie')", "count(*) FROM json_each('[1, 2]')",
-          "count(*) FROM dbstat", "* FROM sqlite_stmt", "snippet(notes) FROM notes WHERE notes MATCH 'x'"}) {
+          "count(*) FROM dbstat", "* FROM sqlite_stmt", "snippet(notes) FROM notes WHERE notes MATCH 'x'",
+          "* FROM pairs", "count(*) FROM pairs", "* FROM counted", "count(*) FROM counted", "* FROM listed",
+          "* FROM made", "count(*) FROM made", "1 FROM json_each('[1]')"}) {
         auto result = Run(text);
         EXPECT_FALSE(result.error.empty()) << text;
         EXPECT_TRUE(result.columns.empty() && result.rows.empty()) << text;
@@ -178,6 +185,46 @@ TEST_F(ExpertSql, StopsAStatementThatPassesALimitAndSaysWhich)
     // The connection is as it was for the program's own statements.
     EXPECT_EQ(db.QueryValue("SELECT " + big).AsInt(), 2000000);
     EXPECT_EQ(Run("title FROM movie").rows, (Rows{{"Heat"}}));
+}
+
+TEST_F(ExpertSql, ARowOfCostlyCallsIsBoundedCallByCall)
+{
+    // Stop is asked before each call of a function that makes large values,
+    // not only once the whole row is made.
+    std::string row;
+    for (int i = 0; i < 30; ++i)
+        row += std::string(i ? ", " : "") + "length(printf('%.*c', 100000, 'x'))";
+    ExpertSqlLimits cancel;
+    int asked = 0;
+    cancel.cancelled = [&asked] { return ++asked == 3; };
+    EXPECT_EQ(Run(row, cancel).error, "The statement was cancelled.");
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(Run(row).rows.at(0).at(29), "100000");
+
+    // A repeat count no value can hold is refused before any repeat is made.
+    for (const char *text : {"length(printf('%.*c', 2147483647, 'x'))", "length(format('%5.2147483647c', 'x'))",
+                             "length(printf('%d%.*c', 1, -2147483647, 'x'))", "length(randomblob(2000000))",
+                             "length(replace('ab', 'b', printf('%.*c', 600000, 'x') || printf('%.*c', 600000, 'x')))"})
+        EXPECT_EQ(Run(text).error, "string or blob too big") << text;
+    EXPECT_EQ(Run("printf('%5.3c|%s|%.2f|%%', 'y', 'z', 1.234), hex('a'), quote('it''s'), replace('aXb', 'X', '-')")
+                  .rows,
+              (Rows{{"  yyy|z|1.23|%", "61", "'it''s'", "a-b"}}));
+    // A search of a large text for a large needle is refused, a plain one runs.
+    EXPECT_EQ(Run("instr(printf('%.*c', 1000000, 'a'), printf('%.*c', 500000, 'a') || 'b')").error,
+              "instr() texts too long to compare");
+    EXPECT_EQ(Run("instr(printf('%.*c', 1000000, 'a') || 'b', 'ab')").rows, (Rows{{"1000000"}}));
+
+    // The number of result columns is bounded, so is what one row makes
+    // (a row of randomblob(1000000) stays under 100 MB).
+    std::string blobs, ones;
+    for (int i = 0; i < 101; ++i) {
+        blobs += std::string(i ? ", " : "") + "randomblob(1000000)";
+        ones += std::string(i ? ", " : "") + "1";
+    }
+    EXPECT_EQ(Run(blobs).error, "too many columns in result set");
+    ExpertSqlLimits wide;
+    wide.columns = 101;
+    EXPECT_EQ(Run(ones, wide).columns.size(), 101u);
 }
 
 } // namespace

@@ -89,13 +89,19 @@ TEST_F(Lists, NamesAreStoredAndFoundExactly)
 TEST_F(Lists, NamesBeyondAsciiAreOneNameInEveryLetterCase)
 {
     // "Émile Zola", "Zoë Kravitz", "Ÿvette" (whose small form is in another
-    // block), "Łukasz".
+    // block), "Łukasz"; Greek and Cyrillic letters, a final sigma, and a
+    // letter beyond the first plane (Deseret, four bytes).
     const std::string emile = "\xC3\x89mile Zola", zoe = "Zo\xC3\xAB Kravitz", yvette = "\xC5\xB8vette",
                       lukasz = "\xC5\x81ukasz";
-    const std::pair<std::string, std::string> forms[] = {{emile, "\xC3\xA9MILE zola"},
-                                                         {zoe, "ZO\xC3\x8B KRAVITZ"},
-                                                         {yvette, "\xC3\xBFvette"},
-                                                         {lukasz, "\xC5\x82UKASZ"}};
+    const std::pair<std::string, std::string> forms[] = {
+        {emile, "\xC3\xA9MILE zola"},
+        {zoe, "ZO\xC3\x8B KRAVITZ"},
+        {yvette, "\xC3\xBFvette"},
+        {lukasz, "\xC5\x82UKASZ"},
+        {"\u03A9mega \u0416anr", "\u03C9mega \u0436anr"},
+        {"\u039F\u0394\u03A5\u03A3\u03A3\u0395\u03A5\u03A3", "\u03BF\u03B4\u03C5\u03C3\u03C3\u03B5\u03C5\u03C2"},
+        {"\U00010400x", "\U00010428X"},
+    };
     for (const auto &[stored, other] : forms) {
         const long id = db.AddListItem(kindActor, stored);
         ASSERT_NE(id, -1) << stored;
@@ -104,8 +110,8 @@ TEST_F(Lists, NamesBeyondAsciiAreOneNameInEveryLetterCase)
         EXPECT_EQ(db.AddListItem(kindActor, other), -1) << other;
         EXPECT_TRUE(db.AddLinkByName(linkDirector, 1, other));
     }
-    EXPECT_EQ(Count("SELECT count(*) FROM actor"), 4);
-    EXPECT_EQ(Count("SELECT count(*) FROM director"), 4);
+    EXPECT_EQ(Count("SELECT count(*) FROM actor"), 7);
+    EXPECT_EQ(Count("SELECT count(*) FROM director"), 7);
     // Other letters stay other names.
     EXPECT_EQ(db.LookupListItem(kindActor, "Zo\xC3\xA9 Kravitz", false), -1);
     EXPECT_EQ(db.LookupListItem(kindActor, "\xC3\x89mile Zolas", false), -1);

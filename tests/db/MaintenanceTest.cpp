@@ -393,4 +393,34 @@ TEST(Repair, IdsNeverComeBackAndLinksToLostDiscsGo)
     }
 }
 
+TEST(Repair, IdsBeyondTheKeysTypeLeaveRoomForNewRows)
+{
+    CTempDir dir;
+    const std::string path = dir.File("c.dvd");
+    {
+        CQuillDatabase db;
+        ASSERT_TRUE(CreateAndOpen(db, path));
+        const long movie = db.MovieSet().AddMovie("Movie", std::nullopt, -1, -1, -1, -1, -1, -1);
+        const long dvd = db.DVDSet().AddDisc(DiscValues{});
+        ASSERT_TRUE(db.DVDMovieSet().AddLink(movie, dvd));
+        // A link naming a movie no id reaches (removed as it names no movie),
+        // one of a kept movie naming such a category, and such an actor
+        // counter.
+        ASSERT_TRUE(db.Execute("INSERT INTO dvdmovie (dvdid, movieid) VALUES (2, 9223372036854775807)"));
+        ASSERT_TRUE(db.Execute("INSERT INTO moviecategory (movieid, categoryid) VALUES (1, 9223372036854775807)"));
+        ASSERT_TRUE(db.Execute("INSERT INTO actor (actorname) VALUES ('A')"));
+        ASSERT_TRUE(db.Execute("UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'actor'"));
+    }
+    DamageRootPage(path, "feature");
+
+    CScriptedMessages ui;
+    ASSERT_TRUE(RepairCollectionFile(path, ui));
+    EXPECT_EQ(Count(path, "SELECT count(*) FROM dvdmovie"), 1);
+    CQuillDatabase db;
+    ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared));
+    EXPECT_EQ(db.MovieSet().AddMovie("Next", std::nullopt, -1, -1, -1, -1, -1, -1), 2) << db.GetErrorText();
+    EXPECT_EQ(db.AddListItem(kindCategory, "New category"), 15) << db.GetErrorText();
+    EXPECT_EQ(db.AddListItem(kindActor, "B"), 2) << db.GetErrorText();
+}
+
 } // namespace

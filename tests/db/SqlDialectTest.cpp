@@ -15,10 +15,20 @@ TEST(SqlDialect, DateLiteralsBecomeIsoText)
         {"[odd#1/2/1999#name]", "[odd#1/2/1999#name]"},
         {"x = 'it''s #1/2/3#' OR d = #2/3/2004#", "x = 'it''s #1/2/3#' OR d = '2004-02-03'"},
         {"# not a date #", "# not a date #"},
-        {"#13/1/2000#", "#13/1/2000#"},
+        // Dates no calendar has are names no statement runs with.
+        {"#13/1/2000#", "[impossible date #13/1/2000#]"},
+        {"d = #2/30/2001#", "d = [impossible date #2/30/2001#]"},
+        {"#2/29/1900#, #2/29/2000#, #4/31/01#", "[impossible date #2/29/1900#], '2000-02-29', [impossible date #4/31/01#]"},
+        {"#1/1/2001 24:00#", "[impossible date #1/1/2001 24:00#]"},
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(TranslateDialect(in), out) << in;
+
+    CTempDir dir;
+    CDbConnection db;
+    ASSERT_TRUE(db.Open(dir.File("d.db"), CDbConnection::openShared, false, true));
+    EXPECT_TRUE(db.QueryValue("SELECT '2001-02-28' < #2/30/2001#").IsNull());
+    EXPECT_EQ(db.GetErrorText(), "no such column: impossible date #2/30/2001#");
 }
 
 TEST(SqlDialect, CommentsPassUnchangedAndQuoteNothing)
@@ -60,6 +70,8 @@ TEST(SqlDialect, LikeWildcards)
         {"R#", "RX", false},           {"[*]*", "*star", true},       {"[*]*", "star", false},
         {"\xC3\xA9*", "\xC3\x89mile", true}, {"*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
         {"\xC3\xBF*", "\xC5\xB8vonne", true}, {"\xC5\xB8", "\xC5\xB9", false}, // y and z with marks
+        {"\u03C9mega*", "\u03A9MEGA \u0416anr", true}, {"*\u0436*", "\u0416", true}, // Greek, Cyrillic
+        {"\u03C3", "\u03C2", true}, {"\u03C3", "\u03C4", false},                          // final sigma
     };
     for (const Case &c : cases)
         EXPECT_EQ(LikeMatch(c.pattern, c.text), c.match) << c.pattern << " ~ " << c.text;

@@ -91,6 +91,18 @@ TEST_F(SiteRobustnessTest, WrongContentAtEverySiteAddress)
         {"tables without rows", "<TABLE></TABLE><TABLE></TABLE><TABLE></TABLE><TABLE></TABLE><TABLE></TABLE>"
                                 "<TABLE></TABLE><TABLE><TR></TR></TABLE>"},
         {"blank page of the tests", ReadFixture("blank.html")},
+        // Elements that bear a filter's tag names without being those
+        // elements: a tag name that runs on in a control character, and
+        // the links and tables of an SVG drawing, where the filters look
+        // for a result list, a catalogue table and credits.
+        {"tag name running on", ReadFixture("dvdfile/tag-name-runs-on.bin")},
+        {"drawing in the tables",
+         "<TABLE><TR><TD><svg><a href=Detail.CFM>A</a></svg></TD></TR></TABLE><TABLE></TABLE><TABLE></TABLE>"
+         "<TABLE><TR bgColor=#9bbf9f><TD>Title</TD></TR><TR><TD>1</TD><TD><svg><a href=Detail.CFM>Alien</a></svg>"
+         "</TD><TD><svg><a href=action.lasso?-recid=1>Alien</a></svg></TD></TR></TABLE>"
+         "<TABLE><TR><TD>STUDIO</TD></TR><TR><TD><svg><a href=x>Fox</a></svg></TD></TR></TABLE>"},
+        {"tables by name only", "<table\x0b><tr><td>x</td></tr></table><table\x0b></table><table\x0b></table>"
+                                "<table\x0b><tr bgColor=#9bbf9f><td>Title</td></tr></table>"},
     };
     for (const Site &other : kSites)
         for (const char *fixture : other.pages)

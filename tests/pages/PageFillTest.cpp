@@ -153,6 +153,18 @@ TEST_F(FilledPages, ActorPageLinksEachFilmByItsFullTitle)
     EXPECT_FALSE(Show("actor/name/Nobody").filled);
 }
 
+TEST_F(FilledPages, AboutPageShowsTheOwnerAsWritten)
+{
+    WriteFileBytes(dir.File("about.html"), "<html><body><b id=owner></b> <i id=disccount></i></body></html>");
+    const long person = db.AddListItem(kindPerson, "Ca$h <Money>");
+    db.SetCurrentPersonId(person);
+    AddDisc("Alpha", {}, {});
+    const BuiltPage page = Show("about/");
+    ASSERT_TRUE(page.filled) << page.error;
+    EXPECT_NE(page.html.find("<B id=owner>Ca$h &lt;Money&gt; </B> <I id=disccount>1 </I>"), std::string::npos)
+        << page.html;
+}
+
 TEST_F(FilledPages, MissingTemplateIsAnError)
 {
     const BuiltPage page = Show("about/");

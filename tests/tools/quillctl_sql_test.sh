@@ -36,6 +36,14 @@ timeout 60 "$quillctl" sql --timeout 1 "$dir/x.dvd" "$endless" >"$dir/out" 2>"$d
 status=$?
 [ $status -eq 1 ] || fail "endless statement: status $status: $(cat "$dir/err")"
 grep -q "time limit of 1 s" "$dir/err" || fail "time limit message: $(cat "$dir/err")"
+# One row of calls the engine runs without a step between them: refused
+# at once (the repeat count no value can hold), not after minutes.
+wide=""
+for i in $(seq 30); do wide="$wide${wide:+, }length(printf('%.*c', 2147483647, 'x'))"; done
+timeout 20 "$quillctl" sql --timeout 1 "$dir/x.dvd" "$wide" >"$dir/out" 2>"$dir/err"
+status=$?
+[ $status -eq 1 ] || fail "row of costly calls: status $status: $(cat "$dir/err")"
+grep -q "string or blob too big" "$dir/err" || fail "row of costly calls: $(cat "$dir/err")"
 for bad in -1 x ""; do
     "$quillctl" sql --timeout "$bad" "$dir/x.dvd" "1" >/dev/null 2>&1
     [ $? -eq 2 ] || fail "timeout '$bad' was taken"

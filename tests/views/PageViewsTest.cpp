@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -235,8 +236,22 @@ void PageViewsTest::reportGoesThroughFileWithProgress()
     std::unique_ptr<CDVDHtmlView> view(NewView());
     QSignalSpy captions(view.get(), &CMiniBrowser::captionChanged);
     QVERIFY(WaitShown(*view, [&] { view->ShowQuery(std::make_unique<CDVDMovieQuery>(&m_db)); }));
-    QCOMPARE(view->GetReportPath(), QDir::temp().filePath(QStringLiteral("report.html")));
+    // In a folder of the view's own, never at a name anyone could take
+    // first in the shared temporary directory.
+    const QFileInfo report(view->GetReportPath());
+    const QFileInfo folder(report.absolutePath());
+    QCOMPARE(report.fileName(), QStringLiteral("report.html"));
+    QVERIFY(folder.absoluteFilePath() != QFileInfo(QDir::tempPath()).absoluteFilePath());
+    QVERIFY(folder.absoluteFilePath().startsWith(QFileInfo(QDir::tempPath()).absoluteFilePath() + QLatin1Char('/')));
+    QCOMPARE(folder.ownerId(), report.ownerId());
+    QVERIFY(!folder.isSymLink());
+    QCOMPARE(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                     QFile::WriteOther | QFile::ExeOther),
+             QFile::Permissions());
     QCOMPARE(view->url(), QUrl::fromLocalFile(view->GetReportPath()));
+    std::unique_ptr<CDVDHtmlView> other(NewView());
+    QVERIFY(WaitShown(*other, [&] { other->ShowQuery(std::make_unique<CDVDMovieQuery>(&m_db)); }));
+    QVERIFY(other->GetReportPath() != view->GetReportPath());
     const QString text = BodyText(*view);
     QVERIFY(text.indexOf(QStringLiteral("Heat")) >= 0);
     QVERIFY(text.indexOf(QStringLiteral("Heat")) < text.indexOf(QStringLiteral("Ronin")));

@@ -1,6 +1,7 @@
 // create, info, upgrade: the collection file itself.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "ConsoleMessages.h"
 #include "db/QuillDatabase.h"
 #include "db/Schema.h"
+#include "db/SqlDialect.h"
 #include "db/TextFormat.h"
 
 int CmdCreate(const Args &args)
@@ -78,24 +80,22 @@ int CmdInfo(const Args &args)
     if (const int status = OpenForReading(args[0], db))
         return status;
     std::printf("schema version\t%d\n", db.GetSchemaVersion());
-    // The schema's tables in their order, then anything else the file holds.
+    // The collection's own tables by their known names, with their rows;
+    // then the names of anything else the file holds, never read: a file
+    // may name and define its tables as it likes.
     std::unique_ptr<CDbStatement> tables = db.Prepare(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite*' ORDER BY name");
-    std::vector<std::string> names, extra;
+        "SELECT name, rootpage > 0 FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite*' ORDER BY name");
+    std::vector<std::string> stored, other;
     while (tables && tables->Step())
-        names.push_back(tables->GetText(0));
+        (tables->GetInt(1) != 0 && FindTableDesc(tables->GetText(0)) ? stored : other).push_back(tables->GetText(0));
     tables.reset();
-    std::vector<std::string> ordered;
     for (const TableDesc &t : kSchemaTables)
-        for (const std::string &n : names)
-            if (n == t.name)
-                ordered.push_back(n);
-    for (const std::string &n : names)
-        if (!FindTableDesc(n))
-            ordered.push_back(n);
-    for (const std::string &n : ordered)
-        std::printf("%s\t%lld\n", n.c_str(),
-                    static_cast<long long>(db.QueryValue("SELECT count(*) FROM \"" + n + "\"").AsInt()));
+        if (std::find(stored.begin(), stored.end(), t.name) != stored.end())
+            std::printf("%s\t%lld\n", t.name,
+                        static_cast<long long>(
+                            db.QueryValue("SELECT count(*) FROM " + quill::SqlQuoteName(t.name)).AsInt()));
+    for (const std::string &n : other)
+        std::printf("%s\tnot a table of the collection\n", n.c_str());
     return 0;
 }
 

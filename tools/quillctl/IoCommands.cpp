@@ -55,14 +55,19 @@ std::optional<long> ParsePerson(const std::string &text)
 }
 
 // The person the command acts for: the one given, else the only one. A file
-// kept by several people needs the choice, since each has a collection.
+// kept by several people needs the choice, since each has a collection; a
+// file nobody has opened in the program yet has no person at all.
 bool SettlePerson(CQuillDatabase &db, const std::optional<long> &person)
 {
     ChooseListingPerson(db, person);
     if (db.GetCurrentPersonId() != -1 && !db.GetPersonName(db.GetCurrentPersonId()).empty())
         return true;
-    Fail(person ? "no person " + std::to_string(*person) + " in this collection"
-                : "several people keep this collection: choose one with --person ID");
+    if (person)
+        Fail("no person " + std::to_string(*person) + " in this collection");
+    else if (db.QueryValue("SELECT count(*) FROM person").AsInt() == 0)
+        Fail("this collection has no person yet: open it once in DVD Quill, which asks who you are and adds you");
+    else
+        Fail("several people keep this collection: choose one with --person ID");
     return false;
 }
 
