@@ -18,11 +18,11 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "app/PageSettings.h"
-#include "app/QtStrings.h"
-#include "app/QuillDoc.h"
-#include "app/QuillSettings.h"
-#include "db/PreferenceRules.h"
+#include "views/PageSettings.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillSettings.h"
+#include "shell/PreferenceRules.h"
 #include "db/UserMessages.h"
 #include "pages/SitePublisher.h"
 #include "query/ExplorerNodes.h"
