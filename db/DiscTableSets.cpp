@@ -120,6 +120,13 @@ long CDVDMovieTableSet::MovieOfDisc(long dvdid)
     return static_cast<long>(GetLong(colOwner, -1));
 }
 
+long CDVDMovieTableSet::FirstDiscOfMovie(long movieid)
+{
+    if (!Seek("movieid", {movieid}))
+        return -1;
+    return static_cast<long>(GetLong(colLinked, -1));
+}
+
 CDVDAudioTableSet::CDVDAudioTableSet(CDbConnection *db)
     : CDbTableSet(db, "dvdaudio", {{"dvdid", dbLong}, {"languageid", dbLong}, {"encoding", dbLong}})
 {

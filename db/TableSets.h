@@ -143,6 +143,8 @@ class CDVDMovieTableSet : public CDbLinkedIdSet {
 public:
     explicit CDVDMovieTableSet(CDbConnection *db);
     long MovieOfDisc(long dvdid);
+    // The disc of the movie that comes first in the index; -1 for none.
+    long FirstDiscOfMovie(long movieid);
 };
 
 class CDVDAudioTableSet : public CDbTableSet {

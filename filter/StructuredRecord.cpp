@@ -120,7 +120,8 @@ std::string ImageAddress(const Json &value)
     return url;
 }
 
-void ReadMovie(const Json &node, const std::string &pageUrl, CMovieFilterInfo &info)
+// False for a record without a name: it names no movie.
+bool ReadMovie(const Json &node, const std::string &pageUrl, CMovieFilterInfo &info)
 {
     info.Reset();
     info.m_strTitle = CleanText(node, "name");
@@ -138,6 +139,7 @@ void ReadMovie(const Json &node, const std::string &pageUrl, CMovieFilterInfo &i
     const std::string image = ImageAddress(quill::json::Member(node, "image"));
     if (!image.empty())
         info.m_strCoverArtURL = ResolveHtmlUrl(pageUrl, image);
+    return !info.m_strTitle.empty();
 }
 
 bool ReadProduct(const Json &node, ProductOffer &offer)
@@ -187,8 +189,7 @@ void Visit(const Json &node, const std::string &pageUrl, PageRecords &records, i
     if (!node.is_object())
         return;
     if (IsMovie(node)) {
-        ReadMovie(node, pageUrl, records.movie);
-        records.hasMovie = true;
+        records.hasMovie = ReadMovie(node, pageUrl, records.movie);
         return;
     }
     if (!records.hasProduct && HasType(node, "Product"))
@@ -199,10 +200,8 @@ void Visit(const Json &node, const std::string &pageUrl, PageRecords &records, i
             if (key.empty() || key[0] == '@')
                 continue;
             ForEach(value, [&](const Json &inner) {
-                if (!records.hasMovie && IsMovie(inner)) {
-                    ReadMovie(inner, pageUrl, records.movie);
-                    records.hasMovie = true;
-                }
+                if (!records.hasMovie && IsMovie(inner))
+                    records.hasMovie = ReadMovie(inner, pageUrl, records.movie);
             });
         }
     }

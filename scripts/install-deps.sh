@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
   libsqlite3-dev sqlite3
-  libgumbo-dev zlib1g-dev nlohmann-json3-dev
+  libgumbo-dev zlib1g-dev nlohmann-json3-dev libcurl4-openssl-dev python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools

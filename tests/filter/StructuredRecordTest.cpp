@@ -84,6 +84,7 @@ TEST(StructuredRecord, WhatIsNoMovieIsPassedOver)
         {"malformed", R"({"@type":"Movie","name":"Cut short)"},
          {"unknown type", R"({"@type":"Recipe","name":"Soup"})"},
          {"no type", R"({"name":"Nameless"})"},
+         {"a movie without a name", R"({"@type":"Movie","url":"/title/tt1/","duration":"PT1H"})"},
          {"type of the wrong kind", R"({"@type":{"Movie":1},"name":"Odd"})"},
          {"a depth of 10,000", deep + R"({"@type":"Movie","name":"Deep"})" + std::string(10000, ']')},
          {"unclosed depth", deep},

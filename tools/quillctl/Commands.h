@@ -2,6 +2,7 @@
 // returns the exit status.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,11 @@ extern const char kTreeUsage[];
 // The person whose collection a listing shows: the one given, else the only
 // person of a file kept by one.
 void ChooseListingPerson(CQuillDatabase &db, const std::optional<long> &person);
+// The person the command acts for: the one given, else the only one; false,
+// the reason printed, when that is no one.
+bool SettlePerson(CQuillDatabase &db, const std::optional<long> &person);
+// Takes "--person ID" out of the arguments; false when it is malformed.
+bool TakePersonOption(Args &args, std::optional<long> &person);
 int CmdCleanup(const Args &args);
 int CmdCompact(const Args &args);
 int CmdRepair(const Args &args);
@@ -58,3 +64,8 @@ int CmdImport(const Args &args);
 extern const char kImportUsage[];
 int CmdExport(const Args &args);
 int CmdSpending(const Args &args);
+// Where quillctl keeps the cover pictures of a collection: beside the file,
+// named after it ("demo.dvd" keeps them in "demo Cover Art").
+std::filesystem::path CoverDirectoryBeside(const std::string &file);
+int CmdRetrieve(const Args &args);
+extern const char kRetrieveUsage[];

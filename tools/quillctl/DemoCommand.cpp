@@ -286,13 +286,6 @@ void PrepareCoverDirectory(const fs::path &dir)
             fs::remove(entry.path());
 }
 
-// Beside the file, named after it: "demo.dvd" keeps its pictures in
-// "demo Cover Art".
-fs::path DemoCoverDirectory(const std::string &file)
-{
-    const fs::path path = fs::absolute(file);
-    return path.parent_path() / (path.stem().string() + " Cover Art");
-}
 
 // A half-written demonstration is no use to anybody: the file goes.
 int FailAndRemove(CQuillDatabase &db, const std::string &file, const std::string &message)
@@ -306,6 +299,12 @@ int FailAndRemove(CQuillDatabase &db, const std::string &file, const std::string
 
 } // namespace
 
+std::filesystem::path CoverDirectoryBeside(const std::string &file)
+{
+    const fs::path path = fs::absolute(file);
+    return path.parent_path() / (path.stem().string() + " Cover Art");
+}
+
 const char kDemoUsage[] = "FILE [--discs N] [--replace]";
 
 int CmdDemo(const Args &args)
@@ -318,7 +317,7 @@ int CmdDemo(const Args &args)
     CConsoleMessages ui;
     if (!CQuillDatabase::CreateCollection(o.file, ui))
         return 1;
-    const fs::path coverDir = DemoCoverDirectory(o.file);
+    const fs::path coverDir = CoverDirectoryBeside(o.file);
     CQuillDatabase db;
     db.SetMessages(&ui);
     if (!db.OpenCollectionFile(o.file, CDbConnection::openExclusive) || !db.ApplyCollectionSettings())

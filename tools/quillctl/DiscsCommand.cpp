@@ -1,6 +1,7 @@
 // discs: lists the discs of a collection that match criteria named after
 // the query's criteria, or prints the statement that would list them.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 
@@ -285,3 +286,47 @@ int CmdDiscs(const Args &args)
         std::printf("%ld\t%ld\t%s\n", set.m_nDVDId, set.m_nMovieId, set.m_strTitle.c_str());
     return 0;
 }
+
+namespace {
+std::optional<long> ParsePerson(const std::string &text)
+{
+    char *rest = nullptr;
+    const long id = std::strtol(text.c_str(), &rest, 10);
+    if (text.empty() || *rest)
+        return std::nullopt;
+    return id;
+}
+
+} // namespace
+
+// The person the command acts for: the one given, else the only one. A file
+// kept by several people needs the choice, since each has a collection; a
+// file nobody has opened in the program yet has no person at all.
+bool SettlePerson(CQuillDatabase &db, const std::optional<long> &person)
+{
+    ChooseListingPerson(db, person);
+    if (db.GetCurrentPersonId() != -1 && !db.GetPersonName(db.GetCurrentPersonId()).empty())
+        return true;
+    if (person)
+        Fail("no person " + std::to_string(*person) + " in this collection");
+    else if (db.QueryValue("SELECT count(*) FROM person").AsInt() == 0)
+        Fail("this collection has no person yet: open it once in DVD Quill, which asks who you are and adds you");
+    else
+        Fail("several people keep this collection: choose one with --person ID");
+    return false;
+}
+
+// Takes "--person ID" out of the arguments; false when it is malformed.
+bool TakePersonOption(Args &args, std::optional<long> &person)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--person")
+            continue;
+        if (i + 1 >= args.size() || !(person = ParsePerson(args[i + 1])))
+            return false;
+        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+        return true;
+    }
+    return true;
+}
+

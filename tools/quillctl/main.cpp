@@ -22,6 +22,7 @@ const std::vector<QuillctlCommand> &QuillctlCommands()
         {"import", kImportUsage, CmdImport},
         {"export", "FILE --text|--xml OUT [--person ID]", CmdExport},
         {"spending", "FILE [--with-unpriced] [--with-no-msrp] [--person ID]", CmdSpending},
+        {"retrieve", kRetrieveUsage, CmdRetrieve},
     };
     return commands;
 }
