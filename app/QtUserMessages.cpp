@@ -1,9 +1,9 @@
 #include "app/QtUserMessages.h"
 
-#include <QFileDialog>
 #include <QMessageBox>
 
 #include "app/QtStrings.h"
+#include "views/FileDialogs.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ bool CQtUserMessages::AskOkCancel(const std::string &text, const std::string &ca
 
 bool CQtUserMessages::AskSavePath(std::string &path)
 {
-    const QString chosen = QFileDialog::getSaveFileName(m_parent, QString(), ToQString(path));
+    const QString chosen = quill::AskSaveFileName(m_parent, QString(), ToQString(path));
     if (chosen.isEmpty())
         return false;
     path = ToStdString(chosen);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QPageSetupDialog>
@@ -36,6 +35,7 @@
 #include "app/TipDialog.h"
 #include "db/PersonLogin.h"
 #include "db/CollectionChoice.h"
+#include "views/FileDialogs.h"
 
 const char *const CQuillApp::kCommandFailed = "Command failed.";
 const char *const CQuillApp::kAlreadyRunning = "An instance of DVD Quill Database is already running.";
@@ -115,6 +115,8 @@ CQuillApp::~CQuillApp()
 bool CQuillApp::InitInstance(const QStringList &arguments)
 {
     const QString fileArgument = arguments.size() > 1 ? AbsolutePath(arguments.at(1)) : QString();
+    // No dialog of this program or of Qt's own reads the files it lists.
+    quill::InstallFileModelGuard();
 
     // 1. One program per user: a later start hands its file to the first.
     m_pInstance = std::make_unique<CSingleInstance>(InstanceName());
@@ -362,8 +364,8 @@ void CQuillApp::OnFileNew()
     if (m_options.chooseNewFile) {
         path = m_options.chooseNewFile();
     } else {
-        QFileDialog dialog(m_pMainFrame.get(), QStringLiteral("Create (recreate) database"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        quill::CFileDialog dialog(m_pMainFrame.get(), QStringLiteral("Create (recreate) database"), QString(),
+                                  QString(), QFileDialog::AcceptSave, quill::FileUse::collection);
         dialog.setDefaultSuffix(QStringLiteral("dvd"));
         dialog.setNameFilters({QStringLiteral("Quill DVD Database (*.dvd)"), QStringLiteral("All Files (*)")});
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -384,8 +386,9 @@ void CQuillApp::OnFileNew()
 
 void CQuillApp::OnFileOpen()
 {
-    const QString path = QFileDialog::getOpenFileName(m_pMainFrame.get(), QStringLiteral("Open"), QString(),
-                                                      QStringLiteral("DVD Quill Collection (*.dvd);;All Files (*)"));
+    const QString path =
+        quill::AskOpenFileName(m_pMainFrame.get(), QStringLiteral("Open"), QString(),
+                               QStringLiteral("DVD Quill Collection (*.dvd);;All Files (*)"), quill::FileUse::collection);
     if (!path.isEmpty())
         OpenDocumentFile(path);
 }

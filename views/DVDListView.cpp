@@ -46,6 +46,7 @@
 #include "views/ListPrinter.h"
 #include "views/QuickAddDialog.h"
 #include "views/WaitCursor.h"
+#include "views/FileDialogs.h"
 
 using namespace quill;
 
@@ -593,11 +594,12 @@ void CDVDListView::OnLoanToNewPerson()
     dialog.setWindowTitle(QStringLiteral("Loan To New Person"));
     dialog.setLabelText(QStringLiteral("Name:"));
     dialog.setOkButtonText(QStringLiteral("OK"));
-    if (dialog.exec() != QDialog::Accepted || dialog.textValue().trimmed().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    const long personid = m_pDocument->GetDatabase().LookupListItem(kindPerson, ToStdString(dialog.textValue()), true);
-    if (personid != -1)
-        OnLoanTo(personid);
+    const std::string name = ToStdString(dialog.textValue());
+    ChangeSelected([&name](CQuillDatabase &db, const std::vector<long> &ids) {
+        return LoanDiscsToNewPerson(db, db.Messages(), ids, name);
+    });
 }
 
 void CDVDListView::ChangeSelected(const std::function<int(CQuillDatabase &, const std::vector<long> &)> &change)
@@ -733,6 +735,7 @@ void CDVDListView::Print()
         printer.setOutputFileName(ToQString(path));
     } else {
         QPrintDialog dialog(&printer, this);
+        quill::QuietFileModels(&dialog); // its file name completer lists a folder
         if (dialog.exec() != QDialog::Accepted)
             return;
     }

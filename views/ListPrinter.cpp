@@ -18,6 +18,7 @@
 #include "views/PdfOutput.h"
 #include "app/QtStrings.h"
 #include "db/UserMessages.h"
+#include "views/FileDialogs.h"
 
 const char *const ListPrinter::kNothingToPrint = "There is nothing to print!";
 
@@ -92,6 +93,7 @@ bool ListPrinter::Print(QWidget *parent, IUserMessages &messages)
     }
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, parent);
+    quill::QuietFileModels(&dialog); // its file name completer lists a folder
     const bool hasSelection = m_list->selectionModel() && m_list->selectionModel()->hasSelection();
     dialog.setOption(QAbstractPrintDialog::PrintSelection, hasSelection);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
