@@ -18,6 +18,7 @@
 #include "app/BrowserWindowView.h"
 #include "app/ChildFrame.h"
 #include "views/ExplorerView.h"
+#include "views/FileDialogs.h"
 #include "views/FindMovieResultView.h"
 #include "app/ExpertSqlWindowView.h"
 #include "app/ListEditorWindowView.h"
@@ -35,7 +36,6 @@
 #include "app/TipDialog.h"
 #include "db/PersonLogin.h"
 #include "db/CollectionChoice.h"
-#include "views/FileDialogs.h"
 
 const char *const CQuillApp::kCommandFailed = "Command failed.";
 const char *const CQuillApp::kAlreadyRunning = "An instance of DVD Quill Database is already running.";

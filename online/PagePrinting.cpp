@@ -5,8 +5,8 @@
 #include <QPrinterInfo>
 #include <QWebEngineView>
 
-#include "views/PdfOutput.h"
 #include "views/FileDialogs.h"
+#include "views/PdfOutput.h"
 
 void PrintWebPage(QWebEngineView *view, const QString &documentName, IUserMessages &messages, QWidget *parent)
 {

@@ -43,10 +43,10 @@
 #include "query/TitleListPages.h"
 #include "views/DVDHtmlView.h"
 #include "views/DiscListModel.h"
+#include "views/FileDialogs.h"
 #include "views/ListPrinter.h"
 #include "views/QuickAddDialog.h"
 #include "views/WaitCursor.h"
-#include "views/FileDialogs.h"
 
 using namespace quill;
 

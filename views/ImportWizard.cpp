@@ -22,8 +22,8 @@
 #include "app/QuillSettings.h"
 #include "app/QuillView.h"
 #include "db/QuillDatabase.h"
-#include "views/WaitCursor.h"
 #include "views/FileDialogs.h"
+#include "views/WaitCursor.h"
 
 namespace {
 

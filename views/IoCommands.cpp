@@ -10,9 +10,9 @@
 #include "db/UserMessages.h"
 #include "io/CollectionExport.h"
 #include "query/DVDMovieQuery.h"
+#include "views/FileDialogs.h"
 #include "views/ImportWizard.h"
 #include "views/WaitCursor.h"
-#include "views/FileDialogs.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <QTreeView>
 #include <set>
 
+#include "views/FileDialogs.h"
 #include "views/PdfOutput.h"
 #include "app/QtStrings.h"
 #include "db/UserMessages.h"
-#include "views/FileDialogs.h"
 
 const char *const ListPrinter::kNothingToPrint = "There is nothing to print!";
 

@@ -4,8 +4,8 @@
 
 #include "app/QtStrings.h"
 #include "db/Maintenance.h"
-#include "views/WaitCursor.h"
 #include "views/FileDialogs.h"
+#include "views/WaitCursor.h"
 
 QString ChooseDatabaseToMaintain(QWidget *parent, const QString &recentPath)
 {

@@ -20,14 +20,22 @@
 
 namespace {
 
-// `quillctl sql`, as the README suggests for reading a collection.
-QString QuillctlSql(const std::string &path, const QString &query)
+// Another program on the collection: quillctl, the last line it prints.
+QString Quillctl(const QStringList &arguments)
 {
     QProcess quillctl;
-    quillctl.start(QStringLiteral(QUILLCTL), {QStringLiteral("sql"), QString::fromStdString(path), query});
+    quillctl.start(QStringLiteral(QUILLCTL), arguments);
     if (!quillctl.waitForFinished(30000))
         return QStringLiteral("(quillctl did not finish)");
-    return QString::fromUtf8(quillctl.readAllStandardOutput() + quillctl.readAllStandardError()).trimmed();
+    const QString out = QString::fromUtf8(quillctl.readAllStandardOutput() + quillctl.readAllStandardError());
+    return out.trimmed().split(QLatin1Char('\n')).last();
+}
+
+// `quillctl sql`, as the README suggests for reading a collection: a
+// heading line, then the value.
+QString QuillctlSql(const std::string &path, const QString &query)
+{
+    return Quillctl({QStringLiteral("sql"), QString::fromStdString(path), query});
 }
 
 QString StudiosNamed(const std::string &path, const QString &name)
@@ -68,6 +76,9 @@ private:
     {
         for (int round = 0; round < 2; ++round) {
             QCOMPARE(StudiosNamed(m_path, QStringLiteral("Before")), QStringLiteral("1"));
+            // A listing opens the file for writing too, and believing itself
+            // its last user, checkpoints and removes the log on closing.
+            Quillctl({QStringLiteral("discs"), QString::fromStdString(m_path)});
             const std::string name = "Edit " + std::to_string(++m_edits);
             QVERIFY2(m_db.AddListItem(kindStudio, name) > 0, m_db.GetErrorText().c_str());
             QCOMPARE(StudiosNamed(m_path, QString::fromStdString(name)), QStringLiteral("1"));
@@ -99,6 +110,8 @@ private slots:
         dialog.reject();
         QCOMPARE(m_db.CheckFileHold(), CDbConnection::FileHold::locksLost);
         EditsAfterAnotherProgramRead();
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(m_ui.log.size(), size_t(1));
         QVERIFY(m_ui.log[0].text.find("opened the file again") != std::string::npos);
         QCOMPARE(m_db.CheckFileHold(), CDbConnection::FileHold::held);
@@ -129,6 +142,8 @@ private slots:
         qputenv("HOME", home);
         QCOMPARE(m_db.CheckFileHold(), CDbConnection::FileHold::held);
         EditsAfterAnotherProgramRead();
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(m_ui.log.empty());
     }
 
