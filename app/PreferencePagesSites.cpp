@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +23,7 @@
 #include "gui/QuillView.h"
 #include "shell/PreferenceRules.h"
 #include "filter/Vendor.h"
+#include "gui/FileDialogs.h"
 
 // --- Consultation ----------------------------------------------------------------
 
@@ -38,9 +38,8 @@ CQuillConfigConsult::CQuillConfigConsult(const CQuillSettings &settings, IUserMe
     m_pBrowse = new QPushButton(QStringLiteral("Browse..."), this);
     connect(m_pBrowse, &QPushButton::clicked, this, [this] {
         // Only folders of the file system can be chosen.
-        const QString chosen = QFileDialog::getExistingDirectory(
-            this, QStringLiteral("Select the directory to save images"), m_pDirectory->text(),
-            QFileDialog::ShowDirsOnly);
+        const QString chosen = quill::AskExistingDirectory(
+            this, QStringLiteral("Select the directory to save images"), m_pDirectory->text());
         if (!chosen.isEmpty())
             m_pDirectory->setText(chosen);
     });

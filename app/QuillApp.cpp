@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QPageSetupDialog>
@@ -20,6 +19,7 @@
 #include "views/BrowserWindowView.h"
 #include "gui/ChildFrame.h"
 #include "views/ExplorerView.h"
+#include "gui/FileDialogs.h"
 #include "views/FindMovieResultView.h"
 #include "views/ExpertSqlWindowView.h"
 #include "views/ListEditorWindowView.h"
@@ -118,6 +118,8 @@ CQuillApp::~CQuillApp()
 bool CQuillApp::InitInstance(const QStringList &arguments)
 {
     const QString fileArgument = arguments.size() > 1 ? AbsolutePath(arguments.at(1)) : QString();
+    // No dialog of this program or of Qt's own reads the files it lists.
+    quill::InstallFileModelGuard();
 
     // 1. One program per user: a later start hands its file to the first.
     m_pInstance = std::make_unique<CSingleInstance>(InstanceName());
@@ -377,8 +379,8 @@ void CQuillApp::OnFileNew()
     if (m_options.chooseNewFile) {
         path = m_options.chooseNewFile();
     } else {
-        QFileDialog dialog(m_pMainFrame.get(), QStringLiteral("Create (recreate) database"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        quill::CFileDialog dialog(m_pMainFrame.get(), QStringLiteral("Create (recreate) database"), QString(),
+                                  QString(), QFileDialog::AcceptSave, quill::FileUse::collection);
         dialog.setDefaultSuffix(QStringLiteral("dvd"));
         dialog.setNameFilters({QStringLiteral("Quill DVD Database (*.dvd)"), QStringLiteral("All Files (*)")});
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -399,8 +401,9 @@ void CQuillApp::OnFileNew()
 
 void CQuillApp::OnFileOpen()
 {
-    const QString path = QFileDialog::getOpenFileName(m_pMainFrame.get(), QStringLiteral("Open"), QString(),
-                                                      QStringLiteral("DVD Quill Collection (*.dvd);;All Files (*)"));
+    const QString path =
+        quill::AskOpenFileName(m_pMainFrame.get(), QStringLiteral("Open"), QString(),
+                               QStringLiteral("DVD Quill Collection (*.dvd);;All Files (*)"), quill::FileUse::collection);
     if (!path.isEmpty())
         OpenDocumentFile(path);
 }

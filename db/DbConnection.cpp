@@ -1,16 +1,31 @@
 #include "db/DbConnection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <fstream>
+#include <mutex>
 #include <sqlite3.h>
+#include <sstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 #include "db/SqlDialect.h"
 
+CDbStatement::CDbStatement(sqlite3_stmt *stmt, bool owned, CDbConnection *connection)
+    : m_stmt(stmt), m_owned(owned), m_connection(connection)
+{
+    if (m_connection && m_owned)
+        m_connection->m_statements.insert(this);
+}
+
 CDbStatement::~CDbStatement()
 {
+    if (m_connection && m_owned)
+        m_connection->m_statements.erase(this);
     if (m_owned)
         sqlite3_finalize(m_stmt);
 }
@@ -44,7 +59,7 @@ void CDbStatement::BindAll(std::initializer_list<CDbValue> values)
 
 bool CDbStatement::Step()
 {
-    if (m_connection && !m_connection->StatementMayRun()) {
+    if (!m_stmt || (m_connection && !m_connection->StatementMayRun())) {
         m_failed = true;
         return false;
     }
@@ -57,6 +72,8 @@ bool CDbStatement::Step()
 
 void CDbStatement::Reset()
 {
+    if (!m_stmt)
+        return;
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
     m_failed = false;
@@ -143,25 +160,34 @@ bool SetDefensiveOptions(sqlite3 *db)
 
 } // namespace
 
-bool CDbConnection::OpenHandle(const std::string &path, int flags)
+bool CDbConnection::OpenEngine(const std::string &path, int flags, sqlite3 *&db, std::string &error)
 {
-    Close();
-    sqlite3 *db = nullptr;
+    db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        m_error = db ? sqlite3_errmsg(db) : "out of memory";
+        error = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
+        db = nullptr;
         return false;
     }
     if (!SetDefensiveOptions(db)) {
-        m_error = "the engine does not support the safety options every connection needs";
+        error = "the engine does not support the safety options every connection needs";
         sqlite3_close(db);
+        db = nullptr;
         return false;
     }
-    m_db = db;
+    sqlite3_extended_result_codes(db, 0);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    quill::InstallDialect(db);
+    return true;
+}
+
+bool CDbConnection::OpenHandle(const std::string &path, int flags)
+{
+    Close();
+    if (!OpenEngine(path, flags, m_db, m_error))
+        return false;
     m_path = path;
-    sqlite3_extended_result_codes(m_db, 0);
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-    quill::InstallDialect(m_db);
+    m_flags = flags;
     return true;
 }
 
@@ -290,7 +316,10 @@ bool CDbConnection::ApplyCollectionSettings()
 {
     if (m_exclusive && !Execute("PRAGMA locking_mode = EXCLUSIVE"))
         return false;
-    return Execute("PRAGMA journal_mode = WAL") && Execute("PRAGMA synchronous = FULL");
+    if (!Execute("PRAGMA journal_mode = WAL") || !Execute("PRAGMA synchronous = FULL"))
+        return false;
+    WatchFile();
+    return true;
 }
 
 void CDbConnection::SetBusyTimeout(int milliseconds)
@@ -307,6 +336,16 @@ void CDbConnection::Close()
     while (m_depth > 0)
         Rollback();
     m_cache.clear();
+    // Without its locks the connection may believe itself the file's last
+    // user: it must neither checkpoint from a log another program may have
+    // removed nor remove a log by a name that may be another's by now.
+    if (m_watch && CheckFileHold() != FileHold::held)
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    UnwatchFile();
+    // Statements that others still hold die with the connection.
+    for (CDbStatement *stmt : m_statements)
+        stmt->m_connection = nullptr;
+    m_statements.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_exclusive = false;
@@ -406,6 +445,8 @@ bool CDbConnection::Begin()
 {
     if (!m_db)
         return Fail();
+    if (m_depth == 0 && m_watch && !KeepHold())
+        return false;
     const bool ok = m_depth == 0 ? Execute("BEGIN IMMEDIATE")
                                  : Execute("SAVEPOINT level" + std::to_string(m_depth));
     if (ok)
@@ -467,3 +508,189 @@ void CDbConnection::Rollback()
 
 int64_t CDbConnection::LastInsertRowid() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
 int CDbConnection::Changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+
+// --- Keeping hold of the file ----------------------------------------------
+
+namespace {
+
+// Every connection that watches its file, for IsDatabaseFileInUse (which
+// image and file readers may call from any thread).
+std::mutex g_watchedMutex;
+std::vector<const CDbConnection *> g_watched;
+
+} // namespace
+
+CDbConnection::FileIdentity CDbConnection::Identify(const std::string &path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    return {true, static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+std::string CDbConnection::CompanionPath(const std::string &path, int file)
+{
+    switch (file) {
+    case fileLog: return path + "-wal";
+    case fileShared: return path + "-shm";
+    default: return path;
+    }
+}
+
+// The kernel lists every lock with its owner's process id and the file's
+// device and inode; a lock the process holds never conflicts with its own
+// requests, so asking for a conflicting lock could not tell.
+bool CDbConnection::HoldsLockOn(const FileIdentity &file) const
+{
+    std::ifstream locks("/proc/locks");
+    if (!locks)
+        return false;
+    char wanted[64];
+    std::snprintf(wanted, sizeof wanted, "%02x:%02x:%llu", major(static_cast<dev_t>(file.device)),
+                  minor(static_cast<dev_t>(file.device)), static_cast<unsigned long long>(file.inode));
+    const std::string pid = std::to_string(::getpid());
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string id, kind, mode, access, owner, where;
+        fields >> id >> kind;
+        if (kind == "->") // a request waiting for the lock, not a lock held
+            continue;
+        fields >> mode >> access >> owner >> where;
+        if (kind == "POSIX" && owner == pid && where == wanted)
+            return true;
+    }
+    return false;
+}
+
+void CDbConnection::WatchFile()
+{
+    UnwatchFile();
+    if (!m_db || sqlite3_db_readonly(m_db, "main") != 0)
+        return;
+    // A read opens the log and takes the locks the connection keeps.
+    if (QueryValue("PRAGMA journal_mode").AsText() != "wal" || !Execute("SELECT count(*) FROM sqlite_master"))
+        return;
+    for (int file = 0; file < fileCount; ++file)
+        m_files[file] = Identify(CompanionPath(m_path, file));
+    if (!m_files[fileDatabase].present)
+        return;
+    // Where the kernel's list cannot show the lock just taken (no /proc, a
+    // file system that lists other identities), only the files are compared.
+    m_watchLocks = HoldsLockOn(m_files[fileDatabase]);
+    m_watch = true;
+    std::lock_guard<std::mutex> guard(g_watchedMutex);
+    g_watched.push_back(this);
+}
+
+void CDbConnection::UnwatchFile()
+{
+    if (!m_watch)
+        return;
+    m_watch = m_watchLocks = false;
+    std::lock_guard<std::mutex> guard(g_watchedMutex);
+    g_watched.erase(std::remove(g_watched.begin(), g_watched.end(), this), g_watched.end());
+}
+
+CDbConnection::FileHold CDbConnection::CheckFileHold() const
+{
+    if (!m_watch)
+        return FileHold::held;
+    if (Identify(m_path) != m_files[fileDatabase])
+        return FileHold::fileReplaced;
+    for (const int file : {fileLog, fileShared})
+        if (m_files[file].present && Identify(CompanionPath(m_path, file)) != m_files[file])
+            return FileHold::logReplaced;
+    if (m_watchLocks && !HoldsLockOn(m_files[fileDatabase]))
+        return FileHold::locksLost;
+    return FileHold::held;
+}
+
+bool CDbConnection::IsDatabaseFileInUse(const std::string &path)
+{
+    const FileIdentity wanted = Identify(path);
+    std::lock_guard<std::mutex> guard(g_watchedMutex);
+    for (const CDbConnection *db : g_watched) {
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+            const std::string name = db->m_path + suffix;
+            if (path == name)
+                return true;
+            if (wanted.present && Identify(name) == wanted)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool CDbConnection::KeepHold()
+{
+    const FileHold hold = CheckFileHold();
+    if (hold == FileHold::held)
+        return true;
+    if (hold == FileHold::fileReplaced) {
+        // Opening the name again would write into another file.
+        m_error = "the file was replaced or removed by another program";
+        OnHoldLost(hold, false);
+        return false;
+    }
+    const bool reopened = Reopen();
+    OnHoldLost(hold, reopened);
+    return reopened;
+}
+
+bool CDbConnection::Reopen()
+{
+    // Only between statements: one that is stepping reads the old file.
+    int statements = 0;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(m_db, nullptr); s; s = sqlite3_next_stmt(m_db, s)) {
+        ++statements;
+        if (sqlite3_stmt_busy(s)) {
+            m_error = "the file cannot be opened again while a statement reads it";
+            return false;
+        }
+    }
+    std::vector<std::pair<CDbStatement *, std::string>> texts;
+    for (CDbStatement *stmt : m_statements)
+        if (stmt->m_stmt)
+            texts.emplace_back(stmt, sqlite3_sql(stmt->m_stmt));
+    if (static_cast<int>(texts.size()) != statements) {
+        m_error = "the file cannot be opened again while statements of others use it";
+        return false;
+    }
+    // The old handle goes first: the engine shares one view of a file's
+    // locks among a process's connections, so a new connection opened beside
+    // the old one would not take the locks again. It closes without a
+    // checkpoint, and so without removing the log by name.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    for (auto &entry : texts) {
+        sqlite3_finalize(entry.first->m_stmt);
+        entry.first->m_stmt = nullptr;
+    }
+    UnwatchFile();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    // The file was there a moment ago; it is never made anew.
+    if (!OpenEngine(m_path, m_flags & ~SQLITE_OPEN_CREATE, m_db, m_error))
+        return false;
+    // The statements keep their objects (record sets hold them); one the
+    // file no longer accepts stays empty and fails when run.
+    for (auto &entry : texts) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, entry.second.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
+            entry.first->m_stmt = stmt;
+        else
+            sqlite3_finalize(stmt);
+    }
+    if (ApplyCollectionSettings() && m_watch)
+        return true;
+    const std::string error = m_watch ? m_error : "the file could not be taken again";
+    UnwatchFile();
+    for (auto &entry : texts) {
+        sqlite3_finalize(entry.first->m_stmt);
+        entry.first->m_stmt = nullptr;
+    }
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_error = error;
+    return false;
+}

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "db/DbValue.h"
 
@@ -33,11 +34,9 @@ class CDbConnection;
 class CDbStatement {
 public:
     // A statement of a connection refuses to run once the engine has rolled
-    // back the connection's transaction by itself (see CDbConnection).
-    CDbStatement(sqlite3_stmt *stmt, bool owned, CDbConnection *connection = nullptr)
-        : m_stmt(stmt), m_owned(owned), m_connection(connection)
-    {
-    }
+    // back the connection's transaction by itself (see CDbConnection), and
+    // is prepared again when the connection reopens its file.
+    CDbStatement(sqlite3_stmt *stmt, bool owned, CDbConnection *connection = nullptr);
     ~CDbStatement();
     CDbStatement(const CDbStatement &) = delete;
     CDbStatement &operator=(const CDbStatement &) = delete;
@@ -66,7 +65,8 @@ public:
     sqlite3_stmt *Handle() const { return m_stmt; }
 
 private:
-    sqlite3_stmt *m_stmt;
+    friend class CDbConnection;
+    sqlite3_stmt *m_stmt; // null once its connection could not prepare it again
     bool m_owned;
     CDbConnection *m_connection;
     bool m_failed = false;
@@ -183,14 +183,62 @@ public:
     // Every statement text prepared is passed here (tests, diagnostics).
     void SetStatementLog(std::function<void(const std::string &)> log) { m_log = std::move(log); }
 
+    // --- Keeping hold of the file -------------------------------------------
+    // The engine's locks on a file belong to the process and are all dropped
+    // when any descriptor of the file in the process is closed, even one
+    // that merely read it. Another program then believes it is the file's
+    // last user: it may rebuild the shared memory or checkpoint and remove
+    // the write-ahead log this connection still writes into, losing what is
+    // written there. Once ApplyCollectionSettings() has put the file in its
+    // collection settings, the connection watches it: before every write
+    // transaction (the outermost Begin) it checks that the file, its log and
+    // shared memory are the ones it opened and that the process still holds
+    // its lock. If not, it opens the file again (neither checkpointing from
+    // nor removing the old log, which may be another program's by now),
+    // prepares its statements again and goes on; a file replaced or removed
+    // as a whole is not reopened and the write fails. Either way OnHoldLost
+    // tells the derived connection.
+    enum class FileHold { held, locksLost, logReplaced, fileReplaced };
+    FileHold CheckFileHold() const;
+    bool IsWatchingFile() const { return m_watch; }
+    // Whether `path` names the database file, write-ahead log, shared memory
+    // or journal of a connection open in this process: such a file must
+    // never be opened outside this layer, since closing it drops the locks.
+    // Only looks at names and file identities; opens nothing.
+    static bool IsDatabaseFileInUse(const std::string &path);
+
 protected:
     // Called by Close() (and so by Open()) before the statements are
     // finalized; a derived connection drops what holds them.
     virtual void OnClosing() {}
+    // The connection found its hold on the file lost (why) before a write
+    // and opened the file again (reopened), or refused the write
+    // (GetErrorText() says why).
+    virtual void OnHoldLost(FileHold why, bool reopened)
+    {
+        (void)why;
+        (void)reopened;
+    }
 
 private:
+    friend class CDbStatement;
+    struct FileIdentity {
+        bool present = false;
+        uint64_t device = 0, inode = 0;
+        bool operator==(const FileIdentity &) const = default;
+    };
+    static FileIdentity Identify(const std::string &path);
+    enum { fileDatabase, fileLog, fileShared, fileCount };
+    static std::string CompanionPath(const std::string &path, int file);
+    bool HoldsLockOn(const FileIdentity &file) const;
+    void WatchFile();
+    void UnwatchFile();
+    bool KeepHold();
+    bool Reopen();
+
     bool Fail(); // records the engine's error text, returns false
     bool OpenHandle(const std::string &path, int flags);
+    static bool OpenEngine(const std::string &path, int flags, sqlite3 *&db, std::string &error);
     void Log(const std::string &sql) const
     {
         if (m_log)
@@ -203,6 +251,11 @@ private:
     bool m_exclusive = false;
     int m_depth = 0;
     bool m_lost = false; // the engine left the open transaction by itself
+    int m_flags = 0;       // how the file was opened, for opening it again
+    bool m_watch = false;  // the file's hold is checked before writes
+    bool m_watchLocks = false; // ... including the process's lock on it
+    FileIdentity m_files[fileCount];
+    std::unordered_set<CDbStatement *> m_statements; // every statement of the connection
     std::unordered_map<std::string, std::unique_ptr<CDbStatement>> m_cache;
     std::function<void(const std::string &)> m_log;
 };

@@ -523,9 +523,9 @@ bool StoreDiscChanges(CQuillDatabase &db, long movieid, long dvdid, const DiscEn
         if (orderFailed)
             db.Messages().ShowMessage(
                 quill::StrFormat("An error occurred attempting to set/update order info:\n  Ordered date: %s\n  "
-                                 "Ordered from: %s\n  Order price: %0.2f\n  Order number: %s\n",
+                                 "Ordered from: %s\n  Order price: %0.2f\n  Order number: %s\n%s",
                                  quill::DateToUserText(edited.orderDate, true).c_str(), edited.orderVendor.c_str(),
-                                 edited.orderPrice, edited.orderNumber.c_str()),
+                                 edited.orderPrice, edited.orderNumber.c_str(), db.GetErrorText().c_str()),
                 kPropertiesErrorCaption);
         else
             db.Messages().ShowMessage(

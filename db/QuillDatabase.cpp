@@ -1,5 +1,7 @@
 #include "db/QuillDatabase.h"
 
+#include "db/TextFormat.h"
+
 namespace {
 CSilentMessages g_silentMessages;
 }
@@ -15,9 +17,35 @@ void CQuillDatabase::CloseCollection()
 {
     // Keeps the planner's statistics current, so that the disc lists read in
     // index order instead of sorting the whole collection.
-    if (IsOpen() && TransactionDepth() == 0)
+    if (IsOpen() && TransactionDepth() == 0 && CheckFileHold() == FileHold::held)
         Execute("PRAGMA optimize");
     Close();
+}
+
+void CQuillDatabase::OnHoldLost(FileHold why, bool reopened)
+{
+    const std::string &path = GetPath();
+    if (reopened) {
+        Messages().ShowMessage(
+            quill::StrFormat("Another program used the collection file %s while it was open here, and DVD Quill's "
+                             "locks on it were lost.\n\nDVD Quill has opened the file again before storing your "
+                             "change, so that other programs see it.",
+                             path.c_str()),
+            {}, IUserMessages::iconWarning);
+    } else if (why == FileHold::fileReplaced) {
+        Messages().ShowMessage(
+            quill::StrFormat("The collection file %s was replaced or removed by another program while it was open "
+                             "here.\n\nYour change was not stored. Close the collection and open the file again.",
+                             path.c_str()),
+            {}, IUserMessages::iconError);
+    } else {
+        Messages().ShowMessage(
+            quill::StrFormat("DVD Quill's locks on the collection file %s were lost and the file could not be "
+                             "opened again:\n%s\n\nYour change was not stored. Close the collection and open the "
+                             "file again.",
+                             path.c_str(), GetErrorText().c_str()),
+            {}, IUserMessages::iconError);
+    }
 }
 
 void CQuillDatabase::SetMessages(IUserMessages *messages)

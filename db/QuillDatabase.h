@@ -416,6 +416,9 @@ public:
 
 protected:
     void OnClosing() override { CloseRecordSets(); }
+    // Tells the user; the operation that was about to write goes on (or
+    // fails, keeping what the user typed).
+    void OnHoldLost(FileHold why, bool reopened) override;
 
 private:
     template <class Set> Set &Lazy(std::unique_ptr<Set> &slot)

@@ -28,13 +28,11 @@ public:
     int nextId() const override { return m_owner.NextPageAfter(currentId()); }
     bool validateCurrentPage() override
     {
-        return QWizard::validateCurrentPage() && m_owner.LeavePage(currentId(), true);
-    }
-    void initializePage(int id) override
-    {
-        QWizard::initializePage(id);
-        if (id == pageFinished)
-            m_owner.StoreNewDisc();
+        if (!QWizard::validateCurrentPage() || !m_owner.LeavePage(currentId(), true))
+            return false;
+        // The disc is stored on the way to the last page: one that cannot be
+        // stored keeps the user on the page with everything typed.
+        return nextId() != pageFinished || m_owner.StoreNewDisc();
     }
 
 private:
@@ -231,14 +229,14 @@ bool CAddMovieWizard::LeavePage(int id, bool forward)
     }
 }
 
-void CAddMovieWizard::StoreNewDisc()
+bool CAddMovieWizard::StoreNewDisc()
 {
     if (m_bStored)
-        return;
+        return true;
     std::vector<std::string> report;
     long movieid = m_nMovieId, dvdid = -1;
     if (!::StoreNewDisc(Db(), CurrentEntry(), movieid, dvdid, report))
-        return; // the user has been told; Back leads to the values again
+        return false; // the user has been told why
     m_bStored = true;
     m_nMovieId = movieid;
     m_nDiscId = dvdid;
@@ -246,6 +244,7 @@ void CAddMovieWizard::StoreNewDisc()
     m_pWizard->setButtonLayout({QWizard::Stretch, QWizard::FinishButton});
     if (m_pDoc)
         m_pDoc->UpdateAllViews(nullptr, hintDataChanged);
+    return true;
 }
 
 void CAddMovieWizard::ChangeStatus(WizardPage from, int status)
@@ -294,8 +293,9 @@ bool CAddMovieWizard::ApplyChanges()
 
 void CAddMovieWizard::done(int result)
 {
-    // The sheet closes even when storing failed; the user has been told.
-    if (result == QDialog::Accepted && !m_bAddMode)
-        ApplyChanges();
+    // Changes that could not be stored keep the sheet open with what the
+    // user typed; the user has been told why and may try again or cancel.
+    if (result == QDialog::Accepted && !m_bAddMode && !ApplyChanges())
+        return;
     QDialog::done(result);
 }

@@ -63,7 +63,9 @@ public:
     // Add mode, used by the wizard's flow.
     int NextPageAfter(int id) const;
     bool LeavePage(int id, bool forward);
-    void StoreNewDisc();
+    // Stores the new disc once; false (the user has been told why) when it
+    // could not be stored.
+    bool StoreNewDisc();
 
 protected:
     void done(int result) override;

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,6 +20,7 @@
 #include "entry/AddMovieWizard.h"
 #include "entry/EntryWidgets.h"
 #include "entry/NumberEdit.h"
+#include "gui/FileDialogs.h"
 
 namespace {
 
@@ -189,7 +189,7 @@ void CAddMovieWizardPropPage4::ShowCover(const QString &path)
 
 void CAddMovieWizardPropPage4::OnSelectImage()
 {
-    const QString file = QFileDialog::getOpenFileName(
+    const QString file = quill::AskOpenFileName(
         this, QString(), QFileInfo(m_strCoverPath).absolutePath(),
         QStringLiteral("Image files (*.bmp *.gif *.jpg *.jpeg);;Bitmaps (*.bmp);;GIF images (*.gif);;JPEG images "
                        "(*.jpg *.jpeg);;All Files (*)"));

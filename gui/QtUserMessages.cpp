@@ -1,8 +1,8 @@
 #include "gui/QtUserMessages.h"
 
-#include <QFileDialog>
 #include <QMessageBox>
 
+#include "gui/FileDialogs.h"
 #include "gui/QtStrings.h"
 
 namespace {
@@ -62,7 +62,7 @@ bool CQtUserMessages::AskOkCancel(const std::string &text, const std::string &ca
 
 bool CQtUserMessages::AskSavePath(std::string &path)
 {
-    const QString chosen = QFileDialog::getSaveFileName(m_parent, QString(), ToQString(path));
+    const QString chosen = quill::AskSaveFileName(m_parent, QString(), ToQString(path));
     if (chosen.isEmpty())
         return false;
     path = ToStdString(chosen);

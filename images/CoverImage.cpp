@@ -2,10 +2,19 @@
 
 #include <QImageReader>
 
+#include "db/DbConnection.h"
+
+bool MayReadAsImage(const QString &path)
+{
+    // Reading an open collection's file as a picture would drop the locks
+    // that keep its log safe from other programs.
+    return !CDbConnection::IsDatabaseFileInUse(path.toStdString());
+}
+
 bool CCoverImage::Load(const QString &path)
 {
     m_image = QImage();
-    if (path.isEmpty())
+    if (path.isEmpty() || !MayReadAsImage(path))
         return false;
     QImageReader reader(path);
     // A cover saved with a rotation tag shows the way the user sees it elsewhere.

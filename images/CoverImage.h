@@ -5,6 +5,10 @@
 #include <QImage>
 #include <QString>
 
+// False for a file of a collection open in this program: every image
+// reader asks first, since reading such a file drops the collection's locks.
+bool MayReadAsImage(const QString &path);
+
 class CCoverImage {
 public:
     CCoverImage() = default;

@@ -1,4 +1,5 @@
 #include "images/CoverThumbnails.h"
+#include "images/CoverImage.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -61,7 +62,7 @@ QImage MakeCoverThumbnail(const QImage &cover, const ThumbnailSize &size, Thumbn
 
 QImage LoadCoverForThumbnail(const QString &path, const ThumbnailSize &size)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || !MayReadAsImage(path))
         return {};
     QImageReader reader(path);
     reader.setAutoTransform(true);

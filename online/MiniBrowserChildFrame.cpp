@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +29,7 @@
 #include "online/InfoPane.h"
 #include "online/MiniBrowser.h"
 #include "online/Retrieval.h"
+#include "gui/FileDialogs.h"
 
 namespace {
 
@@ -249,16 +249,16 @@ void CMiniBrowserChildFrame::OnFind()
 
 void CMiniBrowserChildFrame::OnSave()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save HTML"), QString(),
-                                                      QStringLiteral("Web page (*.html *.htm)"));
+    const QString path =
+        quill::AskSaveFileName(this, QStringLiteral("Save HTML"), QString(), QStringLiteral("Web page (*.html *.htm)"));
     if (!path.isEmpty())
         m_pBrowser->SavePageAs(path);
 }
 
 void CMiniBrowserChildFrame::OnOpen()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(),
-                                                      QStringLiteral("Web page (*.html *.htm);;All files (*)"));
+    const QString path = quill::AskOpenFileName(this, QStringLiteral("Open"), QString(),
+                                                QStringLiteral("Web page (*.html *.htm);;All files (*)"));
     if (!path.isEmpty())
         m_pBrowser->NavigateNow(QUrl::fromLocalFile(path).toString());
 }

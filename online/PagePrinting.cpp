@@ -5,6 +5,7 @@
 #include <QPrinterInfo>
 #include <QWebEngineView>
 
+#include "gui/FileDialogs.h"
 #include "views/PdfOutput.h"
 
 void PrintWebPage(QWebEngineView *view, const QString &documentName, IUserMessages &messages, QWidget *parent)
@@ -18,6 +19,7 @@ void PrintWebPage(QWebEngineView *view, const QString &documentName, IUserMessag
     auto *printer = new QPrinter(QPrinter::HighResolution);
     printer->setDocName(documentName);
     QPrintDialog dialog(printer, parent);
+    quill::QuietFileModels(&dialog); // its file name completer lists a folder
     if (dialog.exec() != QDialog::Accepted) {
         delete printer;
         return;

@@ -303,7 +303,9 @@ void FillMovieDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long 
             const PageValues values = RowValues(db, rows, report, all, options.formatDate);
             SetElementsDate(all, "releasedate", rows.m_dtReleaseDate, options.formatDate);
             std::string cover;
-            if (!db.GetMedia(rows.m_nDVDId, cover) || cover.empty())
+            // The page's browser reads the picture in this process: a cover
+            // naming a collection's own file would drop its locks.
+            if (!db.GetMedia(rows.m_nDVDId, cover) || cover.empty() || CDbConnection::IsDatabaseFileInUse(cover))
                 cover = options.noCoverImage;
             SetElementsSrc(all, "coverart", cover.empty() ? std::string() : FileUrl(cover));
             ApplyValues(all, values);

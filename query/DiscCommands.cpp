@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "db/TextFormat.h"
+#include "filter/TextUtil.h"
 #include "query/ExplorerNodes.h"
 
 namespace quill {
@@ -76,8 +77,28 @@ int LoanDiscsTo(CQuillDatabase &db, IUserMessages &ui, const std::vector<long> &
         }
         if (db.SetLoan(dvdid, borrowerId))
             ++loaned;
+        else
+            ui.ShowMessage(StrFormat("The DVD (%s) could not be loaned.\n%s",
+                                     MovieTitle(db, db.MovieOfDisc(dvdid)).c_str(), db.GetErrorText().c_str()),
+                           "Loan Error", IUserMessages::iconError);
     }
     return loaned;
+}
+
+int LoanDiscsToNewPerson(CQuillDatabase &db, IUserMessages &ui, const std::vector<long> &dvdids,
+                         const std::string &name)
+{
+    const std::string borrower = quilltext::Trim(name);
+    if (borrower.empty() || dvdids.empty())
+        return 0;
+    const long personid = db.LookupListItem(kindPerson, borrower, true);
+    if (personid == -1) {
+        ui.ShowMessage(StrFormat("The borrower \"%s\" could not be added; nothing was loaned.\n%s",
+                                 borrower.c_str(), db.GetErrorText().c_str()),
+                       "Loan Error", IUserMessages::iconError);
+        return 0;
+    }
+    return LoanDiscsTo(db, ui, dvdids, personid);
 }
 
 bool MarkOwnedPlain(CQuillDatabase &db, long dvdid, long personid)

@@ -28,6 +28,11 @@ bool MarkDiscsUnclassified(CQuillDatabase &db, IUserMessages &ui, const std::vec
 // Loans each disc the current person owns to the borrower; for any other a
 // "Loan Error" box names its title. The number of discs loaned.
 int LoanDiscsTo(CQuillDatabase &db, IUserMessages &ui, const std::vector<long> &dvdids, long borrowerId);
+// "Loan to > New...": the typed name (trimmed; nothing for an empty one) is
+// found or added to the people, then the discs are loaned to them. A person
+// that cannot be added is reported with the engine's reason.
+int LoanDiscsToNewPerson(CQuillDatabase &db, IUserMessages &ui, const std::vector<long> &dvdids,
+                         const std::string &name);
 
 // The plain status changes of the list, the tree's drops and the quick add:
 // owned with no purchase data, ordered today with no status, vendor, price

@@ -104,8 +104,14 @@ long ListNameId(CQuillDatabase &db, ListKind kind, const std::string &name)
 std::string InsertListName(CQuillDatabase &db, ListKind kind)
 {
     std::string name = "New " + KindName(kind, CQuillDatabase::kindNameCapital);
+    const auto refused = [&] {
+        db.Messages().ShowMessage(StrFormat("The new %s could not be added.\n%s",
+                                            KindName(kind, 0).c_str(), db.GetErrorText().c_str()),
+                                  {}, IUserMessages::iconError);
+        return std::string();
+    };
     if (kind == kindMovie)
-        return db.AddMovie(name, std::nullopt, -1, -1, -1, -1, -1, -1) == -1 ? std::string() : name;
+        return db.AddMovie(name, std::nullopt, -1, -1, -1, -1, -1, -1) == -1 ? refused() : name;
     // A default name that is taken would stand for the existing entry, so
     // the next free numbered one is added instead.
     const std::string base = name;
@@ -114,7 +120,7 @@ std::string InsertListName(CQuillDatabase &db, ListKind kind)
             return {};
         name = StrFormat("%s (%d)", base.c_str(), n);
     }
-    return db.AddListItem(kind, name) == -1 ? std::string() : name;
+    return db.AddListItem(kind, name) == -1 ? refused() : name;
 }
 
 bool RenameListName(CQuillDatabase &db, ListKind kind, const std::string &oldName, const std::string &newName)

@@ -26,7 +26,8 @@ long ListNameId(CQuillDatabase &db, ListKind kind, const std::string &name);
 
 // --- Insert, rename, delete ---------------------------------------------------
 // "New Actor", or "New Actor (2)", (3) ... when taken. Adds it and returns
-// it; empty when the list refused the addition.
+// it; empty when the list refused the addition, which the database's
+// messages then report with the engine's reason.
 std::string InsertListName(CQuillDatabase &db, ListKind kind);
 // False (the old name stays) for an empty name, a name the list already
 // has, or an unknown old name.

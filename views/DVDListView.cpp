@@ -42,6 +42,7 @@
 #include "query/TitleListPages.h"
 #include "views/DVDHtmlView.h"
 #include "views/DiscListModel.h"
+#include "gui/FileDialogs.h"
 #include "views/ListPrinter.h"
 #include "views/QuickAddDialog.h"
 #include "views/WaitCursor.h"
@@ -590,11 +591,12 @@ void CDVDListView::OnLoanToNewPerson()
     dialog.setWindowTitle(QStringLiteral("Loan To New Person"));
     dialog.setLabelText(QStringLiteral("Name:"));
     dialog.setOkButtonText(QStringLiteral("OK"));
-    if (dialog.exec() != QDialog::Accepted || dialog.textValue().trimmed().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    const long personid = m_pDocument->GetDatabase().LookupListItem(kindPerson, ToStdString(dialog.textValue()), true);
-    if (personid != -1)
-        OnLoanTo(personid);
+    const std::string name = ToStdString(dialog.textValue());
+    ChangeSelected([&name](CQuillDatabase &db, const std::vector<long> &ids) {
+        return LoanDiscsToNewPerson(db, db.Messages(), ids, name);
+    });
 }
 
 void CDVDListView::ChangeSelected(const std::function<int(CQuillDatabase &, const std::vector<long> &)> &change)
@@ -730,6 +732,7 @@ void CDVDListView::Print()
         printer.setOutputFileName(ToQString(path));
     } else {
         QPrintDialog dialog(&printer, this);
+        quill::QuietFileModels(&dialog); // its file name completer lists a folder
         if (dialog.exec() != QDialog::Accepted)
             return;
     }

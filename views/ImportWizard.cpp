@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +22,7 @@
 #include "gui/QuillSettings.h"
 #include "gui/QuillView.h"
 #include "db/QuillDatabase.h"
+#include "gui/FileDialogs.h"
 #include "views/WaitCursor.h"
 
 namespace {
@@ -108,7 +108,7 @@ CImportWizardFileChoose::CImportWizardFileChoose(CImportWizard *wizard)
     layout->addStretch();
     connect(m_pPath, &QLineEdit::textChanged, this, &QWizardPage::completeChanged);
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), m_pPath->text());
+        const QString path = quill::AskOpenFileName(this, QStringLiteral("Open"), m_pPath->text());
         if (!path.isEmpty())
             m_pPath->setText(path);
     });

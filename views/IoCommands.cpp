@@ -1,7 +1,6 @@
 #include "views/IoCommands.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QUrl>
 
 #include "views/BrowserWindowView.h"
@@ -11,6 +10,7 @@
 #include "db/UserMessages.h"
 #include "io/CollectionExport.h"
 #include "query/DVDMovieQuery.h"
+#include "gui/FileDialogs.h"
 #include "views/ImportWizard.h"
 #include "views/WaitCursor.h"
 
@@ -19,9 +19,8 @@ namespace {
 // The save dialog of an export: read-only files hidden, overwriting asked.
 QString AskExportPath(QWidget *parent, const char *defaultName, const QString &filter, const QString &suffix)
 {
-    QFileDialog dialog(parent, QStringLiteral("Save As"), QDir::home().filePath(QString::fromLatin1(defaultName)),
-                       filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    quill::CFileDialog dialog(parent, QStringLiteral("Save As"),
+                              QDir::home().filePath(QString::fromLatin1(defaultName)), filter, QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -15,6 +15,7 @@
 #include <QTreeView>
 #include <set>
 
+#include "gui/FileDialogs.h"
 #include "views/PdfOutput.h"
 #include "gui/QtStrings.h"
 #include "db/UserMessages.h"
@@ -92,6 +93,7 @@ bool ListPrinter::Print(QWidget *parent, IUserMessages &messages)
     }
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, parent);
+    quill::QuietFileModels(&dialog); // its file name completer lists a folder
     const bool hasSelection = m_list->selectionModel() && m_list->selectionModel()->hasSelection();
     dialog.setOption(QAbstractPrintDialog::PrintSelection, hasSelection);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);

@@ -1,17 +1,17 @@
 #include "views/MaintenanceCommands.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include "gui/QtStrings.h"
 #include "db/Maintenance.h"
+#include "gui/FileDialogs.h"
 #include "views/WaitCursor.h"
 
 QString ChooseDatabaseToMaintain(QWidget *parent, const QString &recentPath)
 {
-    QFileDialog dialog(parent, QObject::tr("Choose database to compact"), QFileInfo(recentPath).absolutePath(),
-                       QObject::tr("DVD Collection Files (*.dvd);;All Files (*)"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    quill::CFileDialog dialog(parent, QObject::tr("Choose database to compact"), QFileInfo(recentPath).absolutePath(),
+                              QObject::tr("DVD Collection Files (*.dvd);;All Files (*)"), QFileDialog::AcceptOpen,
+                              quill::FileUse::collection);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (!recentPath.isEmpty())
         dialog.selectFile(recentPath);

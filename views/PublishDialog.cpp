@@ -5,7 +5,7 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
+#include "gui/FileDialogs.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImage>
@@ -66,7 +66,7 @@ CPublishDialog::CPublishDialog(const QStringList &themes, const QString &theme, 
     m_pFolder->setMinimumWidth(320);
     auto *browse = new QPushButton(QStringLiteral("&Browse..."), this);
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Publish to"), m_pFolder->text());
+        const QString chosen = AskExistingDirectory(this, QStringLiteral("Publish to"), m_pFolder->text());
         if (!chosen.isEmpty())
             m_pFolder->setText(chosen);
     });

@@ -244,7 +244,7 @@ TEST_F(DiscPropertiesTest, AFailureWhileStoringANewDiscLeavesNoRowBehind)
     EXPECT_TRUE(StoreNewDisc(db, FullEntry(), movie, dvd, report));
 }
 
-TEST_F(DiscPropertiesTest, AFailedOrderUndoesEveryChangeAndNamesTheOrder)
+TEST_F(DiscPropertiesTest, AFailedOrderUndoesEveryChangeAndNamesTheOrderAndTheEngineReason)
 {
     long movie = -1, dvd = -1;
     std::vector<std::string> report;
@@ -269,7 +269,8 @@ TEST_F(DiscPropertiesTest, AFailedOrderUndoesEveryChangeAndNamesTheOrder)
     EXPECT_EQ(Describe(reread), Describe(loaded));
     ASSERT_EQ(messages.log.size(), 1u);
     EXPECT_EQ(messages.log[0].text, "An error occurred attempting to set/update order info:\n  Ordered date: 1/5/2007\n"
-                                    "  Ordered from: DVD Planet\n  Order price: 3.50\n  Order number: 7\n");
+                                    "  Ordered from: DVD Planet\n  Order price: 3.50\n  Order number: 7\n"
+                                    "interrupted");
 }
 
 TEST_F(DiscPropertiesTest, ReceivingAnOrderMarksAllItsDiscsOwned)

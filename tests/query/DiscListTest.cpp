@@ -229,6 +229,28 @@ TEST_F(DiscList, LoansOnlyWhatTheCurrentPersonOwns)
     EXPECT_TRUE(db.IsLoaned(2));
 }
 
+TEST_F(DiscList, LoanToANewPersonAddsThemOrSaysWhyNothingWasLoaned)
+{
+    EXPECT_EQ(LoanDiscsToNewPerson(db, ui, {2}, "  Zoe  "), 1);
+    EXPECT_TRUE(db.IsLoaned(2));
+    EXPECT_NE(db.LookupListItem(kindPerson, "Zoe", false), -1);
+    EXPECT_EQ(LoanDiscsToNewPerson(db, ui, {2}, "   "), 0);
+    EXPECT_TRUE(ui.log.empty());
+
+    // Another program writing the collection: neither the person nor a loan
+    // can be stored, and the user learns why.
+    CDbConnection other;
+    ASSERT_TRUE(other.Open(db.GetPath()));
+    ASSERT_TRUE(other.Execute("BEGIN IMMEDIATE"));
+    db.SetBusyTimeout(0);
+    EXPECT_EQ(LoanDiscsToNewPerson(db, ui, {1}, "Yann"), 0);
+    EXPECT_EQ(LoanDiscsTo(db, ui, {1}, db.LookupListItem(kindPerson, "Zoe", false)), 0);
+    const std::vector<std::string> messages = ui.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "The borrower \"Yann\" could not be added; nothing was loaned.\ndatabase is locked");
+    EXPECT_EQ(messages[1], "The DVD (Alien (2)) could not be loaned.\ndatabase is locked");
+}
+
 TEST_F(DiscList, ReturnedEndsOnlyTheLoans)
 {
     // Disc 1 is loaned, disc 2 owned and at home, disc 3 only wished.

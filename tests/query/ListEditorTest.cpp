@@ -90,6 +90,21 @@ protected:
 
 using Strings = std::vector<std::string>;
 
+TEST_F(ListEditor, AnInsertTheCollectionRefusesIsReportedWithTheEnginesReason)
+{
+    CDbConnection other; // another program writing the collection
+    ASSERT_TRUE(other.Open(db.GetPath()));
+    ASSERT_TRUE(other.Execute("BEGIN IMMEDIATE"));
+    db.SetBusyTimeout(0);
+    for (const ListKind kind : {kindActor, kindMovie}) {
+        ui.log.clear();
+        EXPECT_EQ(InsertListName(db, kind), "");
+        ASSERT_EQ(ui.log.size(), 1u);
+        EXPECT_EQ(ui.log[0].text, "The new " + CQuillDatabase::GetKindName(kind, 0) +
+                                      " could not be added.\ndatabase is locked");
+    }
+}
+
 TEST_F(ListEditor, InsertChoosesAFreeNameAndRenameKeepsNamesUnique)
 {
     EXPECT_EQ(ListEditorTitle(kindActor), "Actors");
