@@ -713,8 +713,10 @@ PublishResult PublishSite(CQuillDatabase &db, const PublishOptions &options)
             return result;
         }
     }
+    // A new site may go into folders that do not exist yet ("Documents/My Discs").
+    fs::create_directories(target.parent_path(), ec);
     if (!fs::is_directory(target.parent_path(), ec)) {
-        result.error = "The folder \"" + target.parent_path().string() + "\" does not exist.";
+        result.error = "The folder \"" + target.parent_path().string() + "\" cannot be made.";
         return result;
     }
 

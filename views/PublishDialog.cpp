@@ -1,5 +1,7 @@
 #include "views/PublishDialog.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -10,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -44,7 +47,10 @@ CPublishDialog::CPublishDialog(const QStringList &themes, const QString &theme, 
                {quill::nodeWishlist, {}, QStringLiteral("Wishlist")},
                {quill::nodeOrdered, {}, QStringLiteral("Ordered")},
                {quill::nodeAll, {}, QStringLiteral("All")}};
-    if (node && node->flags != 0 && !(node->flags & quill::kEmptyListFlags))
+    // The explorer's chosen list, unless it is one of the four already offered.
+    const bool fixed = node && node->value.isEmpty() &&
+                       std::any_of(m_nodes.begin(), m_nodes.end(), [&](const PublishNode &n) { return n.flags == node->flags; });
+    if (node && node->flags != 0 && !(node->flags & quill::kEmptyListFlags) && !fixed)
         m_nodes.append(*node);
     m_pWhat = new QComboBox(this);
     for (const PublishNode &choice : m_nodes)
@@ -82,7 +88,9 @@ CPublishDialog::CPublishDialog(const QStringList &themes, const QString &theme, 
     auto *form = new QFormLayout(this);
     form->addRow(QStringLiteral("&What:"), m_pWhat);
     form->addRow(QStringLiteral("&Theme:"), m_pTheme);
-    form->addRow(QStringLiteral("&Folder:"), folderRow);
+    auto *folderLabel = new QLabel(QStringLiteral("&Folder:"), this);
+    folderLabel->setBuddy(m_pFolder);
+    form->addRow(folderLabel, folderRow);
     form->addRow(QStringLiteral("&Index pages of:"), m_pPageSize);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Publish"));
