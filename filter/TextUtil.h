@@ -53,4 +53,10 @@ QUILLFILTER_API std::string ToUpper(std::string text);
 QUILLFILTER_API bool EqualsNoCase(const std::string &a, const std::string &b);
 // Replaces every occurrence of `from` (not empty) by `to`, scanning forward.
 QUILLFILTER_API std::string ReplaceAll(std::string text, const std::string &from, const std::string &to);
+// The code point whose UTF-8 form starts at `pos` and the form's length;
+// length 0 where the bytes are no UTF-8 (overlong forms and surrogates
+// included).
+QUILLFILTER_API char32_t DecodeUtf8(const std::string &text, size_t pos, size_t &length);
+// Appends the UTF-8 form of a code point.
+QUILLFILTER_API void AppendUtf8(std::string &out, char32_t codePoint);
 } // namespace quilltext
