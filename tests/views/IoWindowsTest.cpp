@@ -134,7 +134,7 @@ private slots:
         // Mapping the release date shows how its dates read, and a change of
         // form shows at once.
         auto *release = columns->FileColumns()->item(5);
-        release->setData(Qt::UserRole, int(colReleaseDate));
+        release->setData(Qt::UserRole, int(quill::colReleaseDate));
         columns->Dates()->setCurrentIndex(quill::importDatesDmy);
         QCOMPARE(grid->item(0, 5)->text(), QStringLiteral("3/4/2001 -> 2001-04-03"));
         columns->Dates()->setCurrentIndex(quill::importDatesMdy);
