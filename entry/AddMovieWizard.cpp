@@ -186,6 +186,13 @@ void CAddMovieWizard::UpdateSheetTitle()
     setWindowTitle(ToQString(PropertiesSheetTitle(ToStdString(format), ToStdString(title))));
 }
 
+QString CAddMovieWizard::DiscFormat() const
+{
+    const QString format =
+        m_page[pageDisc] ? static_cast<CAddMovieWizardPropPage4 *>(m_page[pageDisc])->Format() : QString();
+    return format.isEmpty() ? QStringLiteral("DVD") : format;
+}
+
 int CAddMovieWizard::NextPageAfter(int id) const
 {
     if (!m_pages || id < 0)

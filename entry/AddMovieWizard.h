@@ -54,6 +54,9 @@ public:
     // The title or the format changed: the sheet's title follows.
     void UpdateSheetTitle();
     CDiscPage *Page(WizardPage page) const { return m_page[page]; }
+    // The disc format the sheet shows, "DVD" while it shows none: the one a
+    // site is asked for.
+    QString DiscFormat() const;
     // The wizard (add mode) or the tabs (properties mode).
     QWizard *Wizard() const { return m_pWizard; }
     QTabWidget *Tabs() const { return m_pTabs; }

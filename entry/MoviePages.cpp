@@ -179,6 +179,7 @@ QMenu *CAddMovieWizardPropPage2::ConsultMenu()
             CRetrievalRequest request;
             request.site = name;
             request.title = m_pTitle->text();
+            request.media = Sheet().DiscFormat();
             if (Sheet().MovieId() != -1 && Sheet().DiscId() != -1) {
                 request.movieid = Sheet().MovieId();
                 request.dvdid = Sheet().DiscId();

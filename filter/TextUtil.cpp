@@ -24,13 +24,55 @@ int HexDigitValue(char c)
 
 bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
-void AppendField(const char *begin, const char *end, CStringList &fields)
+void AppendField(std::string field, CStringList &fields)
 {
-    std::string field(begin, end);
     // Surrounding quotes go only when they are the raw field's very ends.
     if (field.size() >= 2 && field.front() == field.back() && (field.front() == '\'' || field.front() == '"'))
         field = field.substr(1, field.size() - 2);
     fields.push_back(quilltext::Trim(field));
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// One field from `start` to the next separator outside quotes (or the end);
+// its raw text, a doubled quote inside quotes made one, goes to `raw`.
+// Returns where the field stops. A quote opens only where the field begins
+// (after blanks): an apostrophe inside a word ("Child's Play") is text. A
+// quote that never closes opens nothing, so it cannot swallow the rest of
+// the line; the field is then read again with its quote as text.
+size_t ScanField(const char *line, size_t length, size_t start, char separator, bool quoting, std::string &raw)
+{
+    raw.clear();
+    bool atStart = true; // nothing but blanks so far
+    char quote = 0;
+    for (size_t i = start; i < length; ++i) {
+        const char c = line[i];
+        if (quote) {
+            if (c != quote) {
+                raw += c;
+            } else if (i + 1 < length && line[i + 1] == quote) {
+                raw += c; // a doubled quote stands for one
+                ++i;
+            } else {
+                raw += c;
+                quote = 0;
+            }
+            continue;
+        }
+        if (c == separator)
+            return i;
+        raw += c;
+        if (c == '\\') {
+            if (i + 1 < length)
+                raw += line[++i]; // the next character is plain text
+        } else if ((c == '\'' || c == '"') && atStart && quoting) {
+            quote = c;
+        }
+        atStart = atStart && IsBlank(c);
+    }
+    if (quote)
+        return ScanField(line, length, start, separator, false, raw);
+    return length;
 }
 } // namespace
 
@@ -104,25 +146,15 @@ int ParseLine(char *line, char separator, CStringList &fields)
     const size_t length = std::strlen(line);
     if (std::all_of(line, line + length, [](char c) { return c == ' '; }))
         return 1;
-    char quote = 0;
     size_t start = 0;
-    for (size_t i = 0; i < length; ++i) {
-        const char c = line[i];
-        if (quote && c != quote)
-            continue;
-        if (c == separator) {
-            AppendField(line + start, line + i, fields);
-            start = i + 1;
-        } else if (quote) {
-            quote = 0; // c is the quote that opened
-        } else if (c == '\\') {
-            if (i + 1 < length)
-                ++i; // the next character is plain text
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-        }
+    for (;;) {
+        std::string raw;
+        const size_t end = ScanField(line, length, start, separator, true, raw);
+        AppendField(raw, fields);
+        if (end >= length)
+            break;
+        start = end + 1; // past the separator
     }
-    AppendField(line + start, line + length, fields);
     return 1;
 }
 
@@ -214,5 +246,57 @@ std::string ReplaceAll(std::string text, const std::string &from, const std::str
     for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
         text.replace(pos, from.size(), to);
     return text;
+}
+
+char32_t DecodeUtf8(const std::string &text, size_t pos, size_t &length)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char c = byte(pos);
+    length = 0;
+    if (c < 0x80) {
+        length = 1;
+        return c;
+    }
+    size_t need;
+    char32_t cp, min;
+    if ((c & 0xE0) == 0xC0) {
+        need = 1, cp = c & 0x1F, min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        need = 2, cp = c & 0x0F, min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        need = 3, cp = c & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (pos + need >= text.size())
+        return 0;
+    for (size_t i = 1; i <= need; ++i) {
+        if ((byte(pos + i) & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (byte(pos + i) & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    length = need + 1;
+    return cp;
+}
+
+void AppendUtf8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
 }
 } // namespace quilltext

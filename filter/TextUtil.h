@@ -19,9 +19,14 @@ QUILLFILTER_API std::string &DecodeURI(const char *input, std::string &output);
 // " & < > become entities; every other byte passes unchanged.
 QUILLFILTER_API std::string &EncodeHTML(const char *input, std::string &output);
 
-// Splits a line at `separator` into trimmed fields appended to `fields`,
-// honouring single and double quotes and backslashes. A line of nothing but
-// blanks adds nothing. The line is left as it was. Returns 1.
+// Splits a line at `separator` into trimmed fields appended to `fields`.
+// A single or double quote opens a quoted part only where a field begins
+// (after blanks); elsewhere, as in "Child's Play", it is text. Inside quotes
+// separators are text and a doubled quote stands for one ("Say ""when""");
+// a quote that never closes is text. Outside quotes a backslash makes the
+// next character text and stays. Quotes that are a field's very ends go.
+// A line of nothing but blanks adds nothing. The line is left as it was.
+// Returns 1.
 QUILLFILTER_API int ParseLine(char *line, char separator, CStringList &fields);
 QUILLFILTER_API int ParseLine(const std::string &line, char separator, CStringList &fields);
 
@@ -48,4 +53,10 @@ QUILLFILTER_API std::string ToUpper(std::string text);
 QUILLFILTER_API bool EqualsNoCase(const std::string &a, const std::string &b);
 // Replaces every occurrence of `from` (not empty) by `to`, scanning forward.
 QUILLFILTER_API std::string ReplaceAll(std::string text, const std::string &from, const std::string &to);
+// The code point whose UTF-8 form starts at `pos` and the form's length;
+// length 0 where the bytes are no UTF-8 (overlong forms and surrogates
+// included).
+QUILLFILTER_API char32_t DecodeUtf8(const std::string &text, size_t pos, size_t &length);
+// Appends the UTF-8 form of a code point.
+QUILLFILTER_API void AppendUtf8(std::string &out, char32_t codePoint);
 } // namespace quilltext

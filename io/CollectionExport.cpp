@@ -1,11 +1,12 @@
 #include "io/CollectionExport.h"
 
-#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "db/QuillDatabase.h"
 #include "filter/TextUtil.h"
+#include "io/XmlDocument.h"
 #include "query/DVDMovieQuery.h"
 #include "query/DVDMovieSet.h"
 
@@ -13,6 +14,7 @@ namespace quill {
 
 const char kTextExportDefaultName[] = "quilldvd.txt";
 const char kXmlExportDefaultName[] = "quill.xml";
+const char kXmlExportRoot[] = "QuillCollection";
 
 namespace {
 
@@ -51,8 +53,6 @@ private:
     CDVDMovieQuery m_query;
     CDVDMovieSet m_set;
 };
-
-bool IsXmlControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
 
 void WriteElement(CCrLfWriter &out, const char *tag, const std::string &value)
 {
@@ -99,10 +99,7 @@ template <class Writer> bool WriteFile(const std::string &path, std::string &err
 std::string XmlElementText(const std::string &value)
 {
     std::string encoded;
-    EncodeHTML(value.c_str(), encoded);
-    encoded.erase(std::remove_if(encoded.begin(), encoded.end(),
-                                 [](char c) { return IsXmlControl(static_cast<unsigned char>(c)); }),
-                  encoded.end());
+    EncodeHTML(XmlSafeText(value).c_str(), encoded);
     return encoded;
 }
 
@@ -116,7 +113,7 @@ void WriteTextExport(CQuillDatabase &db, std::ostream &out)
 void WriteXmlExport(CQuillDatabase &db, std::ostream &out)
 {
     CCrLfWriter writer(out);
-    writer.Write("<?xml version=\"1.0\"?>\n<QuillCollection>\n");
+    writer.Write(std::string("<?xml version=\"1.0\"?>\n<") + kXmlExportRoot + ">\n");
     for (COwnedRows rows(db); !rows.AtEnd(); rows->MoveNext()) {
         writer.Write("  <DVD>\n");
         WriteElement(writer, "title", rows->m_strTitle);
@@ -124,7 +121,7 @@ void WriteXmlExport(CQuillDatabase &db, std::ostream &out)
         WriteLinkedNames(db, writer, "category", kCategoriesSql, rows->m_nMovieId);
         writer.Write("  </DVD>\n");
     }
-    writer.Write("</QuillCollection>\n");
+    writer.Write(std::string("</") + kXmlExportRoot + ">\n");
 }
 
 bool ExportTextFile(CQuillDatabase &db, const std::string &path, std::string &error)
@@ -134,7 +131,17 @@ bool ExportTextFile(CQuillDatabase &db, const std::string &path, std::string &er
 
 bool ExportXmlFile(CQuillDatabase &db, const std::string &path, std::string &error)
 {
-    return WriteFile(path, error, [&](std::ostream &out) { WriteXmlExport(db, out); });
+    if (!WriteFile(path, error, [&](std::ostream &out) { WriteXmlExport(db, out); }))
+        return false;
+    // The file is read back as a reader of it would: done means readable.
+    std::ifstream in(path, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    XmlElement root;
+    std::string why;
+    if (!in.bad() && ParseXml(written, root, why))
+        return true;
+    error = path + " was written but is not well-formed XML (" + (why.empty() ? "cannot read it" : why) + ")";
+    return false;
 }
 
 } // namespace quill

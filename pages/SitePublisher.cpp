@@ -549,7 +549,7 @@ std::string SiteBuilder::DiscPage(const PublishedDisc &disc)
     pageOptions.themeDirectory = m_options.themeDirectory;
     pageOptions.noCoverImage = m_options.noCoverImage;
     pageOptions.formatDate = m_options.formatDate;
-    const BuiltPage page = BuildPage(m_db, DiscAddress(disc.dvdid, disc.movieid), pageOptions);
+    const BuiltPage page = BuildPage(m_db, MovieDiscAddress(disc.movieid, disc.dvdid), pageOptions);
     if (!page.filled)
         return {};
     auto link = [&](const std::string &address) {

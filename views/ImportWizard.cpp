@@ -1,5 +1,7 @@
 #include "views/ImportWizard.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -11,9 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -34,6 +39,10 @@ QLabel *WrappedLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+// The lines not taken that the result page lists; a file of thousands of
+// refused lines says how many more there are instead.
+constexpr long kListedLinesLimit = 500;
+
 } // namespace
 
 // --- The wizard --------------------------------------------------------------
@@ -43,6 +52,7 @@ CImportWizard::CImportWizard(CQuillDoc *doc, QWidget *parent) : QWizard(parent),
     setWindowTitle(QStringLiteral("Import Wizard"));
     setOption(QWizard::NoCancelButtonOnLastPage);
     setOption(QWizard::NoBackButtonOnLastPage);
+    m_description.localeDates = LocaleDateForm();
     setPage(pageIntro, new CImportWizardIntro(this));
     setPage(pageFileChoose, new CImportWizardFileChoose(this));
     setPage(pageFileType, new CImportWizardFileType(this));
@@ -51,6 +61,19 @@ CImportWizard::CImportWizard(CQuillDoc *doc, QWidget *parent) : QWizard(parent),
     setPage(pageDone, new CImportWizardDone(this));
     setStartId(pageIntro);
     resize(640, 520);
+}
+
+quill::ImportDateForm CImportWizard::LocaleDateForm()
+{
+    // The order of day, month and year in the locale's short date form.
+    const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    const qsizetype day = format.indexOf(QLatin1Char('d')), month = format.indexOf(QLatin1Char('M')),
+                    year = format.indexOf(QLatin1Char('y'));
+    if (year >= 0 && year < month && month < day)
+        return quill::importDatesIso;
+    if (day >= 0 && month >= 0 && day < month)
+        return quill::importDatesDmy;
+    return quill::importDatesMdy;
 }
 
 QString CImportWizard::RunImport()
@@ -77,7 +100,7 @@ QString CImportWizard::RunImport()
         m_pDoc->UpdateAllViews(nullptr, hintDataChanged);
     if (!result.opened)
         return ToQString(result.error);
-    return ToQString(quill::ImportResultText(result));
+    return ToQString(quill::ImportResultText(result, kListedLinesLimit));
 }
 
 // --- Welcome -------------------------------------------------------------------
@@ -126,7 +149,8 @@ bool CImportWizardFileChoose::validatePage()
 
 CImportWizardFileType::CImportWizardFileType(CImportWizard *wizard)
     : QWizardPage(wizard), m_pWizard(wizard), m_pKind(new QButtonGroup(this)), m_pSeparator(new QLineEdit(this)),
-      m_pHeader(new QCheckBox(QStringLiteral("&Header in first line"), this)), m_pContents(new QListWidget(this))
+      m_pHeader(new QCheckBox(QStringLiteral("&Header in first line"), this)),
+      m_pCsv(new QCheckBox(QStringLiteral("&Quoted fields (CSV)"), this)), m_pContents(new QListWidget(this))
 {
     setTitle(QStringLiteral("Import Wizard - Describe file"));
     auto *layout = new QVBoxLayout(this);
@@ -139,6 +163,8 @@ CImportWizardFileType::CImportWizardFileType(CImportWizard *wizard)
     m_pKind->addButton(titles, quill::importTitleList);
     m_pKind->addButton(fixed, quill::importDelimited);
     m_pKind->addButton(variable, 2);
+    auto *xml = new QRadioButton(QStringLiteral("&XML file (from DVD Quill)"), kindBox);
+    m_pKind->addButton(xml, quill::importXml);
     fixed->setChecked(true);
     m_pSeparator->setMaxLength(1);
     m_pSeparator->setText(QStringLiteral(","));
@@ -147,7 +173,9 @@ CImportWizardFileType::CImportWizardFileType(CImportWizard *wizard)
     kindLayout->addWidget(fixed, 1, 0);
     kindLayout->addWidget(m_pSeparator, 1, 1);
     kindLayout->addWidget(variable, 2, 0);
-    kindLayout->addWidget(m_pHeader, 3, 0);
+    kindLayout->addWidget(xml, 3, 0);
+    kindLayout->addWidget(m_pHeader, 4, 0);
+    kindLayout->addWidget(m_pCsv, 5, 0);
     layout->addWidget(kindBox);
     auto *contentsBox = new QGroupBox(QStringLiteral("File Contents"), this);
     (new QVBoxLayout(contentsBox))->addWidget(m_pContents);
@@ -160,6 +188,14 @@ void CImportWizardFileType::initializePage()
     if (m_pWizard->LinesRead())
         return;
     m_pWizard->SetLinesRead();
+    // The name tells the likely kind: a ".csv" file has quoted fields, an
+    // ".xml" one is an export of the program.
+    const QString path = ToQString(m_pWizard->Description().path);
+    m_pCsv->setChecked(path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive));
+    if (path.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)) {
+        m_pKind->button(quill::importXml)->setChecked(true);
+        return; // its lines are no list to show
+    }
     std::string error;
     if (!quill::ReadImportLines(m_pWizard->Description().path, m_pWizard->Lines(), &error)) {
         m_pContents->addItem(ToQString(error));
@@ -172,8 +208,12 @@ void CImportWizardFileType::initializePage()
 bool CImportWizardFileType::validatePage()
 {
     quill::ImportDescription &d = m_pWizard->Description();
-    d.kind = m_pKind->checkedId() == quill::importTitleList ? quill::importTitleList : quill::importDelimited;
+    const int kind = m_pKind->checkedId();
+    d.kind = kind == quill::importTitleList ? quill::importTitleList
+             : kind == quill::importXml     ? quill::importXml
+                                            : quill::importDelimited;
     d.header = m_pHeader->isChecked();
+    d.csv = m_pCsv->isChecked();
     const std::string separator = ToStdString(m_pSeparator->text());
     d.separator = separator.size() == 1 ? separator[0] : ',';
     return true;
@@ -181,15 +221,17 @@ bool CImportWizardFileType::validatePage()
 
 int CImportWizardFileType::nextId() const
 {
-    return m_pKind->checkedId() == quill::importTitleList ? CImportWizard::pagePreImport
-                                                           : CImportWizard::pageFileColumns;
+    const int kind = m_pKind->checkedId();
+    return kind == quill::importTitleList || kind == quill::importXml ? CImportWizard::pagePreImport
+                                                                       : CImportWizard::pageFileColumns;
 }
 
 // --- Describe file (columns) ---------------------------------------------------------------
 
 CImportWizardFileColumns::CImportWizardFileColumns(CImportWizard *wizard)
     : QWizardPage(wizard), m_pWizard(wizard), m_pAvailable(new QListWidget(this)),
-      m_pFileColumns(new QListWidget(this)), m_pConfiguration(new QComboBox(this)), m_pGrid(new QTableWidget(this))
+      m_pFileColumns(new QListWidget(this)), m_pConfiguration(new QComboBox(this)), m_pDates(new QComboBox(this)),
+      m_pGrid(new QTableWidget(this))
 {
     setTitle(QStringLiteral("Import Wizard - Describe file"));
     m_pAvailable->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -213,6 +255,12 @@ CImportWizardFileColumns::CImportWizardFileColumns(CImportWizard *wizard)
     configuration->addWidget(new QLabel(QStringLiteral("Load configuration"), this));
     configuration->addWidget(m_pConfiguration, 1);
     lists->addLayout(configuration, 2, 2);
+    auto *dates = new QHBoxLayout;
+    auto *datesLabel = new QLabel(QStringLiteral("&Dates are written"), this);
+    datesLabel->setBuddy(m_pDates);
+    dates->addWidget(datesLabel);
+    dates->addWidget(m_pDates, 1);
+    lists->addLayout(dates, 2, 0);
     layout->addLayout(lists, 1);
     auto *contentsBox = new QGroupBox(QStringLiteral("File Contents"), this);
     (new QVBoxLayout(contentsBox))->addWidget(m_pGrid);
@@ -229,6 +277,33 @@ CImportWizardFileColumns::CImportWizardFileColumns(CImportWizard *wizard)
     connect(up, &QPushButton::clicked, this, [this] { Move(-1); });
     connect(down, &QPushButton::clicked, this, [this] { Move(1); });
     connect(m_pConfiguration, &QComboBox::textActivated, this, &CImportWizardFileColumns::LoadConfiguration);
+
+    static const char *const forms[] = {"as the locale writes them", "day/month/year", "month/day/year",
+                                        "ISO: year-month-day"};
+    for (int form = quill::importDatesLocale; form <= quill::importDatesIso; ++form)
+        m_pDates->addItem(QString::fromLatin1(forms[form]), form);
+    m_pDates->setItemText(quill::importDatesLocale,
+                          QStringLiteral("%1 (%2)").arg(QString::fromLatin1(forms[quill::importDatesLocale]),
+                                                        QString::fromLatin1(forms[wizard->Description().localeDates])));
+    // The grid shows how the first rows' dates read, so it follows both the
+    // form and the columns that are dates.
+    connect(m_pDates, &QComboBox::currentIndexChanged, this, &CImportWizardFileColumns::ShowDates);
+    connect(m_pFileColumns->model(), &QAbstractItemModel::rowsInserted, this, &CImportWizardFileColumns::ShowDates);
+    connect(m_pFileColumns->model(), &QAbstractItemModel::rowsRemoved, this, &CImportWizardFileColumns::ShowDates);
+    connect(m_pFileColumns->model(), &QAbstractItemModel::rowsMoved, this, &CImportWizardFileColumns::ShowDates);
+}
+
+std::vector<int> CImportWizardFileColumns::Mapping() const
+{
+    std::vector<int> mapping;
+    for (int row = 0; row < m_pFileColumns->count(); ++row)
+        mapping.push_back(m_pFileColumns->item(row)->data(Qt::UserRole).toInt());
+    return mapping;
+}
+
+quill::ImportDateForm CImportWizardFileColumns::DateForm() const
+{
+    return static_cast<quill::ImportDateForm>(m_pDates->currentData().toInt());
 }
 
 void CImportWizardFileColumns::initializePage()
@@ -250,7 +325,8 @@ void CImportWizardFileColumns::FillAvailable()
 void CImportWizardFileColumns::FillGrid()
 {
     const quill::ImportDescription &d = m_pWizard->Description();
-    const quill::ImportGrid grid = quill::BuildImportGrid(m_pWizard->Lines(), d.separator, d.header);
+    m_grid = quill::BuildImportGrid(m_pWizard->Lines(), d.separator, d.header, d.csv);
+    const quill::ImportGrid &grid = m_grid;
     m_pGrid->clear();
     m_pGrid->setColumnCount(static_cast<int>(grid.titles.size()));
     m_pGrid->setRowCount(static_cast<int>(grid.rows.size()));
@@ -261,6 +337,21 @@ void CImportWizardFileColumns::FillGrid()
     for (int r = 0; r < static_cast<int>(grid.rows.size()); ++r)
         for (int c = 0; c < static_cast<int>(grid.rows[r].size()); ++c)
             m_pGrid->setItem(r, c, new QTableWidgetItem(ToQString(grid.rows[r][c])));
+    ShowDates();
+}
+
+void CImportWizardFileColumns::ShowDates()
+{
+    // Only the first rows carry the reading: the rest of a long file's grid
+    // is left as it is.
+    quill::ImportGrid head;
+    head.rows.assign(m_grid.rows.begin(),
+                     m_grid.rows.begin() + static_cast<long>(std::min(m_grid.rows.size(), quill::kImportGridDateRows)));
+    quill::MarkImportGridDates(head, Mapping(), DateForm(), m_pWizard->Description().localeDates);
+    for (int r = 0; r < static_cast<int>(head.rows.size()); ++r)
+        for (int c = 0; c < static_cast<int>(head.rows[r].size()); ++c)
+            if (QTableWidgetItem *item = m_pGrid->item(r, c))
+                item->setText(ToQString(head.rows[r][c]));
 }
 
 void CImportWizardFileColumns::AppendFileColumn(int code)
@@ -316,9 +407,21 @@ void CImportWizardFileColumns::Move(int step)
 
 void CImportWizardFileColumns::LoadConfiguration(const QString &preset)
 {
-    std::vector<int> mapping;
-    if (!quill::ImportPresetMapping(ToStdString(preset), mapping))
+    // A preset of another program's file also says how the file is read
+    // (CSV with a header) and maps its columns by their names.
+    quill::ImportDescription &d = m_pWizard->Description();
+    quill::ImportDescription described = d;
+    std::string error;
+    if (!quill::ApplyImportPreset(ToStdString(preset), m_pWizard->Lines(), described, error)) {
+        if (!preset.isEmpty())
+            QMessageBox::warning(this, windowTitle(), ToQString(error));
         return;
+    }
+    const bool regrid = described.csv != d.csv || described.header != d.header || described.separator != d.separator;
+    d = described;
+    if (regrid)
+        FillGrid();
+    const std::vector<int> mapping = d.mapping;
     QList<int> all;
     for (int row = 0; row < m_pFileColumns->count(); ++row)
         all << row;
@@ -337,10 +440,8 @@ void CImportWizardFileColumns::LoadConfiguration(const QString &preset)
 
 bool CImportWizardFileColumns::validatePage()
 {
-    std::vector<int> &mapping = m_pWizard->Description().mapping;
-    mapping.clear();
-    for (int row = 0; row < m_pFileColumns->count(); ++row)
-        mapping.push_back(m_pFileColumns->item(row)->data(Qt::UserRole).toInt());
+    m_pWizard->Description().mapping = Mapping();
+    m_pWizard->Description().dates = DateForm();
     return true;
 }
 
@@ -371,6 +472,13 @@ CImportWizardPreImport::CImportWizardPreImport(CImportWizard *wizard)
     layout->addStretch();
 }
 
+void CImportWizardPreImport::initializePage()
+{
+    // A preset may have chosen already (Letterboxd's watchlist: the wishlist).
+    if (QAbstractButton *button = m_pStatus->button(m_pWizard->Description().defaultStatus))
+        button->setChecked(true);
+}
+
 bool CImportWizardPreImport::validatePage()
 {
     m_pWizard->Description().defaultStatus = static_cast<quill::ImportStatus>(m_pStatus->checkedId());
@@ -384,9 +492,15 @@ CImportWizardDone::CImportWizardDone(CImportWizard *wizard)
 {
     setTitle(QStringLiteral("Import Wizard - Done"));
     setFinalPage(true);
+    // The lines not taken can be many: the text scrolls, and can be copied.
+    m_pResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_pResult->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(m_pResult);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_pResult);
-    layout->addStretch();
+    layout->addWidget(scroll);
 }
 
 void CImportWizardDone::initializePage()

@@ -35,6 +35,8 @@ public:
     void SetLinesRead() { m_bLinesRead = true; }
     // Runs the import with the "Importing" window; the result text.
     QString RunImport();
+    // The form the system's locale writes short dates in.
+    static quill::ImportDateForm LocaleDateForm();
 
 private:
     CQuillDoc *m_pDoc;
@@ -75,6 +77,7 @@ private:
     QButtonGroup *m_pKind;
     QLineEdit *m_pSeparator;
     QCheckBox *m_pHeader;
+    QCheckBox *m_pCsv;
     QListWidget *m_pContents;
 };
 
@@ -88,6 +91,7 @@ public:
     QListWidget *Available() const { return m_pAvailable; }
     QListWidget *FileColumns() const { return m_pFileColumns; }
     QTableWidget *Grid() const { return m_pGrid; }
+    QComboBox *Dates() const { return m_pDates; }
     void LoadConfiguration(const QString &preset);
 
 private:
@@ -98,11 +102,16 @@ private:
     void RemoveFileColumns(const QList<int> &rows);
     void FillAvailable();
     void FillGrid();
+    void ShowDates();
+    std::vector<int> Mapping() const;
+    quill::ImportDateForm DateForm() const;
 
     CImportWizard *m_pWizard;
     QListWidget *m_pAvailable;
     QListWidget *m_pFileColumns;
     QComboBox *m_pConfiguration;
+    QComboBox *m_pDates;
+    quill::ImportGrid m_grid; // the grid's text as the file has it
     QTableWidget *m_pGrid;
 };
 
@@ -110,6 +119,7 @@ class CImportWizardPreImport : public QWizardPage {
     Q_OBJECT
 public:
     explicit CImportWizardPreImport(CImportWizard *wizard);
+    void initializePage() override;
     bool validatePage() override;
 
 private:

@@ -1,11 +1,13 @@
-// Importing 10,000 delimited lines (title, status, price, date, store,
-// category, region, synopsis) into a fresh collection, with the collection's
-// own durability (write-ahead log, full sync).
-//   Import/quill against Import/baseline: the import beside adding the same
-//   records through the core's add operation in the same chunks, so the
-//   ratio is what reading, decoding and parsing the file costs (<= 1.5x).
-//   Chunked/quill against Chunked/baseline: the chunked import beside one
-//   durable transaction per line (<= 0.1x, at least ten times faster).
+// Importing delimited lines (title, status, price, date, store, category,
+// region, synopsis; some titles with an apostrophe) into a fresh collection,
+// with the collection's own durability (write-ahead log, full sync).
+//   Import/quill against Import/baseline: 100,000 lines imported beside
+//   adding the same records through the core's add operation in the same
+//   chunks, so the ratio is what reading, decoding and parsing the file
+//   costs (<= 1.5x).
+//   Chunked/quill against Chunked/baseline: 10,000 lines, the chunked import
+//   beside one durable transaction per line (<= 0.1x, at least ten times
+//   faster).
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,17 +21,20 @@
 
 namespace {
 
-constexpr int kLines = 10000;
+constexpr int kLines = 100000;
+constexpr int kChunkedLines = 10000; // a durable commit a line is slow
 constexpr int kChunk = 500;
 
-std::string WriteImportFile()
+std::string WriteImportFile(int lines)
 {
     static const char *const stores[] = {"Amazon", "Best Buy", "Corner Shop", "DVD Planet"};
     static const char *const categories[] = {"Drama", "Comedy", "Horror", "Action", "Family", "War"};
-    const std::string path = (std::filesystem::temp_directory_path() / "bench_import.txt").string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("bench_import_" + std::to_string(lines) + ".txt")).string();
     std::string text;
-    for (int i = 0; i < kLines; ++i) {
-        text += "Movie number " + std::to_string(i) + (i % 3 ? ",Own It," : ",Want It,");
+    for (int i = 0; i < lines; ++i) {
+        text += (i % 10 ? "Movie number " : "Child's Play number ") + std::to_string(i) +
+                (i % 3 ? ",Own It," : ",Want It,");
         text += std::to_string(5 + i % 20) + "." + std::to_string(10 + i % 90) + ",";
         text += std::to_string(1 + i % 12) + "/" + std::to_string(1 + i % 28) + "/" + std::to_string(1998 + i % 8);
         text += std::string(",") + stores[i % 4] + "," + categories[i % 6] + "," + std::to_string(1 + i % 4);
@@ -61,28 +66,28 @@ std::unique_ptr<CQuillDatabase> FreshCollection(const char *name)
     return db;
 }
 
-void Import(benchmark::State &state, int linesPerCommit)
+void Import(benchmark::State &state, int lines, int linesPerCommit)
 {
-    const std::string path = WriteImportFile();
+    const std::string path = WriteImportFile(lines);
     std::unique_ptr<CQuillDatabase> db;
     for (auto _ : state) {
         state.PauseTiming();
         db = FreshCollection("bench_import_quill.dvd");
         state.ResumeTiming();
         const quill::ImportResult r = quill::RunImport(*db, Description(path, linesPerCommit));
-        if (r.imported != kLines)
+        if (r.imported != lines)
             state.SkipWithError("lines were not imported");
         state.PauseTiming();
         db.reset(); // closing checkpoints the log: not the import's work
         state.ResumeTiming();
     }
-    state.counters["lines/s"] = benchmark::Counter(kLines, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["lines/s"] = benchmark::Counter(lines, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // The records the file's lines become, added by the core in the same chunks.
 void AddRecords(benchmark::State &state)
 {
-    const std::string path = WriteImportFile();
+    const std::string path = WriteImportFile(kLines);
     std::vector<std::string> lines;
     quill::ReadImportLines(path, lines);
     const quill::ImportDescription d = Description(path, kChunk);
@@ -112,13 +117,14 @@ void AddRecords(benchmark::State &state)
     state.counters["lines/s"] = benchmark::Counter(kLines, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void ImportChunked(benchmark::State &state) { Import(state, kChunk); }
-void ImportPerLine(benchmark::State &state) { Import(state, 1); }
+void ImportAll(benchmark::State &state) { Import(state, kLines, kChunk); }
+void ImportChunked(benchmark::State &state) { Import(state, kChunkedLines, kChunk); }
+void ImportPerLine(benchmark::State &state) { Import(state, kChunkedLines, 1); }
 
 } // namespace
 
-BENCHMARK(ImportChunked)->Name("Import/quill")->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(AddRecords)->Name("Import/baseline")->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(ImportAll)->Name("Import/quill")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(AddRecords)->Name("Import/baseline")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(ImportChunked)->Name("Chunked/quill")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(ImportPerLine)->Name("Chunked/baseline")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

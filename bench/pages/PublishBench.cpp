@@ -76,7 +76,7 @@ void PublishBaseline(benchmark::State &state)
             discs.emplace_back(rows.m_nDVDId, rows.m_nDVDMovieMovieId);
         size_t bytes = 0;
         for (const auto &[dvdid, movieid] : discs)
-            bytes += BuildPage(db, DiscAddress(dvdid, movieid), options).html.size();
+            bytes += BuildPage(db, MovieDiscAddress(movieid, dvdid), options).html.size();
         if (discs.size() != kDiscs)
             state.SkipWithError("not every disc was read");
         benchmark::DoNotOptimize(bytes);

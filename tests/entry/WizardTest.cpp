@@ -10,6 +10,8 @@
 
 #include "StatementFault.h"
 #include "WizardFixture.h"
+#include "app/QtStrings.h"
+#include "db/BrowserRetrieval.h"
 #include "entry/DiscPropertiesCommand.h"
 #include "entry/NumberEdit.h"
 #include "entry/OrdersDialog.h"
@@ -430,6 +432,19 @@ private slots:
         });
         QVERIFY(chooser.Choose());
         QCOMPARE(chooser.text(), QStringLiteral("Crime, Drama"));
+    }
+
+    void ConsultAsksForTheDiscFormatTheSheetShows()
+    {
+        CAddMovieWizard wizard;
+        wizard.SetDocument(c->doc.get());
+        wizard.Start();
+        // A new disc shows no format yet: the site is asked for the DVD.
+        TypeInCombo(&wizard, "format", QString());
+        QCOMPARE(wizard.DiscFormat(), QStringLiteral("DVD"));
+        TypeInCombo(&wizard, "format", QStringLiteral("Laserdisc"));
+        QCOMPARE(wizard.DiscFormat(), QStringLiteral("Laserdisc"));
+        QCOMPARE(quill::DiscFormatOfMedia(ToStdString(wizard.DiscFormat())), int(formatLaserdisc));
     }
 
     void EditDiscPropertiesRefusesAMissingDisc()

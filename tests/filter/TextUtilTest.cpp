@@ -100,12 +100,26 @@ TEST(TextUtil, ParseLine)
         {"  a  ,\tb\r\n", ',', {"a", "b"}},
         {"'x,y',\"p'q\"", ',', {"x,y", "p'q"}},  // the other quote inside is plain text
         {"'a\\'b,c", ',', {"'a\\'b", "c"}},      // no backslash escape inside quotes
-        {"\"half, open", ',', {"\"half, open"}}, // an unclosed quote runs to the end
-        {"x\\", ',', {"x\\"}},                   // a final backslash stays
         {"\\\"a,b", ',', {"\\\"a", "b"}},        // an escaped quote opens nothing
-        {"'a'b'", ',', {"a'b"}},                 // outer quotes go, inner one stays
-        {"'a'b',c", ',', {"'a'b',c"}},           // the third quote reopens and swallows the comma
+        {"x\\", ',', {"x\\"}},                   // a final backslash stays
         {"' padded '", ',', {"padded"}},
+        // A quote inside a field is text: the line keeps all its fields.
+        {"Child's Play;1988;Tom Holland", ';', {"Child's Play", "1988", "Tom Holland"}},
+        {"Bill & Ted's Excellent Adventure;1989", ';', {"Bill & Ted's Excellent Adventure", "1989"}},
+        {"C'era una volta il West;Sergio Leone's", ';', {"C'era una volta il West", "Sergio Leone's"}},
+        {"The \"Thin\" Man,1934", ',', {"The \"Thin\" Man", "1934"}},
+        {"Peter O'Toole, Omar Sharif", ',', {"Peter O'Toole", "Omar Sharif"}},
+        {"'a'b',c", ',', {"a'b", "c"}}, // a closed quote does not reopen
+        // Doubled quotes inside quotes stand for one.
+        {"\"Say \"\"when\"\"\",x", ',', {"Say \"when\"", "x"}},
+        {"'It''s',x", ',', {"It's", "x"}},
+        {"\"\"\"\",x", ',', {"\"", "x"}},
+        {"\"\",x", ',', {"", "x"}},
+        {"a\"\"b,x", ',', {"a\"\"b", "x"}}, // outside quotes nothing is doubled
+        // A quote that opens after blanks still quotes; one that never closes is text.
+        {"x,  \"a,b\"", ',', {"x", "\"a,b\""}},
+        {"'Round Midnight;1986", ';', {"'Round Midnight", "1986"}},
+        {"\"half, open", ',', {"\"half", "open"}},
         {"actor/Cary Grant/2", '/', {"actor", "Cary Grant", "2"}},
         {"2 hrs. 15 mins.", ' ', {"2", "hrs.", "15", "mins."}},
     };

@@ -73,6 +73,8 @@ TEST(SettingsText, IgnoredVendorsRoundTrip)
     EXPECT_TRUE(SplitIgnoredVendors("").empty());
     EXPECT_EQ(JoinIgnoredVendors({}), "");
     EXPECT_EQ(JoinIgnoredVendors(SplitIgnoredVendors("Amazon.com,DVD Empire")), "Amazon.com,DVD Empire");
+    // An apostrophe in a name does not join it to the names after it.
+    EXPECT_EQ(SplitIgnoredVendors("Macy's,Amazon.com"), (std::vector<std::string>{"Macy's", "Amazon.com"}));
 }
 
 TEST(SettingsText, KeysAndPaths)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "db/QuillDatabase.h"
 #include "io/ReportQueries.h"
 #include "query/DVDMovieQuery.h"
+#include "query/DiscColumns.h"
 #include "views/ImportWizard.h"
 #include "views/DVDHtmlView.h"
 #include "views/PrintCatalog.h"
@@ -80,18 +82,18 @@ private slots:
         QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Name"));
         QCOMPARE(grid->item(1, 0)->text(), QStringLiteral("Heat"));
         QCOMPARE(grid->horizontalHeader()->sectionSize(0), 100);
-        QCOMPARE(columns->Available()->count(), 48);
+        QCOMPARE(columns->Available()->count(), 52);
 
         columns->LoadConfiguration(QStringLiteral("DVD Tracker"));
         QCOMPARE(columns->FileColumns()->count(), 9);
         QCOMPARE(columns->FileColumns()->item(1)->text(), QStringLiteral("DVDTracker Status"));
         // The mapped columns left the available list; "<Ignore>" stays.
-        QCOMPARE(columns->Available()->count(), 48 - 8);
+        QCOMPARE(columns->Available()->count(), 52 - 8);
         QVERIFY(!columns->Available()->findItems(QStringLiteral("<Ignore>"), Qt::MatchExactly).isEmpty());
         // Loading again starts over rather than adding to the mapping.
         columns->LoadConfiguration(QStringLiteral("DVD Tracker"));
         QCOMPARE(columns->FileColumns()->count(), 9);
-        QCOMPARE(columns->Available()->count(), 40);
+        QCOMPARE(columns->Available()->count(), 44);
 
         wizard.next();
         QCOMPARE(wizard.currentId(), int(CImportWizard::pagePreImport));
@@ -102,6 +104,70 @@ private slots:
         CQuillDatabase &db = doc->GetDatabase();
         QCOMPARE(db.CountOwned(), 1L);
         QCOMPARE(db.CountWished(), 1L);
+    }
+
+    void CsvPresetAndDateFormShowInTheGridAndTheResultListsWhatWasLeft()
+    {
+        CTempDir dir;
+        auto doc = NewCollection(dir);
+        QVERIFY(doc);
+        WriteFileBytes(dir.File("ratings.csv"),
+                       "Const,Your Rating,Title,Title Type,Year,Release Date,Directors\n"
+                       "tt1,7,\"Crouching Tiger, Hidden Dragon\",Movie,2000,3/4/2001,Ang Lee\n"
+                       "tt2,9,Breaking Bad,TV Series,2008,1/20/2008,\n");
+        CImportWizard wizard(doc.get());
+        OpenFile(wizard, dir.File("ratings.csv"));
+        auto *type = wizard.page(CImportWizard::pageFileType);
+        QCheckBox *csv = nullptr;
+        for (QCheckBox *box : type->findChildren<QCheckBox *>())
+            if (box->text() == QStringLiteral("&Quoted fields (CSV)"))
+                csv = box;
+        QVERIFY(csv && csv->isChecked()); // on for a ".csv" file
+        wizard.next();
+        auto *columns = static_cast<CImportWizardFileColumns *>(wizard.page(CImportWizard::pageFileColumns));
+        columns->LoadConfiguration(QStringLiteral("IMDb list export"));
+        QTableWidget *grid = columns->Grid();
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->horizontalHeaderItem(2)->text(), QStringLiteral("Title"));
+        QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("Crouching Tiger, Hidden Dragon"));
+        QCOMPARE(columns->FileColumns()->item(2)->text(), QStringLiteral("Title"));
+        // Mapping the release date shows how its dates read, and a change of
+        // form shows at once.
+        auto *release = columns->FileColumns()->item(5);
+        release->setData(Qt::UserRole, int(quill::colReleaseDate));
+        columns->Dates()->setCurrentIndex(quill::importDatesDmy);
+        QCOMPARE(grid->item(0, 5)->text(), QStringLiteral("3/4/2001 -> 2001-04-03"));
+        columns->Dates()->setCurrentIndex(quill::importDatesMdy);
+        QCOMPARE(grid->item(0, 5)->text(), QStringLiteral("3/4/2001 -> 2001-03-04"));
+        QCOMPARE(grid->item(1, 5)->text(), QStringLiteral("1/20/2008 -> 2008-01-20"));
+        wizard.next();
+        wizard.next();
+        QCOMPARE(wizard.currentId(), int(CImportWizard::pageDone));
+        QCOMPARE(wizard.page(CImportWizard::pageDone)->findChild<QLabel *>()->text(),
+                 QStringLiteral("Read 2 lines.\nImported 1 movies successfully.\nLines not imported:\n"
+                                "line 3: not a movie (Title Type \"TV Series\")"));
+        CQuillDatabase &db = doc->GetDatabase();
+        QCOMPARE(db.CountOwned(), 1L);
+    }
+
+    void XmlExportIsTheThirdKind()
+    {
+        CTempDir dir;
+        auto doc = NewCollection(dir);
+        QVERIFY(doc);
+        WriteFileBytes(dir.File("quill.xml"), "<?xml version=\"1.0\"?>\r\n<QuillCollection>\r\n  <DVD>\r\n"
+                                              "    <title>\r\nHeat\r\n    </title>\r\n  </DVD>\r\n"
+                                              "</QuillCollection>\r\n");
+        CImportWizard wizard(doc.get());
+        OpenFile(wizard, dir.File("quill.xml"));
+        QCOMPARE(wizard.page(CImportWizard::pageFileType)->findChild<QButtonGroup *>()->checkedId(),
+                 int(quill::importXml));
+        wizard.next();
+        QCOMPARE(wizard.currentId(), int(CImportWizard::pagePreImport));
+        wizard.next();
+        QCOMPARE(wizard.page(CImportWizard::pageDone)->findChild<QLabel *>()->text(),
+                 QStringLiteral("Read 1 lines.\nImported 1 movies successfully."));
+        QCOMPARE(doc->GetDatabase().CountOwned(), 1L);
     }
 
     void TitleListSkipsTheColumnPage()

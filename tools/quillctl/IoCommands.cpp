@@ -1,7 +1,10 @@
 // import, export, spending: moving collections in and out as text, and the
 // spending summary.
+#include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <langinfo.h>
 
 #include "Commands.h"
 #include "ConsoleMessages.h"
@@ -11,11 +14,27 @@
 #include "io/SpendingSummary.h"
 #include "io/TextImport.h"
 
-const char kImportUsage[] = "FILE TEXTFILE [--titles | --separator C] [--header] [--map CODES] "
-                            "[--preset \"DVD Tracker\"] [--status owned|ordered|wishlist|unclassified] "
+const char kImportUsage[] = "FILE TEXTFILE [--titles | --separator C | --csv | --xml] [--header] [--map CODES] "
+                            "[--preset \"DVD Tracker\"|\"IMDb list export\"|\"Letterboxd export\"] "
+                            "[--status owned|ordered|wishlist|unclassified] [--dates locale|dmy|mdy|iso] "
                             "[--person ID]";
 
 namespace {
+
+// The order in which the user's locale (LC_TIME) writes dates.
+quill::ImportDateForm LocaleDateForm()
+{
+    std::setlocale(LC_TIME, "");
+    const std::string format = nl_langinfo(D_FMT);
+    const size_t day = format.find_first_of("de"), month = format.find_first_of("mbB"),
+                 year = format.find_first_of("yYC");
+    std::setlocale(LC_TIME, "C");
+    if (year != std::string::npos && month != std::string::npos && year < month)
+        return quill::importDatesIso;
+    if (day != std::string::npos && month != std::string::npos && day < month)
+        return quill::importDatesDmy;
+    return quill::importDatesMdy;
+}
 
 // Column codes separated by ","; false when one is not a code the import
 // offers.
@@ -55,12 +74,18 @@ int CmdImport(const Args &given)
         return Usage("import");
     quill::ImportDescription description;
     description.path = args[1];
-    bool titles = false, separatorGiven = false;
+    description.localeDates = LocaleDateForm();
+    bool titles = false, xml = false, separatorGiven = false, statusGiven = false;
+    std::string preset;
     for (size_t i = 2; i < args.size(); ++i) {
         const std::string &a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == "--titles") {
             titles = true;
+        } else if (a == "--xml") {
+            xml = true;
+        } else if (a == "--csv") {
+            description.csv = true;
         } else if (a == "--header") {
             description.header = true;
         } else if (a == "--separator" && hasValue && args[i + 1].size() == 1) {
@@ -70,18 +95,35 @@ int CmdImport(const Args &given)
             if (!ParseCodes(args[++i], description.mapping))
                 return Fail("unknown column code in " + args[i]);
         } else if (a == "--preset" && hasValue) {
-            if (!quill::ImportPresetMapping(args[++i], description.mapping))
-                return Fail("unknown preset " + args[i]);
+            preset = args[++i];
+            const std::vector<std::string> presets = quill::ImportPresetNames();
+            if (std::find(presets.begin(), presets.end(), preset) == presets.end())
+                return Fail("unknown preset " + preset);
+        } else if (a == "--dates" && hasValue) {
+            if (!quill::ImportDateFormFromName(args[++i], description.dates))
+                return Usage("import");
         } else if (a == "--status" && hasValue) {
             if (!ParseStatus(args[++i], description.defaultStatus))
                 return Usage("import");
+            statusGiven = true;
         } else {
             return Usage("import");
         }
     }
-    if (titles && separatorGiven)
+    if ((titles + xml + (separatorGiven || description.csv) > 1) || (!preset.empty() && (titles || xml)))
         return Usage("import");
-    description.kind = titles ? quill::importTitleList : quill::importDelimited;
+    description.kind = titles ? quill::importTitleList : xml ? quill::importXml : quill::importDelimited;
+    if (!preset.empty()) {
+        std::vector<std::string> lines;
+        std::string error;
+        if (!quill::ReadImportLines(description.path, lines, &error))
+            return Fail(error);
+        const quill::ImportStatus chosen = description.defaultStatus;
+        if (!quill::ApplyImportPreset(preset, lines, description, error))
+            return Fail(error);
+        if (statusGiven)
+            description.defaultStatus = chosen; // the user's word over the file's name
+    }
     CConsoleMessages ui;
     CQuillDatabase db;
     if (const int status = OpenAsTheProgramDoes(args[0], db, ui))
