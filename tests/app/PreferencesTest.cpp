@@ -17,6 +17,7 @@
 
 #include "ProgramTestPlace.h"
 #include "ScriptedMessages.h"
+#include "app/OutsideCommands.h"
 #include "app/BrowserWindowView.h"
 #include "app/ChildFrame.h"
 #include "app/PageWindowView.h"
@@ -345,14 +346,22 @@ private slots:
         frame->UpdateCommands();
         QVERIFY(update->isEnabled());
 
+        // The start asked for is what counts: a program that was started
+        // could still be on its way to writing its mark.
+        QStringList started;
+        SetCommandStartObserver([&started](const QString &command) { started.append(command); });
+        const struct Forget {
+            ~Forget() { SetCommandStartObserver({}); } // also when a check below fails
+        } forget;
         m_ui.answers = {false};
         update->trigger();
         QCOMPARE(m_ui.Questions(), std::vector<std::string>{kUpdateQuestion});
-        QVERIFY(!QFile::exists(marker));
+        QCOMPARE(started, QStringList());
         QVERIFY(!m_app->Documents().isEmpty());
 
         m_ui.answers = {true};
         update->trigger();
+        QCOMPARE(started, QStringList{script});
         QTRY_VERIFY(QFile::exists(marker));
         QTRY_VERIFY(m_app->Documents().isEmpty());
     }

@@ -224,10 +224,22 @@ void PageViewsTest::externalAddressClearsInternalFlag()
     QVERIFY(parsed.wait(20000));
     QVERIFY(!view->IsInternalPage());
     QVERIFY(BodyText(*view).contains(QStringLiteral("Outside page")));
+    // A reload is asked for in the update itself, and the view reports its
+    // start once the events already posted are handled: none was asked for.
     QSignalSpy loads(view.get(), &QWebEngineView::loadStarted);
+    const auto handlePosted = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
     view->OnUpdate(102);
-    QVERIFY(!loads.wait(300));
+    handlePosted();
+    QCOMPARE(loads.count(), 0);
     QCOMPARE(view->url(), QUrl::fromLocalFile(file));
+    // The same check sees a reload: the address asked for again.
+    view->ShowAddress(QUrl::fromLocalFile(file).toString());
+    handlePosted();
+    QCOMPARE(loads.count(), 1);
+    QVERIFY(parsed.wait(20000));
 }
 
 void PageViewsTest::reportGoesThroughFileWithProgress()
