@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "LocalOnly.h"
 #include "ProgramTestPlace.h"
 #include "ScriptedMessages.h"
 #include "app/OutsideCommands.h"
@@ -59,6 +60,7 @@ class PreferencesTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    CLocalOnlyEverywhere m_localOnly;
     CScriptedMessages m_ui;
     std::unique_ptr<CQuillApp> m_app;
     QList<CRecordingView *> m_views;
@@ -123,7 +125,13 @@ private slots:
         m_ui.answers.clear();
         Start();
     }
-    void cleanup() { m_app.reset(); }
+    void cleanup()
+    {
+        m_app.reset();
+        // No page of the test asked for anything beyond this machine.
+        QString report;
+        QVERIFY2(m_localOnly.StayedLocal(report), qPrintable(report));
+    }
 
     void explorerSendsThumbnailHintOnlyForTheSize()
     {

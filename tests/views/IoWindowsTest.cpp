@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "LocalOnly.h"
 #include "PdfPages.h"
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
@@ -55,8 +56,16 @@ private:
         QCOMPARE(wizard.currentId(), int(CImportWizard::pageFileType));
     }
     CScriptedMessages m_messages;
+    CLocalOnlyEverywhere m_localOnly;
 
 private slots:
+    // No page of a test asked for anything beyond this machine.
+    void cleanup()
+    {
+        QString report;
+        QVERIFY2(m_localOnly.StayedLocal(report), qPrintable(report));
+    }
+
     void ImportWizardDescribesColumnsAndImports()
     {
         CTempDir dir;
