@@ -4,8 +4,13 @@
 //   Import/quill against Import/baseline: the import beside adding the same
 //   records through the core's add operation in the same chunks, so the
 //   ratio is what reading, decoding and parsing the file costs (<= 1.5x).
-//   Chunked/quill against Chunked/baseline: the chunked import beside one
-//   durable transaction per line (<= 0.1x, at least ten times faster).
+//   PerLine/quill against PerLine/baseline: the same with one durable
+//   transaction per line.
+// Chunking is a comparison of two ways of committing, not a least-work
+// ratio: it is printed apart, chunked over per line, for the import and for
+// the plain adds side by side (the import's at least ten times faster,
+// <= 0.1x). Every side's answer is the number of movies in the collection.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,8 +24,8 @@
 
 namespace {
 
-constexpr int kLines = 10000;
-constexpr int kChunk = 500;
+const int kLines = BenchSize(10000, 100);
+const int kChunk = BenchSize(500, 10);
 
 std::string WriteImportFile()
 {
@@ -73,19 +78,21 @@ void Import(benchmark::State &state, int linesPerCommit)
         if (r.imported != kLines)
             state.SkipWithError("lines were not imported");
         state.PauseTiming();
+        ReportAnswer(state, static_cast<std::uint64_t>(db->QueryValue("SELECT count(*) FROM movie").AsInt()));
         db.reset(); // closing checkpoints the log: not the import's work
         state.ResumeTiming();
     }
     state.counters["lines/s"] = benchmark::Counter(kLines, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The records the file's lines become, added by the core in the same chunks.
-void AddRecords(benchmark::State &state)
+// The records the file's lines become, added by the core in chunks of
+// `chunk` records.
+void AddRecords(benchmark::State &state, int chunk)
 {
     const std::string path = WriteImportFile();
     std::vector<std::string> lines;
     quill::ReadImportLines(path, lines);
-    const quill::ImportDescription d = Description(path, kChunk);
+    const quill::ImportDescription d = Description(path, chunk);
     std::vector<CMovieFilterInfo> records(lines.size());
     for (size_t i = 0; i < lines.size(); ++i)
         quill::RecordFromImportLine(lines[i], d, records[i]);
@@ -95,7 +102,7 @@ void AddRecords(benchmark::State &state)
         db = FreshCollection("bench_import_records.dvd");
         state.ResumeTiming();
         for (size_t i = 0; i < records.size(); ++i) {
-            if (i % kChunk == 0) {
+            if (i % chunk == 0) {
                 if (i)
                     db->Commit();
                 db->Begin();
@@ -106,6 +113,7 @@ void AddRecords(benchmark::State &state)
         }
         db->Commit();
         state.PauseTiming();
+        ReportAnswer(state, static_cast<std::uint64_t>(db->QueryValue("SELECT count(*) FROM movie").AsInt()));
         db.reset();
         state.ResumeTiming();
     }
@@ -114,12 +122,21 @@ void AddRecords(benchmark::State &state)
 
 void ImportChunked(benchmark::State &state) { Import(state, kChunk); }
 void ImportPerLine(benchmark::State &state) { Import(state, 1); }
+void AddChunked(benchmark::State &state) { AddRecords(state, kChunk); }
+void AddPerLine(benchmark::State &state) { AddRecords(state, 1); }
 
 } // namespace
 
-BENCHMARK(ImportChunked)->Name("Import/quill")->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(AddRecords)->Name("Import/baseline")->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(ImportChunked)->Name("Chunked/quill")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(ImportPerLine)->Name("Chunked/baseline")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(ImportChunked)->Name("Import/quill")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(2))->UseRealTime();
+BENCHMARK(AddChunked)->Name("Import/baseline")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(2))->UseRealTime();
+BENCHMARK(ImportPerLine)->Name("PerLine/quill")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(AddPerLine)->Name("PerLine/baseline")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-int main(int argc, char **argv) { return RunRatioBenchmarks(argc, argv, {{"Import", 1.5}, {"Chunked", 0.1}}); }
+int main(int argc, char **argv)
+{
+    CRatioReporter reporter;
+    reporter.SetTarget("Import", 1.5);
+    reporter.AddScaling("chunked / per line, import", "Import/quill", "PerLine/quill", 0.1);
+    reporter.AddScaling("chunked / per line, plain adds", "Import/baseline", "PerLine/baseline", 0);
+    return RunRatioBenchmarks(argc, argv, reporter);
+}
