@@ -1,7 +1,8 @@
 // The disc listing on a collection of 50,000 discs, against the least raw
 // SQLite work that does the same job: statements written by hand for the
 // job (the same columns, read in the order the plan that does least work
-// reads them: titles from the title index, a search from its one actor),
+// reads them: the first titles from the title index, all of them sorted
+// once, a search from its one actor),
 // prepared, stepped with sqlite3_step and every column read. A poor plan of
 // the statements the code generates shows as a ratio. Both sides' answer:
 // the discs read, in their order (and the count where the list asks it).
@@ -112,6 +113,14 @@ std::string AllByTitle()
 {
     return Columns() + " FROM movie CROSS JOIN dvdmovie CROSS JOIN dvd WHERE dvdmovie.movieid = movie.movieid "
                        "AND dvd.dvdid = dvdmovie.dvdid ORDER BY movie.title";
+}
+
+// Every disc by title, when all of them are read: the discs scanned and
+// sorted once, cheaper than walking the title index to every row.
+std::string AllSorted()
+{
+    return Columns() + " FROM dvd CROSS JOIN dvdmovie CROSS JOIN movie WHERE dvdmovie.dvdid = dvd.dvdid "
+                       "AND movie.movieid = dvdmovie.movieid ORDER BY movie.title";
 }
 
 // Owned by ?3, with actor ?1 and category ?2: from the one actor's movies.
@@ -249,7 +258,7 @@ void ReadAllQuill(benchmark::State &state)
 
 void ReadAllBaseline(benchmark::State &state)
 {
-    RawSide(state, AllByTitle(), kDiscs + 1);
+    RawSide(state, AllSorted(), kDiscs + 1);
     if (state.counters["rows"] != kDiscs)
         state.SkipWithError("wrong row count");
 }
