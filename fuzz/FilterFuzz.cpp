@@ -38,15 +38,38 @@ const char *const kAddresses[] = {
     "http://www.dvdempire.com/Exec/movie.asp?item_id=4113",
 };
 
-// The pairs every reader of the record takes side by side.
+// What the browser and the add operation rely on, as the filters' own tests
+// check it on the saved pages.
 void RequireConsistent(const CMovieFilterInfo &info, bool imdb)
 {
     if (info.m_FuzzyMatchTitles.size() != info.m_FuzzyMatchURLs.size() ||
-        info.m_DiscMatchNames.size() != info.m_DiscMatchKeys.size() || info.m_Roles.size() > info.m_Actors.size())
+        info.m_DiscMatchNames.size() != info.m_DiscMatchKeys.size())
         std::abort();
-    // The four shop and database filters never complete a record without a title.
-    if (!imdb && (info.m_AudioFormats.size() > info.m_AudioLanguages.size() ||
-                  (info.m_nResult == resultComplete && info.m_strTitle.empty())))
+    if (info.m_nResult < resultNone || info.m_nResult > resultComplete)
+        std::abort();
+    // A movie read, or a record complete, has its title.
+    if ((info.m_nResult == resultComplete || info.m_nResult == resultMovieDetails) && info.m_strTitle.empty())
+        std::abort();
+    // IMDb gives every actor a role, blank or not; the shops give roles to
+    // the first actors at the most, and audio formats to tracks that have
+    // a language.
+    if (imdb ? info.m_Roles.size() != info.m_Actors.size()
+             : info.m_Roles.size() > info.m_Actors.size() || info.m_AudioFormats.size() > info.m_AudioLanguages.size())
+        std::abort();
+}
+
+// The record and the discs chained to it: one chained record for each disc
+// key, each of the head's disc type and as readable as the head.
+void RequireConsistentChain(const CMovieFilterInfo &info, bool imdb)
+{
+    RequireConsistent(info, imdb);
+    size_t chained = 0;
+    for (const CMovieFilterInfo *disc = info.m_pNextDisc; disc; disc = disc->m_pNextDisc, ++chained) {
+        if (disc->m_strDiscType != info.m_strDiscType)
+            std::abort();
+        RequireConsistent(*disc, imdb);
+    }
+    if (chained != info.m_DiscMatchKeys.size())
         std::abort();
 }
 
@@ -62,7 +85,7 @@ void RunAddress(const std::string &address, std::string_view page)
     const bool imdb = dynamic_cast<CIMDbFilter *>(filter) != nullptr;
     try {
         if (filter->ProcessDocument(&view, info)) {
-            RequireConsistent(info, imdb);
+            RequireConsistentChain(info, imdb);
             if (info.m_nResult == resultMovieDetails) {
                 for (int format : {0, 1, 2}) { // DVD, laserdisc, none
                     const size_t before = view.m_navigations.size();
@@ -72,7 +95,7 @@ void RunAddress(const std::string &address, std::string_view page)
                         const std::string next = view.m_navigations.back().m_strURL;
                         view.LoadPage(next, std::string(page));
                         if (FindFilter(filter, next) && filter->ProcessDocument(&view, info))
-                            RequireConsistent(info, imdb);
+                            RequireConsistentChain(info, imdb);
                         break;
                     }
                 }
@@ -81,7 +104,7 @@ void RunAddress(const std::string &address, std::string_view page)
                 const CStringList keys = info.m_DiscMatchKeys;
                 for (size_t i = 0; i < keys.size() && i < 8; ++i) {
                     filter->SelectDisc(&view, info, keys[i]);
-                    RequireConsistent(info, imdb);
+                    RequireConsistentChain(info, imdb);
                 }
             }
         } else if (info.m_nResult != resultNone) {

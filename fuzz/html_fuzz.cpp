@@ -1,5 +1,5 @@
 // Fuzzes the document model: a page and a fragment are taken from the input;
-// the page is parsed, walked, serialised and read as text, the fragment is
+// the page is parsed, walked, serialised (and parsed back) and read as text, the fragment is
 // written into elements as HTML and as text, and every answer must be valid
 // UTF-8.
 #include "html/HtmlDocument.h"
@@ -59,9 +59,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view page = input.substr(0, split);
     const std::string_view fragment = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
 
-    IHTMLDocument2 doc(ParseHtmlDocument(page, "http://www.example.com/a/b.html?q#f"));
+    const char *const address = "http://www.example.com/a/b.html?q#f";
+    IHTMLDocument2 doc(ParseHtmlDocument(page, address));
     RequireUtf8(doc.GetTitle());
-    RequireUtf8(SerializeHtmlDocument(doc.GetDispatch()));
+    // Parse, serialise, parse: what the serialiser writes reads back as the
+    // same document, so serialising that gives the same text. Escaping that
+    // lets a "<" or a quote through, or a lost end tag, shows here.
+    const std::string serialised = SerializeHtmlDocument(doc.GetDispatch());
+    RequireUtf8(serialised);
+    {
+        IHTMLDocument2 again(ParseHtmlDocument(serialised, address));
+        if (SerializeHtmlDocument(again.GetDispatch()) != serialised)
+            std::abort();
+        if (again.GetTitle() != doc.GetTitle())
+            std::abort();
+    }
     IHTMLElement body(doc.GetBody());
     RequireUtf8(body.GetInnerHTML());
     RequireUtf8(body.GetInnerText());

@@ -11,8 +11,25 @@ bool CommandFound(const QString &command)
     return !FindCommandProgram(ToStdString(command), ToStdString(qEnvironmentVariable("PATH"))).empty();
 }
 
+namespace {
+
+std::function<void(const QString &)> &StartObserver()
+{
+    static std::function<void(const QString &)> observer;
+    return observer;
+}
+
+} // namespace
+
+void SetCommandStartObserver(std::function<void(const QString &command)> observer)
+{
+    StartObserver() = std::move(observer);
+}
+
 void StartCommand(const QString &command)
 {
+    if (StartObserver())
+        StartObserver()(command);
     const std::vector<std::string> words = SplitCommandLine(ToStdString(command));
     if (words.empty())
         return;

@@ -3,9 +3,11 @@
 // statements, a name looked up and inserted when new, one transaction per
 // record, write-ahead log with full sync. The sync to disk dominates both;
 // "AddMoviesNoSync" runs the same pair without it, to show what the
-// operation itself costs beside the raw statements.
+// operation itself costs beside the raw statements. Both sides' answer: the
+// number of rows in every table of the collection afterwards.
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr int kRecords = 5000;
+const int kRecords = BenchSize(5000, 50);
 constexpr unsigned kSeed = 4711;
 
 std::vector<CMovieFilterInfo> MakeRecords()
@@ -30,6 +32,23 @@ std::vector<CMovieFilterInfo> MakeRecords()
     for (long i = 0; i < kRecords; ++i)
         records.push_back(generator.Next(i));
     return records;
+}
+
+// The row count of every table, in name order.
+std::uint64_t TableRows(sqlite3 *db)
+{
+    CBenchDigest rows;
+    sqlite3_stmt *tables = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &tables, nullptr);
+    while (sqlite3_step(tables) == SQLITE_ROW) {
+        const std::string name = reinterpret_cast<const char *>(sqlite3_column_text(tables, 0));
+        sqlite3_stmt *count = nullptr;
+        sqlite3_prepare_v2(db, ("SELECT count(*) FROM \"" + name + "\"").c_str(), -1, &count, nullptr);
+        rows.Add(name).Add(sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1);
+        sqlite3_finalize(count);
+    }
+    sqlite3_finalize(tables);
+    return rows.Value();
 }
 
 std::string FreshCollection(const char *name)
@@ -168,6 +187,10 @@ private:
         return Insert(s.add);
     }
 
+public:
+    sqlite3 *Handle() const { return m_db; }
+
+private:
     sqlite3 *m_db = nullptr;
     long m_person = -1;
     std::vector<sqlite3_stmt *> m_statements;
@@ -202,6 +225,8 @@ void AddMoviesQuill(benchmark::State &state)
             }
         }
     }
+    if (db)
+        ReportAnswer(state, TableRows(db->Handle()));
     db.reset();
     state.counters["records/s"] = benchmark::Counter(kRecords, benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -220,6 +245,8 @@ void AddMoviesBaseline(benchmark::State &state)
             raw->Add(info);
         }
     }
+    if (raw)
+        ReportAnswer(state, TableRows(raw->Handle()));
     raw.reset();
     state.counters["records/s"] = benchmark::Counter(kRecords, benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -228,7 +255,7 @@ void AddMoviesBaseline(benchmark::State &state)
 
 BENCHMARK(AddMoviesQuill)->Name("AddMovies/quill")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(AddMoviesBaseline)->Name("AddMovies/baseline")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(AddMoviesQuill)->Name("AddMoviesNoSync/quill")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(AddMoviesBaseline)->Name("AddMoviesNoSync/baseline")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(AddMoviesQuill)->Name("AddMoviesNoSync/quill")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
+BENCHMARK(AddMoviesBaseline)->Name("AddMoviesNoSync/baseline")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
 
 int main(int argc, char **argv) { return RunRatioBenchmarks(argc, argv, {{"AddMovies", 2.0}}); }

@@ -1,8 +1,11 @@
 // The explorer's root counts on a collection of 50,000 discs, against the
-// least raw SQLite work that gives the same numbers: the same six statements
-// prepared once and stepped on a plain connection.
+// least raw SQLite work that gives the same numbers, written by hand: one
+// statement of six counts, each read from the table that holds it (the
+// person's rows by the person's key), prepared once and stepped on a plain
+// connection. Both sides' answer: the seven numbers the explorer shows.
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -14,7 +17,7 @@
 
 namespace {
 
-constexpr int kDiscs = 50000;
+const int kDiscs = BenchSize(50000, 400);
 
 // A collection of kDiscs discs for two people: the first owns about 40 % of
 // them (one in ten of those lent out), orders 5 % and wishes for 10 %; the
@@ -22,7 +25,10 @@ constexpr int kDiscs = 50000;
 const std::string &Collection()
 {
     static const std::string path = [] {
-        const std::string file = (std::filesystem::temp_directory_path() / "bench_explorer_counts.dvd").string();
+        const std::string file = (std::filesystem::temp_directory_path() /
+                                  ("bench_explorer_counts_" + std::to_string(kDiscs) + ".dvd")).string();
+        for (const char *suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(file + suffix);
         CSilentMessages silent;
         CQuillDatabase::CreateCollection(file, silent);
         sqlite3 *db = nullptr;
@@ -86,18 +92,30 @@ const std::string &Collection()
 
 std::string TodayIso() { return COleDateTime::GetToday().ToIsoText(); }
 
+std::uint64_t Answer(long all, long owned, long ordered, long wished, long loaned, long upcoming)
+{
+    CBenchDigest digest;
+    for (const long n : {all, owned, ordered, wished, loaned, all - owned - ordered - wished, upcoming})
+        digest.Add(static_cast<std::int64_t>(n));
+    return digest.Value();
+}
+
 void ExplorerCountsQuill(benchmark::State &state)
 {
     CQuillDatabase db;
     db.OpenCollectionFile(Collection(), CDbConnection::openShared);
     db.ApplyCollectionSettings();
     db.SetCurrentPersonId(1);
+    CQuillDatabase::CollectionCounts counts;
     for (auto _ : state) {
-        const CQuillDatabase::CollectionCounts counts = db.GetCollectionCounts();
+        counts = db.GetCollectionCounts();
         benchmark::DoNotOptimize(counts);
     }
-    state.counters["discs"] = static_cast<double>(db.CountAllDiscs());
-    state.counters["upcoming"] = static_cast<double>(db.CountUpcoming());
+    state.counters["discs"] = static_cast<double>(counts.all);
+    state.counters["upcoming"] = static_cast<double>(counts.upcoming);
+    if (counts.unclassified != counts.all - counts.owned - counts.ordered - counts.wished)
+        state.SkipWithError("the unclassified discs are not the rest");
+    ReportAnswer(state, Answer(counts.all, counts.owned, counts.ordered, counts.wished, counts.loaned, counts.upcoming));
 }
 
 void ExplorerCountsBaseline(benchmark::State &state)
@@ -105,42 +123,37 @@ void ExplorerCountsBaseline(benchmark::State &state)
     sqlite3 *db = nullptr;
     sqlite3_open_v2(Collection().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
-    const std::vector<std::string> sql = {
-        "SELECT COUNT(*) FROM DVD",
-        "SELECT COUNT(*) FROM [owneddvd] WHERE owneddvd.personid = 1",
-        "SELECT COUNT(*) FROM [ordereddvd] WHERE ordereddvd.personid = 1",
-        "SELECT COUNT(*) FROM [wishlistdvd] WHERE wishlistdvd.personid = 1",
-        "SELECT COUNT(*) FROM [owneddvd] WHERE owneddvd.personid = 1 AND owneddvd.loanedtopersonid IS NOT NULL",
-        "SELECT COUNT(*) from DVD WHERE dvd.releaseDate >= '" + TodayIso() + "'",
-    };
-    std::vector<sqlite3_stmt *> stmts;
-    for (const std::string &text : sql) {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, text.c_str(), -1, &stmt, nullptr);
-        stmts.push_back(stmt);
-    }
-    long counts[6];
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT (SELECT count(*) FROM dvd),"
+                       " (SELECT count(*) FROM owneddvd WHERE personid = ?1),"
+                       " (SELECT count(*) FROM ordereddvd WHERE personid = ?1),"
+                       " (SELECT count(*) FROM wishlistdvd WHERE personid = ?1),"
+                       " (SELECT count(*) FROM owneddvd WHERE personid = ?1 AND loanedtopersonid IS NOT NULL),"
+                       " (SELECT count(*) FROM dvd WHERE releaseDate >= ?2)",
+                       -1, &stmt, nullptr);
+    const std::string today = TodayIso();
+    sqlite3_bind_int(stmt, 1, 1);
+    sqlite3_bind_text(stmt, 2, today.c_str(), -1, SQLITE_TRANSIENT);
+    long counts[6] = {};
     for (auto _ : state) {
-        for (size_t i = 0; i < stmts.size(); ++i) {
-            sqlite3_step(stmts[i]);
-            counts[i] = static_cast<long>(sqlite3_column_int64(stmts[i], 0));
-            sqlite3_reset(stmts[i]);
-        }
-        const long unclassified = counts[0] - counts[1] - counts[2] - counts[3];
-        benchmark::DoNotOptimize(unclassified);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            for (int i = 0; i < 6; ++i)
+                counts[i] = static_cast<long>(sqlite3_column_int64(stmt, i));
+        sqlite3_reset(stmt);
         benchmark::DoNotOptimize(counts);
     }
     state.counters["discs"] = static_cast<double>(counts[0]);
     state.counters["upcoming"] = static_cast<double>(counts[5]);
-    for (sqlite3_stmt *stmt : stmts)
-        sqlite3_finalize(stmt);
+    ReportAnswer(state, Answer(counts[0], counts[1], counts[2], counts[3], counts[4], counts[5]));
+    sqlite3_finalize(stmt);
     sqlite3_close(db);
 }
 
 } // namespace
 
-BENCHMARK(ExplorerCountsQuill)->Name("ExplorerCounts/quill")->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(ExplorerCountsBaseline)->Name("ExplorerCounts/baseline")->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(ExplorerCountsQuill)->Name("ExplorerCounts/quill")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
+BENCHMARK(ExplorerCountsBaseline)->Name("ExplorerCounts/baseline")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
 
 int main(int argc, char **argv)
 {

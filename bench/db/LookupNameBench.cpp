@@ -1,9 +1,11 @@
 // LookupName: 10,000 names created, then 10,000 found again in another letter
 // case, against the least raw SQLite work that does the same: a prepared
 // SELECT by name and a prepared INSERT, in the same transaction mode (one
-// transaction around each batch of 10,000).
+// transaction around each batch of 10,000). Both sides' answer: the ids the
+// last batch's names came back with.
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,7 +16,7 @@
 
 namespace {
 
-constexpr int kNames = 10000;
+const int kNames = BenchSize(10000, 200);
 
 std::vector<std::string> MakeNames(const char *prefix, bool upper)
 {
@@ -79,13 +81,16 @@ void CreateNamesQuill(benchmark::State &state)
     db.ApplyCollectionSettings();
     CDbIdNameSet *actors = db.ListSet(kindActor);
     int round = 0;
+    CBenchDigest ids;
     for (auto _ : state) {
         const auto names = MakeNames(("R" + std::to_string(round++)).c_str(), false);
+        ids = CBenchDigest();
         db.Begin();
         for (const std::string &name : names)
-            benchmark::DoNotOptimize(actors->LookupName(name, true));
+            ids.Add(static_cast<std::int64_t>(actors->LookupName(name, true) % (kNames + 1)));
         db.Commit();
     }
+    ReportAnswer(state, ids.Value());
 }
 
 void CreateNamesBaseline(benchmark::State &state)
@@ -93,13 +98,16 @@ void CreateNamesBaseline(benchmark::State &state)
     const std::string path = FreshCollection("bench_lookup_raw.dvd");
     RawLookup raw(path);
     int round = 0;
+    CBenchDigest ids;
     for (auto _ : state) {
         const auto names = MakeNames(("R" + std::to_string(round++)).c_str(), false);
+        ids = CBenchDigest();
         sqlite3_exec(raw.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (const std::string &name : names)
-            benchmark::DoNotOptimize(raw.Lookup(name));
+            ids.Add(static_cast<std::int64_t>(raw.Lookup(name) % (kNames + 1)));
         sqlite3_exec(raw.db, "COMMIT", nullptr, nullptr, nullptr);
     }
+    ReportAnswer(state, ids.Value());
 }
 
 void FindNamesQuill(benchmark::State &state)
@@ -114,12 +122,15 @@ void FindNamesQuill(benchmark::State &state)
         actors->LookupName(name, true);
     db.Commit();
     const auto names = MakeNames("Known", true);
+    CBenchDigest ids;
     for (auto _ : state) {
+        ids = CBenchDigest();
         db.Begin();
         for (const std::string &name : names)
-            benchmark::DoNotOptimize(actors->LookupName(name, true));
+            ids.Add(static_cast<std::int64_t>(actors->LookupName(name, true)));
         db.Commit();
     }
+    ReportAnswer(state, ids.Value());
 }
 
 void FindNamesBaseline(benchmark::State &state)
@@ -131,20 +142,23 @@ void FindNamesBaseline(benchmark::State &state)
         raw.Lookup(name);
     sqlite3_exec(raw.db, "COMMIT", nullptr, nullptr, nullptr);
     const auto names = MakeNames("Known", true);
+    CBenchDigest ids;
     for (auto _ : state) {
+        ids = CBenchDigest();
         sqlite3_exec(raw.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (const std::string &name : names)
-            benchmark::DoNotOptimize(raw.Lookup(name));
+            ids.Add(static_cast<std::int64_t>(raw.Lookup(name)));
         sqlite3_exec(raw.db, "COMMIT", nullptr, nullptr, nullptr);
     }
+    ReportAnswer(state, ids.Value());
 }
 
 } // namespace
 
-BENCHMARK(CreateNamesQuill)->Name("CreateNames/quill")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(CreateNamesBaseline)->Name("CreateNames/baseline")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(FindNamesQuill)->Name("FindNames/quill")->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5);
-BENCHMARK(FindNamesBaseline)->Name("FindNames/baseline")->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5);
+BENCHMARK(CreateNamesQuill)->Name("CreateNames/quill")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
+BENCHMARK(CreateNamesBaseline)->Name("CreateNames/baseline")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
+BENCHMARK(FindNamesQuill)->Name("FindNames/quill")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(0.3))->Repetitions(BenchRepetitions(5));
+BENCHMARK(FindNamesBaseline)->Name("FindNames/baseline")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(0.3))->Repetitions(BenchRepetitions(5));
 
 int main(int argc, char **argv)
 {

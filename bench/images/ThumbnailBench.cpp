@@ -1,8 +1,11 @@
-// The thumbnails of 50 rows made from real cover files, against loading the
-// same files into a QImage and scaling them to the same size, in the same
-// run. The covers are JPEG scans of 600 by 850 pixels written at start.
+// The thumbnails of 50 rows made from real cover files, against decoding the
+// same files at the picture's size (QImageReader::setScaledSize, as the
+// thumbnails decode them), in the same run. The covers are JPEG scans of 600
+// by 850 pixels written at start. Both sides' answer: the colour at the
+// middle of each picture, which only a cover decoded and drawn gives.
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -13,7 +16,7 @@
 
 namespace {
 
-constexpr int kRows = 50;
+const int kRows = BenchSize(50, 4);
 constexpr int kSizeIndex = 1; // 75 by 100, the medium tiles
 
 struct Covers {
@@ -43,35 +46,53 @@ Covers &TheCovers()
     return covers;
 }
 
+// Where the picture of a cover of the scans' size lies in a tile.
+quill::ThumbnailRect PictureRect()
+{
+    return quill::ThumbnailPictureRect(600, 850, quill::ThumbnailSizeFor(kSizeIndex));
+}
+
 void BM_Thumbnails_quill(benchmark::State &state)
 {
     const QStringList &paths = TheCovers().paths;
+    const quill::ThumbnailRect picture = PictureRect();
     CCoverThumbnailCache cache{QImage(75, 100, QImage::Format_ARGB32)};
     int run = 0;
+    CBenchDigest middles;
     for (auto _ : state) {
         // A new collection name starts the cache over, so every tile is made.
         cache.Use("bench" + std::to_string(run++), kSizeIndex);
+        middles = CBenchDigest();
         for (int i = 0; i < kRows; ++i) {
             const QImage &tile = cache.Thumbnail(i, [&] { return CoverSource{paths[i], quill::ThumbnailBadge::Ordered}; });
             benchmark::DoNotOptimize(tile.constBits());
+            middles.Add(static_cast<std::int64_t>(
+                tile.pixel(picture.x + picture.width / 2, picture.y + picture.height / 2) & 0xffffffu));
         }
     }
+    ReportAnswer(state, middles.Value());
 }
-BENCHMARK(BM_Thumbnails_quill)->Name("Thumbnails/quill")->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_Thumbnails_quill)->Name("Thumbnails/quill")->Unit(benchmark::kMillisecond)->Repetitions(BenchRepetitions(3));
 
 void BM_Thumbnails_baseline(benchmark::State &state)
 {
     const QStringList &paths = TheCovers().paths;
-    const quill::ThumbnailSize size = quill::ThumbnailSizeFor(kSizeIndex);
-    const QSize area(size.width - size.border, size.height - size.border);
-    for (auto _ : state)
+    const quill::ThumbnailRect picture = PictureRect();
+    const QSize area(picture.width, picture.height);
+    CBenchDigest middles;
+    for (auto _ : state) {
+        middles = CBenchDigest();
         for (int i = 0; i < kRows; ++i) {
-            const QImage scaled =
-                QImage(paths[i]).scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            QImageReader reader(paths[i]);
+            reader.setScaledSize(area);
+            const QImage scaled = reader.read();
             benchmark::DoNotOptimize(scaled.constBits());
+            middles.Add(static_cast<std::int64_t>(scaled.pixel(area.width() / 2, area.height() / 2) & 0xffffffu));
         }
+    }
+    ReportAnswer(state, middles.Value());
 }
-BENCHMARK(BM_Thumbnails_baseline)->Name("Thumbnails/baseline")->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_Thumbnails_baseline)->Name("Thumbnails/baseline")->Unit(benchmark::kMillisecond)->Repetitions(BenchRepetitions(3));
 
 } // namespace
 

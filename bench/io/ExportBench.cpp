@@ -1,11 +1,15 @@
 // The XML export of 50,000 owned discs (a director and two categories each)
 // beside the least work that writes the same file: the same rows read with
-// raw SQLite statements and the same bytes written (target <= 2x).
+// raw SQLite statements and the same bytes written (target <= 2x). Both
+// sides' answer: the discs they wrote out (the quill side's <DVD> elements,
+// the baseline's rows).
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -15,7 +19,7 @@
 
 namespace {
 
-constexpr int kDiscs = 50000;
+const int kDiscs = BenchSize(50000, 200);
 
 std::string Path(const char *name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
@@ -62,6 +66,12 @@ void ExportQuill(benchmark::State &state)
     for (auto _ : state)
         if (!quill::ExportXmlFile(db, Path("bench_export_quill.xml"), error))
             state.SkipWithError(error.c_str());
+    std::ifstream in(Path("bench_export_quill.xml"), std::ios::binary);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::uint64_t discs = 0;
+    for (size_t at = xml.find("<DVD>"); at != std::string::npos; at = xml.find("<DVD>", at + 5))
+        ++discs;
+    ReportAnswer(state, discs);
     state.counters["discs/s"] = benchmark::Counter(kDiscs, benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -86,9 +96,12 @@ void ExportBaseline(benchmark::State &state)
                        -1, &categories, nullptr);
     std::ifstream in(Path("bench_export_quill.xml"), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::uint64_t discs = 0;
     for (auto _ : state) {
         size_t read = 0;
+        discs = 0;
         while (sqlite3_step(rows) == SQLITE_ROW) {
+            ++discs;
             read += static_cast<size_t>(sqlite3_column_bytes(rows, 1));
             const sqlite3_int64 movie = sqlite3_column_int64(rows, 0);
             for (sqlite3_stmt *links : {directors, categories}) {
@@ -103,6 +116,7 @@ void ExportBaseline(benchmark::State &state)
         std::ofstream out(Path("bench_export_raw.xml"), std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
+    ReportAnswer(state, discs);
     sqlite3_finalize(rows);
     sqlite3_finalize(directors);
     sqlite3_finalize(categories);
@@ -112,7 +126,7 @@ void ExportBaseline(benchmark::State &state)
 } // namespace
 
 // The quill side runs first: the baseline writes the file it produced.
-BENCHMARK(ExportQuill)->Name("ExportXml/quill")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(ExportBaseline)->Name("ExportXml/baseline")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(ExportQuill)->Name("ExportXml/quill")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
+BENCHMARK(ExportBaseline)->Name("ExportXml/baseline")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
 
 int main(int argc, char **argv) { return RunRatioBenchmarks(argc, argv, {{"ExportXml", 2.0}}); }

@@ -1,13 +1,17 @@
 // Importing delimited lines (title, status, price, date, store, category,
 // region, synopsis; some titles with an apostrophe) into a fresh collection,
 // with the collection's own durability (write-ahead log, full sync).
-//   Import/quill against Import/baseline: 100,000 lines imported beside
-//   adding the same records through the core's add operation in the same
-//   chunks, so the ratio is what reading, decoding and parsing the file
-//   costs (<= 1.5x).
-//   Chunked/quill against Chunked/baseline: 10,000 lines, the chunked import
-//   beside one durable transaction per line (<= 0.1x, at least ten times
-//   faster).
+//   Import100k/quill against Import100k/baseline: the same at 100,000 lines.
+//   Import/quill against Import/baseline: the import beside adding the same
+//   records through the core's add operation in the same chunks, so the
+//   ratio is what reading, decoding and parsing the file costs (<= 1.5x).
+//   PerLine/quill against PerLine/baseline: the same with one durable
+//   transaction per line.
+// Chunking is a comparison of two ways of committing, not a least-work
+// ratio: it is printed apart, chunked over per line, for the import and for
+// the plain adds side by side (the import's at least ten times faster,
+// <= 0.1x). Every side's answer is the number of movies in the collection.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,20 +25,19 @@
 
 namespace {
 
-constexpr int kLines = 100000;
-constexpr int kChunkedLines = 10000; // a durable commit a line is slow
-constexpr int kChunk = 500;
+const int kLines = BenchSize(10000, 100);
+const int kLargeLines = BenchSize(100000, 200); // a real list of many thousand films
+const int kChunk = BenchSize(500, 10);
 
-std::string WriteImportFile(int lines)
+std::string WriteImportFile(int count)
 {
     static const char *const stores[] = {"Amazon", "Best Buy", "Corner Shop", "DVD Planet"};
     static const char *const categories[] = {"Drama", "Comedy", "Horror", "Action", "Family", "War"};
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("bench_import_" + std::to_string(lines) + ".txt")).string();
+    const std::string path = (std::filesystem::temp_directory_path() / "bench_import.txt").string();
     std::string text;
-    for (int i = 0; i < lines; ++i) {
-        text += (i % 10 ? "Movie number " : "Child's Play number ") + std::to_string(i) +
-                (i % 3 ? ",Own It," : ",Want It,");
+    for (int i = 0; i < count; ++i) {
+        // Every seventh title has an apostrophe, as real lists do.
+        text += (i % 7 ? "Movie number " : "Child's Play ") + std::to_string(i) + (i % 3 ? ",Own It," : ",Want It,");
         text += std::to_string(5 + i % 20) + "." + std::to_string(10 + i % 90) + ",";
         text += std::to_string(1 + i % 12) + "/" + std::to_string(1 + i % 28) + "/" + std::to_string(1998 + i % 8);
         text += std::string(",") + stores[i % 4] + "," + categories[i % 6] + "," + std::to_string(1 + i % 4);
@@ -78,19 +81,21 @@ void Import(benchmark::State &state, int lines, int linesPerCommit)
         if (r.imported != lines)
             state.SkipWithError("lines were not imported");
         state.PauseTiming();
+        ReportAnswer(state, static_cast<std::uint64_t>(db->QueryValue("SELECT count(*) FROM movie").AsInt()));
         db.reset(); // closing checkpoints the log: not the import's work
         state.ResumeTiming();
     }
     state.counters["lines/s"] = benchmark::Counter(lines, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The records the file's lines become, added by the core in the same chunks.
-void AddRecords(benchmark::State &state)
+// The records the file's lines become, added by the core in chunks of
+// `chunk` records.
+void AddRecords(benchmark::State &state, int lines, int chunk)
 {
-    const std::string path = WriteImportFile(kLines);
+    const std::string path = WriteImportFile(lines);
     std::vector<std::string> lines;
     quill::ReadImportLines(path, lines);
-    const quill::ImportDescription d = Description(path, kChunk);
+    const quill::ImportDescription d = Description(path, chunk);
     std::vector<CMovieFilterInfo> records(lines.size());
     for (size_t i = 0; i < lines.size(); ++i)
         quill::RecordFromImportLine(lines[i], d, records[i]);
@@ -100,7 +105,7 @@ void AddRecords(benchmark::State &state)
         db = FreshCollection("bench_import_records.dvd");
         state.ResumeTiming();
         for (size_t i = 0; i < records.size(); ++i) {
-            if (i % kChunk == 0) {
+            if (i % chunk == 0) {
                 if (i)
                     db->Commit();
                 db->Begin();
@@ -111,21 +116,35 @@ void AddRecords(benchmark::State &state)
         }
         db->Commit();
         state.PauseTiming();
+        ReportAnswer(state, static_cast<std::uint64_t>(db->QueryValue("SELECT count(*) FROM movie").AsInt()));
         db.reset();
         state.ResumeTiming();
     }
-    state.counters["lines/s"] = benchmark::Counter(kLines, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["lines/s"] = benchmark::Counter(lines, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void ImportAll(benchmark::State &state) { Import(state, kLines, kChunk); }
-void ImportChunked(benchmark::State &state) { Import(state, kChunkedLines, kChunk); }
-void ImportPerLine(benchmark::State &state) { Import(state, kChunkedLines, 1); }
+void ImportChunked(benchmark::State &state) { Import(state, kLines, kChunk); }
+void ImportPerLine(benchmark::State &state) { Import(state, kLines, 1); }
+void AddChunked(benchmark::State &state) { AddRecords(state, kLines, kChunk); }
+void AddPerLine(benchmark::State &state) { AddRecords(state, kLines, 1); }
+void ImportLarge(benchmark::State &state) { Import(state, kLargeLines, kChunk); }
+void AddLarge(benchmark::State &state) { AddRecords(state, kLargeLines, kChunk); }
 
 } // namespace
 
-BENCHMARK(ImportAll)->Name("Import/quill")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(AddRecords)->Name("Import/baseline")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(ImportChunked)->Name("Chunked/quill")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(ImportPerLine)->Name("Chunked/baseline")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(ImportChunked)->Name("Import/quill")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(2))->UseRealTime();
+BENCHMARK(AddChunked)->Name("Import/baseline")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(2))->UseRealTime();
+BENCHMARK(ImportLarge)->Name("Import100k/quill")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(AddLarge)->Name("Import100k/baseline")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(ImportPerLine)->Name("PerLine/quill")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(AddPerLine)->Name("PerLine/baseline")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-int main(int argc, char **argv) { return RunRatioBenchmarks(argc, argv, {{"Import", 1.5}, {"Chunked", 0.1}}); }
+int main(int argc, char **argv)
+{
+    CRatioReporter reporter;
+    reporter.SetTarget("Import", 1.5);
+    reporter.SetTarget("Import100k", 1.5);
+    reporter.AddScaling("chunked / per line, import", "Import/quill", "PerLine/quill", 0.1);
+    reporter.AddScaling("chunked / per line, plain adds", "Import/baseline", "PerLine/baseline", 0);
+    return RunRatioBenchmarks(argc, argv, reporter);
+}

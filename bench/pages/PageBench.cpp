@@ -1,13 +1,22 @@
 // Pages built from a collection with the Default theme.
-//   DiscPage          a disc page with a cast of 20 and every section, against
-//                     the same rows read with raw prepared statements plus one
-//                     parse and one serialisation of the template
-//   Report4000vs1000  the report of 4,000 discs ("quill") against the report
-//                     of 1,000 discs ("baseline"): the ratio shows how the
-//                     time grows with the number of discs
+//   DiscPage      a disc page with a cast of 20 and every section, against
+//                 the same rows read with raw prepared statements plus one
+//                 parse and one serialisation of the template; both sides'
+//                 answer is the cast names they carry
+//   Report/small  the report of every disc of 1,000, against the least work
+//   Report/large  that writes the same rows (each disc's rows read with raw
+//                 prepared statements, the template parsed once and its
+//                 body written once per disc with the disc's values); the
+//                 answer is the number of discs written
+// How the report's time grows from 1,000 to 4,000 discs is a scaling check,
+// printed apart for both sides: about four times is linear.
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +24,7 @@
 #include "RatioReporter.h"
 #include "SampleDiscs.h"
 #include "db/QuillDatabase.h"
+#include "html/HtmlDocument.h"
 #include "pages/PageBuilder.h"
 #include "query/DVDMovieQuery.h"
 
@@ -23,8 +33,13 @@ using namespace quill;
 namespace {
 
 // The disc page reads from a collection of its own size.
-constexpr int kPageCollection = 200;
+const int kPageCollection = BenchSize(200, 20);
+const int kReportSmall = BenchSize(1000, 40);
+const int kReportLarge = BenchSize(4000, 160);
+const int kCast = 20;
 const std::string kTheme = QUILL_SOURCE_DIR "/res/Themes/Default";
+
+std::string CastName(int a) { return "Cast Member " + std::to_string(a); }
 
 struct Collection {
     CQuillDatabase db;
@@ -54,8 +69,8 @@ Collection &Open(int discs)
     full.year = "1995";
     full.studio = "Warner Bros.";
     full.synopsis = "A long synopsis of the movie with every section filled in.";
-    for (int a = 0; a < 20; ++a)
-        full.cast.push_back("Cast Member " + std::to_string(a));
+    for (int a = 0; a < kCast; ++a)
+        full.cast.push_back(CastName(a));
     full.directors = {"Michael Mann"};
     full.writers = {"Michael Mann", "Another Writer"};
     full.categories = {"Crime", "Drama", "Thriller"};
@@ -78,10 +93,17 @@ void DiscPageQuill(benchmark::State &state)
     Collection &c = Open(kPageCollection);
     const std::string address = MovieDiscAddress(-1, c.disc);
     const PageOptions options = Options();
+    BuiltPage page;
     for (auto _ : state) {
-        BuiltPage page = BuildPage(c.db, address, options);
+        page = BuildPage(c.db, address, options);
         benchmark::DoNotOptimize(page.html);
     }
+    // The cast names the page carries, in their order.
+    CBenchDigest cast;
+    for (int a = 0; a < kCast; ++a)
+        if (page.html.find(CastName(a) + "<") != std::string::npos)
+            cast.Add(CastName(a));
+    ReportAnswer(state, cast.Value());
 }
 
 // The rows of the page, each statement prepared once and stepped per run.
@@ -135,22 +157,27 @@ public:
         for (sqlite3_stmt *stmt : m_statements)
             sqlite3_finalize(stmt);
     }
-    // Every column of every row, as text.
-    size_t Read(long dvdid, long movieid, long personid)
+    // Every column of every row, as text; the cast's names into `cast`.
+    size_t Read(long dvdid, long movieid, long personid, std::vector<std::string> *cast = nullptr)
     {
         size_t bytes = 0;
-        for (sqlite3_stmt *stmt : m_statements) {
+        for (size_t s = 0; s < m_statements.size(); ++s) {
+            sqlite3_stmt *stmt = m_statements[s];
             sqlite3_bind_int64(stmt, 1, dvdid);
             sqlite3_bind_int64(stmt, 2, movieid);
             sqlite3_bind_int64(stmt, 3, personid);
-            while (sqlite3_step(stmt) == SQLITE_ROW)
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
                 for (int i = 0, n = sqlite3_column_count(stmt); i < n; ++i)
                     if (const unsigned char *text = sqlite3_column_text(stmt, i))
                         bytes += std::string(reinterpret_cast<const char *>(text)).size();
+                if (cast && s == kCastStatement)
+                    cast->emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+            }
             sqlite3_reset(stmt);
         }
         return bytes;
     }
+    static constexpr size_t kCastStatement = 5;
 
 private:
     sqlite3 *m_db;
@@ -163,8 +190,10 @@ void DiscPageBaseline(benchmark::State &state)
     RawRows rows(c.db.Handle());
     const long movie = c.db.MovieOfDisc(c.disc);
     const std::string path = kTheme + "/dvd.html";
+    std::vector<std::string> cast;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(rows.Read(c.disc, movie, c.db.GetCurrentPersonId()));
+        cast.clear();
+        benchmark::DoNotOptimize(rows.Read(c.disc, movie, c.db.GetCurrentPersonId(), &cast));
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
@@ -172,31 +201,97 @@ void DiscPageBaseline(benchmark::State &state)
         std::string html = SerializeHtmlDocument(document);
         benchmark::DoNotOptimize(html);
     }
+    CBenchDigest names;
+    for (const std::string &name : cast)
+        names.Add(name);
+    ReportAnswer(state, names.Value());
 }
 
-void Report(benchmark::State &state, int discs)
+// Rows written into the report: one "<BR>" line end after each disc.
+std::uint64_t ReportRows(const std::string &html)
+{
+    std::uint64_t rows = 0;
+    for (size_t at = html.find("<BR>\n"); at != std::string::npos; at = html.find("<BR>\n", at + 5))
+        ++rows;
+    return rows;
+}
+
+void ReportQuill(benchmark::State &state, int discs)
 {
     Collection &c = Open(discs);
     PageOptions options = Options();
     CDVDMovieQuery query(&c.db);
     options.reportQuery = &query;
+    BuiltPage page;
     for (auto _ : state) {
-        BuiltPage page = BuildPage(c.db, ReportAddress(), options);
+        page = BuildPage(c.db, ReportAddress(), options);
         benchmark::DoNotOptimize(page.html);
     }
+    ReportAnswer(state, ReportRows(page.html));
 }
 
-void Report4000(benchmark::State &state) { Report(state, 4000); }
-void Report1000(benchmark::State &state) { Report(state, 1000); }
+// The report's least work: the discs in title order with their names, then
+// each disc's rows read as the disc page's are; the template parsed once and
+// its body written once per disc followed by the disc's values.
+void ReportBaseline(benchmark::State &state, int discs)
+{
+    Collection &c = Open(discs);
+    sqlite3 *db = c.db.Handle();
+    RawRows rows(db);
+    sqlite3_stmt *list = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT dvd.dvdid, movie.movieid, title, year, rating, runtime, regioncode "
+                           "FROM movie CROSS JOIN dvdmovie CROSS JOIN dvd WHERE dvdmovie.movieid = movie.movieid "
+                           "AND dvd.dvdid = dvdmovie.dvdid ORDER BY movie.title",
+                           -1, &list, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    const std::string path = kTheme + "/report.html";
+    std::uint64_t written = 0;
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const IHTMLDocument2 document(ParseHtmlDocument(text.str(), "file://" + path));
+        const std::string body = IHTMLElement(document.GetBody()).GetInnerHTML();
+        std::string html = SerializeHtmlDocument(document.GetDispatch());
+        written = 0;
+        while (sqlite3_step(list) == SQLITE_ROW) {
+            html += body;
+            for (int i = 2; i < 7; ++i)
+                if (const unsigned char *value = sqlite3_column_text(list, i))
+                    html += reinterpret_cast<const char *>(value);
+            benchmark::DoNotOptimize(
+                rows.Read(sqlite3_column_int64(list, 0), sqlite3_column_int64(list, 1), c.db.GetCurrentPersonId()));
+            html += "<BR>\n";
+            ++written;
+        }
+        sqlite3_reset(list);
+        benchmark::DoNotOptimize(html);
+    }
+    sqlite3_finalize(list);
+    ReportAnswer(state, written);
+}
+
+void ReportSmallQuill(benchmark::State &state) { ReportQuill(state, kReportSmall); }
+void ReportLargeQuill(benchmark::State &state) { ReportQuill(state, kReportLarge); }
+void ReportSmallBaseline(benchmark::State &state) { ReportBaseline(state, kReportSmall); }
+void ReportLargeBaseline(benchmark::State &state) { ReportBaseline(state, kReportLarge); }
 
 } // namespace
 
-BENCHMARK(DiscPageQuill)->Name("DiscPage/quill")->Unit(benchmark::kMicrosecond)->Repetitions(3);
-BENCHMARK(DiscPageBaseline)->Name("DiscPage/baseline")->Unit(benchmark::kMicrosecond)->Repetitions(3);
-BENCHMARK(Report1000)->Name("Report4000vs1000/baseline")->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
-BENCHMARK(Report4000)->Name("Report4000vs1000/quill")->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
+BENCHMARK(DiscPageQuill)->Name("DiscPage/quill")->Unit(benchmark::kMicrosecond)->Repetitions(BenchRepetitions(3));
+BENCHMARK(DiscPageBaseline)->Name("DiscPage/baseline")->Unit(benchmark::kMicrosecond)->Repetitions(BenchRepetitions(3));
+BENCHMARK(ReportSmallQuill)->Name("Report/quill/small")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(2))->Repetitions(BenchRepetitions(3));
+BENCHMARK(ReportSmallBaseline)->Name("Report/baseline/small")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(2))->Repetitions(BenchRepetitions(3));
+BENCHMARK(ReportLargeQuill)->Name("Report/quill/large")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(2))->Repetitions(BenchRepetitions(3));
+BENCHMARK(ReportLargeBaseline)->Name("Report/baseline/large")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(2))->Repetitions(BenchRepetitions(3));
 
 int main(int argc, char **argv)
 {
-    return RunRatioBenchmarks(argc, argv, {{"DiscPage", 3.0}, {"Report4000vs1000", 4.4}});
+    CRatioReporter reporter;
+    reporter.SetTarget("DiscPage", 3.0);
+    const std::string sizes = std::to_string(kReportLarge) + " vs " + std::to_string(kReportSmall) + " discs";
+    reporter.AddScaling("Report " + sizes + ", quill", "Report/quill/large", "Report/quill/small", 4.4);
+    reporter.AddScaling("Report " + sizes + ", baseline", "Report/baseline/large", "Report/baseline/small", 0);
+    return RunRatioBenchmarks(argc, argv, reporter);
 }

@@ -1,6 +1,11 @@
 // The disc listing on a collection of 50,000 discs, against the least raw
-// SQLite work that does the same job: the same statement text, prepared,
-// stepped with sqlite3_step and every bound column read.
+// SQLite work that does the same job: statements written by hand for the
+// job (the same columns, read in the order the plan that does least work
+// reads them: the first titles from the title index, all of them sorted
+// once, a search from its one actor),
+// prepared, stepped with sqlite3_step and every column read. A poor plan of
+// the statements the code generates shows as a ratio. Both sides' answer:
+// the discs read, in their order (and the count where the list asks it).
 //   OpenFirst200        open the default query (all discs by title), read 200 rows
 //   AnalysedFirst200    the same on a copy with the engine's table statistics
 //   CountFirst200       the same with the row count first, as the disc list asks
@@ -8,6 +13,7 @@
 //   OwnedActorCategory  owned by the current person, one actor, one category
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -21,16 +27,18 @@
 
 namespace {
 
-constexpr int kDiscs = 50000;
-constexpr int kActors = 5000;
+const int kDiscs = BenchSize(50000, 600);
+const int kActors = BenchSize(5000, 60);
 const char kActorName[] = "Actor 00042";
+constexpr int kFirst = 200;
 const char kCategoryName[] = "Drama";
 
 // Generates the collection once per run.
 const std::string &Collection()
 {
     static const std::string path = [] {
-        const std::string p = (std::filesystem::temp_directory_path() / "bench_disclist.dvd").string();
+        const std::string p =
+            (std::filesystem::temp_directory_path() / ("bench_disclist_" + std::to_string(kDiscs) + ".dvd")).string();
         GenerateBenchCollection(p, {kDiscs, kActors, false});
         return p;
     }();
@@ -43,7 +51,8 @@ const std::string &Collection()
 const std::string &AnalysedCollection()
 {
     static const std::string path = [] {
-        const std::string p = (std::filesystem::temp_directory_path() / "bench_disclist_analysed.dvd").string();
+        const std::string p = (std::filesystem::temp_directory_path() /
+                               ("bench_disclist_" + std::to_string(kDiscs) + "_analysed.dvd")).string();
         std::filesystem::copy_file(Collection(), p, std::filesystem::copy_options::overwrite_existing);
         sqlite3 *db = nullptr;
         sqlite3_open(p.c_str(), &db);
@@ -84,13 +93,54 @@ void BuildOwnedActorCategory(CDVDMovieQuery &query)
     query.MatchCategory(kCategoryName, true);
 }
 
-// The statement the record set sends for a query, as the engine receives it.
-std::string EngineText(const CDVDMovieQuery &query)
+// The columns the list reads: the select list of the statement the record
+// set sends. The rest of each statement below is written by hand.
+const std::string &Columns()
 {
-    std::string tables;
-    query.GetTables(tables);
-    return quill::TranslateDialect(CDVDMovieSet::BuildStatement(tables, query.GetWhere(), query.GetOrderBy()));
+    static const std::string columns = [] {
+        std::string tables;
+        const CDVDMovieQuery query(&QuillDb());
+        query.GetTables(tables);
+        const std::string text =
+            quill::TranslateDialect(CDVDMovieSet::BuildStatement(tables, query.GetWhere(), query.GetOrderBy()));
+        return text.substr(0, text.find(" FROM "));
+    }();
+    return columns;
 }
+
+// Every disc by title: the title index walked, each movie's disc by key.
+std::string AllByTitle()
+{
+    return Columns() + " FROM movie CROSS JOIN dvdmovie CROSS JOIN dvd WHERE dvdmovie.movieid = movie.movieid "
+                       "AND dvd.dvdid = dvdmovie.dvdid ORDER BY movie.title";
+}
+
+// Every disc by title, when all of them are read: the discs scanned and
+// sorted once, cheaper than walking the title index to every row.
+std::string AllSorted()
+{
+    return Columns() + " FROM dvd CROSS JOIN dvdmovie CROSS JOIN movie WHERE dvdmovie.dvdid = dvd.dvdid "
+                       "AND movie.movieid = dvdmovie.movieid ORDER BY movie.title";
+}
+
+// Owned by ?3, with actor ?1 and category ?2: from the one actor's movies.
+std::string OwnedActorCategory()
+{
+    return Columns() +
+           " FROM actor CROSS JOIN movieactor CROSS JOIN movie CROSS JOIN dvdmovie CROSS JOIN dvd "
+           "WHERE actor.actorname = ?1 AND movieactor.actorid = actor.actorid AND movie.movieid = movieactor.movieid "
+           "AND dvdmovie.movieid = movie.movieid AND dvd.dvdid = dvdmovie.dvdid "
+           "AND EXISTS (SELECT 1 FROM owneddvd WHERE owneddvd.personid = ?3 AND owneddvd.dvdid = dvd.dvdid) "
+           "AND EXISTS (SELECT 1 FROM category CROSS JOIN moviecategory WHERE category.categoryname = ?2 "
+           "AND moviecategory.categoryid = category.categoryid AND moviecategory.movieid = movie.movieid) "
+           "ORDER BY movie.title";
+}
+
+// The number of discs listed: one link row per disc.
+const char kCountAll[] = "SELECT count(*) FROM dvdmovie";
+
+// Where the disc's key is in the select list.
+constexpr int kColDvdId = 8;
 
 // A row as the least work reads it: every column's value, texts in place.
 struct RawRow {
@@ -109,139 +159,134 @@ void ReadRawRow(sqlite3_stmt *s, RawRow &row)
     benchmark::DoNotOptimize(row);
 }
 
-long RawRun(const std::string &sql, long limit, bool countFirst = false, bool analysed = false)
+// Up to `limit` rows of `sql` (its parameters: actor, category, person),
+// after the count when asked; the answer is the discs read and the count.
+long RawRun(const std::string &sql, long limit, CBenchDigest &answer, bool countFirst = false, bool analysed = false)
 {
     sqlite3 *db = RawDb(analysed);
-    long count = 0;
+    answer = CBenchDigest();
     if (countFirst) {
-        const std::string from = sql.substr(sql.find(" FROM "), sql.rfind(" ORDER BY ") - sql.find(" FROM "));
         sqlite3_stmt *c = nullptr;
-        sqlite3_prepare_v2(db, ("SELECT count(*)" + from).c_str(), -1, &c, nullptr);
-        if (sqlite3_step(c) == SQLITE_ROW)
-            count = static_cast<long>(sqlite3_column_int64(c, 0));
+        sqlite3_prepare_v2(db, kCountAll, -1, &c, nullptr);
+        const long count = sqlite3_step(c) == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(c, 0)) : -1;
         sqlite3_finalize(c);
-        benchmark::DoNotOptimize(count);
+        answer.Add(static_cast<std::int64_t>(count));
     }
     sqlite3_stmt *s = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &s, nullptr);
+    sqlite3_bind_text(s, 1, kActorName, -1, SQLITE_STATIC);
+    sqlite3_bind_text(s, 2, kCategoryName, -1, SQLITE_STATIC);
+    sqlite3_bind_int64(s, 3, 1);
     RawRow row;
     long rows = 0;
     while (rows < limit && sqlite3_step(s) == SQLITE_ROW) {
         ReadRawRow(s, row);
+        answer.Add(row.ints[kColDvdId]);
         ++rows;
     }
     sqlite3_finalize(s);
     return rows;
 }
 
-long QuillRun(const CDVDMovieQuery &query, long limit, int options, bool countFirst = false)
+long QuillRun(const CDVDMovieQuery &query, long limit, int options, CBenchDigest &answer, bool countFirst = false)
 {
+    answer = CBenchDigest();
     CDVDMovieSet set(query.GetDatabase());
     set.Open(query, options);
     if (countFirst)
-        benchmark::DoNotOptimize(set.GetRecordCount());
+        answer.Add(static_cast<std::int64_t>(set.GetRecordCount()));
     long rows = 0;
     for (; rows < limit && !set.IsEOF(); set.MoveNext()) {
-        benchmark::DoNotOptimize(set.m_nDVDId);
+        answer.Add(static_cast<std::int64_t>(set.m_nDVDId));
         ++rows;
     }
     return rows;
 }
 
-void OpenFirst200Quill(benchmark::State &state)
+void QuillSide(benchmark::State &state, CDVDMovieQuery &query, long limit, bool countFirst = false)
 {
-    const CDVDMovieQuery query(&QuillDb());
+    CBenchDigest answer;
+    long rows = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(QuillRun(query, 200, CDVDMovieSet::dbReadOnly));
+        rows = QuillRun(query, limit, CDVDMovieSet::dbReadOnly, answer, countFirst);
+    state.counters["rows"] = static_cast<double>(rows);
+    ReportAnswer(state, answer.Value());
 }
 
-void OpenFirst200Baseline(benchmark::State &state)
+void RawSide(benchmark::State &state, const std::string &sql, long limit, bool countFirst = false,
+             bool analysed = false)
 {
-    const std::string sql = EngineText(CDVDMovieQuery(&QuillDb()));
+    CBenchDigest answer;
+    long rows = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(RawRun(sql, 200));
+        rows = RawRun(sql, limit, answer, countFirst, analysed);
+    state.counters["rows"] = static_cast<double>(rows);
+    ReportAnswer(state, answer.Value());
 }
+
+void OpenFirst200Quill(benchmark::State &state)
+{
+    CDVDMovieQuery query(&QuillDb());
+    QuillSide(state, query, kFirst);
+}
+
+void OpenFirst200Baseline(benchmark::State &state) { RawSide(state, AllByTitle(), kFirst); }
 
 void AnalysedFirst200Quill(benchmark::State &state)
 {
-    const CDVDMovieQuery query(&QuillDb(true));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QuillRun(query, 200, CDVDMovieSet::dbReadOnly));
+    CDVDMovieQuery query(&QuillDb(true));
+    QuillSide(state, query, kFirst);
 }
 
-void AnalysedFirst200Baseline(benchmark::State &state)
-{
-    const std::string sql = EngineText(CDVDMovieQuery(&QuillDb(true)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(RawRun(sql, 200, false, true));
-}
+void AnalysedFirst200Baseline(benchmark::State &state) { RawSide(state, AllByTitle(), kFirst, false, true); }
 
 void CountFirst200Quill(benchmark::State &state)
 {
-    const CDVDMovieQuery query(&QuillDb());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QuillRun(query, 200, CDVDMovieSet::dbReadOnly, true));
+    CDVDMovieQuery query(&QuillDb());
+    QuillSide(state, query, kFirst, true);
 }
 
-void CountFirst200Baseline(benchmark::State &state)
-{
-    const std::string sql = EngineText(CDVDMovieQuery(&QuillDb()));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(RawRun(sql, 200, true));
-}
+void CountFirst200Baseline(benchmark::State &state) { RawSide(state, AllByTitle(), kFirst, true); }
 
 void ReadAllQuill(benchmark::State &state)
 {
-    const CDVDMovieQuery query(&QuillDb());
-    for (auto _ : state)
-        if (QuillRun(query, kDiscs + 1, CDVDMovieSet::dbReadOnly) != kDiscs)
-            state.SkipWithError("wrong row count");
+    CDVDMovieQuery query(&QuillDb());
+    QuillSide(state, query, kDiscs + 1);
+    if (state.counters["rows"] != kDiscs)
+        state.SkipWithError("wrong row count");
 }
 
 void ReadAllBaseline(benchmark::State &state)
 {
-    const std::string sql = EngineText(CDVDMovieQuery(&QuillDb()));
-    for (auto _ : state)
-        if (RawRun(sql, kDiscs + 1) != kDiscs)
-            state.SkipWithError("wrong row count");
+    RawSide(state, AllSorted(), kDiscs + 1);
+    if (state.counters["rows"] != kDiscs)
+        state.SkipWithError("wrong row count");
 }
 
 void OwnedActorCategoryQuill(benchmark::State &state)
 {
     CDVDMovieQuery query(&QuillDb());
     BuildOwnedActorCategory(query);
-    long rows = 0;
-    for (auto _ : state)
-        rows = QuillRun(query, kDiscs, CDVDMovieSet::dbReadOnly);
-    state.counters["rows"] = static_cast<double>(rows);
+    QuillSide(state, query, kDiscs);
 }
 
-void OwnedActorCategoryBaseline(benchmark::State &state)
-{
-    CDVDMovieQuery query(&QuillDb());
-    BuildOwnedActorCategory(query);
-    const std::string sql = EngineText(query);
-    long rows = 0;
-    for (auto _ : state)
-        rows = RawRun(sql, kDiscs);
-    state.counters["rows"] = static_cast<double>(rows);
-}
+void OwnedActorCategoryBaseline(benchmark::State &state) { RawSide(state, OwnedActorCategory(), kDiscs); }
 
 } // namespace
 
-BENCHMARK(OpenFirst200Quill)->Name("OpenFirst200/quill")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(OpenFirst200Baseline)->Name("OpenFirst200/baseline")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(AnalysedFirst200Quill)->Name("AnalysedFirst200/quill")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(AnalysedFirst200Baseline)->Name("AnalysedFirst200/baseline")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(CountFirst200Quill)->Name("CountFirst200/quill")->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(CountFirst200Baseline)->Name("CountFirst200/baseline")->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(ReadAllQuill)->Name("ReadAll/quill")->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(ReadAllBaseline)->Name("ReadAll/baseline")->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(OwnedActorCategoryQuill)->Name("OwnedActorCategory/quill")->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(OpenFirst200Quill)->Name("OpenFirst200/quill")->Unit(benchmark::kMicrosecond)->MinTime(BenchMinTime(1.0));
+BENCHMARK(OpenFirst200Baseline)->Name("OpenFirst200/baseline")->Unit(benchmark::kMicrosecond)->MinTime(BenchMinTime(1.0));
+BENCHMARK(AnalysedFirst200Quill)->Name("AnalysedFirst200/quill")->Unit(benchmark::kMicrosecond)->MinTime(BenchMinTime(1.0));
+BENCHMARK(AnalysedFirst200Baseline)->Name("AnalysedFirst200/baseline")->Unit(benchmark::kMicrosecond)->MinTime(BenchMinTime(1.0));
+BENCHMARK(CountFirst200Quill)->Name("CountFirst200/quill")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
+BENCHMARK(CountFirst200Baseline)->Name("CountFirst200/baseline")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
+BENCHMARK(ReadAllQuill)->Name("ReadAll/quill")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
+BENCHMARK(ReadAllBaseline)->Name("ReadAll/baseline")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
+BENCHMARK(OwnedActorCategoryQuill)->Name("OwnedActorCategory/quill")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
 BENCHMARK(OwnedActorCategoryBaseline)
     ->Name("OwnedActorCategory/baseline")
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
+    ->MinTime(BenchMinTime(1.0));
 
 int main(int argc, char **argv)
 {

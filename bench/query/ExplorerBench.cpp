@@ -1,5 +1,10 @@
 // The explorer on a collection of 100,000 discs, against the least raw SQLite
-// work that gives the same answers, measured in the same run:
+// work that gives the same answers, measured in the same run. The raw side's
+// statements are written by hand for each job (the same columns, read the
+// way that does least work: titles from the title index, forwards or
+// backwards; the count from the one link row per disc), so a poor plan of
+// the statements the code generates shows as a ratio. Both sides' answer:
+// the count and the discs of the rows read, in their order.
 //   SelectAll60     the "All" node until the list has its first 60 rows (the
 //                   row count and 60 rows read)
 //   SortStudio      the same sorted by Studio (the two record sets of a
@@ -12,6 +17,7 @@
 // the temp directory, and kept for the next run. Pass --benchmark_min_time=1 for steadier figures.
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -31,16 +37,17 @@ using namespace quill;
 
 namespace {
 
-constexpr int kDiscs = 100000;
-constexpr int kActors = 20000;
+const int kDiscs = BenchSize(100000, 1000);
+const int kActors = BenchSize(20000, 200);
 constexpr int kRows = 60;
-constexpr long kCellRows = 1000;
+const long kCellRows = BenchSize(1000, 20);
 const COleDateTime kToday(2026, 6, 1);
 
 const std::string &Collection()
 {
     static const std::string path = [] {
-        const std::string p = (std::filesystem::temp_directory_path() / "bench_explorer_100k_v2.dvd").string();
+        const std::string p = (std::filesystem::temp_directory_path() /
+                               ("bench_explorer_v3_" + std::to_string(kDiscs) + ".dvd")).string();
         if (!std::filesystem::exists(p)) {
             std::fprintf(stderr, "generating %s ...\n", p.c_str());
             GenerateBenchCollection(p + ".part", {kDiscs, kActors, true});
@@ -81,12 +88,49 @@ SortPlan AllPlan(const SortState &sort)
     return MakeSortPlan(query, sort);
 }
 
-std::string EngineText(const CDVDMovieQuery &query)
+// The columns the list reads: the select list of the statement the record
+// set sends. The rest of each raw statement is written by hand.
+const std::string &Columns()
 {
-    std::string tables;
-    query.GetTables(tables);
-    return TranslateDialect(CDVDMovieSet::BuildStatement(tables, query.GetWhere(), query.GetOrderBy()));
+    static const std::string columns = [] {
+        const SortPlan plan = AllPlan({});
+        const CDVDMovieQuery &query = plan.main;
+        std::string tables;
+        query.GetTables(tables);
+        const std::string text =
+            TranslateDialect(CDVDMovieSet::BuildStatement(tables, query.GetWhere(), query.GetOrderBy()));
+        return text.substr(0, text.find(" FROM "));
+    }();
+    return columns;
 }
+
+// Every disc by title, the title index walked forwards or backwards.
+std::string ByTitle(bool ascending)
+{
+    return Columns() + " FROM movie CROSS JOIN dvdmovie CROSS JOIN dvd WHERE dvdmovie.movieid = movie.movieid "
+                       "AND dvd.dvdid = dvdmovie.dvdid ORDER BY movie.title" + (ascending ? "" : " DESC");
+}
+
+// By studio, ascending: first the discs without a studio (by title), then
+// the others by studio name and title.
+std::string WithoutStudio()
+{
+    return Columns() + " FROM movie CROSS JOIN dvdmovie CROSS JOIN dvd WHERE (movie.studioid IS NULL OR NOT EXISTS "
+                       "(SELECT 1 FROM studio WHERE studio.studioid = movie.studioid)) AND dvdmovie.movieid = "
+                       "movie.movieid AND dvd.dvdid = dvdmovie.dvdid ORDER BY movie.title";
+}
+
+std::string WithStudio()
+{
+    return Columns() + " FROM studio CROSS JOIN movie CROSS JOIN dvdmovie CROSS JOIN dvd WHERE movie.studioid = "
+                       "studio.studioid AND dvdmovie.movieid = movie.movieid AND dvd.dvdid = dvdmovie.dvdid "
+                       "ORDER BY studio.studioname, movie.title";
+}
+
+const char kCountAll[] = "SELECT count(*) FROM dvdmovie";
+
+// Where the disc's key is in the select list.
+constexpr int kColDvdId = 8;
 
 sqlite3_stmt *RawPrepare(const std::string &sql)
 {
@@ -95,56 +139,67 @@ sqlite3_stmt *RawPrepare(const std::string &sql)
     return s;
 }
 
-// The least work for a record set the list opens: its count and its first
-// `rows` rows with every column read.
-long RawCountAndRows(const std::string &sql, long rows)
+// Steps `s` for up to `rows` rows, every column read; the discs go into
+// `answer`. The number of rows read.
+long RawRows(sqlite3_stmt *s, long rows, CBenchDigest &answer)
 {
-    const size_t from = sql.find(" FROM "), order = sql.rfind(" ORDER BY ");
-    sqlite3_stmt *c = RawPrepare("SELECT count(*)" + sql.substr(from, order - from));
-    long count = sqlite3_step(c) == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(c, 0)) : 0;
-    sqlite3_finalize(c);
-    sqlite3_stmt *s = RawPrepare(sql);
-    for (long r = 0; r < rows && sqlite3_step(s) == SQLITE_ROW; ++r)
+    long read = 0;
+    for (; read < rows && sqlite3_step(s) == SQLITE_ROW; ++read) {
         for (int col = 0; col < 29; ++col)
             benchmark::DoNotOptimize(sqlite3_column_type(s, col) == SQLITE_TEXT ? sqlite3_column_text(s, col)
                                                                                : nullptr);
-    sqlite3_finalize(s);
-    return count;
+        answer.Add(static_cast<std::int64_t>(sqlite3_column_int64(s, kColDvdId)));
+    }
+    return read;
 }
 
 void QuillOpen(benchmark::State &state, const SortState &sort)
 {
     const SortPlan plan = AllPlan(sort);
+    CBenchDigest answer;
     for (auto _ : state) {
         CDiscRowSource rows(QuillDb(), {});
         rows.Open(plan);
+        answer = CBenchDigest();
+        answer.Add(static_cast<std::int64_t>(rows.GetRowCount()));
         for (long i = 0; i < kRows; ++i)
-            benchmark::DoNotOptimize(rows.DiscIdAt(i));
+            answer.Add(static_cast<std::int64_t>(rows.DiscIdAt(i)));
         if (rows.GetRowCount() != kDiscs)
             state.SkipWithError("wrong row count");
     }
+    ReportAnswer(state, answer.Value());
 }
 
-void RawOpen(benchmark::State &state, const SortState &sort)
+// The count, then the first rows from the statements in turn, each stepped
+// only as far as the rows still wanted.
+void RawOpen(benchmark::State &state, const std::vector<std::string> &statements)
 {
-    const SortPlan plan = AllPlan(sort);
-    const std::string main = EngineText(plan.main);
-    const std::string second = plan.second ? EngineText(*plan.second) : std::string();
+    CBenchDigest answer;
     for (auto _ : state) {
-        long count = RawCountAndRows(main, kRows);
-        if (!second.empty())
-            count += RawCountAndRows(second, 1);
+        answer = CBenchDigest();
+        sqlite3_stmt *c = RawPrepare(kCountAll);
+        const long count = sqlite3_step(c) == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(c, 0)) : 0;
+        sqlite3_finalize(c);
+        answer.Add(static_cast<std::int64_t>(count));
+        long wanted = kRows;
+        for (const std::string &sql : statements) {
+            sqlite3_stmt *s = RawPrepare(sql);
+            wanted -= RawRows(s, wanted, answer);
+            sqlite3_finalize(s);
+        }
         if (count != kDiscs)
             state.SkipWithError("wrong row count");
     }
+    ReportAnswer(state, answer.Value());
 }
 
 void SelectAllQuill(benchmark::State &state) { QuillOpen(state, {}); }
-void SelectAllBaseline(benchmark::State &state) { RawOpen(state, {}); }
+void SelectAllBaseline(benchmark::State &state) { RawOpen(state, {ByTitle(true)}); }
 void SortStudioQuill(benchmark::State &state) { QuillOpen(state, {1, true}); }
-void SortStudioBaseline(benchmark::State &state) { RawOpen(state, {1, true}); }
+void SortStudioBaseline(benchmark::State &state) { RawOpen(state, {WithoutStudio(), WithStudio()}); }
 void SortTitleDescQuill(benchmark::State &state) { QuillOpen(state, {0, false}); }
-void SortTitleDescBaseline(benchmark::State &state) { RawOpen(state, {0, false}); }
+void SortTitleDescBaseline(benchmark::State &state) { RawOpen(state, {ByTitle(false)}); }
+
 
 // Scrolling: the list is open; each iteration reads the next 1,000 rows'
 // cells, as a user scrolling down the list asks for them.
@@ -157,14 +212,19 @@ void CellsQuill(benchmark::State &state)
     CDiscRowSource rows(QuillDb(), settings);
     rows.Open(plan);
     long first = 0;
+    CBenchDigest titles;
     for (auto _ : state) {
         size_t bytes = 0;
-        for (long i = first; i < first + kCellRows; ++i)
+        titles = CBenchDigest();
+        for (long i = first; i < first + kCellRows; ++i) {
             for (int id : columns.order)
                 bytes += rows.CellText(i, id).size();
+            titles.Add(rows.CellText(i, colTitle));
+        }
         first += kCellRows;
         benchmark::DoNotOptimize(bytes);
     }
+    ReportAnswer(state, titles.Value());
 }
 
 // The same values read raw: the rows, then per row the studio name, the
@@ -172,7 +232,7 @@ void CellsQuill(benchmark::State &state)
 // dates formatted as the cells show them.
 void CellsBaseline(benchmark::State &state)
 {
-    const std::string main = EngineText(AllPlan({}).main);
+    const std::string main = ByTitle(true);
     sqlite3_stmt *studio = RawPrepare("SELECT studioname FROM studio WHERE studioid = ?");
     sqlite3_stmt *categories = RawPrepare("SELECT category.categoryname FROM moviecategory, category WHERE "
                                           "moviecategory.movieid = ? AND category.categoryid = moviecategory.categoryid "
@@ -188,11 +248,15 @@ void CellsBaseline(benchmark::State &state)
         return out;
     };
     sqlite3_stmt *s = RawPrepare(main);
+    CBenchDigest titles;
     for (auto _ : state) {
         size_t bytes = 0;
         char buf[64];
+        titles = CBenchDigest();
         for (long r = 0; r < kCellRows && sqlite3_step(s) == SQLITE_ROW; ++r) {
-            bytes += std::string(reinterpret_cast<const char *>(sqlite3_column_text(s, 14))).size(); // title
+            const std::string title = reinterpret_cast<const char *>(sqlite3_column_text(s, 14));
+            bytes += title.size();
+            titles.Add(title);
             bytes += RatingToText(sqlite3_column_int(s, 17)).size();
             if (sqlite3_column_type(s, 20) != SQLITE_NULL)
                 bytes += texts(studio, sqlite3_column_int64(s, 20), 1).size();
@@ -207,42 +271,58 @@ void CellsBaseline(benchmark::State &state)
         }
         benchmark::DoNotOptimize(bytes);
     }
+    ReportAnswer(state, titles.Value());
     for (sqlite3_stmt *stmt : {s, studio, categories, cast})
         sqlite3_finalize(stmt);
 }
 
+std::uint64_t Names(const std::vector<std::string> &names)
+{
+    CBenchDigest digest;
+    for (const std::string &name : names)
+        digest.Add(name);
+    return digest.Value();
+}
+
 void ExpandByActorQuill(benchmark::State &state)
 {
-    for (auto _ : state)
-        if (LoadGroupingValues(QuillDb(), nodeAll, groupingActor, kToday).size() != kActors)
+    GroupingValues values;
+    for (auto _ : state) {
+        values = LoadGroupingValues(QuillDb(), nodeAll, groupingActor, kToday);
+        if (values.size() != static_cast<size_t>(kActors))
             state.SkipWithError("wrong actor count");
+    }
+    ReportAnswer(state, Names(values.texts));
 }
 
 void ExpandByActorBaseline(benchmark::State &state)
 {
+    std::uint64_t answer = 0;
     for (auto _ : state) {
         std::vector<std::string> names;
         sqlite3_stmt *s = RawPrepare("SELECT DISTINCT actorname FROM actor ORDER BY actorname");
         while (sqlite3_step(s) == SQLITE_ROW)
             names.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
         sqlite3_finalize(s);
-        if (names.size() != kActors)
+        if (names.size() != static_cast<size_t>(kActors))
             state.SkipWithError("wrong actor count");
+        answer = Names(names);
     }
+    ReportAnswer(state, answer);
 }
 
 } // namespace
 
 #define QUILL_PAIR(job, quill, baseline)                                                                              \
-    BENCHMARK(quill)->Name(job "/quill")->Unit(benchmark::kMillisecond)->MinTime(0.2);                                \
-    BENCHMARK(baseline)->Name(job "/baseline")->Unit(benchmark::kMillisecond)->MinTime(0.2)
+    BENCHMARK(quill)->Name(job "/quill")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(0.2));                                \
+    BENCHMARK(baseline)->Name(job "/baseline")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(0.2))
 
 QUILL_PAIR("SelectAll60", SelectAllQuill, SelectAllBaseline);
 QUILL_PAIR("SortStudio", SortStudioQuill, SortStudioBaseline);
 QUILL_PAIR("SortTitleDesc", SortTitleDescQuill, SortTitleDescBaseline);
 // A fixed number of windows, so that scrolling never runs past the last row.
-BENCHMARK(CellsQuill)->Name("Cells1000/quill")->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(CellsBaseline)->Name("Cells1000/baseline")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(CellsQuill)->Name("Cells1000/quill")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
+BENCHMARK(CellsBaseline)->Name("Cells1000/baseline")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));
 QUILL_PAIR("ExpandByActor", ExpandByActorQuill, ExpandByActorBaseline);
 
 int main(int argc, char **argv)

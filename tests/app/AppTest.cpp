@@ -277,7 +277,7 @@ private slots:
         QVERIFY(m_app->FindDocument(a));
         FramesOf(doc).value(0)->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(closing.wait(5000) || closing.count() == 1);
+        QTRY_COMPARE_WITH_TIMEOUT(closing.count(), 1, 5000); // at once when it has already come
         QTRY_VERIFY_WITH_TIMEOUT(m_app->Documents().isEmpty(), 5000);
         QVERIFY(!m_app->FindDocument(a));
     }

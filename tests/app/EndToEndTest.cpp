@@ -473,8 +473,16 @@ private slots:
             const std::unique_ptr<CDVDMovieQuery> owned = BuildCatalogQuery(Db(), catalogOwned, {});
             QCOMPARE(PrintCatalog(Doc(), catalogOnePerPage, *owned, m_ui, Frame(), {pdf, nullptr}), 2);
         }
-        // One page for each owned disc: Heat and Alien.
+        // One page for each owned disc, by title: Alien, then Heat.
         QTRY_COMPARE_WITH_TIMEOUT(PdfPageCount(pdf), 2, kWait);
+        QString error;
+        const QStringList pages = PdfPageTexts(pdf, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(pages.size(), 2);
+        QVERIFY2(pages[0].contains(QStringLiteral("Alien")) && !pages[0].contains(QStringLiteral("Heat")),
+                 qPrintable(pages[0]));
+        QVERIFY2(pages[1].contains(QStringLiteral("Heat")) && !pages[1].contains(QStringLiteral("Alien")),
+                 qPrintable(pages[1]));
         Shot(QStringLiteral("catalogue-printed"));
     }
 

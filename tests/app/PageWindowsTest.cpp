@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "LocalOnly.h"
 #include "ProgramTestPlace.h"
 #include "SampleDiscs.h"
 #include "ScriptedMessages.h"
@@ -27,6 +28,7 @@
 class PageWindowsTest : public QObject {
     Q_OBJECT
 
+    CLocalOnlyEverywhere m_localOnly;
     QTemporaryDir m_dir;
     CScriptedMessages m_ui;
     std::unique_ptr<CQuillApp> m_app;
@@ -66,6 +68,13 @@ private slots:
         QVERIFY(m_app->InitInstance({QStringLiteral("quill"), path}));
         m_pDoc = m_app->FindDocument(path);
         QVERIFY(m_pDoc);
+    }
+
+    // No page of a test asked for anything beyond this machine.
+    void cleanup()
+    {
+        QString report;
+        QVERIFY2(m_localOnly.StayedLocal(report), qPrintable(report));
     }
 
     void cleanupTestCase() { m_app.reset(); }

@@ -15,8 +15,10 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "LocalOnly.h"
 #include "ProgramTestPlace.h"
 #include "ScriptedMessages.h"
+#include "gui/OutsideCommands.h"
 #include "views/BrowserWindowView.h"
 #include "gui/ChildFrame.h"
 #include "views/PageWindowView.h"
@@ -58,6 +60,7 @@ class PreferencesTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    CLocalOnlyEverywhere m_localOnly;
     CScriptedMessages m_ui;
     std::unique_ptr<CQuillApp> m_app;
     QList<CRecordingView *> m_views;
@@ -122,7 +125,13 @@ private slots:
         m_ui.answers.clear();
         Start();
     }
-    void cleanup() { m_app.reset(); }
+    void cleanup()
+    {
+        m_app.reset();
+        // No page of the test asked for anything beyond this machine.
+        QString report;
+        QVERIFY2(m_localOnly.StayedLocal(report), qPrintable(report));
+    }
 
     void explorerSendsThumbnailHintOnlyForTheSize()
     {
@@ -345,14 +354,22 @@ private slots:
         frame->UpdateCommands();
         QVERIFY(update->isEnabled());
 
+        // The start asked for is what counts: a program that was started
+        // could still be on its way to writing its mark.
+        QStringList started;
+        SetCommandStartObserver([&started](const QString &command) { started.append(command); });
+        const struct Forget {
+            ~Forget() { SetCommandStartObserver({}); } // also when a check below fails
+        } forget;
         m_ui.answers = {false};
         update->trigger();
         QCOMPARE(m_ui.Questions(), std::vector<std::string>{kUpdateQuestion});
-        QVERIFY(!QFile::exists(marker));
+        QCOMPARE(started, QStringList());
         QVERIFY(!m_app->Documents().isEmpty());
 
         m_ui.answers = {true};
         update->trigger();
+        QCOMPARE(started, QStringList{script});
         QTRY_VERIFY(QFile::exists(marker));
         QTRY_VERIFY(m_app->Documents().isEmpty());
     }

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <signal.h>
@@ -42,9 +46,24 @@ namespace {
     }
 }
 
+// The moments of the kills come from a seed that is printed, so that a run
+// that fails can be repeated: QUILL_CRASH_SEED=<seed> gives the same moments.
+unsigned Seed()
+{
+    static const unsigned seed = [] {
+        const char *given = std::getenv("QUILL_CRASH_SEED");
+        const unsigned value = given && *given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10))
+                                               : std::random_device{}();
+        std::printf("crash test seed %u (QUILL_CRASH_SEED=%u repeats it)\n", value, value);
+        std::fflush(stdout);
+        return value;
+    }();
+    return seed;
+}
+
 std::mt19937 &Random()
 {
-    static std::mt19937 rng(std::random_device{}());
+    static std::mt19937 rng(Seed());
     return rng;
 }
 
@@ -86,6 +105,7 @@ TEST(Crash, KilledAddsLeaveASoundFileOfCompleteMovies)
         ASSERT_TRUE(CreateAndOpen(db, path));
         ASSERT_NE(db.ListSet(kindPerson)->LookupName("Me", true), -1);
     }
+    RecordProperty("seed", std::to_string(Seed()));
     long movies = 0;
     for (int round = 0; round < 6; ++round) {
         // Every other round another program reads the file throughout: the
@@ -185,6 +205,44 @@ void ExpectWholeVersion0OrUpgraded(const std::string &path, const std::string &o
     EXPECT_EQ(db.QueryValue("SELECT count(*) FROM category").AsInt(), 14) << round;
 }
 
+// Runs in the child: the upgrade of `path`, stopping for good at its
+// `stopAt`-th row change, after writing a byte to `stopped`, so that the kill
+// that follows lands inside the upgrade's transaction. Exits 0 when the
+// upgrade completes first, 10 when it is refused because the file is in use.
+[[noreturn]] void UpgradeUntilStopped(const std::string &path, int stopAt, int stopped)
+{
+    CScriptedMessages ui;
+    CQuillDatabase db;
+    db.SetMessages(&ui);
+    if (stopAt > 0) {
+        if (!db.OpenCollectionFile(path, CDbConnection::openShared))
+            _exit(2);
+        struct Stop {
+            int left;
+            int pipe;
+        };
+        static Stop stop;
+        stop = {stopAt, stopped};
+        sqlite3_update_hook(
+            db.Handle(),
+            [](void *, int, const char *, const char *, sqlite3_int64) {
+                if (--stop.left != 0)
+                    return;
+                const char mid = 1;
+                if (write(stop.pipe, &mid, 1) != 1)
+                    _exit(5);
+                for (;;)
+                    pause();
+            },
+            nullptr);
+    }
+    if (OpenAndUpgradeCollection(db, path))
+        _exit(0);
+    const bool inUse =
+        ui.Messages().size() == 1 && ui.Messages()[0].find("in another window or program") != std::string::npos;
+    _exit(inUse ? 10 : 1);
+}
+
 TEST(Crash, AnUpgradeBesideAReaderCompletesOrRefusesCleanly)
 {
     CTempDir dir;
@@ -194,37 +252,55 @@ TEST(Crash, AnUpgradeBesideAReaderCompletesOrRefusesCleanly)
     const std::string original = ReadFileBytes(fixture);
     const std::string path = dir.File("old.dvd");
     const std::string backup = path + ".pre-upgrade.bak";
-    int completed = 0, refused = 0;
+    RecordProperty("seed", std::to_string(Seed()));
+    int completed = 0, refused = 0, killedInside = 0;
     for (int round = 0; round < 6; ++round) {
         const std::string name = "round " + std::to_string(round);
         for (const std::string &file : {path, path + "-journal", path + "-wal", backup})
             std::filesystem::remove(file);
         WriteFileBytes(path, original);
-        // The reader lets go at a random moment, before or after the upgrade
-        // gives up waiting for it; the upgrade is killed at a random moment
-        // after that, or runs to its end in every third round.
+        // Three kinds of round, each twice. At random: the reader lets go at
+        // a random moment, before or after the upgrade gives up waiting for
+        // it, and the upgrade is killed at a random moment after that.
+        // Inside: the reader lets go well before the upgrade gives up, and
+        // the upgrade stops at a random row change of its own, where it is
+        // killed. Whole: as at random, but the upgrade runs to its end.
+        const bool inside = round % 3 == 1, whole = round % 3 == 2;
+        const int stopAt = inside ? static_cast<int>(RandomMicroseconds(1, kMovies)) : 0;
         CReaderProcess reader(path);
         ASSERT_TRUE(reader.Holding()) << name;
+        int stopped[2];
+        ASSERT_EQ(pipe(stopped), 0);
         const pid_t child = fork();
         ASSERT_NE(child, -1);
         if (child == 0) {
-            CScriptedMessages ui;
-            CQuillDatabase db;
-            db.SetMessages(&ui);
-            if (OpenAndUpgradeCollection(db, path))
-                _exit(0);
-            const bool inUse = ui.Messages().size() == 1 && ui.Messages()[0].find("in another window or program") !=
-                                                                 std::string::npos;
-            _exit(inUse ? 10 : 1);
+            close(stopped[0]);
+            UpgradeUntilStopped(path, stopAt, stopped[1]);
         }
-        usleep(RandomMicroseconds(0, 1500000));
+        close(stopped[1]);
+        usleep(RandomMicroseconds(0, inside ? 300000 : 1500000));
         EXPECT_TRUE(reader.Release()) << name << ": the reader's view changed under it";
         int status = 0;
-        if (round % 3 == 2) {
+        bool stoppedInside = false;
+        if (whole) {
             ASSERT_EQ(waitpid(child, &status, 0), child);
+        } else if (inside) {
+            // A byte: stopped inside the upgrade; none: it ended by itself.
+            char mid = 0;
+            stoppedInside = read(stopped[0], &mid, 1) == 1;
+            KillAndReap(child, status);
         } else {
             usleep(RandomMicroseconds(0, 400000));
             KillAndReap(child, status);
+        }
+        close(stopped[0]);
+        if (stoppedInside) {
+            ASSERT_TRUE(WIFSIGNALED(status)) << name;
+            ++killedInside;
+            // Killed inside its transaction, the upgrade left nothing behind.
+            CQuillDatabase db;
+            ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared)) << name;
+            EXPECT_EQ(db.GetSchemaVersion(), 0) << name << ": killed at row change " << stopAt;
         }
         if (WIFEXITED(status)) {
             ASSERT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 10)
@@ -247,8 +323,12 @@ TEST(Crash, AnUpgradeBesideAReaderCompletesOrRefusesCleanly)
             EXPECT_EQ(copy.QueryValue("PRAGMA integrity_check").AsText(), "ok") << name;
         }
     }
+    // The kills must have reached the upgrade itself, not only the wait for
+    // the reader or the backup before it.
+    EXPECT_GE(killedInside, 1) << "no kill landed inside the upgrade (seed " << Seed() << ")";
     RecordProperty("completed", completed);
     RecordProperty("refused", refused);
+    RecordProperty("killed inside", killedInside);
 }
 
 TEST(Crash, ACompactionBesideAReaderRefusesCleanlyThenCompletes)

@@ -33,14 +33,17 @@ protected:
         return out.str();
     }
     static std::string Expected(const std::string &name) { return ReadFileBytes(IO_FIXTURES "/" + name); }
-    // xmllint's verdict on the text; skips when the tool is missing.
-    bool WellFormed(const std::string &xml)
+    // xmllint's verdict on the text. The set-up installs it, so a missing
+    // tool fails the check rather than passing it unread.
+    testing::AssertionResult WellFormed(const std::string &xml)
     {
         if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
-            return true;
+            return testing::AssertionFailure() << "xmllint is not installed (scripts/install-deps.sh)";
         const std::string path = dir.File("check.xml");
         WriteFileBytes(path, xml);
-        return std::system(("xmllint --noout '" + path + "'").c_str()) == 0;
+        if (std::system(("xmllint --noout '" + path + "'").c_str()) != 0)
+            return testing::AssertionFailure() << "xmllint refuses the document";
+        return testing::AssertionSuccess();
     }
 };
 

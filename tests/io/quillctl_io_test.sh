@@ -9,6 +9,11 @@ trap 'rm -rf "$dir"' EXIT
 "$quillctl" demo "$dir/demo.dvd" >/dev/null
 "$quillctl" export "$dir/demo.dvd" --xml "$dir/demo.xml" --person 1
 "$quillctl" export "$dir/demo.dvd" --text "$dir/demo.txt" --person 1
+# The set-up installs both tools: without one the checks below cannot run,
+# which is a failure, not a pass.
+for tool in xmllint sqlite3; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed (scripts/install-deps.sh)" >&2; exit 1; }
+done
 
 # The demo collection's XML export, imported into a new file and exported
 # again, is the same file; its text export imported as a title list gives
@@ -25,12 +30,10 @@ newfile "$dir/titles.dvd"
 "$quillctl" import "$dir/titles.dvd" "$dir/demo.txt" --titles --person 1 >/dev/null
 "$quillctl" export "$dir/titles.dvd" --text "$dir/titles.txt" --person 1
 cmp "$dir/demo.txt" "$dir/titles.txt"
-if command -v xmllint >/dev/null 2>&1; then
-  xmllint --noout "$dir/demo.xml"
-fi
-owned=$(sqlite3 "$dir/demo.dvd" "SELECT count(*) FROM owneddvd o JOIN dvdmovie m ON m.dvdid = o.dvdid WHERE personid = 1" 2>/dev/null || echo "")
+xmllint --noout "$dir/demo.xml"
+owned=$(sqlite3 "$dir/demo.dvd" "SELECT count(*) FROM owneddvd o JOIN dvdmovie m ON m.dvdid = o.dvdid WHERE personid = 1")
 lines=$(wc -l < "$dir/demo.txt")
-if [ -n "$owned" ] && [ "$owned" != "$lines" ]; then
+if [ "$owned" != "$lines" ]; then
   echo "text export has $lines lines for $owned owned discs" >&2
   exit 1
 fi

@@ -8,8 +8,9 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QWebEngineUrlRequestInterceptor>
 #include <functional>
+
+#include "LocalOnly.h"
 
 struct CSiteAnswer {
     QByteArray body;
@@ -81,25 +82,4 @@ private:
     }
 
     Route m_route;
-};
-
-// Nothing a page asks for may leave this machine: any request but to
-// 127.0.0.1, data: and about: (and the schemes named) is blocked and noted.
-class CLocalOnly : public QWebEngineUrlRequestInterceptor {
-public:
-    explicit CLocalOnly(QStringList alsoAllowed = {}) : m_alsoAllowed(std::move(alsoAllowed)) {}
-    void interceptRequest(QWebEngineUrlRequestInfo &info) override
-    {
-        const QUrl url = info.requestUrl();
-        const QString scheme = url.scheme();
-        if (url.host() != QLatin1String("127.0.0.1") && scheme != QLatin1String("data") &&
-            scheme != QLatin1String("about") && !m_alsoAllowed.contains(scheme)) {
-            blocked.append(url);
-            info.block(true);
-        }
-    }
-    QList<QUrl> blocked;
-
-private:
-    QStringList m_alsoAllowed;
 };

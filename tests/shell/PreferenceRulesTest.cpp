@@ -73,15 +73,15 @@ TEST(PreferenceRules, CoverDirectoryCheck)
         EXPECT_FALSE(CheckSavedCoverDirectory(temp.File("plain"), messages));
         EXPECT_EQ(messages.Messages(), std::vector<std::string>{kDirectoryUncreateable});
     }
-    if (::geteuid() != 0) {
-        // The parent refuses a new entry: the creation fails and the page stays.
-        fs::create_directory(temp.File("locked"));
-        ::chmod(temp.File("locked").c_str(), 0555);
+    {   // The parent refuses a new entry: the creation fails and the page
+        // stays. The process file system takes no folder from anyone, root
+        // included, so this holds however the tests are run.
+        ASSERT_TRUE(fs::is_directory("/proc"));
         CScriptedMessages messages;
         messages.answers = {true};
-        EXPECT_FALSE(CheckSavedCoverDirectory(temp.File("locked/new"), messages));
+        EXPECT_FALSE(CheckSavedCoverDirectory("/proc/quill-covers", messages));
+        EXPECT_EQ(messages.Questions(), std::vector<std::string>{kDirectoryMissingQuestion});
         EXPECT_EQ(messages.Messages(), std::vector<std::string>{kDirectoryNotCreated});
-        ::chmod(temp.File("locked").c_str(), 0755);
     }
 }
 

@@ -59,10 +59,10 @@ png=$(ls "$covers"/*.png | head -n 1)
 bmp=$(ls "$covers"/*.bmp | head -n 1)
 [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "PNG signature"
 [ "$(head -c 2 "$bmp")" = "BM" ] || fail "BMP signature"
-if command -v identify >/dev/null 2>&1; then
-    [ "$(identify -format '%w %h' "$png")" = "200 280" ] || fail "PNG does not decode"
-    [ "$(identify -format '%w %h' "$bmp")" = "200 280" ] || fail "BMP does not decode"
-fi
+# The set-up installs ImageMagick: without it the pictures go unread.
+command -v identify >/dev/null 2>&1 || fail "identify is not installed (scripts/install-deps.sh)"
+[ "$(identify -format '%w %h' "$png")" = "200 280" ] || fail "PNG does not decode"
+[ "$(identify -format '%w %h' "$bmp")" = "200 280" ] || fail "BMP does not decode"
 
 # Deterministic: a second run gives the same rows and the same pictures; the
 # pictures of a bigger earlier run do not stay behind. A file is replaced only

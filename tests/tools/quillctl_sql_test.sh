@@ -57,9 +57,27 @@ mkdir "$dir/ro"
 cp "$dir/x.dvd" "$dir/ro/x.dvd"
 cp "$dir/x.dvd" "$dir/before.dvd"
 if [ "$(id -u)" -eq 0 ]; then
+    if ! command -v setpriv >/dev/null 2>&1; then
+        echo "SKIP: setpriv is missing, so the read-only cases cannot run as nobody"
+        exit 77
+    fi
     chmod 0711 "$dir"
     chown -R 65534:65534 "$dir/ro"
-    run_as_owner="setpriv --reuid=65534 --regid=65534 --clear-groups"
+    # nobody may not enter the folders above the build tree: it runs a copy
+    # of the program and of the project's own libraries, kept in the test's
+    # folder, which it may enter.
+    mkdir "$dir/bin"
+    cp "$quillctl" "$dir/bin/quillctl"
+    ldd "$quillctl" | awk '$2 == "=>" && $3 ~ /^\// { print $3 }' >"$dir/libs" || fail "ldd $quillctl"
+    while IFS= read -r lib; do
+        case "$lib" in
+        /lib/* | /lib64/* | /usr/*) ;;
+        *) cp "$lib" "$dir/bin/" || fail "copy $lib" ;;
+        esac
+    done <"$dir/libs"
+    chmod -R a+rX "$dir/bin"
+    quillctl="$dir/bin/quillctl"
+    run_as_owner="setpriv --reuid=65534 --regid=65534 --clear-groups env LD_LIBRARY_PATH=$dir/bin"
 fi
 chmod 0444 "$dir/ro/x.dvd"
 $run_as_owner "$quillctl" info "$dir/ro/x.dvd" >"$dir/out" 2>"$dir/err" || fail "info on a read-only file: $(cat "$dir/err")"

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "LocalOnly.h"
 #include "PdfPages.h"
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
@@ -57,8 +58,16 @@ private:
         QCOMPARE(wizard.currentId(), int(CImportWizard::pageFileType));
     }
     CScriptedMessages m_messages;
+    CLocalOnlyEverywhere m_localOnly;
 
 private slots:
+    // No page of a test asked for anything beyond this machine.
+    void cleanup()
+    {
+        QString report;
+        QVERIFY2(m_localOnly.StayedLocal(report), qPrintable(report));
+    }
+
     void ImportWizardDescribesColumnsAndImports()
     {
         CTempDir dir;
@@ -247,11 +256,32 @@ private slots:
         QCOMPARE(PrintCatalog(&doc, quill::catalogOnePerPage, *owned, m_messages, nullptr, {perDisc, &pages}),
                  int(rows.size()));
         QCOMPARE(PdfPageCount(perDisc), int(rows.size()));
+        // Each page is its own disc's, in the list's order.
+        QString error;
+        const QStringList perDiscTexts = PdfPageTexts(perDisc, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(perDiscTexts.size(), int(rows.size()));
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const QString title = QString::fromStdString(rows[i].title);
+            QVERIFY2(perDiscTexts[int(i)].simplified().contains(title.simplified()),
+                     qPrintable(QStringLiteral("page %1 is not %2's:\n%3").arg(i + 1).arg(title, perDiscTexts[int(i)])));
+        }
 
         const QString glance = QString::fromStdString(dir.File("glance.pdf"));
         QCOMPARE(PrintCatalog(&doc, quill::catalogAtAGlance, *owned, m_messages, nullptr, {glance, &pages}), int(rows.size()));
         const int glancePages = PdfPageCount(glance);
         QVERIFY2(glancePages >= 1 && glancePages < int(rows.size()), qPrintable(QString::number(glancePages)));
+        // At a glance: every disc's title, in the list's order, across the pages.
+        const QStringList glanceTexts = PdfPageTexts(glance, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(glanceTexts.size(), glancePages);
+        const QString all = glanceTexts.join(QLatin1Char(' ')).simplified();
+        qsizetype at = 0;
+        for (const quill::CatalogPage &row : rows) {
+            const qsizetype found = all.indexOf(QString::fromStdString(row.title).simplified(), at);
+            QVERIFY2(found >= 0, qPrintable(QStringLiteral("%1 is missing or out of order").arg(QString::fromStdString(row.title))));
+            at = found + 1;
+        }
 
         // Selected titles: every disc of a chosen movie.
         auto selected = quill::BuildCatalogQuery(db, quill::catalogSelected, {rows[0].title});

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <set>
 
+#include "LocalOnly.h"
 #include "ProgramTestPlace.h"
 #include "SampleDiscs.h"
 #include "ScriptedMessages.h"
@@ -41,6 +42,7 @@ class ListEditorTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    CLocalOnlyEverywhere m_localOnly;
     CScriptedMessages m_ui;
     std::unique_ptr<CQuillApp> m_app;
     CQuillDoc *m_doc = nullptr;
@@ -141,6 +143,9 @@ private slots:
     {
         m_app.reset();
         m_doc = nullptr;
+        // No page of the test asked for anything beyond this machine.
+        QString report;
+        QVERIFY2(m_localOnly.StayedLocal(report), qPrintable(report));
     }
 
     void editorShowsTheListUnderItsRoot()

@@ -23,18 +23,27 @@
 #include "online/MiniBrowserChildFrame.h"
 #include "online/SearchBrowser.h"
 #include "query/DVDMovieQuery.h"
+#include "LocalOnly.h"
 #include "views/DVDHtmlView.h"
 
 using namespace quill;
 
 namespace {
 
-// Every request a page makes, by address.
+// Every request a page makes, by address, passed on to the local-only
+// filter it takes the place of on its page.
 class CRequestRecorder : public QWebEngineUrlRequestInterceptor {
 public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-    void interceptRequest(QWebEngineUrlRequestInfo &info) override { requests.append(info.requestUrl()); }
+    CRequestRecorder(CLocalOnly &localOnly, QObject *parent) : QWebEngineUrlRequestInterceptor(parent), m_localOnly(localOnly) {}
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        requests.append(info.requestUrl());
+        m_localOnly.interceptRequest(info);
+    }
     QList<QUrl> requests;
+
+private:
+    CLocalOnly &m_localOnly;
 };
 
 // A browser view whose navigations are only recorded.
@@ -95,6 +104,7 @@ class PageViewsTest : public QObject {
 
 private slots:
     void initTestCase();
+    void cleanup();
     void showsDiscThenPersonFromItsLink();
     void hintRebuildsPreviewAndEveryDiscPage();
     void externalAddressClearsInternalFlag();
@@ -106,6 +116,7 @@ private:
     CDVDHtmlView *NewView(QWidget *parent = nullptr);
     bool WaitShown(CDVDHtmlView &view, const std::function<void()> &action);
 
+    CLocalOnlyEverywhere m_localOnly;
     QTemporaryDir m_dir;
     CQuillDatabase m_db;
     PageViewSettings m_settings;
@@ -131,9 +142,17 @@ void PageViewsTest::initTestCase()
     m_settings.noCoverImage = QStringLiteral(QUILL_SOURCE_DIR "/res/no_cover.gif");
 }
 
+// No page of a test asked for anything beyond this machine.
+void PageViewsTest::cleanup()
+{
+    QString report;
+    QVERIFY2(m_localOnly.StayedLocal(report), qPrintable(report));
+}
+
 CDVDHtmlView *PageViewsTest::NewView(QWidget *parent)
 {
     auto *view = new CDVDHtmlView(m_db, m_settings, parent);
+    m_localOnly.Cover(view);
     view->resize(900, 700);
     return view;
 }
@@ -150,7 +169,7 @@ bool PageViewsTest::WaitShown(CDVDHtmlView &view, const std::function<void()> &a
 void PageViewsTest::showsDiscThenPersonFromItsLink()
 {
     std::unique_ptr<CDVDHtmlView> view(NewView());
-    auto *recorder = new CRequestRecorder(view.get());
+    auto *recorder = new CRequestRecorder(m_localOnly.Filter(), view.get());
     view->page()->setUrlRequestInterceptor(recorder);
     QSignalSpy captions(view.get(), &CMiniBrowser::captionChanged);
     view->show();
@@ -225,10 +244,22 @@ void PageViewsTest::externalAddressClearsInternalFlag()
     QVERIFY(parsed.wait(20000));
     QVERIFY(!view->IsInternalPage());
     QVERIFY(BodyText(*view).contains(QStringLiteral("Outside page")));
+    // A reload is asked for in the update itself, and the view reports its
+    // start once the events already posted are handled: none was asked for.
     QSignalSpy loads(view.get(), &QWebEngineView::loadStarted);
+    const auto handlePosted = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
     view->OnUpdate(102);
-    QVERIFY(!loads.wait(300));
+    handlePosted();
+    QCOMPARE(loads.count(), 0);
     QCOMPARE(view->url(), QUrl::fromLocalFile(file));
+    // The same check sees a reload: the address asked for again.
+    view->ShowAddress(QUrl::fromLocalFile(file).toString());
+    handlePosted();
+    QCOMPARE(loads.count(), 1);
+    QVERIFY(parsed.wait(20000));
 }
 
 void PageViewsTest::reportGoesThroughFileWithProgress()

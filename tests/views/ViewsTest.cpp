@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "CollectionFixtures.h"
+#include "PdfPages.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
 #include "db/QuillDatabase.h"
@@ -36,28 +37,6 @@ QString Numbers(int n)
 }
 
 const char *const kEndless = "x FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)";
-
-// The text of each page of a PDF file, or nothing without pdftotext.
-std::optional<QStringList> PdfPages(const QString &path)
-{
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        return std::nullopt;
-    QProcess process;
-    process.start("pdftotext", {"-layout", path, "-"});
-    if (!process.waitForFinished(30000))
-        return std::nullopt;
-    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split('\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
-
-// Pages counted in the file itself, for machines without pdftotext.
-int PdfPageObjects(const QString &path)
-{
-    const QString bytes = QString::fromLatin1(QByteArray::fromStdString(ReadFileBytes(path.toStdString())));
-    return static_cast<int>(bytes.count(QRegularExpression("/Type\\s*/Page[^s]")));
-}
 
 } // namespace
 
@@ -203,17 +182,18 @@ private slots:
         QVERIFY(view.PrintToPdf(pdf));
         const std::string bytes = ReadFileBytes(pdf.toStdString());
         QVERIFY(bytes.rfind("%PDF", 0) == 0);
-        QCOMPARE(PdfPageObjects(pdf), 1);
-        if (const auto pages = PdfPages(pdf)) {
-            QCOMPARE(pages->size(), 1);
-            const QString page = pages->first();
-            QVERIFY2(page.contains("DVD Quill"), qPrintable(page));
-            QVERIFY2(page.contains("COUNT(*)"), qPrintable(page));
-            QVERIFY2(page.contains(QRegularExpression("^\\s*3\\s*$", QRegularExpression::MultilineOption)),
-                     qPrintable(page));
-            QVERIFY2(page.contains(QRegularExpression("^\\s*1\\s*$", QRegularExpression::MultilineOption)),
-                     qPrintable(page)); // the page number
-        }
+        QCOMPARE(PdfPageCount(pdf), 1);
+        QString error;
+        const QStringList pages = PdfPageTexts(pdf, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(pages.size(), 1);
+        const QString page = pages.first();
+        QVERIFY2(page.contains("DVD Quill"), qPrintable(page));
+        QVERIFY2(page.contains("COUNT(*)"), qPrintable(page));
+        QVERIFY2(page.contains(QRegularExpression("^\\s*3\\s*$", QRegularExpression::MultilineOption)),
+                 qPrintable(page));
+        QVERIFY2(page.contains(QRegularExpression("^\\s*1\\s*$", QRegularExpression::MultilineOption)),
+                 qPrintable(page)); // the page number
     }
 
     void printingBreaksPagesWithoutLosingARow()
@@ -224,18 +204,15 @@ private slots:
         QCOMPARE(view.Result().rowCount(), 150);
         const QString pdf = QString::fromStdString(m_dir.File("numbers.pdf"));
         QVERIFY(view.PrintToPdf(pdf));
-        const int pageCount = PdfPageObjects(pdf);
+        const int pageCount = PdfPageCount(pdf);
         QVERIFY2(pageCount >= 2, qPrintable(QString::number(pageCount)));
-        const auto pages = PdfPages(pdf);
-        if (!pages)
-            QSKIP("pdftotext is not installed: the page texts are not read");
-        QCOMPARE(pages->size(), pageCount);
+        QString error;
+        const QStringList pages = PdfPageTexts(pdf, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(pages.size(), pageCount);
         QList<int> seen;
-        for (int p = 0; p < pages->size(); ++p) {
-            QStringList lines = pages->at(p).split('\n', Qt::SkipEmptyParts);
-            for (QString &line : lines)
-                line = line.trimmed();
-            lines.removeAll(QString());
+        for (int p = 0; p < pages.size(); ++p) {
+            const QStringList lines = PdfPageLines(pages.at(p));
             QCOMPARE(lines.first(), QString("DVD Quill"));
             QCOMPARE(lines.at(1), QString("x"));
             QCOMPARE(lines.last(), QString::number(p + 1)); // the page number, alone at the left
@@ -263,10 +240,11 @@ private slots:
         target.setOutputFormat(QPrinter::PdfFormat);
         target.setOutputFileName(pdf);
         QCOMPARE(printer.PrintPages(target, true), 1);
-        const auto pages = PdfPages(pdf);
-        if (!pages)
-            QSKIP("pdftotext is not installed: the page text is not read");
-        QStringList lines = pages->first().split('\n', Qt::SkipEmptyParts);
+        QString error;
+        const QStringList pages = PdfPageTexts(pdf, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(!pages.isEmpty());
+        QStringList lines = pages.first().split('\n', Qt::SkipEmptyParts);
         for (QString &line : lines)
             line = line.simplified();
         lines.removeAll(QString());

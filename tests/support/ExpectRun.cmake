@@ -1,0 +1,28 @@
+# Runs a command and checks both its exit status and its output (standard
+# output and error together), which a pattern alone cannot: a run that fails
+# after printing the expected lines, or a refusal for another reason, fails.
+#   cmake -DSTATUS=<n> -DEXPECT=<regex> -P ExpectRun.cmake -- <command> [args...]
+if(NOT DEFINED STATUS OR NOT DEFINED EXPECT)
+  message(FATAL_ERROR "usage: cmake -DSTATUS=<n> -DEXPECT=<regex> -P ExpectRun.cmake -- <command> [args...]")
+endif()
+set(command)
+set(after FALSE)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE ${last})
+  if(after)
+    list(APPEND command "${CMAKE_ARGV${i}}")
+  elseif("${CMAKE_ARGV${i}}" STREQUAL "--")
+    set(after TRUE)
+  endif()
+endforeach()
+if(NOT command)
+  message(FATAL_ERROR "no command after --")
+endif()
+execute_process(COMMAND ${command} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+message("${output}")
+if(NOT "${status}" STREQUAL "${STATUS}")
+  message(FATAL_ERROR "exit status ${status}, expected ${STATUS}")
+endif()
+if(NOT "${output}" MATCHES "${EXPECT}")
+  message(FATAL_ERROR "the output does not match:\n${EXPECT}")
+endif()
