@@ -90,9 +90,9 @@ void Import(benchmark::State &state, int lines, int linesPerCommit)
 
 // The records the file's lines become, added by the core in chunks of
 // `chunk` records.
-void AddRecords(benchmark::State &state, int lines, int chunk)
+void AddRecords(benchmark::State &state, int count, int chunk)
 {
-    const std::string path = WriteImportFile(lines);
+    const std::string path = WriteImportFile(count);
     std::vector<std::string> lines;
     quill::ReadImportLines(path, lines);
     const quill::ImportDescription d = Description(path, chunk);
@@ -120,7 +120,7 @@ void AddRecords(benchmark::State &state, int lines, int chunk)
         db.reset();
         state.ResumeTiming();
     }
-    state.counters["lines/s"] = benchmark::Counter(lines, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["lines/s"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void ImportChunked(benchmark::State &state) { Import(state, kLines, kChunk); }
