@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 
 #include "db/OperationUtil.h"
 #include "db/QuillDatabase.h"
@@ -115,7 +117,27 @@ void ReplaceCast(CQuillDatabase &db, long movieid, const std::vector<CastRow> &c
     Require(db.RemoveUnbilledCast(movieid));
 }
 
-unsigned char NotesRating(int rating) { return rating < 0 ? 255 : static_cast<unsigned char>(rating); }
+unsigned char NotesRating(int rating) { return quill::StoredPersonalRating(rating); }
+
+// A cover picked from a file is kept as a copy in the cover directory, so
+// the disc keeps it when the original is moved or removed.
+std::string KeptCover(CQuillDatabase &db, long dvdid, const std::string &picked, const std::string &directory)
+{
+    if (directory.empty() || picked.empty())
+        return picked;
+    const std::string target = quill::CoverTargetPath(directory, dvdid, picked);
+    std::error_code same;
+    if (std::filesystem::equivalent(picked, target, same))
+        return target;
+    std::error_code made;
+    std::filesystem::create_directories(directory, made);
+    if (const int error = quill::CopyCoverFile(picked, target, true)) {
+        db.SetErrorText(quill::StrFormat("The cover %s could not be copied to %s: %s", picked.c_str(),
+                                         target.c_str(), std::strerror(error)));
+        throw CStepFailed();
+    }
+    return target;
+}
 
 bool MovieFieldsDiffer(const DiscEntry &a, const DiscEntry &b)
 {
@@ -130,7 +152,7 @@ bool DiscFieldsDiffer(const DiscEntry &a, const DiscEntry &b)
            a.releaseDate != b.releaseDate || a.msrp != b.msrp || a.anamorphic != b.anamorphic ||
            a.closedCaption != b.closedCaption || a.thx != b.thx || a.catalogNumber != b.catalogNumber ||
            a.isbn != b.isbn || a.discType != b.discType || a.format != b.format || a.discCount != b.discCount ||
-           a.chapterStops != b.chapterStops;
+           a.chapterStops != b.chapterStops || a.barcode != b.barcode;
 }
 
 bool StateDiffers(const DiscEntry &a, const DiscEntry &b)
@@ -173,6 +195,7 @@ DiscValues DiscValuesOf(CQuillDatabase &db, const DiscEntry &entry)
     values.discCount = static_cast<unsigned char>(std::clamp(entry.discCount, 1, 255));
     const long discType = ResolveName(db, kindDiscType, entry.discType);
     const long format = ResolveName(db, kindFormat, entry.format);
+    values.barcode = entry.barcode;
     values.discType = discType == -1 ? 255 : static_cast<unsigned char>(discType);
     values.format = format == -1 ? 255 : static_cast<unsigned char>(format);
     return values;
@@ -273,7 +296,6 @@ DiscEntry NewDiscEntry()
 {
     DiscEntry entry;
     const COleDateTime today = COleDateTime::GetToday();
-    entry.releaseDate = today;
     entry.purchaseDate = today;
     entry.orderDate = today;
     return entry;
@@ -318,7 +340,7 @@ bool LoadDiscRow(CQuillDatabase &db, long dvdid, DiscEntry &entry)
         RowById(db,
                 "SELECT releasestudioid, editionid, studiodvdid, isbn, aspectratio, aspectratioalt, "
                 "anamorphicallyenhanced, closedcaption, regioncode, videoformat, releaseDate, msrp, format, "
-                "disctype, count, chapterstops, thx FROM dvd WHERE dvdid = ?",
+                "disctype, count, chapterstops, thx, upc FROM dvd WHERE dvdid = ?",
                 dvdid);
     if (!disc)
         return false;
@@ -341,6 +363,7 @@ bool LoadDiscRow(CQuillDatabase &db, long dvdid, DiscEntry &entry)
     entry.discCount = disc->IsNull(14) ? 1 : static_cast<int>(disc->GetInt(14));
     entry.chapterStops = disc->IsNull(15) ? 0 : static_cast<int>(disc->GetInt(15));
     entry.thx = disc->GetInt(16) != 0;
+    entry.barcode = disc->GetText(17);
     return true;
 }
 
@@ -410,7 +433,7 @@ bool LoadDiscEntry(CQuillDatabase &db, long &movieid, long dvdid, DiscEntry &ent
 }
 
 bool StoreNewDisc(CQuillDatabase &db, const DiscEntry &entry, long &movieid, long &dvdid,
-                  std::vector<std::string> &report)
+                  std::vector<std::string> &report, const std::string &coverDirectory)
 {
     const long givenMovie = movieid;
     long newMovie = movieid, newDisc = -1;
@@ -452,7 +475,7 @@ bool StoreNewDisc(CQuillDatabase &db, const DiscEntry &entry, long &movieid, lon
             for (auto feature = entry.features.rbegin(); feature != entry.features.rend(); ++feature)
                 Require(db.AddLinkByName(linkFeature, newDisc, *feature));
             if (!entry.coverPath.empty())
-                Require(db.SetMedia(newDisc, entry.coverPath));
+                Require(db.SetMedia(newDisc, KeptCover(db, newDisc, entry.coverPath, coverDirectory)));
             Require(db.SetDiscNotes(newDisc, entry.notes, NotesRating(entry.personalRating)));
             WriteState(db, newDisc, entry);
             ApplyFolders(db, newDisc, {}, entry.folders);
@@ -471,7 +494,7 @@ bool StoreNewDisc(CQuillDatabase &db, const DiscEntry &entry, long &movieid, lon
 }
 
 bool StoreDiscChanges(CQuillDatabase &db, long movieid, long dvdid, const DiscEntry &loaded,
-                      const DiscEntry &edited, bool &changed)
+                      const DiscEntry &edited, bool &changed, const std::string &coverDirectory)
 {
     changed = false;
     if (loaded == edited)
@@ -497,7 +520,9 @@ bool StoreDiscChanges(CQuillDatabase &db, long movieid, long dvdid, const DiscEn
             if (DiscFieldsDiffer(loaded, edited))
                 Require(db.DVDSet().UpdateDisc(dvdid, DiscValuesOf(db, edited)));
             if (loaded.coverPath != edited.coverPath)
-                Require(edited.coverPath.empty() ? db.DeleteMedia(dvdid) : db.SetMedia(dvdid, edited.coverPath));
+                Require(edited.coverPath.empty()
+                            ? db.DeleteMedia(dvdid)
+                            : db.SetMedia(dvdid, KeptCover(db, dvdid, edited.coverPath, coverDirectory)));
             for (const AudioTrack &track : loaded.audio)
                 if (std::find(edited.audio.begin(), edited.audio.end(), track) == edited.audio.end())
                     Require(db.RemoveAudioByName(dvdid, track.language, track.format));
