@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "db/CoverFiles.h"
 #include "db/OperationUtil.h"
 #include "db/QuillDatabase.h"
 #include "db/TextFormat.h"

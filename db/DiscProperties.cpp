@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "db/CoverFiles.h"
 #include "db/OperationUtil.h"
 #include "db/QuillDatabase.h"
 #include "db/Readers.h"
@@ -152,7 +153,7 @@ bool DiscFieldsDiffer(const DiscEntry &a, const DiscEntry &b)
            a.releaseDate != b.releaseDate || a.msrp != b.msrp || a.anamorphic != b.anamorphic ||
            a.closedCaption != b.closedCaption || a.thx != b.thx || a.catalogNumber != b.catalogNumber ||
            a.isbn != b.isbn || a.discType != b.discType || a.format != b.format || a.discCount != b.discCount ||
-           a.chapterStops != b.chapterStops || a.barcode != b.barcode;
+           a.chapterStops != b.chapterStops;
 }
 
 bool StateDiffers(const DiscEntry &a, const DiscEntry &b)
@@ -195,10 +196,24 @@ DiscValues DiscValuesOf(CQuillDatabase &db, const DiscEntry &entry)
     values.discCount = static_cast<unsigned char>(std::clamp(entry.discCount, 1, 255));
     const long discType = ResolveName(db, kindDiscType, entry.discType);
     const long format = ResolveName(db, kindFormat, entry.format);
-    values.barcode = entry.barcode;
     values.discType = discType == -1 ? 255 : static_cast<unsigned char>(discType);
     values.format = format == -1 ? 255 : static_cast<unsigned char>(format);
     return values;
+}
+
+// The barcode column came with collection version 2, after the disc's
+// record set: it is written on its own.
+void WriteBarcode(CQuillDatabase &db, long dvdid, const std::string &barcode)
+{
+    std::unique_ptr<CDbStatement> update = db.Prepare("UPDATE dvd SET upc = ? WHERE dvdid = ?");
+    Require(update != nullptr);
+    if (barcode.empty())
+        update->BindNull(1);
+    else
+        update->BindText(1, barcode);
+    update->BindInt(2, dvdid);
+    update->Step();
+    Require(!update->Failed());
 }
 
 void WriteState(CQuillDatabase &db, long dvdid, const DiscEntry &entry)
@@ -468,6 +483,8 @@ bool StoreNewDisc(CQuillDatabase &db, const DiscEntry &entry, long &movieid, lon
                 disc.releaseStudio = entry.studio;
             newDisc = db.DVDSet().AddDisc(DiscValuesOf(db, disc));
             Require(newDisc != -1);
+            if (!entry.barcode.empty())
+                WriteBarcode(db, newDisc, entry.barcode);
             Require(db.LinkDiscToMovie(newDisc, newMovie));
             for (auto track = entry.audio.rbegin(); track != entry.audio.rend(); ++track)
                 Require(db.AddAudioByNames(newDisc, track->language, track->format));
@@ -519,6 +536,8 @@ bool StoreDiscChanges(CQuillDatabase &db, long movieid, long dvdid, const DiscEn
             }
             if (DiscFieldsDiffer(loaded, edited))
                 Require(db.DVDSet().UpdateDisc(dvdid, DiscValuesOf(db, edited)));
+            if (loaded.barcode != edited.barcode)
+                WriteBarcode(db, dvdid, edited.barcode);
             if (loaded.coverPath != edited.coverPath)
                 Require(edited.coverPath.empty()
                             ? db.DeleteMedia(dvdid)
@@ -560,6 +579,16 @@ bool StoreDiscChanges(CQuillDatabase &db, long movieid, long dvdid, const DiscEn
         return false;
     }
     changed = true;
+    return true;
+}
+
+bool SetDiscBarcode(CQuillDatabase &db, long dvdid, const std::string &barcode)
+{
+    try {
+        WriteBarcode(db, dvdid, barcode);
+    } catch (const CStepFailed &) {
+        return false;
+    }
     return true;
 }
 

@@ -118,6 +118,10 @@ bool StoreNewDisc(CQuillDatabase &db, const DiscEntry &entry, long &movieid, lon
 bool StoreDiscChanges(CQuillDatabase &db, long movieid, long dvdid, const DiscEntry &loaded,
                       const DiscEntry &edited, bool &changed, const std::string &coverDirectory = {});
 
+// Sets (or, with an empty text, clears) the disc's barcode: checked UPC/EAN
+// digits. False when it could not be written.
+bool SetDiscBarcode(CQuillDatabase &db, long dvdid, const std::string &barcode);
+
 // The discs of the current person's order with the vendor and number, or
 // the disc alone when that order has none.
 std::vector<long> DiscsOfSameOrder(CQuillDatabase &db, long dvdid, const std::string &vendor,

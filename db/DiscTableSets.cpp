@@ -14,8 +14,7 @@ CDVDTableSet::CDVDTableSet(CDbConnection *db)
                    {"isbn", dbText}, {"aspectratio", dbText}, {"aspectratioalt", dbText},
                    {"anamorphicallyenhanced", dbBoolean}, {"closedcaption", dbBoolean}, {"regioncode", dbByte},
                    {"videoformat", dbByte}, {"releaseDate", dbDate}, {"msrp", dbInteger}, {"chapterstops", dbLong},
-                   {"count", dbByte}, {"disctype", dbByte}, {"format", dbByte}, {"thx", dbBoolean},
-                   {"upc", dbText}})
+                   {"count", dbByte}, {"disctype", dbByte}, {"format", dbByte}, {"thx", dbBoolean}})
 {
 }
 
@@ -51,8 +50,6 @@ long CDVDTableSet::AddDisc(const DiscValues &v)
         Set(colReleaseDate, v.releaseDate->DateOnly());
     if (v.msrp != -1)
         Set(colMsrp, v.msrp);
-    if (v.barcode && !v.barcode->empty())
-        Set(colBarcode, *v.barcode);
     if (!Update())
         return -1;
     return static_cast<long>(GetLastAddedRowid());
@@ -96,12 +93,6 @@ bool CDVDTableSet::UpdateDisc(long dvdid, const DiscValues &v)
         Set(colDiscType, v.discType);
     if (v.format != 255)
         Set(colFormat, v.format);
-    if (v.barcode) {
-        if (v.barcode->empty())
-            Set(colBarcode, CDbValue());
-        else
-            Set(colBarcode, *v.barcode);
-    }
     return Update();
 }
 

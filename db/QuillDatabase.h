@@ -444,19 +444,8 @@ private:
     std::array<std::unique_ptr<CDbLinkedIdSet>, kLinkKindCount> m_linkSets;
 };
 
-// Opens a collection the way the document does: shared; a file of an older
-// version is upgraded after the user agrees, with a backup beside it, and
-// one of a newer version is refused unchanged. Questions and
+// Opens a collection the way the document does: shared; a file of version 0
+// is upgraded after the user agrees, with a backup beside it. Questions and
 // messages go through the database's message interface. True when the file
 // is open (the document then tells its views the collection was opened).
 bool OpenAndUpgradeCollection(CQuillDatabase &db, const std::string &path);
-
-namespace quill {
-// The cover file's name in the cover directory: the disc id, with the
-// extension of the source's file name when it has a plain one. Only the last
-// part of the source (an address or a path) counts, so no source can place
-// the file outside the directory.
-std::string CoverTargetPath(const std::string &directory, long dvdid, const std::string &source);
-// 0 or the system error number of the copy.
-int CopyCoverFile(const std::string &from, const std::string &to, bool overwrite);
-} // namespace quill

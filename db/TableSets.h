@@ -87,7 +87,6 @@ struct DiscValues {
     unsigned char discCount = 255;
     unsigned char discType = 255;
     unsigned char format = 255;
-    std::optional<std::string> barcode; // UPC/EAN digits; empty clears it
 };
 
 class CDVDTableSet : public CDbTableSet {
@@ -95,7 +94,7 @@ public:
     enum {
         colDvdId, colReleaseStudioId, colEditionId, colStudioDvdId, colIsbn, colAspectRatio, colAspectRatioAlt,
         colAnamorphic, colClosedCaption, colRegionCode, colVideoFormat, colReleaseDate, colMsrp, colChapterStops,
-        colCount, colDiscType, colFormat, colThx, colBarcode
+        colCount, colDiscType, colFormat, colThx
     };
     explicit CDVDTableSet(CDbConnection *db);
     long AddDisc(const DiscValues &values);

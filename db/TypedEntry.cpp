@@ -260,6 +260,51 @@ TextReading ReadLimitedText(const std::string &text, size_t limit, const char *f
     return reading;
 }
 
+namespace {
+
+struct CoverFormat {
+    const char *name;
+    std::vector<std::string> patterns;
+};
+
+const std::vector<CoverFormat> &CoverFormats()
+{
+    static const std::vector<CoverFormat> formats = {
+        {"PNG images", {"*.png"}},  {"JPEG images", {"*.jpg", "*.jpeg"}}, {"GIF images", {"*.gif"}},
+        {"Bitmaps", {"*.bmp"}},     {"WebP images", {"*.webp"}},
+    };
+    return formats;
+}
+
+std::string Joined(const std::vector<std::string> &patterns)
+{
+    std::string text;
+    for (const std::string &pattern : patterns)
+        text += (text.empty() ? "" : " ") + pattern;
+    return text;
+}
+
+} // namespace
+
+const std::vector<std::string> &CoverFilePatterns()
+{
+    static const std::vector<std::string> patterns = [] {
+        std::vector<std::string> all;
+        for (const CoverFormat &format : CoverFormats())
+            all.insert(all.end(), format.patterns.begin(), format.patterns.end());
+        return all;
+    }();
+    return patterns;
+}
+
+std::string CoverPickerFilter()
+{
+    std::string filter = "Image files (" + Joined(CoverFilePatterns()) + ")";
+    for (const CoverFormat &format : CoverFormats())
+        filter += ";;" + std::string(format.name) + " (" + Joined(format.patterns) + ")";
+    return filter + ";;All Files (*)";
+}
+
 unsigned char StoredPersonalRating(int rating)
 {
     if (rating < 0)

@@ -66,6 +66,12 @@ int BarcodeCheckDigit(const std::string &digits);
 // never cut. `field` names it in the message ("ISBN").
 TextReading ReadLimitedText(const std::string &text, size_t limit, const char *field);
 
+// The cover picker's file types: every format a cover can be read in (PNG,
+// JPEG, GIF, BMP, WebP) together first, then each alone, then all files.
+std::string CoverPickerFilter();
+// The file name patterns of those formats ("*.png" ...).
+const std::vector<std::string> &CoverFilePatterns();
+
 // The personal rating's scale: 0 to 100, or none.
 constexpr int kPersonalRatingMax = 100;
 // The stored form of a rating: 255 for none (below 0), at most the top of

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "db/DiscProperties.h"
 #include "db/TextFormat.h"
 #include "filter/MovieFilterInfo.h"
 #include "filter/TextUtil.h"
@@ -23,6 +24,7 @@ const std::vector<ImportColumnChoice> &ImportColumnChoices()
         for (int id = colTitle; id <= colNotes; ++id)
             all.push_back({id, GetDiscColumn(id)->header});
         all.push_back({kImportCodeTrackerStatus, "DVDTracker Status"});
+        all.push_back({kImportCodeBarcode, "Barcode (UPC/EAN)"});
         all.push_back({kImportCodeIgnore, "<Ignore>"});
         return all;
     }();
@@ -103,9 +105,16 @@ ImportGrid BuildImportGrid(const std::vector<std::string> &lines, char separator
 
 // --- One line ---------------------------------------------------------------------
 
-void ApplyImportField(CMovieFilterInfo &info, int code, const std::string &field,
-                      const std::function<COleDateTime(const std::string &)> &parseDate)
+std::string ApplyImportField(CMovieFilterInfo &info, int code, const std::string &field,
+                             const std::function<COleDateTime(const std::string &)> &parseDate,
+                             const NumberStyle &numbers)
 {
+    const auto amount = [&](float &value) {
+        const AmountReading reading = ReadAmount(field, numbers);
+        if (reading.ok)
+            value = static_cast<float>(static_cast<double>(reading.hundredths) / 100.0);
+        return reading.message;
+    };
     const auto date = [&] {
         if (parseDate)
             return parseDate(field);
@@ -120,10 +129,10 @@ void ApplyImportField(CMovieFilterInfo &info, int code, const std::string &field
     case colRuntime: info.m_nRuntime = static_cast<int>(ParseValueLong(field)); break;
     case colYear: info.m_strYear = field; break;
     case colReleaseDate: info.m_dtReleaseDate = date(); break;
-    case colMSRP: info.m_fMSRP = static_cast<float>(ParseValueDouble(field)); break;
+    case colMSRP: return amount(info.m_fMSRP);
     case colCategories: info.m_Categories.push_back(field); break;
     case colDirector: info.m_Directors.push_back(field); break;
-    case colPaid: info.m_fPurchasePrice = static_cast<float>(ParseValueDouble(field)); break;
+    case colPaid: return amount(info.m_fPurchasePrice);
     case colStore: info.m_strPurchasePlace = field; break;
     case colCast: {
         CStringList actors;
@@ -147,12 +156,18 @@ void ApplyImportField(CMovieFilterInfo &info, int code, const std::string &field
         else if (field == "Want It")
             info.m_bWishlist = true;
         break;
+    case kImportCodeBarcode: return ReadBarcode(field).message; // kept by RecordFromImportLine
     default: break; // "<Ignore>" and the columns the import does not fill
     }
+    return {};
 }
 
-bool RecordFromImportLine(const std::string &line, const ImportDescription &description, CMovieFilterInfo &info)
+bool RecordFromImportLine(const std::string &line, const ImportDescription &description, CMovieFilterInfo &info,
+                          ImportLineExtras *extras)
 {
+    ImportLineExtras ignored;
+    ImportLineExtras &out = extras ? *extras : ignored;
+    out = {};
     info.Reset();
     CStringList fields;
     ParseLine(line, description.separator, fields);
@@ -160,8 +175,14 @@ bool RecordFromImportLine(const std::string &line, const ImportDescription &desc
     if (fields.size() < 2 || description.mapping.empty())
         return false;
     const size_t pairs = std::min(fields.size(), description.mapping.size());
-    for (size_t i = 0; i < pairs; ++i)
-        ApplyImportField(info, description.mapping[i], fields[i], description.parseDate);
+    for (size_t i = 0; i < pairs; ++i) {
+        out.refusal = ApplyImportField(info, description.mapping[i], fields[i], description.parseDate,
+                                       description.numbers);
+        if (!out.refusal.empty())
+            return false;
+        if (description.mapping[i] == kImportCodeBarcode)
+            out.barcode = ReadBarcode(fields[i]).value;
+    }
     if (!info.m_bOwned && !info.m_bOrdered && !info.m_bWishlist) {
         switch (description.defaultStatus) {
         case importOwned: info.m_bOwned = true; break;
@@ -276,9 +297,12 @@ ImportResult RunImport(CQuillDatabase &db, const ImportDescription &description,
     for (size_t i = description.header ? 1 : 0; i < lines.size(); ++i) {
         const std::string &line = lines[i];
         bool taken = true;
+        ImportLineExtras extras;
         if (description.kind == importDelimited) {
             step.position = result.imported;
-            taken = RecordFromImportLine(line, description, info);
+            taken = RecordFromImportLine(line, description, info, &extras);
+            if (!extras.refusal.empty())
+                result.notTaken.push_back(StrFormat("Line %ld: %s", static_cast<long>(i + 1), extras.refusal.c_str()));
             step.title = taken ? info.m_strTitle : std::string();
         } else {
             step.position = static_cast<long>(i);
@@ -299,6 +323,8 @@ ImportResult RunImport(CQuillDatabase &db, const ImportDescription &description,
         if (description.kind == importDelimited) {
             long movieid = -1, dvdid = -1;
             added = db.AddOrUpdateFromInfo(info, movieid, dvdid, true, description.addSettings);
+            if (added && !extras.barcode.empty())
+                added = SetDiscBarcode(db, dvdid, extras.barcode);
         } else {
             added = AddTitleOnly(db, line);
         }
@@ -316,6 +342,11 @@ std::string ImportResultText(const ImportResult &result)
         text += "\nThe import stopped: the collection could not keep the last lines (" + result.error + ").";
     else if (result.cancelled)
         text += StrFormat("\nThe import was cancelled after %ld lines.", result.read);
+    if (!result.notTaken.empty()) {
+        text += StrFormat("\n%ld lines were not taken:", static_cast<long>(result.notTaken.size()));
+        for (const std::string &line : result.notTaken)
+            text += "\n" + line;
+    }
     return text;
 }
 

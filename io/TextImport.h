@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/QuillDatabase.h"
+#include "db/TypedEntry.h"
 
 class CMovieFilterInfo;
 
@@ -19,6 +20,7 @@ enum ImportStatus { importOwned = 0, importOrdered = 1, importWishlist = 2, impo
 
 // Column codes beyond the disc list's columns (0..45, which carry their ids).
 constexpr int kImportCodeTrackerStatus = 61440; // "DVDTracker Status"
+constexpr int kImportCodeBarcode = 61441;       // "Barcode (UPC/EAN)"
 constexpr int kImportCodeIgnore = -1;           // "<Ignore>"
 
 struct ImportColumnChoice {
@@ -26,7 +28,7 @@ struct ImportColumnChoice {
     std::string name;
 };
 // What the column page offers, in its order: the 46 disc list columns, then
-// "DVDTracker Status" and "<Ignore>".
+// "DVDTracker Status", "Barcode (UPC/EAN)" and "<Ignore>".
 const std::vector<ImportColumnChoice> &ImportColumnChoices();
 // The name of a code; empty for one that is not offered.
 std::string ImportColumnName(int code);
@@ -46,6 +48,9 @@ struct ImportDescription {
     // How a date field is read; the user's form in the program, the default
     // (US) form otherwise.
     std::function<COleDateTime(const std::string &)> parseDate;
+    // How amounts are read: the user's separators in the program; the plain
+    // forms ("1,099.00", "1.099,00", "1099") are read in any case.
+    NumberStyle numbers;
     // Handed to the add operation (actor limit, cover directory).
     CQuillDatabase::AddFromInfoSettings addSettings;
     // Lines committed together; each line is still all or nothing.
@@ -68,13 +73,23 @@ struct ImportGrid {
 ImportGrid BuildImportGrid(const std::vector<std::string> &lines, char separator, bool header);
 
 // --- One line ------------------------------------------------------------------
-// Applies one field of a mapped column to the record.
-void ApplyImportField(CMovieFilterInfo &info, int code, const std::string &field,
-                      const std::function<COleDateTime(const std::string &)> &parseDate);
+// Applies one field of a mapped column to the record. The reason when the
+// field cannot be taken as it is (an amount or a barcode that cannot be
+// read: nothing is guessed); empty when it was taken.
+std::string ApplyImportField(CMovieFilterInfo &info, int code, const std::string &field,
+                             const std::function<COleDateTime(const std::string &)> &parseDate,
+                             const NumberStyle &numbers = {});
+// What a line gives beside the record.
+struct ImportLineExtras {
+    std::string barcode; // checked UPC/EAN digits, empty for none
+    std::string refusal; // why the line is not taken; empty when it is
+};
 // Turns a delimited line into the record (reset first). False when the line
-// is not taken: fewer than two fields, or nothing mapped. A taken record has
-// its state, the default applied when the line gave none.
-bool RecordFromImportLine(const std::string &line, const ImportDescription &description, CMovieFilterInfo &info);
+// is not taken: fewer than two fields, nothing mapped, or a field that
+// cannot be read (`extras` then says which). A taken record has its state,
+// the default applied when the line gave none.
+bool RecordFromImportLine(const std::string &line, const ImportDescription &description, CMovieFilterInfo &info,
+                          ImportLineExtras *extras = nullptr);
 
 // --- The run -------------------------------------------------------------------
 struct ImportProgress {
@@ -89,6 +104,9 @@ struct ImportResult {
     bool cancelled = false; // stopped by the progress callback
     bool failed = false;    // the collection refused to keep the work (GetErrorText)
     std::string error;
+    // The lines refused for a field that could not be read:
+    // "Line 3: ..." with the reason.
+    std::vector<std::string> notTaken;
 };
 // Called before every line; answering false stops the import there (lines
 // done so far stay).
@@ -97,7 +115,7 @@ using ImportProgressFn = std::function<bool(const ImportProgress &)>;
 ImportResult RunImport(CQuillDatabase &db, const ImportDescription &description,
                        const ImportProgressFn &progress = {});
 // "Read %d lines.\nImported %d movies successfully.", with a line more when
-// the import was cancelled or failed.
+// the import was cancelled or failed, and the lines not taken.
 std::string ImportResultText(const ImportResult &result);
 
 // The texts of the "Importing" window.

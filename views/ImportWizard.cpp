@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "app/QtStrings.h"
+#include "entry/EntryWidgets.h"
 #include "app/QuillDoc.h"
 #include "app/QuillSettings.h"
 #include "app/QuillView.h"
@@ -176,6 +177,7 @@ bool CImportWizardFileType::validatePage()
     d.header = m_pHeader->isChecked();
     const std::string separator = ToStdString(m_pSeparator->text());
     d.separator = separator.size() == 1 ? separator[0] : ',';
+    d.numbers = LocaleNumberStyle(); // prices as the user writes them
     return true;
 }
 

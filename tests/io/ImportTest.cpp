@@ -258,13 +258,59 @@ TEST_F(ImportTest, MissingFileIsReported)
 TEST_F(ImportTest, OfferedColumnsEndWithTheTwoSpecialEntries)
 {
     const auto &choices = ImportColumnChoices();
-    ASSERT_EQ(choices.size(), 48u);
+    ASSERT_EQ(choices.size(), 49u);
     EXPECT_EQ(choices[0].name, "Title");
     EXPECT_EQ(choices[45].name, "Notes");
     EXPECT_EQ(choices[46].code, 61440);
     EXPECT_EQ(choices[46].name, "DVDTracker Status");
-    EXPECT_EQ(choices[47].code, -1);
-    EXPECT_EQ(choices[47].name, "<Ignore>");
+    EXPECT_EQ(choices[47].code, kImportCodeBarcode);
+    EXPECT_EQ(choices[47].name, "Barcode (UPC/EAN)");
+    EXPECT_EQ(choices[48].code, -1);
+    EXPECT_EQ(choices[48].name, "<Ignore>");
+}
+
+TEST_F(ImportTest, PricesAreReadInEveryWrittenFormOrTheLineIsNotTaken)
+{
+    // Tab separated, so that the amounts keep their commas.
+    ImportDescription d = Delimited({colTitle, colPaid, colMSRP}, '\t');
+    d.numbers = {",", "."}; // a user who writes 1.099,00
+    const ImportResult r = Import("Grouped\t1,099.00\t24.98\n"
+                                  "Comma\t1.099,00\t24,98\n"
+                                  "Plain\t1099\t\n"
+                                  "Words\tten dollars\t5\n"
+                                  "Points\t1.2.3\t5\n"
+                                  "Decimals\t3\t1,099\n",
+                                  d);
+    EXPECT_EQ(r.imported, 3);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Grouped", "Comma", "Plain"}));
+    for (const char *title : {"Grouped", "Comma", "Plain"}) {
+        CQuillDatabase::OwnedInfo owned;
+        ASSERT_TRUE(db.GetOwnedInfo(DiscOf(title), owned)) << title;
+        EXPECT_EQ(Count("SELECT purchaseprice FROM owneddvd WHERE dvdid = " + std::to_string(DiscOf(title))), 109900)
+            << title;
+    }
+    EXPECT_EQ(Column("SELECT ifnull(msrp, 'none') FROM dvd ORDER BY dvdid"),
+              (std::vector<std::string>{"2498", "2498", "0"}));
+    EXPECT_EQ(ImportResultText(r),
+              "Read 3 lines.\nImported 3 movies successfully.\n3 lines were not taken:\n"
+              "Line 4: \"ten dollars\" is not an amount. Type it with at most two decimals, for example 1099.00, "
+              "1,099.00 or 1.099,00.\n"
+              "Line 5: \"1.2.3\" is not an amount. Type it with at most two decimals, for example 1099.00, "
+              "1,099.00 or 1.099,00.\n"
+              "Line 6: \"1,099\" is not an amount. Type it with at most two decimals, for example 1099.00, "
+              "1,099.00 or 1.099,00.");
+}
+
+TEST_F(ImportTest, ABarcodeColumnIsCheckedAndStoredWithTheDisc)
+{
+    const ImportResult r = Import("Alien,0 24543 00298 7\nHeat,085391163121\nWrong,085391163122\nNone,\n",
+                                  Delimited({colTitle, kImportCodeBarcode}));
+    EXPECT_EQ(r.imported, 3);
+    EXPECT_EQ(Column("SELECT title || '=' || ifnull(upc, 'none') FROM dvd JOIN dvdmovie USING (dvdid) "
+                     "JOIN movie USING (movieid) ORDER BY dvdid"),
+              (std::vector<std::string>{"Alien=024543002987", "Heat=085391163121", "None=none"}));
+    ASSERT_EQ(r.notTaken.size(), 1u);
+    EXPECT_EQ(r.notTaken[0].substr(0, 30), "Line 3: The barcode \"085391163");
 }
 
 } // namespace
