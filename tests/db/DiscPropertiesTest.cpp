@@ -330,7 +330,10 @@ TEST_F(DiscPropertiesTest, ThePersonalRatingStaysOnItsScale)
         long movie = -1, dvd = -1;
         std::vector<std::string> report;
         ASSERT_TRUE(StoreNewDisc(db, entry, movie, dvd, report));
-        EXPECT_EQ(Count("SELECT rating FROM dvdnotes WHERE dvdid = " + std::to_string(dvd)), c.stored) << c.typed;
+        // No rating: no row, or a row without one.
+        EXPECT_EQ(Count("SELECT ifnull((SELECT rating FROM dvdnotes WHERE dvdid = " + std::to_string(dvd) + "), 255)"),
+                  c.stored)
+            << c.typed;
         DiscEntry read = NewDiscEntry();
         ASSERT_TRUE(LoadDiscEntry(db, movie, dvd, read));
         EXPECT_EQ(read.personalRating, c.readBack) << c.typed;
@@ -378,7 +381,7 @@ TEST_F(DiscPropertiesTest, ACoverPickedFromAFileIsCopiedIntoTheCoverFolder)
     std::vector<std::string> report;
     ASSERT_TRUE(StoreNewDisc(db, entry, movie, dvd, report, covers));
     const std::string kept = covers + "/" + std::to_string(dvd) + ".png";
-    EXPECT_EQ(Column("SELECT path FROM dvdmedia"), std::vector<std::string>{kept});
+    EXPECT_EQ(Column("SELECT mediapath FROM dvdmedia"), std::vector<std::string>{kept});
     EXPECT_EQ(FileBytes(kept), "first picture");
     std::filesystem::remove(picked);
     EXPECT_EQ(FileBytes(kept), "first picture"); // the disc keeps it when the original goes
@@ -390,7 +393,7 @@ TEST_F(DiscPropertiesTest, ACoverPickedFromAFileIsCopiedIntoTheCoverFolder)
     bool changed = false;
     ASSERT_TRUE(StoreDiscChanges(db, movie, dvd, loaded, edited, changed, covers));
     const std::string keptLater = covers + "/" + std::to_string(dvd) + ".jpg";
-    EXPECT_EQ(Column("SELECT path FROM dvdmedia"), std::vector<std::string>{keptLater});
+    EXPECT_EQ(Column("SELECT mediapath FROM dvdmedia"), std::vector<std::string>{keptLater});
     EXPECT_EQ(FileBytes(keptLater), "second picture");
 
     // A cover already in the folder stays as it is.
@@ -398,7 +401,7 @@ TEST_F(DiscPropertiesTest, ACoverPickedFromAFileIsCopiedIntoTheCoverFolder)
     edited = loaded;
     edited.notes = "kept cover";
     ASSERT_TRUE(StoreDiscChanges(db, movie, dvd, loaded, edited, changed, covers));
-    EXPECT_EQ(Column("SELECT path FROM dvdmedia"), std::vector<std::string>{keptLater});
+    EXPECT_EQ(Column("SELECT mediapath FROM dvdmedia"), std::vector<std::string>{keptLater});
 }
 
 TEST_F(DiscPropertiesTest, ACoverThatCannotBeCopiedStoresNothing)
