@@ -1,10 +1,10 @@
 #include "entry/AddMovieWizard.h"
 
 #include <QDialogButtonBox>
-#include <functional>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWizard>
+#include <functional>
 
 #include "app/QtStrings.h"
 #include "app/QuillDoc.h"
