@@ -251,6 +251,34 @@ private slots:
         QCOMPARE(tree->Names().count(QStringLiteral("Al Pacino")), 1);
     }
 
+    void escapeOnANewlyInsertedNameTakesTheInsertionBack()
+    {
+        CListTreeView *tree = OpenEditor(kindDirector);
+        const auto editorOf = [tree] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // closed editors go
+            QLineEdit *editor = tree->viewport()->findChild<QLineEdit *>();
+            if (!editor)
+                qFatal("no editor open");
+            return editor;
+        };
+        tree->OnInsert();
+        QVERIFY(tree->FindName("New Director"));
+        QTest::keyClick(editorOf(), Qt::Key_Escape);
+        QVERIFY(!tree->FindName("New Director"));
+        QCOMPARE(quill::ListNameId(Db(), kindDirector, "New Director"), -1L);
+
+        // A name confirmed with Enter stays; Escape on a later rename keeps it too.
+        tree->OnInsert();
+        QLineEdit *editor = editorOf();
+        editor->setText(QStringLiteral("Kathryn Bigelow"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QVERIFY(tree->FindName("Kathryn Bigelow"));
+        tree->editItem(tree->FindName("Kathryn Bigelow"));
+        QTest::keyClick(editorOf(), Qt::Key_Escape);
+        QVERIFY(tree->FindName("Kathryn Bigelow"));
+        QVERIFY(quill::ListNameId(Db(), kindDirector, "Kathryn Bigelow") != -1);
+    }
+
     void doubleClickAndFindOpenResultWindows()
     {
         CListTreeView *tree = OpenEditor(kindActor);
