@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "app/OutsideCommands.h"
 #include "app/QtStrings.h"
@@ -139,6 +140,26 @@ private:
     QLineEdit *m_field;
 };
 
+// Enter in the chooser's field is the field's own: it never reaches the
+// dialog's OK button.
+class CEnterKey : public QObject {
+public:
+    CEnterKey(QObject *parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        m_action();
+        return true;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
 } // namespace
 
 bool CLinkChooser::Choose()
@@ -192,20 +213,14 @@ bool CLinkChooser::Choose()
         name->clear();
     };
     // Enter in the empty field confirms the choice.
-    connect(name, &QLineEdit::returnPressed, &dialog, [&dialog, name, tickTyped] {
+    name->installEventFilter(new CEnterKey(name, [&dialog, name, tickTyped] {
         if (name->text().trimmed().isEmpty())
             dialog.accept();
         else
             tickTyped();
-    });
+    }));
     connect(add, &QPushButton::clicked, &dialog, tickTyped);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    // Enter belongs to the name field; OK is clicked, never pressed by Enter.
-    for (QAbstractButton *button : buttons->buttons())
-        if (auto *push = qobject_cast<QPushButton *>(button)) {
-            push->setAutoDefault(false);
-            push->setDefault(false);
-        }
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto *row = new QHBoxLayout;
