@@ -121,6 +121,27 @@ bool CQuillDatabase::UpgradeSchema()
 {
     const int v = GetSchemaVersion();
     const auto engine = [this] { return GetErrorText(); };
+    // Version 0 kept one director in the movie row and no disc format.
+    const auto MigrateVersion0Rows = [&] {
+        std::unique_ptr<CDbStatement> movies = Prepare("SELECT movieid, directorid FROM movie");
+        bool ok = movies != nullptr;
+        CDbLinkedIdSet *directors = LinkSet(linkDirector);
+        while (ok && movies->Step()) {
+            // An empty reference, or -1, names no director.
+            if (movies->IsNull(1) || movies->GetInt(1) == -1)
+                continue;
+            ok = directors->AddLink(static_cast<long>(movies->GetInt(0)), static_cast<long>(movies->GetInt(1)));
+        }
+        if (ok && movies->Failed()) {
+            RecordError();
+            ok = false;
+        }
+        movies.reset();
+        if (!ok)
+            throw UpgradeError{StrFormat("Could not migrate director data from version 0\n%s", engine().c_str())};
+        if (!Execute("UPDATE dvd SET format = 0"))
+            throw UpgradeError{StrFormat("Could not set DVD while upgrading from version 0\n%s", engine().c_str())};
+    };
     CDbTransaction transaction(*this);
     try {
         // Outside a transaction every step would stick on its own and a
@@ -151,30 +172,21 @@ bool CQuillDatabase::UpgradeSchema()
                         StrFormat("Could not create index %s in table %s\n%s", x.name, t.name, engine().c_str())};
         }
 
-        // Phase B: the data of version 0.
-        if (v == 0) {
-            std::unique_ptr<CDbStatement> movies = Prepare("SELECT movieid, directorid FROM movie");
-            bool ok = movies != nullptr;
-            CDbLinkedIdSet *directors = LinkSet(linkDirector);
-            while (ok && movies->Step()) {
-                // An empty reference, or -1, names no director.
-                if (movies->IsNull(1) || movies->GetInt(1) == -1)
-                    continue;
-                ok = directors->AddLink(static_cast<long>(movies->GetInt(0)), static_cast<long>(movies->GetInt(1)));
+        // Phase B: the rows of each version step the file has not taken yet,
+        // in order. A later version adds its case here.
+        for (int step = v + 1; step <= kSchemaVersion; ++step) {
+            switch (step) {
+            case 1: MigrateVersion0Rows(); break;
+            case 2: break; // the disc's barcode starts empty
+            default: break;
             }
-            if (ok && movies->Failed()) {
-                RecordError();
-                ok = false;
-            }
-            movies.reset();
-            if (!ok)
-                throw UpgradeError{StrFormat("Could not migrate director data from version 0\n%s", engine().c_str())};
-            if (!Execute("UPDATE dvd SET format = 0"))
-                throw UpgradeError{StrFormat("Could not set DVD while upgrading from version 0\n%s", engine().c_str())};
         }
 
-        // Phase C: retired fields, indexes and tables.
+        // Phase C: retired fields, indexes and tables, which only files from
+        // before their retirement still hold.
         for (const TableDesc &t : kSchemaTables) {
+            if (v >= kRetirementVersion)
+                break;
             if (t.present) {
                 if (!TableExists(t.name)) {
                     SetErrorText(std::string("no such table: ") + t.name);
@@ -194,10 +206,13 @@ bool CQuillDatabase::UpgradeSchema()
             }
         }
 
-        // Phase D: the seed rows, which also set the version.
+        // Phase D: a version-0 file gets the seed rows (which also set the
+        // version); a later one keeps its lists as the user made them.
         CloseRecordSets(); // the tables changed under the cached statements
-        if (!SeedCollection())
+        if (v == 0 && !SeedCollection())
             throw UpgradeError{StrFormat("Could not write the seed rows\n%s", engine().c_str())};
+        if (v != 0 && !SetVersionValue("version", std::to_string(kSchemaVersion)))
+            throw UpgradeError{StrFormat("Could not write the collection version\n%s", engine().c_str())};
         if (!transaction.Commit())
             throw UpgradeError{engine()};
     } catch (const UpgradeError &error) {
@@ -230,7 +245,7 @@ bool OpenAndUpgradeCollection(CQuillDatabase &db, const std::string &path)
         ui.ShowMessage(NewerCollectionText(path, version));
         return false;
     }
-    if (version != 0) {
+    if (version == kSchemaVersion) {
         if (!db.ApplyCollectionSettings()) {
             ui.ShowMessage(StrFormat("Could not open file %s", path.c_str()));
             db.Close();

@@ -12,12 +12,48 @@
 #include <cstring>
 #include <filesystem>
 
+#include "db/CoverFiles.h"
 #include "db/OperationUtil.h"
 #include "db/QuillDatabase.h"
 #include "db/TextFormat.h"
 #include "db/ValueCodes.h"
 
 using quill::NonEmpty;
+
+namespace quill {
+
+std::string CoverTargetPath(const std::string &directory, long dvdid, const std::string &address)
+{
+    const std::string path = address.substr(0, address.find_first_of("?#"));
+    const size_t slash = path.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    if (!std::all_of(extension.begin(), extension.end(),
+                     [](unsigned char c) { return std::isalnum(c) != 0; }))
+        extension.clear();
+    std::string target = directory;
+    if (!target.empty() && target.back() != '/')
+        target += '/';
+    target += std::to_string(dvdid);
+    if (!extension.empty())
+        target += "." + extension;
+    return target;
+}
+
+int CopyCoverFile(const std::string &from, const std::string &to, bool overwrite)
+{
+    std::error_code error;
+    std::filesystem::copy_file(from, to,
+                               overwrite ? std::filesystem::copy_options::overwrite_existing
+                                         : std::filesystem::copy_options::none,
+                               error);
+    if (error)
+        return error.value() ? error.value() : EIO;
+    return 0;
+}
+
+} // namespace quill
 
 namespace {
 
@@ -282,41 +318,6 @@ bool CInfoWriter::Update(long movieid, long dvdid)
     return movieValid && discValid;
 }
 
-// The cover file's name: the disc id, with the extension of the address's
-// file name when it has a plain one. Only the last part of the address
-// counts, so no address can place the file outside the cover directory.
-std::string CoverTargetPath(const std::string &directory, long dvdid, const std::string &address)
-{
-    const std::string path = address.substr(0, address.find_first_of("?#"));
-    const size_t slash = path.find_last_of("/\\");
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.rfind('.');
-    std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-    if (!std::all_of(extension.begin(), extension.end(),
-                     [](unsigned char c) { return std::isalnum(c) != 0; }))
-        extension.clear();
-    std::string target = directory;
-    if (!target.empty() && target.back() != '/')
-        target += '/';
-    target += std::to_string(dvdid);
-    if (!extension.empty())
-        target += "." + extension;
-    return target;
-}
-
-// 0 or the system error number of the copy.
-int CopyCoverFile(const std::string &from, const std::string &to, bool overwrite)
-{
-    std::error_code error;
-    std::filesystem::copy_file(from, to,
-                               overwrite ? std::filesystem::copy_options::overwrite_existing
-                                         : std::filesystem::copy_options::none,
-                               error);
-    if (error)
-        return error.value() ? error.value() : EIO;
-    return 0;
-}
-
 void StoreCover(CQuillDatabase &db, long dvdid, const std::string &address,
                 const CQuillDatabase::AddFromInfoSettings &settings)
 {
@@ -330,10 +331,10 @@ void StoreCover(CQuillDatabase &db, long dvdid, const std::string &address,
         messages.ShowMessage(std::strerror(ENOENT), kCoverErrorCaption, IUserMessages::iconInformation);
         return;
     }
-    std::string target = CoverTargetPath(settings.coverDirectory, dvdid, address);
+    std::string target = quill::CoverTargetPath(settings.coverDirectory, dvdid, address);
     bool overwrite = false;
     for (;;) {
-        const int error = CopyCoverFile(local, target, overwrite);
+        const int error = quill::CopyCoverFile(local, target, overwrite);
         if (error == 0) {
             db.SetMedia(dvdid, target);
             return;

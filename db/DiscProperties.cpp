@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 
+#include "db/CoverFiles.h"
 #include "db/OperationUtil.h"
 #include "db/QuillDatabase.h"
 #include "db/Readers.h"
@@ -115,7 +118,27 @@ void ReplaceCast(CQuillDatabase &db, long movieid, const std::vector<CastRow> &c
     Require(db.RemoveUnbilledCast(movieid));
 }
 
-unsigned char NotesRating(int rating) { return rating < 0 ? 255 : static_cast<unsigned char>(rating); }
+unsigned char NotesRating(int rating) { return quill::StoredPersonalRating(rating); }
+
+// A cover picked from a file is kept as a copy in the cover directory, so
+// the disc keeps it when the original is moved or removed.
+std::string KeptCover(CQuillDatabase &db, long dvdid, const std::string &picked, const std::string &directory)
+{
+    if (directory.empty() || picked.empty())
+        return picked;
+    const std::string target = quill::CoverTargetPath(directory, dvdid, picked);
+    std::error_code same;
+    if (std::filesystem::equivalent(picked, target, same))
+        return target;
+    std::error_code made;
+    std::filesystem::create_directories(directory, made);
+    if (const int error = quill::CopyCoverFile(picked, target, true)) {
+        db.SetErrorText(quill::StrFormat("The cover %s could not be copied to %s: %s", picked.c_str(),
+                                         target.c_str(), std::strerror(error)));
+        throw CStepFailed();
+    }
+    return target;
+}
 
 bool MovieFieldsDiffer(const DiscEntry &a, const DiscEntry &b)
 {
@@ -176,6 +199,21 @@ DiscValues DiscValuesOf(CQuillDatabase &db, const DiscEntry &entry)
     values.discType = discType == -1 ? 255 : static_cast<unsigned char>(discType);
     values.format = format == -1 ? 255 : static_cast<unsigned char>(format);
     return values;
+}
+
+// The barcode column came with collection version 2, after the disc's
+// record set: it is written on its own.
+void WriteBarcode(CQuillDatabase &db, long dvdid, const std::string &barcode)
+{
+    std::unique_ptr<CDbStatement> update = db.Prepare("UPDATE dvd SET upc = ? WHERE dvdid = ?");
+    Require(update != nullptr);
+    if (barcode.empty())
+        update->BindNull(1);
+    else
+        update->BindText(1, barcode);
+    update->BindInt(2, dvdid);
+    update->Step();
+    Require(!update->Failed());
 }
 
 void WriteState(CQuillDatabase &db, long dvdid, const DiscEntry &entry)
@@ -273,7 +311,6 @@ DiscEntry NewDiscEntry()
 {
     DiscEntry entry;
     const COleDateTime today = COleDateTime::GetToday();
-    entry.releaseDate = today;
     entry.purchaseDate = today;
     entry.orderDate = today;
     return entry;
@@ -318,7 +355,7 @@ bool LoadDiscRow(CQuillDatabase &db, long dvdid, DiscEntry &entry)
         RowById(db,
                 "SELECT releasestudioid, editionid, studiodvdid, isbn, aspectratio, aspectratioalt, "
                 "anamorphicallyenhanced, closedcaption, regioncode, videoformat, releaseDate, msrp, format, "
-                "disctype, count, chapterstops, thx FROM dvd WHERE dvdid = ?",
+                "disctype, count, chapterstops, thx, upc FROM dvd WHERE dvdid = ?",
                 dvdid);
     if (!disc)
         return false;
@@ -341,6 +378,7 @@ bool LoadDiscRow(CQuillDatabase &db, long dvdid, DiscEntry &entry)
     entry.discCount = disc->IsNull(14) ? 1 : static_cast<int>(disc->GetInt(14));
     entry.chapterStops = disc->IsNull(15) ? 0 : static_cast<int>(disc->GetInt(15));
     entry.thx = disc->GetInt(16) != 0;
+    entry.barcode = disc->GetText(17);
     return true;
 }
 
@@ -410,7 +448,7 @@ bool LoadDiscEntry(CQuillDatabase &db, long &movieid, long dvdid, DiscEntry &ent
 }
 
 bool StoreNewDisc(CQuillDatabase &db, const DiscEntry &entry, long &movieid, long &dvdid,
-                  std::vector<std::string> &report)
+                  std::vector<std::string> &report, const std::string &coverDirectory)
 {
     const long givenMovie = movieid;
     long newMovie = movieid, newDisc = -1;
@@ -445,6 +483,8 @@ bool StoreNewDisc(CQuillDatabase &db, const DiscEntry &entry, long &movieid, lon
                 disc.releaseStudio = entry.studio;
             newDisc = db.DVDSet().AddDisc(DiscValuesOf(db, disc));
             Require(newDisc != -1);
+            if (!entry.barcode.empty())
+                WriteBarcode(db, newDisc, entry.barcode);
             Require(db.LinkMovieDisc(newMovie, newDisc));
             for (auto track = entry.audio.rbegin(); track != entry.audio.rend(); ++track)
                 Require(db.AddAudioByNames(newDisc, track->language, track->format));
@@ -452,7 +492,7 @@ bool StoreNewDisc(CQuillDatabase &db, const DiscEntry &entry, long &movieid, lon
             for (auto feature = entry.features.rbegin(); feature != entry.features.rend(); ++feature)
                 Require(db.AddLinkByName(linkFeature, newDisc, *feature));
             if (!entry.coverPath.empty())
-                Require(db.SetMedia(newDisc, entry.coverPath));
+                Require(db.SetMedia(newDisc, KeptCover(db, newDisc, entry.coverPath, coverDirectory)));
             Require(db.SetDiscNotes(newDisc, entry.notes, NotesRating(entry.personalRating)));
             WriteState(db, newDisc, entry);
             ApplyFolders(db, newDisc, {}, entry.folders);
@@ -471,7 +511,7 @@ bool StoreNewDisc(CQuillDatabase &db, const DiscEntry &entry, long &movieid, lon
 }
 
 bool StoreDiscChanges(CQuillDatabase &db, long movieid, long dvdid, const DiscEntry &loaded,
-                      const DiscEntry &edited, bool &changed)
+                      const DiscEntry &edited, bool &changed, const std::string &coverDirectory)
 {
     changed = false;
     if (loaded == edited)
@@ -496,8 +536,12 @@ bool StoreDiscChanges(CQuillDatabase &db, long movieid, long dvdid, const DiscEn
             }
             if (DiscFieldsDiffer(loaded, edited))
                 Require(db.DVDSet().UpdateDisc(dvdid, DiscValuesOf(db, edited)));
+            if (loaded.barcode != edited.barcode)
+                WriteBarcode(db, dvdid, edited.barcode);
             if (loaded.coverPath != edited.coverPath)
-                Require(edited.coverPath.empty() ? db.DeleteMedia(dvdid) : db.SetMedia(dvdid, edited.coverPath));
+                Require(edited.coverPath.empty()
+                            ? db.DeleteMedia(dvdid)
+                            : db.SetMedia(dvdid, KeptCover(db, dvdid, edited.coverPath, coverDirectory)));
             for (const AudioTrack &track : loaded.audio)
                 if (std::find(edited.audio.begin(), edited.audio.end(), track) == edited.audio.end())
                     Require(db.RemoveAudioByName(dvdid, track.language, track.format));
@@ -535,6 +579,16 @@ bool StoreDiscChanges(CQuillDatabase &db, long movieid, long dvdid, const DiscEn
         return false;
     }
     changed = true;
+    return true;
+}
+
+bool SetDiscBarcode(CQuillDatabase &db, long dvdid, const std::string &barcode)
+{
+    try {
+        WriteBarcode(db, dvdid, barcode);
+    } catch (const CStepFailed &) {
+        return false;
+    }
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "db/TypedEntry.h"
 #include "filter/OleDateTime.h"
 
 class CQuillDatabase;
@@ -42,19 +43,20 @@ struct DiscEntry {
     int runtime = 0; // minutes
     std::string studio, country, language;
     std::vector<std::string> categories;
-    bool color = false;
+    bool color = true; // most movies are
     // Cast (billing order), crew, synopsis
     std::vector<CastRow> cast;
     std::array<std::vector<std::string>, kCrewListCount> crew;
     std::string synopsis;
     // Personal
-    int personalRating = -1; // 0 to 100; -1: none
+    int personalRating = -1; // 0 to kPersonalRatingMax; -1: none
     std::string location, notes, personalCatalogId;
     // Basic Disc Info
     std::string releaseStudio, edition, aspectRatio, altAspectRatio; // ratios in display form
     int region = 1;      // index: "0 (all)", "1" ... "6"
     int videoFormat = 0; // index: NTSC, PAL
-    COleDateTime releaseDate = COleDateTime::Null();
+    COleDateTime releaseDate = COleDateTime::Null(); // null: not known
+    std::string barcode; // UPC or EAN digits, empty: none
     double msrp = 0;
     bool anamorphic = false, closedCaption = false, thx = false;
     std::string catalogNumber, isbn;
@@ -88,7 +90,8 @@ const std::vector<std::string> &RegionChoices();
 const std::vector<std::string> &VideoFormatChoices();
 const std::vector<std::string> &AspectRatioChoices();
 
-// A new entry: dates of today, region 1, NTSC, owned.
+// A new entry: purchase and order dates of today, no release date, region
+// 1, NTSC, in colour, owned.
 DiscEntry NewDiscEntry();
 
 // Fills the entry from the collection. With a disc id the movie id may be
@@ -105,14 +108,22 @@ bool LoadMovieIntoEntry(CQuillDatabase &db, long movieid, DiscEntry &entry);
 // the lines the wizard's last page lists. On success the new ids come back;
 // on failure nothing is stored, the ids are as they came and the user has
 // been told.
+// A cover picked from a file is copied into `coverDirectory` (named after
+// the disc) and the copy is what the disc keeps; without a directory the
+// file stays where it is.
 bool StoreNewDisc(CQuillDatabase &db, const DiscEntry &entry, long &movieid, long &dvdid,
-                  std::vector<std::string> &report);
+                  std::vector<std::string> &report, const std::string &coverDirectory = {});
 
-// Stores what differs between the loaded entry and the edited one. `changed`
+// Stores what differs between the loaded entry and the edited one (a new
+// cover is copied as for a new disc). `changed`
 // tells whether anything was written. On failure nothing is stored and the
 // user has been told.
 bool StoreDiscChanges(CQuillDatabase &db, long movieid, long dvdid, const DiscEntry &loaded,
-                      const DiscEntry &edited, bool &changed);
+                      const DiscEntry &edited, bool &changed, const std::string &coverDirectory = {});
+
+// Sets (or, with an empty text, clears) the disc's barcode: checked UPC/EAN
+// digits. False when it could not be written.
+bool SetDiscBarcode(CQuillDatabase &db, long dvdid, const std::string &barcode);
 
 // The discs of the current person's order with the vendor and number, or
 // the disc alone when that order has none.

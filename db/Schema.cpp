@@ -199,6 +199,7 @@ const FieldDesc k_dvd_fields[] = {
     {1, true, "count", dbByte, 0, 0},
     {1, true, "chapterstops", dbLong, 0, 0},
     {1, true, "thx", dbBoolean, 0, 0},
+    {2, true, "upc", dbText, 13, dbVariableField},
 };
 const IndexFieldDesc k_dvd_dvdid_ixfields[] = {
     {0, true, "dvdid", false},

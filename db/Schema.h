@@ -58,7 +58,14 @@ struct TableDesc {
     std::span<const IndexDesc> indexes;
 };
 
-constexpr int kSchemaVersion = 1;
+// Version 1 retired the elements that are no longer present; version 2
+// gave the disc its barcode (dvd.upc). Each later version adds its own
+// elements with their `since` and, where rows need it, a data step of the
+// upgrade.
+constexpr int kSchemaVersion = 2;
+// The version whose upgrade dropped the retired elements: only files older
+// than it still hold them.
+constexpr int kRetirementVersion = 1;
 extern const std::array<TableDesc, 50> kSchemaTables;
 
 const TableDesc *FindTableDesc(const std::string &table);
@@ -82,10 +89,11 @@ std::string DropTableSql(const TableDesc &table);
 
 // Whether an element belongs to the schema of the given version: with
 // currentOnly only present elements count (a new file); otherwise every
-// element introduced at or before the version (what an old file held).
+// element introduced at or before the version that the file still held
+// (the retired ones only before their retirement).
 template <class Desc> bool ExistsAt(const Desc &d, int version, bool currentOnly)
 {
-    return d.since <= version && (currentOnly ? d.present : (d.present || version < kSchemaVersion));
+    return d.since <= version && (currentOnly ? d.present : (d.present || version < kRetirementVersion));
 }
 
 } // namespace quill

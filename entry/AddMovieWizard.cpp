@@ -4,9 +4,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWizard>
+#include <functional>
 
 #include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
+#include "gui/QuillSettings.h"
 #include "gui/QuillView.h"
 #include "db/QuillDatabase.h"
 #include "db/TextFormat.h"
@@ -48,11 +50,54 @@ CAddMovieWizard::CAddMovieWizard(QWidget *parent) : QDialog(parent)
 
 CAddMovieWizard::~CAddMovieWizard()
 {
+    delete m_pFollower; // the pages go next: nothing refills them now
     if (m_bModified && m_pDoc)
         m_pDoc->UpdateAllViews(nullptr, hintDataChanged);
 }
 
 CQuillDatabase &CAddMovieWizard::Db() const { return m_pDoc->GetDatabase(); }
+
+namespace {
+
+// The sheet is no view of the document; this hidden one follows the hints
+// for it, so that a name added through Lists is offered at once.
+class CListFollower : public CQuillView {
+public:
+    CListFollower(CQuillDoc *doc, QWidget *parent, std::function<void()> refill)
+        : CQuillView(doc, parent), m_refill(std::move(refill))
+    {
+        hide();
+    }
+    void OnUpdate(CQuillView *, int hint) override
+    {
+        if (hint == hintDataChanged || hint == hintCollectionOpened)
+            m_refill();
+    }
+
+private:
+    std::function<void()> m_refill;
+};
+
+} // namespace
+
+void CAddMovieWizard::SetDocument(CQuillDoc *doc)
+{
+    delete m_pFollower;
+    m_pFollower = nullptr;
+    m_pDoc = doc;
+    if (doc)
+        m_pFollower = new CListFollower(doc, this, [this] {
+            for (CDiscPage *page : m_page)
+                if (page)
+                    page->RefillNames();
+        });
+}
+
+namespace {
+
+QString CoverDirectory() { return QuillSettings().GetSavedCoverDirectory(); }
+
+} // namespace
 
 bool CAddMovieWizard::SetIds(long movieid, long dvdid)
 {
@@ -111,7 +156,7 @@ void CAddMovieWizard::Start()
             BuildWizard();
         else
             BuildSheet();
-        resize(m_bAddMode ? 700 : 860, 540);
+        resize(QSize(m_bAddMode ? 700 : 860, 540).expandedTo(minimumSizeHint()));
     }
     show();
 }
@@ -128,8 +173,15 @@ void CAddMovieWizard::BuildWizard()
     m_pWizard = wizard;
     wizard->setWizardStyle(QWizard::ClassicStyle);
     wizard->setOption(QWizard::NoBackButtonOnStartPage, true);
-    for (int id = 0; id < kWizardPageCount; ++id)
+    // Every page as large as the largest, so that the wizard keeps its size
+    // from page to page.
+    QSize largest;
+    for (CDiscPage *page : m_page)
+        largest = largest.expandedTo(page->minimumSizeHint());
+    for (int id = 0; id < kWizardPageCount; ++id) {
+        m_page[id]->setMinimumSize(largest);
         wizard->setPage(id, m_page[id]);
+    }
     wizard->setStartId(pageBegin);
     connect(wizard, &QWizard::currentIdChanged, this, [this](int id) {
         // A page that is no longer in the history was left with Back.
@@ -200,8 +252,30 @@ int CAddMovieWizard::NextPageAfter(int id) const
     return m_pages->NextAfter(static_cast<WizardPage>(id));
 }
 
+bool CAddMovieWizard::CheckAllPages()
+{
+    if (!m_pages)
+        return true;
+    // Each page is shown while it is checked, so that a refused field can
+    // take the focus; the page the user was on comes back when all pass.
+    QWidget *shown = m_pTabs ? m_pTabs->currentWidget() : nullptr;
+    for (WizardPage id : m_pages->Pages()) {
+        CDiscPage *page = m_page[id];
+        if (m_pTabs && m_pTabs->indexOf(page) >= 0)
+            m_pTabs->setCurrentWidget(page);
+        if (!page->CheckTyped())
+            return false;
+    }
+    if (shown)
+        m_pTabs->setCurrentWidget(shown);
+    return true;
+}
+
 bool CAddMovieWizard::LeavePage(int id, bool forward)
 {
+    // A page is left forward only with texts that can be stored.
+    if (forward && id >= 0 && id < kWizardPageCount && m_page[id] && !m_page[id]->CheckTyped())
+        return false;
     switch (id) {
     case pageBegin: {
         const int choice = static_cast<CAddMovieWizardPropPage1 *>(m_page[pageBegin])->BeginChoice();
@@ -242,7 +316,7 @@ bool CAddMovieWizard::StoreNewDisc()
         return true;
     std::vector<std::string> report;
     long movieid = m_nMovieId, dvdid = -1;
-    if (!::StoreNewDisc(Db(), CurrentEntry(), movieid, dvdid, report))
+    if (!::StoreNewDisc(Db(), CurrentEntry(), movieid, dvdid, report, ToStdString(CoverDirectory())))
         return false; // the user has been told why
     m_bStored = true;
     m_nMovieId = movieid;
@@ -293,16 +367,18 @@ void CAddMovieWizard::OrderReceived(const std::vector<long> &dvdids)
 bool CAddMovieWizard::ApplyChanges()
 {
     bool changed = false;
-    const bool ok = StoreDiscChanges(Db(), m_nMovieId, m_nDiscId, m_entry, CurrentEntry(), changed);
+    const bool ok =
+        StoreDiscChanges(Db(), m_nMovieId, m_nDiscId, m_entry, CurrentEntry(), changed, ToStdString(CoverDirectory()));
     m_bModified = m_bModified || changed;
     return ok;
 }
 
 void CAddMovieWizard::done(int result)
 {
-    // Changes that could not be stored keep the sheet open with what the
-    // user typed; the user has been told why and may try again or cancel.
-    if (result == QDialog::Accepted && !m_bAddMode && !ApplyChanges())
+    // OK with a text that cannot be stored keeps the sheet open on it; so do
+    // changes the collection could not store: the user has been told why and
+    // may try again or cancel.
+    if (result == QDialog::Accepted && !m_bAddMode && (!CheckAllPages() || !ApplyChanges()))
         return;
     QDialog::done(result);
 }

@@ -26,7 +26,8 @@ public:
     // Tells the document's views when the sheet changed anything.
     ~CAddMovieWizard() override;
 
-    void SetDocument(CQuillDoc *doc) { m_pDoc = doc; }
+    // The sheet follows the document's list changes while it is open.
+    void SetDocument(CQuillDoc *doc);
     // Properties mode for a disc (the movie is the disc's when -1), or the
     // existing movie of a new disc in add mode. False when the ids name no
     // row.
@@ -63,6 +64,10 @@ public:
     // The values as the pages now show them.
     DiscEntry CurrentEntry() const;
 
+    // Whether every page of the sheet holds only texts that can be stored;
+    // the first page that does not is shown, with the user told why.
+    bool CheckAllPages();
+
     // Add mode, used by the wizard's flow.
     int NextPageAfter(int id) const;
     bool LeavePage(int id, bool forward);
@@ -93,4 +98,5 @@ private:
     QWizard *m_pWizard = nullptr;
     QTabWidget *m_pTabs = nullptr;
     int m_nLastWizardPage = -1;
+    QWidget *m_pFollower = nullptr; // follows the document's list changes
 };

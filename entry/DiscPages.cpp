@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -48,9 +49,9 @@ constexpr QSize kCoverSize(120, 170);
 CAddMovieWizardPropPage4::CAddMovieWizardPropPage4(CAddMovieWizard &sheet)
     : CDiscPage(sheet, pageDisc, QStringLiteral("Basic Disc Info"))
 {
-    m_pReleaseStudio = MakeNameCombo(ListNamesOf(Db(), kindStudio), this);
+    m_pReleaseStudio = NameCombo(kindStudio);
     m_pReleaseStudio->setObjectName(QStringLiteral("releaseStudio"));
-    m_pEdition = MakeNameCombo(ListNamesOf(Db(), kindEdition), this);
+    m_pEdition = NameCombo(kindEdition);
     m_pEdition->setObjectName(QStringLiteral("edition"));
     QStringList ratios;
     for (const std::string &ratio : AspectRatioChoices())
@@ -63,9 +64,11 @@ CAddMovieWizardPropPage4::CAddMovieWizardPropPage4(CAddMovieWizard &sheet)
     m_pRegion->setObjectName(QStringLiteral("region"));
     m_pVideoFormat = ChoiceCombo(VideoFormatChoices(), this);
     m_pVideoFormat->setObjectName(QStringLiteral("videoFormat"));
-    m_pReleaseDate = new QDateEdit(this);
+    m_pReleaseDate = new QLineEdit(this);
     m_pReleaseDate->setObjectName(QStringLiteral("releaseDate"));
-    m_pReleaseDate->setCalendarPopup(true);
+    m_pReleaseDate->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
+    m_pReleaseDate->setToolTip(QStringLiteral("Empty when not known; typed as 2007-12-18 or as %1")
+                                   .arg(ToQString(LocaleDateForms().example)));
     m_pMsrp = new CNumberEdit(this);
     m_pMsrp->setObjectName(QStringLiteral("msrp"));
     m_pMsrp->setMaximumWidth(90);
@@ -77,13 +80,15 @@ CAddMovieWizardPropPage4::CAddMovieWizardPropPage4(CAddMovieWizard &sheet)
     m_pThx->setObjectName(QStringLiteral("thx"));
     m_pCatalogNumber = new QLineEdit(this);
     m_pCatalogNumber->setObjectName(QStringLiteral("catalogNumber"));
-    m_pCatalogNumber->setMaxLength(10);
+    // Longer texts are refused with a message when the page is left, not cut.
     m_pIsbn = new QLineEdit(this);
     m_pIsbn->setObjectName(QStringLiteral("isbn"));
-    m_pIsbn->setMaxLength(10);
-    m_pDiscType = MakeNameCombo(ListNamesOf(Db(), kindDiscType), this);
+    m_pBarcode = new QLineEdit(this);
+    m_pBarcode->setObjectName(QStringLiteral("barcode"));
+    m_pBarcode->setToolTip(QStringLiteral("The UPC (12 digits) or EAN (13 digits) under the bars"));
+    m_pDiscType = NameCombo(kindDiscType);
     m_pDiscType->setObjectName(QStringLiteral("discType"));
-    m_pFormat = MakeNameCombo(ListNamesOf(Db(), kindFormat), this);
+    m_pFormat = NameCombo(kindFormat);
     m_pFormat->setObjectName(QStringLiteral("format"));
     m_pDiscCount = new QSpinBox(this);
     m_pDiscCount->setObjectName(QStringLiteral("discCount"));
@@ -127,6 +132,7 @@ CAddMovieWizardPropPage4::CAddMovieWizardPropPage4(CAddMovieWizard &sheet)
     grid->addWidget(msrpRow, row, 3);
     ++row;
     addRow(QStringLiteral("Ca&talog number:"), m_pCatalogNumber, QStringLiteral("IS&BN:"), m_pIsbn);
+    addRow(QStringLiteral("Bar&code (UPC/EAN):"), m_pBarcode);
     addRow(QStringLiteral("Disc type:"), m_pDiscType, QStringLiteral("Format:"), m_pFormat);
     addRow(QStringLiteral("Number of discs:"), m_pDiscCount, QStringLiteral("Chapter stops:"), m_pChapterStops);
     auto *checks = new QHBoxLayout;
@@ -157,7 +163,7 @@ CAddMovieWizardPropPage4::CAddMovieWizardPropPage4(CAddMovieWizard &sheet)
     // The natural order: the fields row by row, then the checks and the cover buttons.
     QWidget *order[] = {m_pReleaseStudio, m_pEdition,       m_pAspect,    m_pAltAspect,    m_pRegion,
                         m_pVideoFormat,   m_pReleaseDate,   m_pMsrp,      m_pCatalogNumber, m_pIsbn,
-                        m_pDiscType,      m_pFormat,        m_pDiscCount, m_pChapterStops, m_pAnamorphic,
+                        m_pBarcode,       m_pDiscType,      m_pFormat,        m_pDiscCount, m_pChapterStops, m_pAnamorphic,
                         m_pClosedCaption, m_pThx,           select,       unselect};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -189,10 +195,8 @@ void CAddMovieWizardPropPage4::ShowCover(const QString &path)
 
 void CAddMovieWizardPropPage4::OnSelectImage()
 {
-    const QString file = quill::AskOpenFileName(
-        this, QString(), QFileInfo(m_strCoverPath).absolutePath(),
-        QStringLiteral("Image files (*.bmp *.gif *.jpg *.jpeg);;Bitmaps (*.bmp);;GIF images (*.gif);;JPEG images "
-                       "(*.jpg *.jpeg);;All Files (*)"));
+    const QString file = quill::AskOpenFileName(this, QString(), QFileInfo(m_strCoverPath).absolutePath(),
+                                                ToQString(quill::CoverPickerFilter()));
     if (!file.isEmpty())
         ShowCover(file);
 }
@@ -205,13 +209,15 @@ void CAddMovieWizardPropPage4::Show(const DiscEntry &entry)
     SetComboText(m_pAltAspect, ToQString(entry.altAspectRatio));
     m_pRegion->setCurrentIndex(entry.region);
     m_pVideoFormat->setCurrentIndex(entry.videoFormat);
-    m_pReleaseDate->setDate(ToQDate(entry.releaseDate.IsValid() ? entry.releaseDate : COleDateTime::GetToday()));
+    m_pReleaseDate->setText(entry.releaseDate.IsValid() ? ToQString(entry.releaseDate.DateOnly().ToIsoText())
+                                                        : QString());
     m_pMsrp->SetAmount(entry.msrp);
     m_pAnamorphic->setChecked(entry.anamorphic);
     m_pClosedCaption->setChecked(entry.closedCaption);
     m_pThx->setChecked(entry.thx);
     m_pCatalogNumber->setText(ToQString(entry.catalogNumber));
     m_pIsbn->setText(ToQString(entry.isbn));
+    m_pBarcode->setText(ToQString(entry.barcode));
     SetComboText(m_pDiscType, ToQString(entry.discType));
     SetComboText(m_pFormat, ToQString(entry.format));
     m_pDiscCount->setValue(entry.discCount);
@@ -227,21 +233,47 @@ void CAddMovieWizardPropPage4::Take(DiscEntry &entry) const
     entry.altAspectRatio = ToStdString(m_pAltAspect->currentText().trimmed());
     entry.region = m_pRegion->currentIndex();
     entry.videoFormat = m_pVideoFormat->currentIndex();
-    const COleDateTime date = FromQDate(m_pReleaseDate->date());
-    // A date the user did not touch keeps the disc's (an empty one stays empty).
-    if (!(entry.releaseDate.IsNull() && m_pReleaseDate->date() == QDate::currentDate()))
-        entry.releaseDate = date;
+    // The page was checked: a text that cannot be read never gets here.
+    const quill::DateReading date = quill::ReadTypedDate(ToStdString(m_pReleaseDate->text()), LocaleDateForms());
+    if (date.ok)
+        entry.releaseDate = date.date;
     entry.msrp = m_pMsrp->Amount();
     entry.anamorphic = m_pAnamorphic->isChecked();
     entry.closedCaption = m_pClosedCaption->isChecked();
     entry.thx = m_pThx->isChecked();
     entry.catalogNumber = ToStdString(m_pCatalogNumber->text());
     entry.isbn = ToStdString(m_pIsbn->text());
+    const quill::TextReading barcode = quill::ReadBarcode(ToStdString(m_pBarcode->text()));
+    if (barcode.ok)
+        entry.barcode = barcode.value;
     entry.coverPath = ToStdString(m_strCoverPath);
     entry.discType = ToStdString(m_pDiscType->currentText().trimmed());
     entry.format = ToStdString(Format());
     entry.discCount = m_pDiscCount->value();
     entry.chapterStops = m_pChapterStops->value();
+}
+
+bool CAddMovieWizardPropPage4::CheckTyped()
+{
+    const quill::DateReading date = quill::ReadTypedDate(ToStdString(m_pReleaseDate->text()), LocaleDateForms());
+    if (!date.ok)
+        return Refuse(m_pReleaseDate, date.message);
+    const quill::AmountReading msrp = m_pMsrp->Reading();
+    if (!msrp.ok)
+        return Refuse(m_pMsrp, msrp.message);
+    const struct {
+        QLineEdit *field;
+        const char *name;
+    } limited[] = {{m_pCatalogNumber, "catalog number"}, {m_pIsbn, "ISBN"}};
+    for (const auto &text : limited) {
+        const quill::TextReading reading = quill::ReadLimitedText(ToStdString(text.field->text()), 10, text.name);
+        if (!reading.ok)
+            return Refuse(text.field, reading.message);
+    }
+    const quill::TextReading barcode = quill::ReadBarcode(ToStdString(m_pBarcode->text()));
+    if (!barcode.ok)
+        return Refuse(m_pBarcode, barcode.message);
+    return true;
 }
 
 // --- Languages -----------------------------------------------------------------
@@ -267,7 +299,7 @@ CAddMovieWizardPropPage5::CAddMovieWizardPropPage5(CAddMovieWizard &sheet)
     m_pDelete->setObjectName(QStringLiteral("audioDelete"));
     m_pSubtitles = new CLinkChooser(QStringLiteral("Edit Subtitles"), this);
     m_pSubtitles->setObjectName(QStringLiteral("subtitles"));
-    m_pSubtitles->SetOffered(ListNamesOf(Db(), kindLanguage));
+    OfferNames(m_pSubtitles, kindLanguage);
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Audio language:"), this), 0, 0);
@@ -342,7 +374,7 @@ void CAddMovieWizardPropPage5::Take(DiscEntry &entry) const
 CAddMovieWizardPropPage6::CAddMovieWizardPropPage6(CAddMovieWizard &sheet)
     : CDiscPage(sheet, pageFeatures, QStringLiteral("Features"))
 {
-    m_pFeature = MakeNameCombo(ListNamesOf(Db(), kindFeature), this);
+    m_pFeature = NameCombo(kindFeature);
     m_pFeature->setObjectName(QStringLiteral("feature"));
     m_pList = new QListWidget(this);
     m_pList->setObjectName(QStringLiteral("features"));
@@ -359,6 +391,8 @@ CAddMovieWizardPropPage6::CAddMovieWizardPropPage6(CAddMovieWizard &sheet)
             [this](const QString &text) { m_pAdd->setEnabled(!text.trimmed().isEmpty()); });
     connect(m_pList, &QListWidget::currentRowChanged, this, [this](int row) { m_pDelete->setEnabled(row >= 0); });
     connect(m_pAdd, &QPushButton::clicked, this, &CAddMovieWizardPropPage6::OnAdd);
+    // Enter in the feature field adds it.
+    connect(m_pFeature->lineEdit(), &QLineEdit::returnPressed, this, &CAddMovieWizardPropPage6::OnAdd);
     connect(m_pDelete, &QPushButton::clicked, this, &CAddMovieWizardPropPage6::OnDelete);
     m_pAdd->setEnabled(false);
     m_pDelete->setEnabled(false);

@@ -8,7 +8,6 @@ class CLinkChooser;
 class CNumberEdit;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -23,6 +22,7 @@ public:
     void Take(DiscEntry &entry) const override;
     void initializePage() override;
     QString Format() const;
+    bool CheckTyped() override;
     // Shows the image of the file, or the no-cover image for an empty path.
     void ShowCover(const QString &path);
     const QString &CoverPath() const { return m_strCoverPath; }
@@ -32,10 +32,10 @@ private:
 
     QComboBox *m_pReleaseStudio, *m_pEdition, *m_pAspect, *m_pAltAspect, *m_pRegion, *m_pVideoFormat;
     QComboBox *m_pDiscType, *m_pFormat;
-    QDateEdit *m_pReleaseDate;
+    QLineEdit *m_pReleaseDate; // typed: ISO or the locale's form, empty for none
     CNumberEdit *m_pMsrp;
     QCheckBox *m_pAnamorphic, *m_pClosedCaption, *m_pThx;
-    QLineEdit *m_pCatalogNumber, *m_pIsbn;
+    QLineEdit *m_pCatalogNumber, *m_pIsbn, *m_pBarcode;
     QLabel *m_pCover;
     QSpinBox *m_pDiscCount, *m_pChapterStops;
     QString m_strCoverPath;

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "db/ListKinds.h"
+#include "db/TypedEntry.h"
 
 class CQuillDatabase;
 
@@ -19,12 +20,18 @@ QStringList ListNamesOf(CQuillDatabase &db, ListKind kind);
 QComboBox *MakeNameCombo(const QStringList &names, QWidget *parent);
 void SetComboText(QComboBox *combo, const QString &text);
 
+// The user's locale's separators and date forms, for the readers of typed
+// amounts and dates.
+quill::NumberStyle LocaleNumberStyle();
+quill::DateForms LocaleDateForms();
+
 // A list with a column of buttons at its right.
 class QHBoxLayout;
 QHBoxLayout *ListWithButtons(QWidget *list, std::initializer_list<QPushButton *> buttons);
 
-// Shows the chosen names joined with ", "; a click opens the chooser,
-// where only offered names can be chosen.
+// Shows the chosen names joined with ", "; a click opens the chooser, whose
+// field finds a name as it is typed (never ticking one) and, with Enter or
+// Add, ticks the typed name, adding it when it is new.
 class CLinkChooser : public QPushButton {
     Q_OBJECT
 public:

@@ -108,14 +108,14 @@ CAddMovieWizardPropPage2::CAddMovieWizardPropPage2(CAddMovieWizard &sheet)
     m_pRuntime->setObjectName(QStringLiteral("runtime"));
     m_pRuntime->setRange(0, 65535);
     m_pRuntime->setSuffix(QStringLiteral(" min"));
-    m_pStudio = MakeNameCombo(ListNamesOf(Db(), kindStudio), this);
+    m_pStudio = NameCombo(kindStudio);
     m_pStudio->setObjectName(QStringLiteral("studio"));
     m_pCategories = new CLinkChooser(QStringLiteral("Edit Categories"), this);
     m_pCategories->setObjectName(QStringLiteral("categories"));
-    m_pCategories->SetOffered(ListNamesOf(Db(), kindCategory));
-    m_pCountry = MakeNameCombo(ListNamesOf(Db(), kindCountry), this);
+    OfferNames(m_pCategories, kindCategory);
+    m_pCountry = NameCombo(kindCountry);
     m_pCountry->setObjectName(QStringLiteral("country"));
-    m_pLanguage = MakeNameCombo(ListNamesOf(Db(), kindLanguage), this);
+    m_pLanguage = NameCombo(kindLanguage);
     m_pLanguage->setObjectName(QStringLiteral("language"));
     m_pColor = new QCheckBox(QStringLiteral("&Color"), this);
     m_pColor->setObjectName(QStringLiteral("color"));
@@ -235,7 +235,7 @@ CAddMovieWizardPropPage3::CAddMovieWizardPropPage3(CAddMovieWizard &sheet)
     m_pList->setRootIsDecorated(false);
     m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pActor = MakeNameCombo(ListNamesOf(Db(), kindActor), this);
+    m_pActor = NameCombo(kindActor);
     m_pActor->setObjectName(QStringLiteral("actor"));
     m_pCharacter = new QLineEdit(this);
     m_pCharacter->setObjectName(QStringLiteral("character"));
@@ -261,11 +261,13 @@ CAddMovieWizardPropPage3::CAddMovieWizardPropPage3(CAddMovieWizard &sheet)
     connect(m_pDelete, &QPushButton::clicked, this, &CAddMovieWizardPropPage3::OnDelete);
     connect(m_pUp, &QPushButton::clicked, this, [this] { OnMove(true); });
     connect(m_pDown, &QPushButton::clicked, this, [this] { OnMove(false); });
-    // Enter in the character field adds the row.
-    connect(m_pCharacter, &QLineEdit::returnPressed, this, [this] {
+    // Enter in the actor or the character field adds the row.
+    const auto addOnEnter = [this] {
         if (m_pAdd->isEnabled())
             OnAdd();
-    });
+    };
+    connect(m_pCharacter, &QLineEdit::returnPressed, this, addOnEnter);
+    connect(m_pActor->lineEdit(), &QLineEdit::returnPressed, this, addOnEnter);
     setTabOrder(m_pActor, m_pCharacter);
     setTabOrder(m_pCharacter, m_pList);
     UpdateButtons();
@@ -354,7 +356,7 @@ CAddMovieWizardPropPageCrew::CAddMovieWizardPropPageCrew(CAddMovieWizard &sheet)
     for (int i = 0; i < kCrewListCount; ++i) {
         auto *chooser = new CLinkChooser(QString::fromLatin1(lists[i].command), this);
         chooser->setObjectName(QString::fromLatin1(lists[i].name));
-        chooser->SetOffered(ListNamesOf(Db(), lists[i].kind));
+        OfferNames(chooser, lists[i].kind);
         form->addRow(QString::fromLatin1(lists[i].label), chooser);
         m_pLists[static_cast<size_t>(i)] = chooser;
     }
@@ -396,18 +398,20 @@ CAddMovieWizardPropPagePersonal::CAddMovieWizardPropPagePersonal(CAddMovieWizard
     QFormLayout *form = NewForm();
     m_pRating = new QSpinBox(this);
     m_pRating->setObjectName(QStringLiteral("personalRating"));
-    // The lowest value stands for "no rating".
-    m_pRating->setRange(-1, 100);
+    // The lowest value stands for "no rating"; the scale shows beside it.
+    m_pRating->setRange(-1, quill::kPersonalRatingMax);
     m_pRating->setSpecialValueText(QStringLiteral("None"));
-    m_pRating->setMaximumWidth(100);
-    m_pLocation = MakeNameCombo(ListNamesOf(Db(), kindLocation), this);
+    m_pRating->setSuffix(QStringLiteral(" of %1").arg(quill::kPersonalRatingMax));
+    m_pRating->setToolTip(QStringLiteral("Your rating from 0 to %1").arg(quill::kPersonalRatingMax));
+    m_pRating->setMaximumWidth(120);
+    m_pLocation = NameCombo(kindLocation);
     m_pLocation->setObjectName(QStringLiteral("location"));
     m_pNotes = new QPlainTextEdit(this);
     m_pNotes->setObjectName(QStringLiteral("notes"));
     m_pNotes->setTabChangesFocus(true);
     m_pCatalogId = new QLineEdit(this);
     m_pCatalogId->setObjectName(QStringLiteral("personalCatalogId"));
-    form->addRow(QStringLiteral("Rating:"), m_pRating);
+    form->addRow(QStringLiteral("Rating (0 to %1):").arg(quill::kPersonalRatingMax), m_pRating);
     form->addRow(QStringLiteral("Storage location:"), m_pLocation);
     form->addRow(QStringLiteral("Notes:"), m_pNotes);
     form->addRow(QStringLiteral("Personal Catalog ID:"), m_pCatalogId);
@@ -423,7 +427,7 @@ void CAddMovieWizardPropPagePersonal::showEvent(QShowEvent *event)
 
 void CAddMovieWizardPropPagePersonal::Show(const DiscEntry &entry)
 {
-    m_pRating->setValue(entry.personalRating);
+    m_pRating->setValue(std::min(entry.personalRating, quill::kPersonalRatingMax));
     SetComboText(m_pLocation, ToQString(entry.location));
     m_pNotes->setPlainText(ToQString(entry.notes));
     m_pCatalogId->setText(ToQString(entry.personalCatalogId));

@@ -2,11 +2,27 @@
 
 #include <QKeyEvent>
 
+#include "gui/QtStrings.h"
+#include "db/ValueCodes.h"
+#include "entry/EntryWidgets.h"
+
 CNumberEdit::CNumberEdit(QWidget *parent) : QLineEdit(parent) {}
 
-double CNumberEdit::Amount() const { return text().toDouble(); }
+quill::AmountReading CNumberEdit::Reading() const
+{
+    return quill::ReadAmount(ToStdString(text()), LocaleNumberStyle());
+}
 
-void CNumberEdit::SetAmount(double amount) { setText(QString::number(amount, 'f', 2)); }
+double CNumberEdit::Amount() const
+{
+    const quill::AmountReading reading = Reading();
+    return reading.ok ? static_cast<double>(reading.hundredths) / 100.0 : 0.0;
+}
+
+void CNumberEdit::SetAmount(double amount)
+{
+    setText(ToQString(quill::AmountText(quill::MoneyToHundredths(amount).value_or(0))));
+}
 
 void CNumberEdit::keyPressEvent(QKeyEvent *event)
 {

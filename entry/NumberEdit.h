@@ -1,10 +1,11 @@
 // A line edit that filters typed characters for a number: digits only, an
-// amount with at most two decimals, or anything.
+// amount in the user's form, or anything.
 #pragma once
 
 #include <QLineEdit>
 
 #include "shell/NumberInput.h"
+#include "db/TypedEntry.h"
 
 class CNumberEdit : public QLineEdit {
     Q_OBJECT
@@ -13,8 +14,10 @@ public:
     void SetMode(NumberInputMode mode) { m_mode = mode; }
     NumberInputMode Mode() const { return m_mode; }
 
-    // The amount shown (0 for an empty or unreadable text) and its setter,
-    // which writes two decimals.
+    // The typed text read as an amount in the user's locale or a plain form.
+    quill::AmountReading Reading() const;
+    // The amount read (0 for an empty or unreadable text: callers refuse
+    // those first) and its setter, which writes two decimals.
     double Amount() const;
     void SetAmount(double amount);
 

@@ -89,7 +89,7 @@ CAddMovieWizardPropPage8Own::CAddMovieWizardPropPage8Own(CAddMovieWizard &sheet)
 {
     QFormLayout *form = NewForm();
     m_pDate = DateField(this, "purchaseDate");
-    m_pVendor = MakeNameCombo(ListNamesOf(Db(), kindVendor), this);
+    m_pVendor = NameCombo(kindVendor);
     m_pVendor->setObjectName(QStringLiteral("purchaseVendor"));
     m_pPrice = new CNumberEdit(this);
     m_pPrice->setObjectName(QStringLiteral("purchasePrice"));
@@ -112,6 +112,12 @@ void CAddMovieWizardPropPage8Own::Take(DiscEntry &entry) const
     entry.purchaseDate = FromQDate(m_pDate->date());
     entry.purchaseVendor = ToStdString(m_pVendor->currentText().trimmed());
     entry.purchasePrice = m_pPrice->Amount();
+}
+
+bool CAddMovieWizardPropPage8Own::CheckTyped()
+{
+    const quill::AmountReading price = m_pPrice->Reading();
+    return price.ok || Refuse(m_pPrice, price.message);
 }
 
 // --- Wishlist Info -------------------------------------------------------------------
@@ -156,7 +162,7 @@ CAddMovieWizardPropPage8Ordered::CAddMovieWizardPropPage8Ordered(CAddMovieWizard
     : CDiscPage(sheet, pageOrder, QStringLiteral("Order Info"))
 {
     QFormLayout *form = NewForm();
-    m_pVendor = MakeNameCombo(ListNamesOf(Db(), kindVendor), this);
+    m_pVendor = NameCombo(kindVendor);
     m_pVendor->setObjectName(QStringLiteral("orderVendor"));
     m_pNumber = MakeNameCombo(ToQStringList(quill::ReadOrderNumbers(Db())), this);
     m_pNumber->setObjectName(QStringLiteral("orderNumber"));
@@ -211,6 +217,12 @@ void CAddMovieWizardPropPage8Ordered::Take(DiscEntry &entry) const
     entry.orderPrice = m_pPrice->Amount();
     entry.orderDate = FromQDate(m_pDate->date());
     entry.orderStatus = m_pStatus->currentIndex();
+}
+
+bool CAddMovieWizardPropPage8Ordered::CheckTyped()
+{
+    const quill::AmountReading price = m_pPrice->Reading();
+    return price.ok || Refuse(m_pPrice, price.message);
 }
 
 // --- Folders ---------------------------------------------------------------------------

@@ -33,6 +33,7 @@ public:
     explicit CAddMovieWizardPropPage8Own(CAddMovieWizard &sheet);
     void Show(const DiscEntry &entry) override;
     void Take(DiscEntry &entry) const override;
+    bool CheckTyped() override;
 
 private:
     QDateEdit *m_pDate;
@@ -57,6 +58,7 @@ public:
     explicit CAddMovieWizardPropPage8Ordered(CAddMovieWizard &sheet);
     void Show(const DiscEntry &entry) override;
     void Take(DiscEntry &entry) const override;
+    bool CheckTyped() override;
 
 private:
     void OnMarkReceived();

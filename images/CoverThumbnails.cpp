@@ -67,7 +67,12 @@ QImage LoadCoverForThumbnail(const QString &path, const ThumbnailSize &size)
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
-    if (stored.isValid()) {
+    // A 1-bit or palette picture is read whole and turned into true colours,
+    // and the tile reduces those; the reader never reduces its indexes.
+    const QImage::Format format = reader.imageFormat();
+    const bool palette = format == QImage::Format_Mono || format == QImage::Format_MonoLSB ||
+                         format == QImage::Format_Indexed8;
+    if (stored.isValid() && !palette) {
         // The reduction applies before a rotation tag turns the picture, so
         // a turned cover is fitted the way it will be shown.
         const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
@@ -77,7 +82,10 @@ QImage LoadCoverForThumbnail(const QString &path, const ThumbnailSize &size)
         if (fitted.width() < shown.width() || fitted.height() < shown.height())
             reader.setScaledSize(turned ? fitted.transposed() : fitted);
     }
-    return reader.read();
+    QImage image = reader.read();
+    if (image.colorCount() > 0 || image.depth() < 8)
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    return image;
 }
 
 CCoverThumbnailCache::CCoverThumbnailCache(QImage noCover)

@@ -78,6 +78,9 @@ const char kCategoriesSql[] = "SELECT [category].[categoryname] FROM [moviecateg
                               "[category].[categoryid] = [moviecategory].[categoryid] "
                               "WHERE [moviecategory].[movieid] = ?";
 
+// The disc's UPC/EAN, when it has one.
+const char kBarcodeSql[] = "SELECT [upc] FROM [dvd] WHERE [dvdid] = ? AND [upc] IS NOT NULL";
+
 template <class Writer> bool WriteFile(const std::string &path, std::string &error, Writer write)
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -119,6 +122,7 @@ void WriteXmlExport(CQuillDatabase &db, std::ostream &out)
         WriteElement(writer, "title", rows->m_strTitle);
         WriteLinkedNames(db, writer, "director", kDirectorsSql, rows->m_nMovieId);
         WriteLinkedNames(db, writer, "category", kCategoriesSql, rows->m_nMovieId);
+        WriteLinkedNames(db, writer, "barcode", kBarcodeSql, rows->m_nDVDId);
         writer.Write("  </DVD>\n");
     }
     writer.Write(std::string("</") + kXmlExportRoot + ">\n");

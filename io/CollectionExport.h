@@ -1,6 +1,6 @@
 // The exports of the current person's owned discs, one row per disc and
 // movie in title order: a plain list of titles and an XML document of
-// titles, directors and categories. Lines end in CR LF; the text is UTF-8.
+// titles, directors, categories and barcodes. Lines end in CR LF; the text is UTF-8.
 //
 // Errors: an export answers false with the reason and never throws.
 #pragma once

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "db/DiscProperties.h"
 #include "db/TextFormat.h"
 #include "filter/MovieFilterInfo.h"
 #include "filter/TextUtil.h"
@@ -35,6 +36,7 @@ const std::vector<ImportColumnChoice> &ImportColumnChoices()
         all.push_back({kImportCodeDirectorList, "Directors, comma separated"});
         all.push_back({kImportCodeTitleType, "Title Type"});
         all.push_back({kImportCodeYourRating, "Your Rating (1-10)"});
+        all.push_back({kImportCodeBarcode, "Barcode (UPC/EAN)"});
         all.push_back({kImportCodeIgnore, "<Ignore>"});
         return all;
     }();
@@ -404,10 +406,16 @@ bool IsMovieTitleType(const std::string &type)
 
 } // namespace
 
-void ApplyImportField(CMovieFilterInfo &info, int code, const std::string &field,
-                      const ImportDescription &description, ImportLineExtras *extras)
+std::string ApplyImportField(CMovieFilterInfo &info, int code, const std::string &field,
+                             const ImportDescription &description, ImportLineExtras *extras)
 {
     const auto date = [&] { return ParseImportDate(field, description.dates, description.localeDates); };
+    const auto amount = [&](float &value) {
+        const AmountReading reading = ReadAmount(field, description.numbers);
+        if (reading.ok)
+            value = static_cast<float>(static_cast<double>(reading.hundredths) / 100.0);
+        return reading.message;
+    };
     switch (code) {
     case colTitle: info.m_strTitle = field; break;
     case colStudio: info.m_strStudio = field; break;
@@ -415,10 +423,10 @@ void ApplyImportField(CMovieFilterInfo &info, int code, const std::string &field
     case colRuntime: info.m_nRuntime = static_cast<int>(ParseValueLong(field)); break;
     case colYear: info.m_strYear = field; break;
     case colReleaseDate: info.m_dtReleaseDate = date(); break;
-    case colMSRP: info.m_fMSRP = static_cast<float>(ParseValueDouble(field)); break;
+    case colMSRP: return amount(info.m_fMSRP);
     case colCategories: info.m_Categories.push_back(field); break;
     case colDirector: info.m_Directors.push_back(field); break;
-    case colPaid: info.m_fPurchasePrice = static_cast<float>(ParseValueDouble(field)); break;
+    case colPaid: return amount(info.m_fPurchasePrice);
     case colStore: info.m_strPurchasePlace = field; break;
     case colCast: AppendNames(info.m_Actors, field); break;
     case kImportCodeCategoryList: AppendNames(info.m_Categories, field); break;
@@ -447,13 +455,23 @@ void ApplyImportField(CMovieFilterInfo &info, int code, const std::string &field
         else if (field == "Want It")
             info.m_bWishlist = true;
         break;
+    case kImportCodeBarcode: {
+        const TextReading barcode = ReadBarcode(field);
+        if (extras && barcode.message.empty())
+            extras->barcode = barcode.value;
+        return barcode.message;
+    }
     default: break; // "<Ignore>" and the columns the import does not fill
     }
+    return {};
 }
 
 bool RecordFromImportFields(const std::vector<std::string> &fields, const ImportDescription &description,
                             CMovieFilterInfo &info, std::string *why, ImportLineExtras *extras)
 {
+    ImportLineExtras ignored;
+    ImportLineExtras &out = extras ? *extras : ignored;
+    out = {};
     info.Reset();
     ImportLineExtras own;
     if (!extras)
@@ -466,8 +484,14 @@ bool RecordFromImportFields(const std::vector<std::string> &fields, const Import
         return false;
     }
     const size_t pairs = std::min(fields.size(), description.mapping.size());
-    for (size_t i = 0; i < pairs; ++i)
-        ApplyImportField(info, description.mapping[i], fields[i], description, extras);
+    for (size_t i = 0; i < pairs; ++i) {
+        const std::string refusal = ApplyImportField(info, description.mapping[i], fields[i], description, extras);
+        if (!refusal.empty()) {
+            if (why)
+                *why = refusal;
+            return false;
+        }
+    }
     if (!extras->notMovieType.empty()) {
         if (why)
             *why = "not a movie (Title Type \"" + extras->notMovieType + "\")";
@@ -691,6 +715,7 @@ ImportResult RunImport(CQuillDatabase &db, const ImportDescription &description,
     for (size_t i = 0; i < records.size(); ++i) {
         const ImportRecord &record = records[i];
         bool taken = true;
+        ImportLineExtras extras;
         if (description.kind == importDelimited) {
             step.position = result.imported;
             taken = RecordFromImportFields(record.fields, description, info, &why, &extras);
@@ -727,6 +752,8 @@ ImportResult RunImport(CQuillDatabase &db, const ImportDescription &description,
         } else if (description.kind != importTitleList) {
             long movieid = -1, dvdid = -1;
             added = db.AddOrUpdateFromInfo(info, movieid, dvdid, true, description.addSettings);
+            if (added && !extras.barcode.empty() && !SetDiscBarcode(db, dvdid, extras.barcode))
+                result.skipped.push_back({record.line, "imported without its barcode: " + db.GetErrorText()});
             if (added && extras.personalRating >= 0 && !StoreRating(db, dvdid, extras.personalRating))
                 result.skipped.push_back({record.line, "imported without its rating: " + db.GetErrorText()});
             if (added && description.kind == importXml)

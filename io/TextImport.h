@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "db/QuillDatabase.h"
+#include "db/TypedEntry.h"
 
 class CMovieFilterInfo;
 
@@ -29,6 +30,7 @@ constexpr int kImportCodeCategoryList = 61441;  // "Categories, comma separated"
 constexpr int kImportCodeDirectorList = 61442;  // "Directors, comma separated"
 constexpr int kImportCodeTitleType = 61443;     // "Title Type": a line that is no movie is not taken
 constexpr int kImportCodeYourRating = 61444;    // "Your Rating (1-10)": the personal rating
+constexpr int kImportCodeBarcode = 61445;       // "Barcode (UPC/EAN)"
 constexpr int kImportCodeIgnore = -1;           // "<Ignore>"
 
 struct ImportColumnChoice {
@@ -69,6 +71,9 @@ struct ImportDescription {
     // default US form).
     ImportDateForm dates = importDatesLocale;
     ImportDateForm localeDates = importDatesMdy;
+    // How amounts are read: the user's separators in the program; the plain
+    // forms ("1,099.00", "1.099,00", "1099") are read in any case.
+    NumberStyle numbers;
     // Handed to the add operation (actor limit, cover directory).
     CQuillDatabase::AddFromInfoSettings addSettings;
     // Lines committed together; each line is still all or nothing.
@@ -134,13 +139,16 @@ void MarkImportGridDates(ImportGrid &grid, const std::vector<int> &mapping, Impo
 struct ImportLineExtras {
     int personalRating = -1;  // 0..100, -1 for none
     std::string notMovieType; // a "Title Type" that is no movie kind
+    std::string barcode;      // checked UPC/EAN digits, empty for none
 };
-// Applies one field of a mapped column to the record.
-void ApplyImportField(CMovieFilterInfo &info, int code, const std::string &field,
-                      const ImportDescription &description, ImportLineExtras *extras = nullptr);
+// Applies one field of a mapped column to the record. The reason when the
+// field cannot be taken as it is (an amount or a barcode that cannot be
+// read: nothing is guessed); empty when it was taken.
+std::string ApplyImportField(CMovieFilterInfo &info, int code, const std::string &field,
+                             const ImportDescription &description, ImportLineExtras *extras = nullptr);
 // Turns a delimited line's fields into the record (reset first). False when
 // the line is not taken: fewer than two fields, nothing mapped, or a title
-// type that is no movie; `why` then says so. A taken record has its state,
+// type that is no movie, or a field that cannot be read; `why` then says so. A taken record has its state,
 // the default applied when the line gave none.
 bool RecordFromImportFields(const std::vector<std::string> &fields, const ImportDescription &description,
                             CMovieFilterInfo &info, std::string *why = nullptr, ImportLineExtras *extras = nullptr);

@@ -159,13 +159,11 @@ DropQuestion ListDeleteQuestion(ListKind kind, const std::string &name)
             "Confirm Delete Movie"};
 }
 
-ListDeleteResult DeleteListName(CQuillDatabase &db, IUserMessages &ui, ListKind kind, const std::string &name)
+namespace {
+
+// The name and its references, as one change.
+bool DeleteListNameUnasked(CQuillDatabase &db, ListKind kind, const std::string &name)
 {
-    if (!CanDeleteListName(kind))
-        return ListDeleteResult::failed;
-    const DropQuestion question = ListDeleteQuestion(kind, name);
-    if (!question.IsEmpty() && !ui.AskYesNo(question.text, false, question.caption))
-        return ListDeleteResult::declined;
     bool ok = false;
     switch (kind) {
     case kindMovie: ok = db.DeleteMovieByTitle(name); break;
@@ -180,8 +178,26 @@ ListDeleteResult DeleteListName(CQuillDatabase &db, IUserMessages &ui, ListKind 
     case kindPerson: ok = name != db.GetCurrentPersonName() && db.DeletePerson(name); break;
     default: ok = DeleteLinkedName(db, kind, name); break;
     }
-    return ok ? ListDeleteResult::deleted : ListDeleteResult::failed;
+    return ok;
 }
+
+} // namespace
+
+ListDeleteResult DeleteListName(CQuillDatabase &db, IUserMessages &ui, ListKind kind, const std::string &name)
+{
+    if (!CanDeleteListName(kind))
+        return ListDeleteResult::failed;
+    const DropQuestion question = ListDeleteQuestion(kind, name);
+    if (!question.IsEmpty() && !ui.AskYesNo(question.text, false, question.caption))
+        return ListDeleteResult::declined;
+    return DeleteListNameUnasked(db, kind, name) ? ListDeleteResult::deleted : ListDeleteResult::failed;
+}
+
+bool TakeBackInsertedListName(CQuillDatabase &db, ListKind kind, const std::string &name)
+{
+    return CanDeleteListName(kind) && DeleteListNameUnasked(db, kind, name);
+}
+
 
 bool HasListNameProperties(ListKind kind) { return kind != kindMovie; }
 

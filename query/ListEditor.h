@@ -41,6 +41,9 @@ enum class ListDeleteResult { deleted, declined, failed };
 // Asks first where the list asks, then deletes the name with its references
 // as one change.
 ListDeleteResult DeleteListName(CQuillDatabase &db, IUserMessages &ui, ListKind kind, const std::string &name);
+// Escape on a name just inserted takes the insertion back: nothing refers
+// to it yet, so it goes without a question. False when it could not go.
+bool TakeBackInsertedListName(CQuillDatabase &db, ListKind kind, const std::string &name);
 // Properties have a sheet for every list with items of its own.
 bool HasListNameProperties(ListKind kind);
 

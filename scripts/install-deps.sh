@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
-  libqt6sql6-sqlite libqt6svg6 qt6-qpa-plugins libgl1-mesa-dev
+  libqt6sql6-sqlite libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins libgl1-mesa-dev
   xvfb xauth x11-utils imagemagick xdotool
   libxml2-utils poppler-utils
   desktop-file-utils shared-mime-info appstream dpkg-dev fakeroot file

@@ -10,17 +10,11 @@ bool AcceptTypedCharacter(NumberInputMode mode, const std::u32string &text, size
     const bool digit = ch >= U'0' && ch <= U'9';
     if (mode == numberDigits)
         return digit;
-    selEnd = std::min(selEnd, text.size());
-    selStart = std::min(selStart, selEnd);
-    const size_t point = text.find(U'.');
-    if (digit) {
-        if (point == std::u32string::npos || selStart <= point)
-            return true;
-        // The digits after the point that the typed one would not replace.
-        const size_t kept = text.size() - point - 1 - (selEnd - selStart);
-        return kept < 2;
-    }
-    if (ch == U'.')
-        return point == std::u32string::npos || (selStart <= point && point < selEnd);
-    return false;
+    // Amounts are typed in the user's form ("1,099.00", "1.099,00"), so
+    // both separators pass; what the text as a whole means is read when the
+    // field is left, and an unreadable one is refused there.
+    (void)text;
+    (void)selStart;
+    (void)selEnd;
+    return digit || ch == U'.' || ch == U',';
 }

@@ -1,4 +1,5 @@
-// Which characters a number field accepts as the user types them.
+// Which characters a number field accepts as the user types them. An amount
+// takes digits and both separators; quill::ReadAmount reads the whole text.
 //
 // Errors: pure decisions on values; nothing here throws.
 #pragma once

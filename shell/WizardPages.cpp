@@ -175,3 +175,36 @@ size_t AddAudioTracks(std::vector<AudioTrack> &tracks, const std::string &langua
     }
     return added;
 }
+
+int FindTypedName(const std::vector<std::string> &names, const std::string &typed)
+{
+    const std::string text = quill::ToLowerAscii(typed);
+    if (text.empty())
+        return -1;
+    int containing = -1;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const size_t at = quill::ToLowerAscii(names[i]).find(text);
+        if (at == 0)
+            return static_cast<int>(i);
+        if (at != std::string::npos && containing == -1)
+            containing = static_cast<int>(i);
+    }
+    return containing;
+}
+
+int TickTypedName(std::vector<std::string> &names, std::vector<bool> &ticked, const std::string &typed)
+{
+    const size_t first = typed.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return -1;
+    const std::string name = typed.substr(first, typed.find_last_not_of(" \t") - first + 1);
+    ticked.resize(names.size(), false);
+    for (size_t i = 0; i < names.size(); ++i)
+        if (quill::EqualsNoCase(names[i], name)) {
+            ticked[i] = true;
+            return static_cast<int>(i);
+        }
+    names.push_back(name);
+    ticked.push_back(true);
+    return static_cast<int>(names.size() - 1);
+}

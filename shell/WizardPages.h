@@ -96,3 +96,14 @@ std::string AudioTrackText(const AudioTrack &track);
 // number of tracks added.
 size_t AddAudioTracks(std::vector<AudioTrack> &tracks, const std::string &language,
                       const std::vector<std::string> &formats);
+
+// The name lists of the choosers (crew, categories, subtitles), where typing
+// finds a name and never ticks one.
+// The first name that starts with the typed text (letter case ignored),
+// else the first that contains it; -1 for none or an empty text.
+int FindTypedName(const std::vector<std::string> &names, const std::string &typed);
+// Enter in the chooser's field, as the cast takes a typed actor: the name
+// that is the typed text (letter case ignored) is ticked, or the text,
+// trimmed, is appended as a new name and ticked. The index ticked; -1 for
+// an empty text.
+int TickTypedName(std::vector<std::string> &names, std::vector<bool> &ticked, const std::string &typed);

@@ -26,6 +26,7 @@
 #include "gui/QuillDoc.h"
 #include "gui/QuillSettings.h"
 #include "gui/QuillView.h"
+#include "entry/EntryWidgets.h"
 #include "db/QuillDatabase.h"
 #include "gui/FileDialogs.h"
 #include "views/WaitCursor.h"
@@ -216,6 +217,7 @@ bool CImportWizardFileType::validatePage()
     d.csv = m_pCsv->isChecked();
     const std::string separator = ToStdString(m_pSeparator->text());
     d.separator = separator.size() == 1 ? separator[0] : ',';
+    d.numbers = LocaleNumberStyle(); // prices as the user writes them
     return true;
 }
 

@@ -84,13 +84,29 @@ void CListTreeView::OnInsert()
     QTreeWidgetItem *item = AddNameItem(ToQString(name));
     setCurrentItem(item);
     Changed();
+    m_pInserted = item;
     editItem(item);
+}
+
+void CListTreeView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTreeWidgetItem *inserted = m_pInserted;
+    m_pInserted = nullptr;
+    QTreeWidget::closeEditor(editor, hint);
+    if (!inserted || hint != QAbstractItemDelegate::RevertModelCache)
+        return;
+    if (quill::TakeBackInsertedListName(m_db, m_kind, ToStdString(inserted->data(0, kNameRole).toString()))) {
+        delete inserted;
+        Changed();
+    }
 }
 
 void CListTreeView::OnItemChanged(QTreeWidgetItem *item, int)
 {
     if (!item || item == m_pRoot)
         return;
+    if (item == m_pInserted)
+        m_pInserted = nullptr; // the name was confirmed
     const QString oldName = item->data(0, kNameRole).toString();
     const QString newName = item->text(0).trimmed();
     const QSignalBlocker quiet(this);

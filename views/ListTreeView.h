@@ -50,6 +50,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // Escape on the name just inserted takes the insertion back.
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     QTreeWidgetItem *AddNameItem(const QString &name);
@@ -64,4 +66,5 @@ private:
     IUserMessages &m_ui;
     ListKind m_kind;
     QTreeWidgetItem *m_pRoot = nullptr;
+    QTreeWidgetItem *m_pInserted = nullptr; // inserted, its name not yet confirmed
 };

@@ -17,6 +17,7 @@
 #include "gui/QuillView.h"
 #include "app/SingleInstance.h"
 #include "db/QuillDatabase.h"
+#include "db/Schema.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ private slots:
         QCOMPARE(m_app->Documents().first()->GetPathName(), fresh);
         QCOMPARE(QuillSettings().GetLastCollection(), fresh);
         QCOMPARE(m_app->RecentFiles().Files().value(0), fresh);
-        QCOMPARE(m_app->Documents().first()->GetDatabase().GetSchemaVersion(), 1);
+        QCOMPARE(m_app->Documents().first()->GetDatabase().GetSchemaVersion(), kSchemaVersion);
     }
 
     void cancelledFileNewLeavesTheWindowEmpty()

@@ -69,7 +69,8 @@ TEST(Upgrade, ConvertsVersion0WithABackupBeside)
     EXPECT_EQ(open.ui.Messages(), std::vector<std::string>{"Upgrade was successful!"});
 
     CQuillDatabase &db = open.db;
-    EXPECT_EQ(db.GetSchemaVersion(), 1);
+    EXPECT_EQ(db.GetSchemaVersion(), kSchemaVersion);
+    EXPECT_TRUE(db.ColumnExists("dvd", "upc"));
     EXPECT_EQ(db.QueryValue("SELECT group_concat(movieid || ':' || directorid) FROM moviedirector").AsText(), "1:1,2:2");
     EXPECT_FALSE(db.ColumnExists("movie", "directorid"));
     EXPECT_FALSE(db.TableExists("movierating"));
@@ -218,7 +219,69 @@ TEST(Upgrade, AnExistingBackupIsTheUsersCall)
     EXPECT_EQ(ReadFileBytes(path + ".pre-upgrade.bak"), "older backup");
 }
 
-TEST(Open, TheCurrentVersionOpensWithoutAQuestion)
+// A collection as the program of version 1 wrote it: no barcode column, a
+// seed studio the user removed and one of their own.
+std::string MakeVersion1(const CTempDir &dir)
+{
+    const std::string path = dir.File("one.dvd");
+    CQuillDatabase db;
+    EXPECT_TRUE(CreateAndOpen(db, path));
+    EXPECT_TRUE(db.Execute("ALTER TABLE dvd DROP COLUMN upc") && db.SetVersionValue("version", "1"));
+    EXPECT_TRUE(db.Execute("DELETE FROM studio WHERE studioname = 'Criterion';"
+                           "INSERT INTO studio (studioname) VALUES ('Arrow');"
+                           "INSERT INTO movie (title) VALUES ('Heat'); INSERT INTO dvd (regioncode) VALUES (1);"));
+    return path;
+}
+
+TEST(Upgrade, Version1GainsTheBarcodeAndKeepsTheUsersLists)
+{
+    CTempDir dir;
+    const std::string path = MakeVersion1(dir);
+    const std::string before = ReadFileBytes(path);
+    Opened open(path, {true});
+    ASSERT_TRUE(open.ok) << (open.ui.log.empty() ? "" : open.ui.log.back().text);
+    EXPECT_EQ(open.ui.Questions(), std::vector<std::string>{kUpgradeQuestion});
+    EXPECT_EQ(open.ui.Messages(), std::vector<std::string>{"Upgrade was successful!"});
+    CQuillDatabase &db = open.db;
+    EXPECT_EQ(db.GetSchemaVersion(), kSchemaVersion);
+    EXPECT_TRUE(db.ColumnExists("dvd", "upc"));
+    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM dvd WHERE upc IS NULL").AsInt(), 1);
+    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM studio WHERE studioname IN ('Criterion', 'Arrow')").AsInt(), 1);
+    EXPECT_EQ(db.QueryValue("SELECT title FROM movie").AsText(), "Heat");
+    EXPECT_EQ(db.QueryValue("PRAGMA integrity_check").AsText(), "ok");
+    // The backup is the file as it was, still at version 1.
+    CQuillDatabase backup;
+    ASSERT_TRUE(backup.OpenCollectionFile(path + ".pre-upgrade.bak", CDbConnection::openShared));
+    EXPECT_EQ(backup.GetSchemaVersion(), 1);
+    EXPECT_FALSE(backup.ColumnExists("dvd", "upc"));
+    EXPECT_FALSE(before.empty());
+}
+
+TEST(Upgrade, Version1StaysAsItWasWhenTheUserSaysNoOrAStepFails)
+{
+    CTempDir dir;
+    const std::string path = MakeVersion1(dir);
+    {
+        Opened open(path, {false});
+        EXPECT_FALSE(open.ok);
+    }
+    {
+        // A column of the new name already there: the step fails, and the
+        // version stays.
+        CQuillDatabase db;
+        ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared));
+        ASSERT_TRUE(db.Execute("ALTER TABLE dvd ADD COLUMN upc TEXT"));
+    }
+    Opened open(path, {true});
+    EXPECT_FALSE(open.ok);
+    ASSERT_EQ(open.ui.Messages().size(), 1u);
+    EXPECT_EQ(open.ui.Messages()[0], "Could not create field upc in table dvd\nduplicate column name: upc");
+    CQuillDatabase again;
+    ASSERT_TRUE(again.OpenCollectionFile(path, CDbConnection::openShared));
+    EXPECT_EQ(again.GetSchemaVersion(), 1);
+}
+
+TEST(Open, TheCurrentVersionOpensWithoutAQuestionANewerOneIsRefused)
 {
     CTempDir dir;
     const std::string path = dir.File("x.dvd");
@@ -226,10 +289,21 @@ TEST(Open, TheCurrentVersionOpensWithoutAQuestion)
         CQuillDatabase db;
         ASSERT_TRUE(CreateAndOpen(db, path));
     }
-    Opened open(path);
-    EXPECT_TRUE(open.ok);
-    EXPECT_TRUE(open.ui.log.empty());
-    EXPECT_FALSE(open.db.IsExclusive());
+    {
+        Opened open(path);
+        EXPECT_TRUE(open.ok);
+        EXPECT_TRUE(open.ui.log.empty());
+        EXPECT_FALSE(open.db.IsExclusive());
+        ASSERT_TRUE(open.db.SetVersionValue("version", std::to_string(kSchemaVersion + 1)));
+    }
+    const std::string newer = ReadFileBytes(path);
+    Opened open(path, {true});
+    EXPECT_FALSE(open.ok);
+    EXPECT_FALSE(open.db.IsOpen());
+    EXPECT_TRUE(open.ui.Questions().empty());
+    EXPECT_EQ(open.ui.Messages(), std::vector<std::string>{NewerCollectionText(path, kSchemaVersion + 1)});
+    EXPECT_EQ(ReadFileBytes(path), newer);
+    EXPECT_FALSE(std::filesystem::exists(path + ".pre-upgrade.bak"));
 }
 
 TEST(Open, ANewerVersionIsRefusedWithOneMessageAndLeftAsItWas)

@@ -22,6 +22,7 @@
 #include "TempDir.h"
 #include "db/Maintenance.h"
 #include "db/QuillDatabase.h"
+#include "db/Schema.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ void ExpectWholeVersion0OrUpgraded(const std::string &path, const std::string &o
         EXPECT_EQ(ReadFileBytes(path), original) << round << ": a version-0 file was changed";
         return;
     }
-    EXPECT_EQ(db.GetSchemaVersion(), 1) << round;
+    EXPECT_EQ(db.GetSchemaVersion(), kSchemaVersion) << round;
     EXPECT_EQ(db.QueryValue("SELECT count(*) FROM moviedirector").AsInt(), movies) << round;
     EXPECT_EQ(db.QueryValue("SELECT count(*) FROM dvd WHERE format = 0").AsInt(), movies) << round;
     EXPECT_FALSE(db.ColumnExists("movie", "directorid")) << round;

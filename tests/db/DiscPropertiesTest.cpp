@@ -3,7 +3,11 @@
 #include "CatalogueFixture.h"
 #include "ScriptedMessages.h"
 #include "StatementFault.h"
+#include "TempDir.h"
 #include "db/DiscProperties.h"
+
+#include <filesystem>
+#include <fstream>
 
 #include <sstream>
 
@@ -32,7 +36,8 @@ std::string Describe(const DiscEntry &e)
     out << "disc " << e.releaseStudio << "|" << e.edition << "|" << e.aspectRatio << "|" << e.altAspectRatio << "|"
         << e.region << "|" << e.videoFormat << "|" << e.releaseDate.ToIsoText() << "|" << e.msrp << "|"
         << e.anamorphic << e.closedCaption << e.thx << "|" << e.catalogNumber << "|" << e.isbn << "|" << e.coverPath
-        << "|" << e.discType << "|" << e.format << "|" << e.discCount << "|" << e.chapterStops << "\n";
+        << "|" << e.discType << "|" << e.format << "|" << e.discCount << "|" << e.chapterStops << "|" << e.barcode
+        << "\n";
     for (const AudioTrack &track : e.audio)
         out << "audio " << track.language << "|" << track.format << "\n";
     out << "subtitles " << Join(e.subtitles) << "\nfeatures " << Join(e.features) << "\n";
@@ -86,6 +91,7 @@ protected:
         e.anamorphic = true;
         e.thx = true;
         e.catalogNumber = "12345";
+        e.barcode = "085391163121";
         e.discType = "DS-SL";
         e.format = "DVD";
         e.discCount = 2;
@@ -290,6 +296,128 @@ TEST_F(DiscPropertiesTest, ReceivingAnOrderMarksAllItsDiscsOwned)
     EXPECT_TRUE(db.IsOwned(b));
     EXPECT_FALSE(db.IsOrdered(a));
     EXPECT_EQ(Count("SELECT purchaseprice FROM owneddvd WHERE dvdid = " + std::to_string(b)), 450);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DiscPropertiesTest, ANewMovieIsInColourWithNoReleaseDateUntilOneIsGiven)
+{
+    DiscEntry entry = NewDiscEntry();
+    EXPECT_TRUE(entry.color);
+    EXPECT_TRUE(entry.releaseDate.IsNull());
+    entry.title = "Plain";
+    long movie = -1, dvd = -1;
+    std::vector<std::string> report;
+    ASSERT_TRUE(StoreNewDisc(db, entry, movie, dvd, report));
+    // No date of today: the disc is no upcoming release.
+    EXPECT_EQ(Count("SELECT count(*) FROM dvd WHERE releaseDate IS NULL"), 1);
+    EXPECT_EQ(Count("SELECT color FROM movie"), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM dvd WHERE upc IS NULL"), 1);
+}
+
+TEST_F(DiscPropertiesTest, ThePersonalRatingStaysOnItsScale)
+{
+    const struct {
+        int typed;
+        long long stored;
+        int readBack;
+    } cases[] = {{-1, 255, -1}, {0, 0, 0}, {73, 73, 73}, {100, 100, 100}, {101, 100, 100}, {300, 100, 100}};
+    for (const auto &c : cases) {
+        DiscEntry entry = NewDiscEntry();
+        entry.title = "Rated " + std::to_string(c.typed);
+        entry.personalRating = c.typed;
+        long movie = -1, dvd = -1;
+        std::vector<std::string> report;
+        ASSERT_TRUE(StoreNewDisc(db, entry, movie, dvd, report));
+        // No rating: no row, or a row without one.
+        EXPECT_EQ(Count("SELECT ifnull((SELECT rating FROM dvdnotes WHERE dvdid = " + std::to_string(dvd) + "), 255)"),
+                  c.stored)
+            << c.typed;
+        DiscEntry read = NewDiscEntry();
+        ASSERT_TRUE(LoadDiscEntry(db, movie, dvd, read));
+        EXPECT_EQ(read.personalRating, c.readBack) << c.typed;
+    }
+}
+
+TEST_F(DiscPropertiesTest, ABarcodeIsStoredChangedAndCleared)
+{
+    const DiscEntry entered = FullEntry();
+    long movie = -1, dvd = -1;
+    std::vector<std::string> report;
+    ASSERT_TRUE(StoreNewDisc(db, entered, movie, dvd, report));
+    EXPECT_EQ(Column("SELECT upc FROM dvd"), std::vector<std::string>{"085391163121"});
+    DiscEntry loaded = NewDiscEntry();
+    ASSERT_TRUE(LoadDiscEntry(db, movie, dvd, loaded));
+    for (const std::string barcode : {"4006381333931", ""}) {
+        DiscEntry edited = loaded;
+        edited.barcode = barcode;
+        bool changed = false;
+        ASSERT_TRUE(StoreDiscChanges(db, movie, dvd, loaded, edited, changed));
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(Count("SELECT count(*) FROM dvd WHERE upc IS NULL"), barcode.empty() ? 1 : 0);
+        ASSERT_TRUE(LoadDiscEntry(db, movie, dvd, loaded));
+        EXPECT_EQ(loaded.barcode, barcode);
+    }
+}
+
+std::string FileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(DiscPropertiesTest, ACoverPickedFromAFileIsCopiedIntoTheCoverFolder)
+{
+    CTempDir dir;
+    const std::string picked = dir.File("scan.png"), later = dir.File("better.jpg");
+    const std::string covers = dir.File("Cover Art");
+    std::ofstream(picked, std::ios::binary) << "first picture";
+    std::ofstream(later, std::ios::binary) << "second picture";
+
+    DiscEntry entry = FullEntry();
+    entry.coverPath = picked;
+    long movie = -1, dvd = -1;
+    std::vector<std::string> report;
+    ASSERT_TRUE(StoreNewDisc(db, entry, movie, dvd, report, covers));
+    const std::string kept = covers + "/" + std::to_string(dvd) + ".png";
+    EXPECT_EQ(Column("SELECT mediapath FROM dvdmedia"), std::vector<std::string>{kept});
+    EXPECT_EQ(FileBytes(kept), "first picture");
+    std::filesystem::remove(picked);
+    EXPECT_EQ(FileBytes(kept), "first picture"); // the disc keeps it when the original goes
+
+    DiscEntry loaded = NewDiscEntry();
+    ASSERT_TRUE(LoadDiscEntry(db, movie, dvd, loaded));
+    DiscEntry edited = loaded;
+    edited.coverPath = later;
+    bool changed = false;
+    ASSERT_TRUE(StoreDiscChanges(db, movie, dvd, loaded, edited, changed, covers));
+    const std::string keptLater = covers + "/" + std::to_string(dvd) + ".jpg";
+    EXPECT_EQ(Column("SELECT mediapath FROM dvdmedia"), std::vector<std::string>{keptLater});
+    EXPECT_EQ(FileBytes(keptLater), "second picture");
+
+    // A cover already in the folder stays as it is.
+    ASSERT_TRUE(LoadDiscEntry(db, movie, dvd, loaded));
+    edited = loaded;
+    edited.notes = "kept cover";
+    ASSERT_TRUE(StoreDiscChanges(db, movie, dvd, loaded, edited, changed, covers));
+    EXPECT_EQ(Column("SELECT mediapath FROM dvdmedia"), std::vector<std::string>{keptLater});
+}
+
+TEST_F(DiscPropertiesTest, ACoverThatCannotBeCopiedStoresNothing)
+{
+    CTempDir dir;
+    DiscEntry entry = FullEntry();
+    entry.coverPath = dir.File("missing.png");
+    const long long before = CollectionRows();
+    long movie = -1, dvd = -1;
+    std::vector<std::string> report;
+    EXPECT_FALSE(StoreNewDisc(db, entry, movie, dvd, report, dir.File("covers")));
+    EXPECT_EQ(movie, -1);
+    EXPECT_EQ(CollectionRows(), before);
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_NE(messages.log[0].text.find("missing.png could not be copied"), std::string::npos) << messages.log[0].text;
 }
 
 } // namespace

@@ -50,8 +50,9 @@ TEST_F(NewCollection, HasThePresentTablesOnly)
     EXPECT_FALSE(db.ColumnExists("movie", "directorid"));
     EXPECT_TRUE(db.ColumnExists("movie", "color"));
     EXPECT_EQ(Column(db, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
-    EXPECT_EQ(db.GetSchemaVersion(), 1);
-    EXPECT_EQ(db.GetVersionValue("version"), "1");
+    EXPECT_EQ(db.GetSchemaVersion(), kSchemaVersion);
+    EXPECT_EQ(db.GetVersionValue("version"), std::to_string(kSchemaVersion));
+    EXPECT_TRUE(db.ColumnExists("dvd", "upc"));
 }
 
 TEST_F(NewCollection, HoldsTheSeedRowsWithTheirIds)
@@ -113,7 +114,7 @@ TEST(CreateCollection, ReplacesAnExistingFileAndFailsVisiblyWhereItCannotWrite)
     ASSERT_TRUE(CQuillDatabase::CreateCollection(path, ui));
     CQuillDatabase db;
     ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared));
-    EXPECT_EQ(db.GetSchemaVersion(), 1);
+    EXPECT_EQ(db.GetSchemaVersion(), kSchemaVersion);
 
     EXPECT_FALSE(CQuillDatabase::CreateCollection(dir.File("missing/folder/x.dvd"), ui));
     ASSERT_EQ(ui.Messages().size(), 1u);

@@ -41,6 +41,23 @@ int main(int argc, char **argv)
         Choose(&wizard, "categories", {QStringLiteral("Crime"), QStringLiteral("Drama")});
         int n = 1;
         while (flow->currentId() != pageStatus) {
+            if (flow->currentId() == pageCrew) {
+                // A director the collection does not know yet, typed into the chooser.
+                QTimer::singleShot(0, [&] {
+                    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                    if (!dialog)
+                        return;
+                    auto *name = Child<QLineEdit>(dialog, "chooserName");
+                    QTest::keyClicks(name, QStringLiteral("Kathryn Bigelow"));
+                    QTest::keyClick(name, Qt::Key_Return);
+                    QTest::keyClicks(name, QStringLiteral("Mich"));
+                    Save(dialog, out.filePath(QStringLiteral("wizard-crew-chooser.png")));
+                    name->clear();
+                    dialog->accept();
+                });
+                Child<CLinkChooser>(&wizard, "directors")->Choose();
+                Save(&wizard, out.filePath(QStringLiteral("wizard-crew.png")));
+            }
             if (flow->currentId() == pageCast) {
                 TypeInCombo(&wizard, "actor", QStringLiteral("Al Pacino"));
                 Type(&wizard, "character", QStringLiteral("Vincent Hanna"));

@@ -6,12 +6,13 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include "StatementFault.h"
 #include "WizardFixture.h"
-#include "app/QtStrings.h"
-#include "db/BrowserRetrieval.h"
+#include "gui/QtStrings.h"
+#include "shell/BrowserRetrieval.h"
 #include "entry/DiscPropertiesCommand.h"
 #include "entry/NumberEdit.h"
 #include "entry/OrdersDialog.h"
@@ -58,7 +59,7 @@ void EnterHeat(CAddMovieWizard &wizard, bool existingMovie = false)
         Choose(&wizard, "categories", {QStringLiteral("Drama")});
         TypeInCombo(&wizard, "country", QStringLiteral("USA"));
         TypeInCombo(&wizard, "language", QStringLiteral("English"));
-        Click(&wizard, "color");
+        QVERIFY(Child<QCheckBox>(&wizard, "color")->isChecked()); // most movies are
         flow->next();
 
         QCOMPARE(flow->currentId(), int(pageCast));
@@ -88,7 +89,8 @@ void EnterHeat(CAddMovieWizard &wizard, bool existingMovie = false)
     TypeInCombo(&wizard, "format", existingMovie ? QStringLiteral("Laserdisc") : QStringLiteral("DVD"));
     TypeInCombo(&wizard, "aspectRatio", QStringLiteral("2.35:1"));
     Child<QComboBox>(&wizard, "region")->setCurrentIndex(2);
-    Type(&wizard, "msrp", QStringLiteral("24.989x"));
+    QCOMPARE(Child<QLineEdit>(&wizard, "releaseDate")->text(), QString()); // not known yet
+    Type(&wizard, "msrp", QStringLiteral("24.98x"));
     QCOMPARE(Child<QLineEdit>(&wizard, "msrp")->text(), QStringLiteral("24.98"));
     Click(&wizard, "anamorphic");
     flow->next();
@@ -432,6 +434,269 @@ private slots:
         });
         QVERIFY(chooser.Choose());
         QCOMPARE(chooser.text(), QStringLiteral("Crime, Drama"));
+    }
+
+    void TheChooserTakesATypedNameAndTypingNeverTicksOne()
+    {
+        CLinkChooser chooser(QStringLiteral("Edit Directors"));
+        chooser.SetOffered({QStringLiteral("Michael Bay"), QStringLiteral("Michael Mann")});
+        QTimer::singleShot(0, this, [] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto *list = Child<QListWidget>(dialog, "choices");
+            auto *name = Child<QLineEdit>(dialog, "chooserName");
+            // Typed into the list, as a person types: the keys go where the focus goes.
+            list->setFocus();
+            for (const QChar ch : QStringLiteral("Michael M "))
+                QTest::keyClick(dialog->focusWidget(), ch.toLatin1());
+            QCOMPARE(name->text(), QStringLiteral("Michael M "));
+            QCOMPARE(list->currentItem()->text(), QStringLiteral("Michael Mann")); // found
+            for (int i = 0; i < list->count(); ++i)
+                QCOMPARE(list->item(i)->checkState(), Qt::Unchecked); // and nothing ticked
+            name->clear();
+            QTest::keyClicks(name, QStringLiteral("Kathryn Bigelow"));
+            QTest::keyClick(name, Qt::Key_Return);
+            QVERIFY(dialog->isVisible()); // Enter added the name, it did not close the chooser
+            QCOMPARE(list->count(), 3);
+            QCOMPARE(list->item(2)->text(), QStringLiteral("Kathryn Bigelow"));
+            QCOMPARE(list->item(2)->checkState(), Qt::Checked);
+            QTest::keyClicks(name, QStringLiteral("michael mann"));
+            QTest::keyClick(name, Qt::Key_Return);
+            QCOMPARE(list->count(), 3);
+            QCOMPARE(list->item(1)->checkState(), Qt::Checked);
+            QTest::keyClick(name, Qt::Key_Return); // the empty field confirms
+        });
+        QVERIFY(chooser.Choose());
+        QCOMPARE(chooser.Chosen(), (QStringList{"Michael Mann", "Kathryn Bigelow"}));
+    }
+
+    void ANewTypedDirectorIsStoredWithTheMovie()
+    {
+        CAddMovieWizard wizard;
+        wizard.SetDocument(c->doc.get());
+        wizard.Start();
+        QWizard *flow = wizard.Wizard();
+        flow->next();
+        Type(&wizard, "title", QStringLiteral("The Hurt Locker"));
+        flow->next();
+        flow->next();
+        QCOMPARE(flow->currentId(), int(pageCrew));
+        Choose(&wizard, "directors", {QStringLiteral("Kathryn Bigelow")});
+        Choose(&wizard, "writers", {QStringLiteral("Mark Boal")});
+        while (flow->currentId() != pageStatus)
+            flow->next();
+        Click(&wizard, "statusWished");
+        while (flow->currentId() != pageFinished)
+            flow->next();
+        QVERIFY2(c->messages.log.empty(), c->messages.log.empty() ? "" : c->messages.log[0].text.c_str());
+        QCOMPARE(c->Count("SELECT count(*) FROM moviedirector m JOIN director d ON d.directorid = m.directorid "
+                          "WHERE d.directorname = 'Kathryn Bigelow'"),
+                 1LL);
+        QCOMPARE(c->Count("SELECT count(*) FROM moviewriter m JOIN writer w ON w.writerid = m.writerid "
+                          "WHERE w.writername = 'Mark Boal'"),
+                 1LL);
+    }
+
+    void ANameAddedThroughListsIsOfferedAtOnce()
+    {
+        CAddMovieWizard wizard;
+        wizard.SetDocument(c->doc.get());
+        wizard.Start();
+        wizard.Wizard()->next();
+        TypeInCombo(&wizard, "studio", QStringLiteral("Half-typed"));
+        c->Db().ListSet(kindDirector)->AddName("Kathryn Bigelow");
+        c->Db().ListSet(kindStudio)->AddName("Summit");
+        c->doc->UpdateAllViews(nullptr, hintDataChanged); // as the Lists window does
+        auto *studio = Child<QComboBox>(&wizard, "studio");
+        QVERIFY(studio->findText(QStringLiteral("Summit")) >= 0);
+        QCOMPARE(studio->currentText(), QStringLiteral("Half-typed")); // what was typed stays
+        QTimer::singleShot(0, this, [] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QVERIFY(!Child<QListWidget>(dialog, "choices")->findItems(QStringLiteral("Kathryn Bigelow"), Qt::MatchExactly).isEmpty());
+            dialog->reject();
+        });
+        Child<CLinkChooser>(&wizard, "directors")->Choose();
+    }
+
+    void EnterNeverLeavesAPageOrDropsWhatWasTyped()
+    {
+        CAddMovieWizard wizard;
+        wizard.SetDocument(c->doc.get());
+        wizard.Start();
+        QWizard *flow = wizard.Wizard();
+        flow->next();
+        Type(&wizard, "title", QStringLiteral("Heat"));
+        QTest::keyClick(Child<QLineEdit>(&wizard, "title"), Qt::Key_Return);
+        QTest::keyClick(Child<QLineEdit>(&wizard, "year"), Qt::Key_Enter);
+        QCOMPARE(flow->currentId(), int(pageMovie));
+        flow->next();
+        // On the cast page Enter in either field adds the row.
+        auto *actor = Child<QComboBox>(&wizard, "actor");
+        actor->setEditText(QStringLiteral("Al Pacino"));
+        QTest::keyClick(actor->lineEdit(), Qt::Key_Return);
+        QCOMPARE(flow->currentId(), int(pageCast));
+        QCOMPARE(Child<QTreeWidget>(&wizard, "castList")->topLevelItemCount(), 1);
+        Type(&wizard, "character", QStringLiteral("Chris"));
+        actor->setEditText(QStringLiteral("Val Kilmer"));
+        QTest::keyClick(Child<QLineEdit>(&wizard, "character"), Qt::Key_Return);
+        QCOMPARE(Child<QTreeWidget>(&wizard, "castList")->topLevelItemCount(), 2);
+        while (flow->currentId() != pageFeatures)
+            flow->next();
+        auto *feature = Child<QComboBox>(&wizard, "feature");
+        feature->setEditText(QStringLiteral("Trailer"));
+        QTest::keyClick(feature->lineEdit(), Qt::Key_Return);
+        QCOMPARE(flow->currentId(), int(pageFeatures));
+        QCOMPARE(Child<QListWidget>(&wizard, "features")->count(), 1);
+
+        // The properties sheet: Enter in a field leaves it open with the text.
+        const long dvd = AddHeat();
+        CAddMovieWizard sheet;
+        sheet.SetDocument(c->doc.get());
+        QVERIFY(sheet.SetIds(-1, dvd));
+        sheet.Start();
+        Type(&sheet, "title", QStringLiteral("Heat (1995)"));
+        QTest::keyClick(Child<QLineEdit>(&sheet, "title"), Qt::Key_Return);
+        QVERIFY(sheet.isVisible());
+        QCOMPARE(sheet.result(), 0);
+        QCOMPARE(Child<QLineEdit>(&sheet, "title")->text(), QStringLiteral("Heat (1995)"));
+        QCOMPARE(c->Count("SELECT count(*) FROM movie WHERE title = 'Heat (1995)'"), 0LL);
+    }
+
+    void TheWizardKeepsItsSizeFromPageToPage()
+    {
+        CAddMovieWizard wizard;
+        wizard.SetDocument(c->doc.get());
+        wizard.Start();
+        QWizard *flow = wizard.Wizard();
+        const QSize size = wizard.size();
+        flow->next();
+        Type(&wizard, "title", QStringLiteral("Heat"));
+        while (flow->currentId() != pageStatus) {
+            flow->next();
+            QCoreApplication::processEvents();
+            QCOMPARE(wizard.size(), size);
+        }
+        Click(&wizard, "statusOrdered");
+        while (flow->currentId() != pageFolders) {
+            flow->next();
+            QCoreApplication::processEvents();
+            QCOMPARE(wizard.size(), size);
+        }
+    }
+
+    void TypedValuesAreStoredOrRefusedWithTheirReason_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal"); // empty: taken
+        QTest::addColumn<QString>("stored");  // SQL giving the stored value as text
+        QTest::addColumn<QString>("expected");
+        const QString date = QStringLiteral("SELECT ifnull(releaseDate, 'none') FROM dvd");
+        const QString msrp = QStringLiteral("SELECT msrp FROM dvd");
+        const QString upc = QStringLiteral("SELECT ifnull(upc, 'none') FROM dvd");
+        const QString isbn = QStringLiteral("SELECT isbn FROM dvd");
+        QTest::newRow("iso date") << "en_US" << "releaseDate" << "2007-12-18" << "" << date << "2007-12-18";
+        QTest::newRow("long us date") << "en_US" << "releaseDate" << "Tuesday, December 18, 2007" << "" << date
+                                      << "2007-12-18";
+        QTest::newRow("long german date") << "de_DE" << "releaseDate" << "Dienstag, 18. Dezember 2007" << ""
+                                          << date << "2007-12-18";
+        QTest::newRow("no date") << "en_US" << "releaseDate" << "" << "" << date << "none";
+        QTest::newRow("impossible date") << "en_US" << "releaseDate" << "2007-02-30" << "is not a date" << date
+                                         << "";
+        QTest::newRow("word date") << "en_US" << "releaseDate" << "soon" << "is not a date" << date << "";
+        QTest::newRow("grouped price") << "en_US" << "msrp" << "1,099.00" << "" << msrp << "109900";
+        QTest::newRow("german price") << "de_DE" << "msrp" << "1.099,00" << "" << msrp << "109900";
+        QTest::newRow("plain price") << "de_DE" << "msrp" << "1099" << "" << msrp << "109900";
+        QTest::newRow("unreadable price") << "en_US" << "msrp" << "1.2.3" << "is not an amount" << msrp << "";
+        QTest::newRow("three decimals") << "en_US" << "msrp" << "1.099" << "is not an amount" << msrp << "";
+        QTest::newRow("upc") << "en_US" << "barcode" << "0 36000 29145 2" << "" << upc << "036000291452";
+        QTest::newRow("ean") << "en_US" << "barcode" << "4006381333931" << "" << upc << "4006381333931";
+        QTest::newRow("no barcode") << "en_US" << "barcode" << "" << "" << upc << "none";
+        QTest::newRow("wrong check digit") << "en_US" << "barcode" << "036000291453" << "does not check" << upc
+                                           << "";
+        QTest::newRow("short barcode") << "en_US" << "barcode" << "12345" << "has 5 digits" << upc << "";
+        QTest::newRow("isbn") << "en_US" << "isbn" << "0306406152" << "" << isbn << "0306406152";
+        QTest::newRow("long isbn") << "en_US" << "isbn" << "978-0306406157"
+                                   << "The ISBN holds at most 10 characters" << isbn << "";
+    }
+    void TypedValuesAreStoredOrRefusedWithTheirReason()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        QFETCH(QString, expected);
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+        CAddMovieWizard wizard;
+        wizard.SetDocument(c->doc.get());
+        wizard.Start();
+        QWizard *flow = wizard.Wizard();
+        flow->next();
+        Type(&wizard, "title", QStringLiteral("Heat"));
+        while (flow->currentId() != pageDisc)
+            flow->next();
+        auto *edit = Child<QLineEdit>(&wizard, field.toLatin1().constData());
+        edit->setText(typed); // as pasted: the whole text, unfiltered
+        flow->next();
+        if (!refusal.isEmpty()) {
+            QCOMPARE(flow->currentId(), int(pageDisc)); // the page stays
+            QCOMPARE(edit->text(), typed);             // with what was typed
+            QCOMPARE(c->messages.Messages().size(), size_t(1));
+            QVERIFY2(QString::fromStdString(c->messages.Messages()[0]).contains(refusal),
+                     c->messages.Messages()[0].c_str());
+            return;
+        }
+        QCOMPARE(flow->currentId(), int(pageLanguages));
+        while (flow->currentId() != pageStatus)
+            flow->next();
+        Click(&wizard, "statusWished");
+        while (flow->currentId() != pageFinished)
+            flow->next();
+        QVERIFY2(c->messages.log.empty(), c->messages.log.empty() ? "" : c->messages.log[0].text.c_str());
+        QCOMPARE(QString::fromStdString(c->Db().QueryValue(stored.toStdString()).AsText()), expected);
+    }
+
+    void ThePurchasePriceIsReadInTheUsersFormAndTheSheetStaysOpenOnAnUnreadableOne()
+    {
+        const long dvd = AddHeat();
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+        {
+            CAddMovieWizard sheet;
+            sheet.SetDocument(c->doc.get());
+            QVERIFY(sheet.SetIds(-1, dvd));
+            sheet.Start();
+            Type(&sheet, "purchasePrice", QStringLiteral("1.099,50"));
+            Child<QLineEdit>(&sheet, "msrp")->setText(QStringLiteral("12,345.6.7"));
+            sheet.accept();
+            QVERIFY(sheet.isVisible()); // not closed, nothing stored
+            QCOMPARE(sheet.Tabs()->tabText(sheet.Tabs()->currentIndex()), QStringLiteral("Basic Disc Info"));
+            QCOMPARE(c->messages.Messages().size(), size_t(1));
+            QCOMPARE(c->Count("SELECT purchaseprice FROM owneddvd"), 1250LL);
+            Child<QLineEdit>(&sheet, "msrp")->setText(QStringLiteral("24,98"));
+            sheet.accept();
+            QVERIFY(!sheet.isVisible());
+        }
+        QCOMPARE(c->Count("SELECT purchaseprice FROM owneddvd"), 109950LL);
+        QCOMPARE(c->Count("SELECT msrp FROM dvd"), 2498LL);
+    }
+
+    void ThePersonalRatingShowsItsScale()
+    {
+        CAddMovieWizard wizard;
+        wizard.SetDocument(c->doc.get());
+        wizard.Start();
+        auto *rating = Child<QSpinBox>(&wizard, "personalRating");
+        QCOMPARE(rating->maximum(), 100);
+        rating->setValue(250);
+        QCOMPARE(rating->value(), 100);
+        QCOMPARE(rating->text(), QStringLiteral("100 of 100"));
+        rating->setValue(-1);
+        QCOMPARE(rating->text(), QStringLiteral("None"));
     }
 
     void ConsultAsksForTheDiscFormatTheSheetShows()

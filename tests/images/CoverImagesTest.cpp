@@ -5,7 +5,10 @@
 
 #include "TempDir.h"
 
+#include <QImageReader>
 #include <QTest>
+
+#include "db/TypedEntry.h"
 
 using namespace quill;
 
@@ -58,6 +61,7 @@ private slots:
         QTest::newRow("jpeg") << "cover.jpg";
         QTest::newRow("bmp") << "cover.bmp";
         QTest::newRow("misnamed png") << "cover.dat";
+        QTest::newRow("webp") << "cover.webp";
     }
     void loadsEveryCommonFormat()
     {
@@ -70,6 +74,52 @@ private slots:
         QVERIFY(cover.IsLoaded());
         QCOMPARE(cover.Width(), 64);
         QCOMPARE(cover.Height(), 90);
+    }
+
+    void everyFormatThePickerOffersCanBeRead()
+    {
+        const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+        for (const std::string &pattern : CoverFilePatterns()) {
+            const QByteArray suffix = QByteArray::fromStdString(pattern.substr(2)); // "*.png"
+            QVERIFY2(readable.contains(suffix), suffix.constData());
+            QVERIFY2(QString::fromStdString(CoverPickerFilter()).contains(QString::fromStdString(pattern)),
+                     pattern.c_str());
+        }
+    }
+
+    void palettePicturesKeepTheirColoursInThumbnails_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QColor>("left");
+        QTest::addColumn<QColor>("right");
+        QTest::newRow("1-bit") << int(QImage::Format_Mono) << QColor(0, 100, 0) << QColor(255, 255, 0);
+        QTest::newRow("palette") << int(QImage::Format_Indexed8) << QColor(200, 0, 0) << QColor(0, 0, 200);
+    }
+    void palettePicturesKeepTheirColoursInThumbnails()
+    {
+        QFETCH(int, format);
+        QFETCH(QColor, left);
+        QFETCH(QColor, right);
+        // Large enough to be reduced while it is read.
+        QImage picture(400, 600, QImage::Format(format));
+        picture.setColorTable({left.rgb(), right.rgb()});
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, x < picture.width() / 2 ? 0 : 1);
+        const QString path = Write(QStringLiteral("palette%1.png").arg(format), picture);
+        QVERIFY(QImageReader(path).imageFormat() == QImage::Format(format)); // stored with its palette
+
+        for (int index = 0; index < 4; ++index) {
+            const ThumbnailSize size = ThumbnailSizeFor(index);
+            const QImage loaded = LoadCoverForThumbnail(path, size);
+            QVERIFY(!loaded.isNull());
+            const QImage thumbnail = MakeCoverThumbnail(loaded, size, ThumbnailBadge::None);
+            const QRect shown = PictureOf(loaded, size);
+            const QPoint leftPoint(shown.left() + shown.width() / 4, shown.center().y());
+            const QPoint rightPoint(shown.left() + shown.width() * 3 / 4, shown.center().y());
+            QCOMPARE(QColor(thumbnail.pixel(leftPoint)), left);
+            QCOMPARE(QColor(thumbnail.pixel(rightPoint)), right);
+        }
     }
 
     void missingOrCorruptFilesAreNotLoaded()

@@ -81,6 +81,17 @@ TEST_F(ExportTest, OwnedDiscsInTitleOrderMatchTheExpectedFiles)
     EXPECT_EQ(ReadFileBytes(dir.File("out.txt")), Expected("owned.txt"));
 }
 
+TEST_F(ExportTest, ADiscsBarcodeFollowsItsCategories)
+{
+    const long heat = Movie("Heat");
+    ASSERT_TRUE(db.AddLinkByName(linkCategory, heat, "Crime"));
+    const long dvd = OwnedDisc(heat);
+    ASSERT_TRUE(db.Execute("UPDATE dvd SET upc = '085391163121' WHERE dvdid = " + std::to_string(dvd)));
+    EXPECT_EQ(Xml(), "<?xml version=\"1.0\"?>\r\n<QuillCollection>\r\n  <DVD>\r\n    <title>\r\nHeat\r\n    </title>\r\n"
+                     "    <category>\r\nCrime\r\n    </category>\r\n    <barcode>\r\n085391163121\r\n    </barcode>\r\n"
+                     "  </DVD>\r\n</QuillCollection>\r\n");
+}
+
 TEST_F(ExportTest, AnyTitleGivesWellFormedXmlAndTheTextExportKeepsItAsStored)
 {
     OwnedDisc(Movie("Bell\x07 and\x0B more\ttab\x1F"));

@@ -317,15 +317,63 @@ TEST_F(ImportTest, MissingFileIsReported)
 TEST_F(ImportTest, OfferedColumnsEndWithTheSpecialEntries)
 {
     const auto &choices = ImportColumnChoices();
-    ASSERT_EQ(choices.size(), 52u);
+    ASSERT_EQ(choices.size(), 53u);
     EXPECT_EQ(choices[0].name, "Title");
     EXPECT_EQ(choices[45].name, "Notes");
     EXPECT_EQ(choices[46].code, 61440);
     EXPECT_EQ(choices[46].name, "DVDTracker Status");
     for (size_t i = 47; i < 51; ++i)
         EXPECT_FALSE(choices[i].name.empty());
-    EXPECT_EQ(choices[51].code, -1);
-    EXPECT_EQ(choices[51].name, "<Ignore>");
+    EXPECT_EQ(choices[51].code, kImportCodeBarcode);
+    EXPECT_EQ(choices[51].name, "Barcode (UPC/EAN)");
+    EXPECT_EQ(choices[52].code, -1);
+    EXPECT_EQ(choices[52].name, "<Ignore>");
+}
+
+
+TEST_F(ImportTest, PricesAreReadInEveryWrittenFormOrTheLineIsNotTaken)
+{
+    // Tab separated, so that the amounts keep their commas.
+    ImportDescription d = Delimited({colTitle, colPaid, colMSRP}, '\t');
+    d.numbers = {",", "."}; // a user who writes 1.099,00
+    const ImportResult r = Import("Grouped\t1,099.00\t24.98\n"
+                                  "Comma\t1.099,00\t24,98\n"
+                                  "Plain\t1099\t\n"
+                                  "Words\tten dollars\t5\n"
+                                  "Points\t1.2.3\t5\n"
+                                  "Decimals\t3\t1,099\n",
+                                  d);
+    EXPECT_EQ(r.imported, 3);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Grouped", "Comma", "Plain"}));
+    for (const char *title : {"Grouped", "Comma", "Plain"}) {
+        CQuillDatabase::OwnedInfo owned;
+        ASSERT_TRUE(db.GetOwnedInfo(DiscOf(title), owned)) << title;
+        EXPECT_EQ(Count("SELECT purchaseprice FROM owneddvd WHERE dvdid = " + std::to_string(DiscOf(title))), 109900)
+            << title;
+    }
+    EXPECT_EQ(Column("SELECT ifnull(msrp, 'none') FROM dvd ORDER BY dvdid"),
+              (std::vector<std::string>{"2498", "2498", "0"}));
+    EXPECT_EQ(ImportResultText(r),
+              "Read 6 lines.\nImported 3 movies successfully.\nLines not imported:\n"
+              "line 4: \"ten dollars\" is not an amount. Type it with at most two decimals, for example 1099.00, "
+              "1,099.00 or 1.099,00.\n"
+              "line 5: \"1.2.3\" is not an amount. Type it with at most two decimals, for example 1099.00, "
+              "1,099.00 or 1.099,00.\n"
+              "line 6: \"1,099\" is not an amount. Type it with at most two decimals, for example 1099.00, "
+              "1,099.00 or 1.099,00.");
+}
+
+TEST_F(ImportTest, ABarcodeColumnIsCheckedAndStoredWithTheDisc)
+{
+    const ImportResult r = Import("Alien,0 24543 00298 7\nHeat,085391163121\nWrong,085391163122\nNone,\n",
+                                  Delimited({colTitle, kImportCodeBarcode}));
+    EXPECT_EQ(r.imported, 3);
+    EXPECT_EQ(Column("SELECT title || '=' || ifnull(upc, 'none') FROM dvd JOIN dvdmovie USING (dvdid) "
+                     "JOIN movie USING (movieid) ORDER BY dvdid"),
+              (std::vector<std::string>{"Alien=024543002987", "Heat=085391163121", "None=none"}));
+    ASSERT_EQ(r.skipped.size(), 1u);
+    EXPECT_EQ(r.skipped[0].line, 3);
+    EXPECT_EQ(r.skipped[0].reason.substr(0, 22), "The barcode \"085391163");
 }
 
 } // namespace

@@ -132,18 +132,48 @@ TEST(NumberInput, EachModeFiltersTypedCharacters)
         {numberDigits, U"199", 3, 3, U'\b', true},
         {numberNone, U"", 0, 0, U'x', true},
         {numberDecimal, U"12", 2, 2, U'x', false},
+        {numberDecimal, U"12", 2, 2, U'-', false},
         {numberDecimal, U"12", 2, 2, U'.', true},
         {numberDecimal, U"12.5", 4, 4, U'0', true},
-        {numberDecimal, U"12.50", 5, 5, U'1', false}, // a third decimal
-        {numberDecimal, U"12.50", 0, 0, U'9', true},  // before the point, always
-        {numberDecimal, U"12.50", 4, 5, U'1', true},  // replacing a decimal
-        {numberDecimal, U"12.50", 2, 2, U'.', false}, // a second point
-        {numberDecimal, U"12.50", 1, 3, U'.', true},  // the selection holds the point
+        {numberDecimal, U"1,099", 5, 5, U'.', true}, // "1,099.00" is typed as it is written
+        {numberDecimal, U"1.099", 5, 5, U',', true}, // and so is "1.099,00"
         {numberDecimal, U"12.50", 5, 5, U'\b', true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(AcceptTypedCharacter(c.mode, c.text, c.selStart, c.selEnd, c.ch), c.accepted)
             << std::string(c.text.begin(), c.text.end()) << " + " << static_cast<char>(c.ch);
+}
+
+} // namespace
+
+namespace {
+
+TEST(NameChooser, TypingFindsANameWithoutTickingIt)
+{
+    const std::vector<std::string> names = {"Michael Bay", "Michael Mann", "Ridley Scott", "Tony Scott"};
+    const struct {
+        const char *typed;
+        int found;
+    } cases[] = {{"mich", 0},  {"Michael M", 1}, {"scott", 2}, {"tony", 3},
+                 {"ott", 2},   {"Spielberg", -1}, {"", -1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(FindTypedName(names, c.typed), c.found) << c.typed;
+}
+
+TEST(NameChooser, EnterTicksTheTypedNameAddingANewOne)
+{
+    std::vector<std::string> names = {"Michael Bay", "Michael Mann"};
+    std::vector<bool> ticked = {false, false};
+    // A new name, as typed: not the one found while typing.
+    EXPECT_EQ(TickTypedName(names, ticked, "  Michael Man "), 2);
+    EXPECT_EQ(names, (std::vector<std::string>{"Michael Bay", "Michael Mann", "Michael Man"}));
+    EXPECT_EQ(ticked, (std::vector<bool>{false, false, true}));
+    // A listed name in another letter case is that name.
+    EXPECT_EQ(TickTypedName(names, ticked, "michael mann"), 1);
+    EXPECT_EQ(names.size(), 3u);
+    EXPECT_EQ(ticked, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(TickTypedName(names, ticked, "   "), -1);
+    EXPECT_EQ(names.size(), 3u);
 }
 
 } // namespace

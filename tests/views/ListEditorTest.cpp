@@ -256,6 +256,36 @@ private slots:
         QCOMPARE(tree->Names().count(QStringLiteral("Al Pacino")), 1);
     }
 
+    void escapeOnANewlyInsertedNameTakesTheInsertionBack()
+    {
+        CListTreeView *tree = OpenEditor(kindDirector);
+        const auto editorOf = [tree] {
+            // The open editor: closed ones may wait for their deletion.
+            for (QLineEdit *editor : tree->viewport()->findChildren<QLineEdit *>())
+                if (!editor->isHidden())
+                    return editor;
+            qFatal("no editor open");
+            return static_cast<QLineEdit *>(nullptr);
+        };
+        tree->OnInsert();
+        QVERIFY(tree->FindName("New Director"));
+        QTest::keyClick(editorOf(), Qt::Key_Escape);
+        QVERIFY(!tree->FindName("New Director"));
+        QCOMPARE(quill::ListNameId(Db(), kindDirector, "New Director"), -1L);
+
+        // A name confirmed with Enter stays; Escape on a later rename keeps it too.
+        tree->OnInsert();
+        QLineEdit *editor = editorOf();
+        editor->setText(QStringLiteral("Kathryn Bigelow"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the view commits an edit queued
+        QVERIFY(tree->FindName("Kathryn Bigelow"));
+        tree->editItem(tree->FindName("Kathryn Bigelow"));
+        QTest::keyClick(editorOf(), Qt::Key_Escape);
+        QVERIFY(tree->FindName("Kathryn Bigelow"));
+        QVERIFY(quill::ListNameId(Db(), kindDirector, "Kathryn Bigelow") != -1);
+    }
+
     void doubleClickAndFindOpenResultWindows()
     {
         CListTreeView *tree = OpenEditor(kindActor);
@@ -328,8 +358,10 @@ private slots:
         auto *msrp = dialog.findChild<QLineEdit *>(QStringLiteral("msrp"));
         QTest::keyClicks(year, QStringLiteral("19a9.5"));
         QCOMPARE(year->text(), QStringLiteral("1995"));
-        QTest::keyClicks(msrp, QStringLiteral("12.3456x"));
-        QCOMPARE(msrp->text(), QStringLiteral("12.34"));
+        // An amount takes digits and both separators; the whole text is read
+        // when it is used.
+        QTest::keyClicks(msrp, QStringLiteral("1,2.3456x"));
+        QCOMPARE(msrp->text(), QStringLiteral("1,2.3456"));
     }
 
     void pickerMatchKeepsTheChosenNames()
