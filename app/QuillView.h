@@ -34,6 +34,10 @@ public:
     // A change made by `sender` (null: by the document itself).
     virtual void OnUpdate(CQuillView *sender, int hint);
 
+    // The window is closing (the user closed it, or the program ends): what
+    // should outlive it goes to the settings now, before they are written.
+    virtual void RecordState() {}
+
     // "&Print..." of the File menu, for views that print.
     virtual bool CanPrint() const { return false; }
     virtual void OnFilePrint() {}

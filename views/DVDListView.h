@@ -137,4 +137,5 @@ private:
     int m_nColumnSet = 0;
     ViewMode m_viewMode = viewDetails;
     bool m_bApplyingColumns = false;
+    bool m_bRestoringSelection = false;
 };

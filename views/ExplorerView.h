@@ -1,7 +1,7 @@
 // The explorer window's contents: the folder tree on the left under its
 // caption, the disc list above the preview pane on the right. The view
 // modes and the preview toggle are the window's commands; its state is
-// saved when it closes.
+// recorded in the settings when it closes.
 #pragma once
 
 #include "app/QuillView.h"
@@ -24,6 +24,7 @@ public:
     void OnUpdate(CQuillView *sender, int hint) override;
     bool CanPrint() const override;
     void OnFilePrint() override;
+    void RecordState() override;
 
     // The five view modes of the list.
     void SetViewMode(ViewMode mode);
@@ -51,7 +52,6 @@ private:
     void ShowListRow();
     void ShowSelectedDisc();
     void StatusMessage(const QString &text);
-    void SaveState();
 
     CExplorerFolderView *m_pTree;
     CDVDListView *m_pList;
