@@ -40,6 +40,8 @@
 #include "views/FindMovieDialog.h"
 #include "views/IoCommands.h"
 #include "views/PrintCatalog.h"
+#include "views/DVDListView.h"
+#include "views/ExplorerFolderView.h"
 #include "views/ExplorerView.h"
 #include "views/QuickAddDialog.h"
 #include "views/MaintenanceCommands.h"
@@ -300,11 +302,23 @@ QAction *CMainFrame::AddOpenWindow(QMenu *menu, const QString &text, int kind, c
 void CMainFrame::CreateMenus()
 {
     QMenuBar *bar = menuBar();
+    auto activeExplorer = [this]() -> CExplorerView * {
+        CChildFrame *frame = ActiveChildFrame();
+        return frame ? qobject_cast<CExplorerView *>(frame->GetActiveView()) : nullptr;
+    };
 
     // File
     m_pFileMenu = bar->addMenu(QStringLiteral("&File"));
     QMenu *newMenu = m_pFileMenu->addMenu(QStringLiteral("&New"));
     AddCommand(newMenu, QStringLiteral("&Database"), [this] { m_app.OnFileNew(); }, {}, QKeySequence::New);
+    // A folder in the active explorer's tree, as its context menu makes one.
+    AddCommand(
+        newMenu, QStringLiteral("&Folder"),
+        [activeExplorer] {
+            if (CExplorerView *explorer = activeExplorer())
+                explorer->Tree()->OnNewFolder();
+        },
+        [activeExplorer] { return activeExplorer() != nullptr; });
     AddCommand(m_pFileMenu, QStringLiteral("&Open..."), [this] { m_app.OnFileOpen(); }, {}, QKeySequence::Open);
     m_pFileMenu->addSeparator();
     QMenu *importMenu = m_pFileMenu->addMenu(QStringLiteral("&Import"));
@@ -335,6 +349,16 @@ void CMainFrame::CreateMenus()
             return view && view->CanPrint();
         },
         QKeySequence::Print);
+    AddChildCommand(
+        m_pFileMenu, QStringLiteral("Print Pre&view..."),
+        [](CChildFrame *frame) {
+            if (CQuillView *view = frame->GetActiveView())
+                view->OnFilePrintPreview();
+        },
+        [this] {
+            CQuillView *view = ActiveChildFrame()->GetActiveView();
+            return view && view->CanPrintPreview();
+        });
     AddChildCommand(m_pFileMenu, QStringLiteral("Print &Catalog..."),
                     onDoc([this](CQuillDoc *doc) { OnPrintCatalog(doc, m_app.Messages(), this); }));
     AddCommand(m_pFileMenu, QStringLiteral("P&rint Setup..."), [this] { m_app.OnFilePrintSetup(); });
@@ -390,28 +414,37 @@ void CMainFrame::CreateMenus()
     statusToggle->setChecked(true);
     connect(statusToggle, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
     viewMenu->addSeparator();
-    // The explorer's view modes, a radio group whose check follows the
-    // active explorer window; "Preview Pane" toggles its preview row.
-    auto activeExplorer = [this]() -> CExplorerView * {
+    // The disc list's view modes, a radio group whose check follows the
+    // active window's list (an explorer's, a search result's); "Preview
+    // Pane" toggles an explorer's preview row.
+    auto activeDiscList = [this]() -> CDVDListView * {
         CChildFrame *frame = ActiveChildFrame();
-        return frame ? qobject_cast<CExplorerView *>(frame->GetActiveView()) : nullptr;
+        CQuillView *view = frame ? frame->GetActiveView() : nullptr;
+        return view ? view->DiscList() : nullptr;
     };
     auto *viewModes = new QActionGroup(this);
     for (int mode = 0; mode < kViewModeCount; ++mode) {
         QAction *entry = AddCommand(
             viewMenu, QString::fromLatin1(kViewModeCommands[mode]),
-            [activeExplorer, mode] { activeExplorer()->SetViewMode(static_cast<ViewMode>(mode)); },
-            [activeExplorer, mode, viewModes] {
-                CExplorerView *explorer = activeExplorer();
-                if (explorer && explorer->GetViewMode() == mode)
+            [activeDiscList, mode] {
+                if (CDVDListView *list = activeDiscList())
+                    list->SetViewMode(static_cast<ViewMode>(mode));
+            },
+            [activeDiscList, mode, viewModes] {
+                CDVDListView *list = activeDiscList();
+                if (list && list->GetViewMode() == mode)
                     viewModes->actions().at(mode)->setChecked(true);
-                return explorer != nullptr;
+                return list != nullptr;
             });
         entry->setCheckable(true);
         viewModes->addAction(entry);
     }
     QAction *preview = AddCommand(
-        viewMenu, QStringLiteral("Preview &Pane"), [activeExplorer] { activeExplorer()->TogglePreview(); },
+        viewMenu, QStringLiteral("Preview &Pane"),
+        [activeExplorer] {
+            if (CExplorerView *explorer = activeExplorer())
+                explorer->TogglePreview();
+        },
         [this, activeExplorer] {
             CExplorerView *explorer = activeExplorer();
             m_pPreviewToggle->setChecked(explorer && explorer->IsPreviewShown());

@@ -181,6 +181,9 @@ DropQuestion ListDeleteQuestion(ListKind kind, const std::string &name)
             "Confirm Delete Movie"};
 }
 
+const char kCurrentPersonKept[] = "\"%s\" is the person using this collection, so it cannot be deleted. "
+                                  "Open the collection as another person to delete it.";
+
 ListDeleteResult DeleteListName(CQuillDatabase &db, IUserMessages &ui, ListKind kind, const std::string &name)
 {
     if (!CanDeleteListName(kind))
@@ -198,8 +201,14 @@ ListDeleteResult DeleteListName(CQuillDatabase &db, IUserMessages &ui, ListKind 
     case kindVendor: ok = db.DeleteVendor(name); break;
     case kindLanguage: ok = db.DeleteLanguage(name); break;
     // The person using the collection holds its states; they are not
-    // taken from under the session.
-    case kindPerson: ok = name != db.GetCurrentPersonName() && db.DeletePerson(name); break;
+    // taken from under the session, and the user is told so.
+    case kindPerson:
+        if (db.GetCurrentPersonId() != -1 && db.LookupListItem(kindPerson, name, false) == db.GetCurrentPersonId()) {
+            ui.ShowMessage(StrFormat(kCurrentPersonKept, name.c_str()));
+            return ListDeleteResult::failed;
+        }
+        ok = db.DeletePerson(name);
+        break;
     default: ok = DeleteLinkedName(db, kind, name); break;
     }
     return ok ? ListDeleteResult::deleted : ListDeleteResult::failed;

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSettings>
@@ -739,12 +740,17 @@ QMenu *CDVDListView::CreateContextMenu(QWidget *parent)
 
 // --- Printing ------------------------------------------------------------------
 
+void CDVDListView::SetUpDetailsPrinter(ListPrinter &printer) const
+{
+    printer.SetTexts(QStringLiteral("DVD Quill"), QString());
+    printer.SetReportFont(QuillSettings().GetQFont(fontReport));
+}
+
 void CDVDListView::Print()
 {
     if (m_viewMode == viewDetails) {
         ListPrinter printer(m_pTable);
-        printer.SetTexts(QStringLiteral("DVD Quill"), QString());
-        printer.SetReportFont(QuillSettings().GetQFont(fontReport));
+        SetUpDetailsPrinter(printer);
         printer.Print(this, m_pDocument->GetDatabase().Messages());
         return;
     }
@@ -761,6 +767,20 @@ void CDVDListView::Print()
             return;
     }
     PrintTitlePages(printer);
+}
+
+void CDVDListView::PrintPreview()
+{
+    if (m_viewMode == viewDetails) {
+        ListPrinter printer(m_pTable);
+        SetUpDetailsPrinter(printer);
+        printer.PrintPreview(this, m_pDocument->GetDatabase().Messages());
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) { PrintTitlePages(*target); });
+    preview.exec();
 }
 
 int CDVDListView::PrintTitlePages(QPrinter &printer)

@@ -256,3 +256,5 @@ QString CExplorerView::ListCaption() const { return m_pListCaption->text(); }
 bool CExplorerView::CanPrint() const { return m_bListShown; }
 
 void CExplorerView::OnFilePrint() { m_pList->Print(); }
+
+void CExplorerView::OnFilePrintPreview() { m_pList->PrintPreview(); }

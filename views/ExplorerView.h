@@ -24,7 +24,10 @@ public:
     void OnUpdate(CQuillView *sender, int hint) override;
     bool CanPrint() const override;
     void OnFilePrint() override;
+    bool CanPrintPreview() const override { return CanPrint(); }
+    void OnFilePrintPreview() override;
     void RecordState() override;
+    CDVDListView *DiscList() const override { return m_pList; }
 
     // The five view modes of the list.
     void SetViewMode(ViewMode mode);

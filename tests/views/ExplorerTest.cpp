@@ -212,6 +212,28 @@ private slots:
         QVERIFY(!Db().IsLoaned(m_alien));
     }
 
+    void dragOverTheTreeHighlightsWhereItWouldDrop()
+    {
+        m_app->MainFrame()->show();
+        QTreeWidgetItem *wishlist = Tree()->RootItem(nodeWishlist);
+        QTreeWidgetItem *label = CExplorerFolderView::ChildByText(Tree()->RootItem(nodeAll), QStringLiteral("By Category"));
+        QVERIFY(label);
+        std::unique_ptr<QMimeData> heat(Discs({m_heat}));
+        auto dragTo = [&](QTreeWidgetItem *item) {
+            QDragMoveEvent move(Tree()->visualItemRect(item).center(), Qt::CopyAction | Qt::MoveAction, heat.get(),
+                                Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(Tree()->viewport(), &move);
+        };
+        dragTo(wishlist);
+        QCOMPARE(Tree()->DropTargetItem(), wishlist);
+        dragTo(label); // a grouping label takes no drop: nothing is highlighted
+        QCOMPARE(Tree()->DropTargetItem(), nullptr);
+        dragTo(wishlist);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(Tree()->viewport(), &leave);
+        QCOMPARE(Tree()->DropTargetItem(), nullptr);
+    }
+
     void folderDroppedIntoItsOwnSubfolderIsRefused()
     {
         QTreeWidgetItem *parent = Tree()->FolderItem(QStringLiteral("Parent"));
@@ -356,6 +378,45 @@ private slots:
         QVERIFY(list->SelectedDiscs().empty());
         Tree()->setCurrentItem(Tree()->RootItem(nodeAll));
         QVERIFY(list->SelectedDiscs().empty());
+    }
+
+    void searchResultsTakeTheViewModesAndTheMainWindowMakesFolders()
+    {
+        CMainFrame *frame = m_app->MainFrame();
+        CFindMovieResultView *results =
+            CFindMovieResultView::OpenFindResult(m_doc, CDVDMovieQuery(&Db()), QStringLiteral("Search Results"));
+        QVERIFY(results);
+        frame->UpdateCommands();
+        QAction *list = frame->FindAction(QStringLiteral("View/List"));
+        QVERIFY(list && list->isEnabled());
+        list->trigger();
+        QCOMPARE(results->ListView()->GetViewMode(), viewList);
+        QVERIFY(list->isChecked());
+        QVERIFY(!frame->FindAction(QStringLiteral("View/Preview Pane"))->isEnabled());
+        QAction *newFolder = frame->FindAction(QStringLiteral("File/New/Folder"));
+        QVERIFY(newFolder && !newFolder->isEnabled());
+        // The list's pages show in a preview first.
+        QAction *preview = frame->FindAction(QStringLiteral("File/Print Preview..."));
+        QVERIFY(preview && preview->isEnabled());
+        QString shown;
+        QTimer::singleShot(0, this, [&shown] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                shown = QString::fromLatin1(dialog->metaObject()->className());
+                dialog->reject();
+            }
+        });
+        preview->trigger();
+        QCOMPARE(shown, QStringLiteral("QPrintPreviewDialog"));
+
+        // The explorer keeps its own mode; File > New > Folder makes a folder
+        // in its tree.
+        frame->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(m_explorer->parentWidget()));
+        frame->UpdateCommands();
+        QCOMPARE(m_explorer->GetViewMode(), viewDetails);
+        QVERIFY(frame->FindAction(QStringLiteral("View/Details"))->isChecked());
+        QVERIFY(newFolder->isEnabled());
+        newFolder->trigger();
+        QVERIFY(Tree()->FolderItem(QStringLiteral("New Folder")));
     }
 
     void exitKeepsTheExplorerStateForTheNextStart()
