@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
@@ -229,6 +230,7 @@ CMainFrame::~CMainFrame()
     // the children go; nothing is left to update.
     disconnect(m_pMdiArea, nullptr, this, nullptr);
     disconnect(qApp, nullptr, this, nullptr);
+    disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
     disconnect(m_editorWatch);
 }
 
@@ -393,6 +395,7 @@ void CMainFrame::CreateMenus()
         }
         UpdateEditCommands();
     });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateEditCommands);
     editMenu->addSeparator();
     AddChildCommand(
         editMenu, QStringLiteral("Find movie..."),

@@ -114,7 +114,7 @@ public:
 
 private:
     int Pick(int n) { return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(m_random); }
-    template <class T> const T &PickOf(const QList<T> &list) { return list.at(Pick(int(list.size()))); }
+    template <class T> T PickOf(const QList<T> &list) { return list.at(Pick(int(list.size()))); }
 
     void Log(const QString &what)
     {
@@ -151,7 +151,13 @@ private:
         else if (roll < 98 && surface == m_pFrame)
             SwitchWindow();
         else
-            Log(QStringLiteral("key Escape on %1").arg(PathOf(surface))), QTest::keyClick(surface, Qt::Key_Escape);
+            Escape(surface);
+    }
+
+    void Escape(QWidget *surface)
+    {
+        Log(QStringLiteral("key Escape on %1").arg(PathOf(surface)));
+        QTest::keyClick(surface, Qt::Key_Escape);
     }
 
     QList<QWidget *> Targets(QWidget *surface) const
@@ -204,7 +210,8 @@ private:
         const auto &[key, modifiers] = keys[Pick(int(std::size(keys)))];
         QWidget *focus = QApplication::focusWidget();
         QWidget *target = focus && focus->window() == surface ? focus : surface;
-        Log(QStringLiteral("key %1 on %2").arg(QKeySequence(key | modifiers).toString(), PathOf(target)));
+        Log(QStringLiteral("key %1 on %2")
+                .arg(QKeySequence(QKeyCombination(modifiers, Qt::Key(key))).toString(), PathOf(target)));
         QTest::keyClick(target, Qt::Key(key), modifiers);
     }
 
@@ -255,9 +262,14 @@ int RunChild(int &argc, char **argv, unsigned seed, int seconds)
     CNoDesktop noDesktop;
     for (const char *scheme : {"http", "https", "file", "mailto", "ftp"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &noDesktop, "Open");
-    for (std::string *host : {&GetSiteSettings().m_strDVDFileHost, &GetSiteSettings().m_strLaserviewsHost,
-                              &GetSiteSettings().m_strIMDbHost})
-        *host = "127.0.0.1:9";
+    // Every site the program knows is a closed port here.
+    std::size_t count = 0;
+    const CSiteSettingKey *keys = SiteSettingKeys(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string &value = GetSiteSettings().*keys[i].m_pMember;
+        if (!value.empty() && value.front() != '.' && value.find('/') == std::string::npos)
+            value = "127.0.0.1:9";
+    }
 
     const QString home = QDir::currentPath();
     const QString collection = QDir(home).filePath(QStringLiteral("random.dvd"));
@@ -280,8 +292,6 @@ int RunChild(int &argc, char **argv, unsigned seed, int seconds)
         for (const char *key : {"updateprogram", "networksettingsprogram", "calculator"})
             store.setValue(QLatin1String(key), QStringLiteral("true"));
         store.setValue(QStringLiteral("productsite"), QStringLiteral("http://127.0.0.1:9/"));
-        for (const char *site : {"dvdfile", "laserviews", "imdb"})
-            store.setValue(QLatin1String(site), QStringLiteral("127.0.0.1:9"));
     }
 
     std::printf("seed %u\n", seed);
