@@ -1,6 +1,7 @@
 // The explorer window on a small collection (offscreen): discs dropped on
 // the tree's nodes, folders dropped into their own subfolders, and the
 // list and the counts following a change made by another view.
+#include <QDialog>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPrinter>
