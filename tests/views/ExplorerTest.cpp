@@ -225,6 +225,9 @@ private slots:
                                 Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(Tree()->viewport(), &move);
         };
+        QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction | Qt::MoveAction, heat.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Tree()->viewport(), &enter);
+        Tree()->scrollToItem(wishlist);
         dragTo(wishlist);
         QCOMPARE(Tree()->DropTargetItem(), wishlist);
         dragTo(label); // a grouping label takes no drop: nothing is highlighted
