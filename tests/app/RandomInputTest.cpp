@@ -84,9 +84,6 @@ public:
     void RunProgram(const QString &collection)
     {
         CQuillApp app;
-        if (!app.InitInstance({QStringLiteral("quill"), collection}))
-            return;
-        m_pFrame = app.MainFrame();
         QTimer timer;
         timer.setInterval(0);
         bool ending = false;
@@ -105,7 +102,12 @@ public:
             }
             Step();
         });
+        // Started first: start-up itself may ask (the tip, the login) in a
+        // dialog of its own, whose loop the input then drives.
         timer.start();
+        if (!app.InitInstance({QStringLiteral("quill"), collection}))
+            return;
+        m_pFrame = app.MainFrame();
         // Modal dialogs and menus run their own loops; the timer fires in
         // them too, so the input goes on inside them.
         QApplication::exec();
