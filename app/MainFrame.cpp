@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
@@ -12,10 +13,12 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QWhatsThis>
 
@@ -39,6 +42,8 @@
 #include "views/IoCommands.h"
 #include "views/PrintCatalog.h"
 #include "views/PublishDialog.h"
+#include "views/DVDListView.h"
+#include "views/ExplorerFolderView.h"
 #include "views/ExplorerView.h"
 #include "views/QuickAddDialog.h"
 #include "views/MaintenanceCommands.h"
@@ -101,6 +106,106 @@ int BlankWidth(const QWidget *widget, int blanks)
     return widget->fontMetrics().horizontalAdvance(QString(blanks, QLatin1Char(' '))) + 8;
 }
 
+// Edit's clipboard entries, in menu order.
+enum class TextEditOp { cut, copy, paste, del };
+
+// The text field the clipboard commands act on: the focused line or text
+// editor (an editable combo box's line), else none.
+QWidget *FocusedTextEditor()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *combo = qobject_cast<QComboBox *>(focus))
+        focus = combo->lineEdit();
+    if (qobject_cast<QLineEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus) || qobject_cast<QTextEdit *>(focus))
+        return focus;
+    return nullptr;
+}
+
+template <class Editor> bool CanEditText(const Editor *editor, TextEditOp op)
+{
+    const bool selection = editor->textCursor().hasSelection();
+    switch (op) {
+    case TextEditOp::cut:
+        return selection && !editor->isReadOnly();
+    case TextEditOp::copy:
+        return selection;
+    case TextEditOp::paste:
+        return !editor->isReadOnly() && editor->canPaste();
+    case TextEditOp::del:
+        return !editor->isReadOnly();
+    }
+    return false;
+}
+
+template <class Editor> void EditText(Editor *editor, TextEditOp op)
+{
+    switch (op) {
+    case TextEditOp::cut:
+        editor->cut();
+        break;
+    case TextEditOp::copy:
+        editor->copy();
+        break;
+    case TextEditOp::paste:
+        editor->paste();
+        break;
+    case TextEditOp::del: {
+        QTextCursor cursor = editor->textCursor();
+        cursor.deleteChar();
+        editor->setTextCursor(cursor);
+        break;
+    }
+    }
+}
+
+bool CanTextEdit(const QWidget *editor, TextEditOp op)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(editor)) {
+        const bool shown = line->echoMode() == QLineEdit::Normal;
+        switch (op) {
+        case TextEditOp::cut:
+            return shown && line->hasSelectedText() && !line->isReadOnly();
+        case TextEditOp::copy:
+            return shown && line->hasSelectedText();
+        case TextEditOp::paste:
+        case TextEditOp::del:
+            return !line->isReadOnly();
+        }
+    }
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(editor))
+        return CanEditText(plain, op);
+    if (const auto *rich = qobject_cast<const QTextEdit *>(editor))
+        return CanEditText(rich, op);
+    return false;
+}
+
+void RunTextEdit(QWidget *editor, TextEditOp op)
+{
+    // A command whose field went away (or never had the focus) does nothing.
+    if (!CanTextEdit(editor, op))
+        return;
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        switch (op) {
+        case TextEditOp::cut:
+            line->cut();
+            break;
+        case TextEditOp::copy:
+            line->copy();
+            break;
+        case TextEditOp::paste:
+            line->paste();
+            break;
+        case TextEditOp::del:
+            line->del();
+            break;
+        }
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(editor)) {
+        EditText(plain, op);
+    } else if (auto *rich = qobject_cast<QTextEdit *>(editor)) {
+        EditText(rich, op);
+    }
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(CQuillApp &app, QWidget *parent) : QMainWindow(parent), m_app(app)
@@ -122,8 +227,12 @@ CMainFrame::CMainFrame(CQuillApp &app, QWidget *parent) : QMainWindow(parent), m
 
 CMainFrame::~CMainFrame()
 {
-    // The collection windows close with the area; nothing is left to update.
+    // The collection windows close with the area and the focus moves while
+    // the children go; nothing is left to update.
     disconnect(m_pMdiArea, nullptr, this, nullptr);
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
+    disconnect(m_editorWatch);
 }
 
 CChildFrame *CMainFrame::ActiveChildFrame() const
@@ -196,11 +305,23 @@ QAction *CMainFrame::AddOpenWindow(QMenu *menu, const QString &text, int kind, c
 void CMainFrame::CreateMenus()
 {
     QMenuBar *bar = menuBar();
+    auto activeExplorer = [this]() -> CExplorerView * {
+        CChildFrame *frame = ActiveChildFrame();
+        return frame ? qobject_cast<CExplorerView *>(frame->GetActiveView()) : nullptr;
+    };
 
     // File
     m_pFileMenu = bar->addMenu(QStringLiteral("&File"));
     QMenu *newMenu = m_pFileMenu->addMenu(QStringLiteral("&New"));
     AddCommand(newMenu, QStringLiteral("&Database"), [this] { m_app.OnFileNew(); }, {}, QKeySequence::New);
+    // A folder in the active explorer's tree, as its context menu makes one.
+    AddCommand(
+        newMenu, QStringLiteral("&Folder"),
+        [activeExplorer] {
+            if (CExplorerView *explorer = activeExplorer())
+                explorer->Tree()->OnNewFolder();
+        },
+        [activeExplorer] { return activeExplorer() != nullptr; });
     AddCommand(m_pFileMenu, QStringLiteral("&Open..."), [this] { m_app.OnFileOpen(); }, {}, QKeySequence::Open);
     m_pFileMenu->addSeparator();
     QMenu *importMenu = m_pFileMenu->addMenu(QStringLiteral("&Import"));
@@ -239,6 +360,16 @@ void CMainFrame::CreateMenus()
             return view && view->CanPrint();
         },
         QKeySequence::Print);
+    AddChildCommand(
+        m_pFileMenu, QStringLiteral("Print Pre&view..."),
+        [](CChildFrame *frame) {
+            if (CQuillView *view = frame->GetActiveView())
+                view->OnFilePrintPreview();
+        },
+        [this] {
+            CQuillView *view = ActiveChildFrame()->GetActiveView();
+            return view && view->CanPrintPreview();
+        });
     AddChildCommand(m_pFileMenu, QStringLiteral("Print &Catalog..."),
                     onDoc([this](CQuillDoc *doc) { OnPrintCatalog(doc, m_app.Messages(), this); }));
     AddCommand(m_pFileMenu, QStringLiteral("P&rint Setup..."), [this] { m_app.OnFilePrintSetup(); });
@@ -247,22 +378,33 @@ void CMainFrame::CreateMenus()
     AddCommand(m_pFileMenu, QStringLiteral("E&xit"), [this] { close(); }, {}, QKeySequence::Quit);
     connect(m_pFileMenu, &QMenu::aboutToShow, this, &CMainFrame::RebuildRecentFiles);
 
-    // Edit: the clipboard commands work on the search text.
+    // Edit: the clipboard commands work on the text field that has the
+    // focus when they run (the search text, the expert statement, ...).
     QMenu *editMenu = bar->addMenu(QStringLiteral("&Edit"));
-    AddCommand(
-        editMenu, QStringLiteral("Cu&t"), [this] { static_cast<QComboBox *>(SearchTextWithFocus())->lineEdit()->cut(); },
-        [this] { return SearchTextHasSelection(); }, QKeySequence::Cut);
-    AddCommand(
-        editMenu, QStringLiteral("&Copy"),
-        [this] { static_cast<QComboBox *>(SearchTextWithFocus())->lineEdit()->copy(); },
-        [this] { return SearchTextHasSelection(); }, QKeySequence::Copy);
-    AddCommand(
-        editMenu, QStringLiteral("&Paste"),
-        [this] { static_cast<QComboBox *>(SearchTextWithFocus())->lineEdit()->paste(); },
-        [this] { return SearchTextWithFocus() != nullptr; }, QKeySequence::Paste);
-    AddCommand(
-        editMenu, QStringLiteral("&Delete"), [this] { static_cast<QComboBox *>(SearchTextWithFocus())->lineEdit()->del(); },
-        [this] { return SearchTextWithFocus() != nullptr; }, QKeySequence::Delete);
+    const std::pair<const char *, QKeySequence::StandardKey> editEntries[] = {
+        {"Cu&t", QKeySequence::Cut}, {"&Copy", QKeySequence::Copy},
+        {"&Paste", QKeySequence::Paste}, {"&Delete", QKeySequence::Delete}};
+    for (int i = 0; i < 4; ++i) {
+        const auto op = static_cast<TextEditOp>(i);
+        m_editActions[size_t(i)] = AddCommand(
+            editMenu, QString::fromLatin1(editEntries[i].first), [op] { RunTextEdit(FocusedTextEditor(), op); },
+            [op] { return CanTextEdit(FocusedTextEditor(), op); }, editEntries[i].second);
+    }
+    // The focus and the selection change without a menu opening: the
+    // entries (and their keys) follow them as they change.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        disconnect(m_editorWatch);
+        if (QWidget *editor = FocusedTextEditor()) {
+            if (auto *line = qobject_cast<QLineEdit *>(editor))
+                m_editorWatch = connect(line, &QLineEdit::selectionChanged, this, &CMainFrame::UpdateEditCommands);
+            else if (auto *plain = qobject_cast<QPlainTextEdit *>(editor))
+                m_editorWatch = connect(plain, &QPlainTextEdit::selectionChanged, this, &CMainFrame::UpdateEditCommands);
+            else if (auto *rich = qobject_cast<QTextEdit *>(editor))
+                m_editorWatch = connect(rich, &QTextEdit::selectionChanged, this, &CMainFrame::UpdateEditCommands);
+        }
+        UpdateEditCommands();
+    });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateEditCommands);
     editMenu->addSeparator();
     AddChildCommand(
         editMenu, QStringLiteral("Find movie..."),
@@ -284,28 +426,37 @@ void CMainFrame::CreateMenus()
     statusToggle->setChecked(true);
     connect(statusToggle, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
     viewMenu->addSeparator();
-    // The explorer's view modes, a radio group whose check follows the
-    // active explorer window; "Preview Pane" toggles its preview row.
-    auto activeExplorer = [this]() -> CExplorerView * {
+    // The disc list's view modes, a radio group whose check follows the
+    // active window's list (an explorer's, a search result's); "Preview
+    // Pane" toggles an explorer's preview row.
+    auto activeDiscList = [this]() -> CDVDListView * {
         CChildFrame *frame = ActiveChildFrame();
-        return frame ? qobject_cast<CExplorerView *>(frame->GetActiveView()) : nullptr;
+        CQuillView *view = frame ? frame->GetActiveView() : nullptr;
+        return view ? view->DiscList() : nullptr;
     };
     auto *viewModes = new QActionGroup(this);
     for (int mode = 0; mode < kViewModeCount; ++mode) {
         QAction *entry = AddCommand(
             viewMenu, QString::fromLatin1(kViewModeCommands[mode]),
-            [activeExplorer, mode] { activeExplorer()->SetViewMode(static_cast<ViewMode>(mode)); },
-            [activeExplorer, mode, viewModes] {
-                CExplorerView *explorer = activeExplorer();
-                if (explorer && explorer->GetViewMode() == mode)
+            [activeDiscList, mode] {
+                if (CDVDListView *list = activeDiscList())
+                    list->SetViewMode(static_cast<ViewMode>(mode));
+            },
+            [activeDiscList, mode, viewModes] {
+                CDVDListView *list = activeDiscList();
+                if (list && list->GetViewMode() == mode)
                     viewModes->actions().at(mode)->setChecked(true);
-                return explorer != nullptr;
+                return list != nullptr;
             });
         entry->setCheckable(true);
         viewModes->addAction(entry);
     }
     QAction *preview = AddCommand(
-        viewMenu, QStringLiteral("Preview &Pane"), [activeExplorer] { activeExplorer()->TogglePreview(); },
+        viewMenu, QStringLiteral("Preview &Pane"),
+        [activeExplorer] {
+            if (CExplorerView *explorer = activeExplorer())
+                explorer->TogglePreview();
+        },
         [this, activeExplorer] {
             CExplorerView *explorer = activeExplorer();
             m_pPreviewToggle->setChecked(explorer && explorer->IsPreviewShown());
@@ -662,15 +813,12 @@ void CMainFrame::UpdateCommands()
             c.action->setEnabled(!c.enabled || c.enabled());
 }
 
-QWidget *CMainFrame::SearchTextWithFocus() const
+void CMainFrame::UpdateEditCommands()
 {
-    QWidget *focus = QApplication::focusWidget();
-    return focus && (focus == m_pSearchText || focus == m_pSearchText->lineEdit()) ? m_pSearchText : nullptr;
-}
-
-bool CMainFrame::SearchTextHasSelection() const
-{
-    return SearchTextWithFocus() && m_pSearchText->lineEdit()->hasSelectedText();
+    QWidget *editor = FocusedTextEditor();
+    for (size_t i = 0; i < m_editActions.size(); ++i)
+        if (m_editActions[i])
+            m_editActions[i]->setEnabled(CanTextEdit(editor, static_cast<TextEditOp>(int(i))));
 }
 
 void CMainFrame::OnCompactDatabase()

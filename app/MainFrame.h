@@ -1,13 +1,15 @@
 // The main window: the menu bar, the main, views and search bars, the
 // status bar with its text, progress and lock panes, and the MDI area that
 // holds the collection windows. Commands are QActions whose enabled state is
-// refreshed whenever a menu opens or another window becomes active.
+// refreshed whenever a menu opens or another window becomes active; the
+// clipboard entries follow the focus and the selection as they change.
 #pragma once
 
 #include <QAction>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 #include <functional>
 
 class QComboBox;
@@ -80,14 +82,15 @@ private:
     QAction *AddOpenWindow(QMenu *menu, const QString &text, int kind, const QKeySequence &shortcut = {});
     QString MenuPath(QMenu *menu, const QString &text) const;
 
-    // Clipboard commands act on the search text when it has the focus.
-    QWidget *SearchTextWithFocus() const;
-    bool SearchTextHasSelection() const;
+    // Cut, Copy, Paste and Delete as the focused text field allows them.
+    void UpdateEditCommands();
     void OnCompactDatabase();
 
     CQuillApp &m_app;
     QMdiArea *m_pMdiArea = nullptr;
     QList<Command> m_commands;
+    std::array<QPointer<QAction>, 4> m_editActions; // Cut, Copy, Paste, Delete
+    QMetaObject::Connection m_editorWatch;          // the focused field's selection
     QMenu *m_pFileMenu = nullptr;
     QAction *m_pRecentSeparator = nullptr;
     QList<QAction *> m_recentActions;

@@ -206,9 +206,11 @@ CQuillConfigList::CQuillConfigList(const CQuillSettings &settings, QWidget *pare
     auto *layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Folder"), this), 0, 0);
     layout->addWidget(m_pFolder, 0, 1, 1, 2, Qt::AlignLeft);
-    layout->addWidget(m_pShown, 1, 0, 1, 2);
+    // "Add >>" carries columns from the available list on the left to the
+    // shown list on the right; "<< Delete" takes them back.
+    layout->addWidget(m_pAvailable, 1, 0, 1, 2);
     layout->addLayout(buttons, 1, 2);
-    layout->addWidget(m_pAvailable, 1, 3);
+    layout->addWidget(m_pShown, 1, 3);
     Fill();
 }
 

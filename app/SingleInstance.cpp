@@ -3,16 +3,25 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
+// The lock and the socket tell which file the program opens and decide
+// which process runs: they live only in a folder no other user can reach.
 QString RuntimeDirectory()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    return dir;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        const QString dir = QString::fromLocal8Bit(runtime);
+        return CSingleInstance::CheckPrivateFolder(dir).isEmpty() ? dir : QString();
+    }
+    return CSingleInstance::MakePrivateFolder(
+        QDir::tempPath() + QStringLiteral("/quill-%1").arg(static_cast<qulonglong>(::getuid())));
 }
 
 // The name as a file name: the separators of a path cannot be in it.
@@ -28,10 +37,43 @@ constexpr const char *kDocuments = "documents";
 
 } // namespace
 
+QString CSingleInstance::CheckPrivateFolder(const QString &path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("%1 is a link").arg(path);
+    if (!S_ISDIR(info.st_mode))
+        return QStringLiteral("%1 is not a folder").arg(path);
+    if (info.st_uid != ::getuid())
+        return QStringLiteral("%1 belongs to another user").arg(path);
+    if (info.st_mode & (S_IRWXG | S_IRWXO))
+        return QStringLiteral("%1 is open to other users").arg(path);
+    return {};
+}
+
+QString CSingleInstance::MakePrivateFolder(const QString &path, QString *why)
+{
+    // mkdir fails on anything already there, a link included; what was
+    // there must then pass the same checks as a folder made here.
+    if (::mkdir(QFile::encodeName(path).constData(), S_IRWXU) != 0 && errno != EEXIST) {
+        if (why)
+            *why = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return {};
+    }
+    const QString problem = CheckPrivateFolder(path);
+    if (why)
+        *why = problem;
+    return problem.isEmpty() ? path : QString();
+}
+
 CSingleInstance::CSingleInstance(const QString &name, QObject *parent)
     : QObject(parent), m_socketPath(SocketPathFor(name))
 {
-    m_pLock = std::make_unique<QLockFile>(RuntimeDirectory() + QLatin1Char('/') + FileNameOf(name) + QStringLiteral(".lock"));
+    if (!m_socketPath.isEmpty())
+        m_pLock = std::make_unique<QLockFile>(RuntimeDirectory() + QLatin1Char('/') + FileNameOf(name) +
+                                              QStringLiteral(".lock"));
 }
 
 CSingleInstance::~CSingleInstance()
@@ -43,11 +85,24 @@ CSingleInstance::~CSingleInstance()
 
 QString CSingleInstance::SocketPathFor(const QString &name)
 {
-    return RuntimeDirectory() + QLatin1Char('/') + FileNameOf(name) + QStringLiteral(".socket");
+    const QString dir = RuntimeDirectory();
+    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + FileNameOf(name) + QStringLiteral(".socket");
 }
 
 bool CSingleInstance::Acquire()
 {
+    if (!m_pLock) {
+        // No private folder: this process runs alone, and says why.
+        QString why;
+        if (const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"); !runtime.isEmpty())
+            why = CheckPrivateFolder(QString::fromLocal8Bit(runtime));
+        else
+            MakePrivateFolder(QDir::tempPath() + QStringLiteral("/quill-%1").arg(static_cast<qulonglong>(::getuid())),
+                              &why);
+        qWarning("DVD Quill: no private runtime folder (%s); this program runs without knowing of others.",
+                 qPrintable(why));
+        return true;
+    }
     // A lock left by a program that died is stale and taken over.
     if (!m_pLock->tryLock(0))
         return false;
@@ -62,6 +117,8 @@ bool CSingleInstance::Acquire()
 
 bool CSingleInstance::SendToFirst(const QString &path, int timeoutMs)
 {
+    if (m_socketPath.isEmpty())
+        return false;
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);
     if (!socket.waitForConnected(timeoutMs))
@@ -81,10 +138,17 @@ bool CSingleInstance::SendToFirst(const QString &path, int timeoutMs)
 void CSingleInstance::OnNewConnection()
 {
     while (QLocalSocket *socket = m_pServer->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine())
+        // The handler may show a message box whose event loop sees the other
+        // side give up: the socket then stays until the answer was written.
+        auto answering = std::make_shared<bool>(false);
+        connect(socket, &QLocalSocket::disconnected, socket, [socket, answering] {
+            if (!*answering)
+                socket->deleteLater();
+        });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, answering] {
+            if (*answering || !socket->canReadLine())
                 return;
+            *answering = true;
             const QByteArray line = socket->readLine().trimmed();
             QByteArray reply;
             if (line == kDocuments) {
@@ -95,6 +159,11 @@ void CSingleInstance::OnNewConnection()
                 reply = m_handler ? m_handler(QString()) : QByteArray("ok");
             } else {
                 reply = "unknown";
+            }
+            *answering = false;
+            if (socket->state() != QLocalSocket::ConnectedState) {
+                socket->deleteLater();
+                return;
             }
             socket->write(reply + '\n');
             socket->flush();

@@ -1,6 +1,8 @@
 // One running program per user: the first start holds a lock file in the
 // runtime directory and listens on a local socket beside it; a later start
 // finds the lock taken and hands its request to the first over the socket.
+// Both live in a folder only this user can reach (the runtime directory, else
+// a private folder made for it); without one the program runs alone.
 #pragma once
 
 #include <QLockFile>
@@ -38,8 +40,16 @@ public:
 
     QString SocketPath() const { return m_socketPath; }
 
-    // The socket path of the instance name in this user's runtime directory.
+    // The socket path of the instance name in this user's runtime directory
+    // (empty: there is no private one).
     static QString SocketPathFor(const QString &name);
+
+    // Why `path` is no private folder of this user (a link, not a folder,
+    // another owner, open to group or others); empty when it is one.
+    static QString CheckPrivateFolder(const QString &path);
+    // Makes `path` with mode 0700 unless it exists, then checks it; the path
+    // when it is a private folder of this user, else empty (and `why`).
+    static QString MakePrivateFolder(const QString &path, QString *why = nullptr);
 
 private:
     void OnNewConnection();

@@ -1,5 +1,7 @@
 #include "gui/ChildFrame.h"
 
+#include <QCloseEvent>
+
 #include "gui/QuillView.h"
 
 CChildFrame::CChildFrame(QWidget *parent) : QMdiSubWindow(parent)
@@ -19,4 +21,11 @@ CQuillDoc *CChildFrame::GetActiveDocument() const
 {
     CQuillView *view = GetActiveView();
     return view ? view->GetDocument() : nullptr;
+}
+
+void CChildFrame::closeEvent(QCloseEvent *event)
+{
+    if (CQuillView *view = GetActiveView())
+        view->RecordState();
+    QMdiSubWindow::closeEvent(event);
 }

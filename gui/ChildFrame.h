@@ -24,6 +24,10 @@ public:
     TemplateKind GetTemplateKind() const { return m_kind; }
     void SetTemplateKind(TemplateKind kind) { m_kind = kind; }
 
+protected:
+    // The view records its state before the window goes.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     TemplateKind m_kind = templExplorer;
 };

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class CDVDListView;
 class CQuillDoc;
 
 // What changed, as the document tells its views.
@@ -34,9 +35,20 @@ public:
     // A change made by `sender` (null: by the document itself).
     virtual void OnUpdate(CQuillView *sender, int hint);
 
-    // "&Print..." of the File menu, for views that print.
+    // The window is closing (the user closed it, or the program ends): what
+    // should outlive it goes to the settings now, before they are written.
+    virtual void RecordState() {}
+
+    // The disc list the view shows, for the View menu's five modes (null:
+    // none).
+    virtual CDVDListView *DiscList() const { return nullptr; }
+
+    // "&Print..." of the File menu, for views that print, and "Print
+    // Pre&view..." for those that can show their pages first.
     virtual bool CanPrint() const { return false; }
     virtual void OnFilePrint() {}
+    virtual bool CanPrintPreview() const { return false; }
+    virtual void OnFilePrintPreview() {}
 
 protected:
     // The view shows `content` over its whole area; with `takeItsTitle` the

@@ -19,6 +19,7 @@
 #include "online/Retrieval.h"
 
 const char CConsultationView::kCaption[] = "Consultation Wizard";
+const int CConsultationView::kQueueWidth = 200;
 
 namespace {
 
@@ -53,10 +54,11 @@ CConsultationView::CConsultationView(CQuillDoc *doc, QWidget *parent) : CQuillVi
     m_pPane->addWidget(m_pResults);
 
     auto *splitter = new QSplitter;
+    m_pSplitter = splitter;
     splitter->addWidget(m_pList);
     splitter->addWidget(m_pPane);
+    splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({200, 600});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -92,6 +94,18 @@ CConsultationView::CConsultationView(CQuillDoc *doc, QWidget *parent) : CQuillVi
 }
 
 CConsultationView::~CConsultationView() = default;
+
+void CConsultationView::showEvent(QShowEvent *event)
+{
+    CQuillView::showEvent(event);
+    // Sizes given before the window has its size only share it out; the
+    // queue list opens at its own width once the window has one, and keeps
+    // it as the window grows.
+    if (!m_bSized) {
+        m_bSized = true;
+        m_pSplitter->setSizes({kQueueWidth, qMax(1, m_pSplitter->width() - kQueueWidth)});
+    }
+}
 
 void CConsultationView::OnUpdate(CQuillView *, int hint)
 {

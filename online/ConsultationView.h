@@ -15,6 +15,7 @@ class CConsultationHtmlView;
 class CConsultationListView;
 class CConsultationQueueAddView;
 class CConsultationResultListView;
+class QSplitter;
 class QStackedWidget;
 
 class CConsultationView : public CQuillView {
@@ -24,6 +25,7 @@ public:
     ~CConsultationView() override;
 
     static const char kCaption[]; // "Consultation Wizard"
+    static const int kQueueWidth;  // the queue list's width when the window opens
 
     quill::CConsultationQueue &Queue() { return *m_pQueue; }
     CConsultationListView *ListView() const { return m_pList; }
@@ -34,6 +36,10 @@ public:
 
     void OnUpdate(CQuillView *sender, int hint) override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
+public:
     // The queue list's activation of a job.
     void ActivateJob(int job);
     void AddJob(const QString &title, const QString &site, const QString &format, int status);
@@ -50,6 +56,8 @@ private:
     CConsultationHtmlView *m_pSlot;
     CConsultationResultListView *m_pResults;
     std::unique_ptr<quill::CConsultationQueue> m_pQueue;
+    QSplitter *m_pSplitter;
+    bool m_bSized = false;
     // The page each job stopped at (HTML, address), for the results view.
     QHash<int, QPair<QString, QString>> m_pages;
 };

@@ -305,6 +305,12 @@ void CDVDMovieQuery::MatchAudioLanguage(const QueryValue &name, bool exact)
     AddCondition({}, "language.languagename", NameFlags(exact), name);
 }
 
+void CDVDMovieQuery::MatchAudioFormat(int encoding)
+{
+    AddJoin("dvdaudio", "dvd.dvdid = dvdaudio.dvdid");
+    AddNumberCondition({}, "dvdaudio.encoding", cmpEqual, encoding);
+}
+
 // The subtitle language has a language row of its own, so that an audio
 // language and a subtitle language can be asked for together.
 void CDVDMovieQuery::MatchSubtitleLanguage(const QueryValue &name, bool exact)

@@ -79,6 +79,9 @@ public:
     void MatchFormat(const QueryValue &name, bool exact);
     void MatchFolder(const QueryValue &name, bool exact);
     void MatchAudioLanguage(const QueryValue &name, bool exact);
+    // An audio track of the encoding (its code); with an audio language as
+    // well, one track has both.
+    void MatchAudioFormat(int encoding);
     void MatchSubtitleLanguage(const QueryValue &name, bool exact);
     void MatchPriority(const QueryValue &name, bool exact);
     void MatchStore(const QueryValue &name, bool exact);

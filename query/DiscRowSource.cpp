@@ -1,5 +1,7 @@
 #include "query/DiscRowSource.h"
 
+#include <algorithm>
+
 namespace quill {
 
 CDiscRowSource::CDiscRowSource(CQuillDatabase &db, CellSettings settings) : m_db(db), m_cells(db, std::move(settings))
@@ -58,6 +60,33 @@ std::string CDiscRowSource::CellText(long index, int columnId)
 }
 
 long CDiscRowSource::DiscIdAt(long index) { return GetRowAt(index) ? m_pCurrent->m_nDVDId : -1; }
+
+std::vector<long> CDiscRowSource::FindRows(const std::vector<DiscRowKey> &keys)
+{
+    std::vector<long> rows;
+    std::vector<DiscRowKey> moved;
+    for (const DiscRowKey &key : keys) {
+        if (key.row >= 0 && key.row < GetRowCount() && GetRowAt(key.row) && m_pCurrent->m_nDVDId == key.dvdid &&
+            m_pCurrent->m_nMovieId == key.movieid)
+            rows.push_back(key.row);
+        else
+            moved.push_back(key);
+    }
+    for (long row = 0; row < GetRowCount() && !moved.empty(); ++row) {
+        if (!GetRowAt(row))
+            continue;
+        const auto found = std::find_if(moved.begin(), moved.end(), [this](const DiscRowKey &key) {
+            return key.dvdid == m_pCurrent->m_nDVDId && key.movieid == m_pCurrent->m_nMovieId;
+        });
+        if (found != moved.end()) {
+            rows.push_back(row);
+            moved.erase(found);
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
 
 long CDiscRowSource::MovieIdAt(long index) { return GetRowAt(index) ? m_pCurrent->m_nMovieId : -1; }
 

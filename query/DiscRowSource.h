@@ -7,12 +7,20 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "query/DVDMovieSet.h"
 #include "query/DiscColumns.h"
 #include "query/SortPlan.h"
 
 namespace quill {
+
+// A row of the list by what it shows, and where it was last seen.
+struct DiscRowKey {
+    long dvdid = -1;
+    long movieid = -1;
+    long row = -1;
+};
 
 class CDiscRowSource {
 public:
@@ -36,6 +44,11 @@ public:
     long MovieIdAt(long index);
     const DiscStatus *StatusAt(long index);
     std::string InfoTipAt(long index, unsigned preferences, const COleDateTime &now);
+
+    // The rows that show the keys' discs now, ascending: each is looked for
+    // at its former row first (a refresh seldom moves it), the rest in one
+    // pass over the list. Discs no longer listed are left out.
+    std::vector<long> FindRows(const std::vector<DiscRowKey> &keys);
 
     CDiscCellReader &Cells() { return m_cells; }
 

@@ -129,6 +129,8 @@ void BuildQuery(const FindFields &f, CDVDMovieQuery &query)
     }
     if (shown.WasShown(findPageLanguages)) {
         AddChosen(query, &CDVDMovieQuery::MatchAudioLanguage, f.audioLanguage);
+        if (f.audioFormat >= 0)
+            query.MatchAudioFormat(f.audioFormat);
         AddChosen(query, &CDVDMovieQuery::MatchSubtitleLanguage, f.subtitleLanguage);
     }
     if (shown.WasShown(findPageStatus)) {

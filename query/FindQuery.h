@@ -105,6 +105,7 @@ struct FindFields {
     int releaseDateChoice = 1;
     // "Languages"
     std::string audioLanguage, subtitleLanguage;
+    int audioFormat = -1; // an audio encoding code; -1 none
     // "Status"
     FindStatus status = statusAny;
     TriState loaned = triUndetermined;

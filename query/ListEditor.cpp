@@ -159,6 +159,9 @@ DropQuestion ListDeleteQuestion(ListKind kind, const std::string &name)
             "Confirm Delete Movie"};
 }
 
+const char kCurrentPersonKept[] = "\"%s\" is the person using this collection, so it cannot be deleted. "
+                                  "Open the collection as another person to delete it.";
+
 namespace {
 
 // The name and its references, as one change.
@@ -174,8 +177,8 @@ bool DeleteListNameUnasked(CQuillDatabase &db, ListKind kind, const std::string 
     case kindVendor: ok = db.DeleteVendor(name); break;
     case kindLanguage: ok = db.DeleteLanguage(name); break;
     // The person using the collection holds its states; they are not
-    // taken from under the session.
-    case kindPerson: ok = name != db.GetCurrentPersonName() && db.DeletePerson(name); break;
+    // taken from under the session, and the user is told so.
+    case kindPerson: ok = db.DeletePerson(name); break;
     default: ok = DeleteLinkedName(db, kind, name); break;
     }
     return ok;
@@ -187,6 +190,13 @@ ListDeleteResult DeleteListName(CQuillDatabase &db, IUserMessages &ui, ListKind 
 {
     if (!CanDeleteListName(kind))
         return ListDeleteResult::failed;
+    // The person using the collection holds its states; they are not taken
+    // from under the session, and the user is told so.
+    if (kind == kindPerson && db.GetCurrentPersonId() != -1 &&
+        db.LookupListItem(kindPerson, name, false) == db.GetCurrentPersonId()) {
+        ui.ShowMessage(StrFormat(kCurrentPersonKept, name.c_str()));
+        return ListDeleteResult::failed;
+    }
     const DropQuestion question = ListDeleteQuestion(kind, name);
     if (!question.IsEmpty() && !ui.AskYesNo(question.text, false, question.caption))
         return ListDeleteResult::declined;

@@ -38,6 +38,8 @@ bool CanDeleteListName(ListKind kind);
 // The question asked before a deletion; empty when none is asked.
 DropQuestion ListDeleteQuestion(ListKind kind, const std::string &name);
 enum class ListDeleteResult { deleted, declined, failed };
+// Told when the person using the collection is to be deleted (a name).
+extern const char kCurrentPersonKept[];
 // Asks first where the list asks, then deletes the name with its references
 // as one change.
 ListDeleteResult DeleteListName(CQuillDatabase &db, IUserMessages &ui, ListKind kind, const std::string &name);

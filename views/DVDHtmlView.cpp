@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
@@ -114,6 +115,14 @@ bool CDVDHtmlView::OnBeforeNavigate(const QUrl &url, QWebEnginePage::NavigationT
 {
     const std::string address = ToStdString(url.toString(QUrl::FullyEncoded));
     const bool internal = IsInternalAddress(address);
+    if (type == QWebEnginePage::NavigationTypeBackForward && !m_bPassThrough) {
+        // Back and Forward show a page from the history; which page it was
+        // is known once it stands (OnLoadFinished).
+        m_bHistoryMove = true;
+        ++m_nShowSerial; // a page still being built would come after it
+        return internal ? false : CMiniBrowser::OnBeforeNavigate(url, type);
+    }
+    m_bNavigated = true;
     if (m_bPassThrough) {
         m_bPassThrough = false;
         if (!internal)
@@ -248,11 +257,39 @@ void CDVDHtmlView::ShowHtml(const BuiltPage &page)
 
 void CDVDHtmlView::OnLoadFinished(bool ok)
 {
-    if (m_bShowing) {
+    const int entry = history()->currentItemIndex();
+    // A load nobody asked for here is a move in the history too.
+    const bool historyMove = m_bHistoryMove || (!m_bNavigated && m_history.count(entry));
+    m_bHistoryMove = m_bNavigated = false;
+    if (historyMove) {
+        // The page state follows the history to the page now shown.
         m_bShowing = false;
-        if (!m_strPendingTitle.isEmpty())
-            OnTitleChange(m_strPendingTitle);
-        emit pageShown(ToQString(m_strLastRequested));
+        const auto shown = m_history.find(entry);
+        if (shown != m_history.end()) {
+            m_strLastRequested = shown->second.address;
+            m_bInternalPage = shown->second.internal;
+            m_target = shown->second.target;
+            if (!shown->second.title.isEmpty())
+                OnTitleChange(shown->second.title);
+        } else {
+            m_strLastRequested = ToStdString(url().toString(QUrl::FullyEncoded));
+            m_bInternalPage = false;
+            m_target = PageTarget();
+        }
+        if (m_bInternalPage)
+            emit pageShown(ToQString(m_strLastRequested));
+    } else {
+        if (m_bShowing) {
+            m_bShowing = false;
+            if (!m_strPendingTitle.isEmpty())
+                OnTitleChange(m_strPendingTitle);
+            emit pageShown(ToQString(m_strLastRequested));
+        }
+        // A new page drops the entries that were ahead of it.
+        m_history.erase(m_history.upper_bound(entry), m_history.end());
+        m_history[entry] = {m_bInternalPage ? m_strLastRequested : ToStdString(url().toString(QUrl::FullyEncoded)),
+                            m_bInternalPage, m_bInternalPage ? m_target : PageTarget(),
+                            m_bInternalPage ? m_strPendingTitle : QString()};
     }
     CMiniBrowser::OnLoadFinished(ok);
 }

@@ -5,6 +5,7 @@
 // the browser view as ordinary web pages.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,7 +131,19 @@ private:
     // lets that load through.
     bool m_bPassThrough = false;
     bool m_bShowing = false;
+    // Back or Forward is under way: the state comes from m_history.
+    bool m_bHistoryMove = false;
+    // A navigation was asked for since the last load finished.
+    bool m_bNavigated = false;
     int m_nShowSerial = 0;
+    // What each history entry showed, by its index in the history.
+    struct ShownEntry {
+        std::string address;
+        bool internal = false;
+        quill::PageTarget target;
+        QString title;
+    };
+    std::map<int, ShownEntry> m_history;
     quill::PageTarget m_target;
     std::unique_ptr<QTemporaryDir> m_pPageFolder;
     QString m_strReportPath;

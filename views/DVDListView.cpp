@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSettings>
@@ -272,6 +273,8 @@ void CDVDListView::SelectRow(int row)
 
 void CDVDListView::SelectionChanged()
 {
+    if (m_bRestoringSelection)
+        return;
     const std::vector<long> ids = SelectedDiscs();
     emit discSelected(ids.size() == 1 ? ids.front() : -1);
 }
@@ -282,6 +285,7 @@ void CDVDListView::ShowDiscSet(uint32_t flags, const QString &value, int sortCol
 {
     m_nFlags = flags;
     m_strValue = value;
+    m_pSelection->clear(); // another set of discs: nothing of the last stays selected
     ShowWithSortColumn(m_sort, sortColumn);
     if (flags & kEmptyListFlags) {
         m_pQuery.reset();
@@ -300,6 +304,7 @@ void CDVDListView::ShowQuery(const CDVDMovieQuery &query)
 {
     m_nFlags = 0;
     m_strValue.clear();
+    m_pSelection->clear();
     ShowWithSortColumn(m_sort, -1);
     m_pQuery = std::make_unique<CDVDMovieQuery>(query);
     SortBy(-1);
@@ -320,10 +325,30 @@ void CDVDListView::Reopen()
         return;
     }
     CWaitCursor wait;
+    // The selection outlives the refresh: by disc, wherever its rows went.
+    std::vector<DiscRowKey> selected;
+    for (int row : SelectedRows())
+        selected.push_back({m_pModel->DiscIdAt(row), m_pModel->MovieIdAt(row), row});
+    const QModelIndex current = m_pSelection->currentIndex();
+    const DiscRowKey currentKey{current.isValid() ? m_pModel->DiscIdAt(current.row()) : -1,
+                                current.isValid() ? m_pModel->MovieIdAt(current.row()) : -1,
+                                current.isValid() ? current.row() : -1};
     const SortPlan plan = MakeSortPlan(*m_pQuery, m_sort);
     m_pModel->Show(plan);
     const int section = m_pModel->SectionOf(plan.shownColumn);
     m_pTable->horizontalHeader()->setSortIndicator(section, plan.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    if (!selected.empty()) {
+        m_bRestoringSelection = true;
+        QItemSelection rows;
+        for (long row : m_pModel->Rows().FindRows(selected))
+            rows.select(m_pModel->index(int(row), 0), m_pModel->index(int(row), m_pModel->columnCount() - 1));
+        const std::vector<long> currentRow = currentKey.dvdid == -1 ? std::vector<long>()
+                                                                    : m_pModel->Rows().FindRows({currentKey});
+        if (!currentRow.empty())
+            m_pSelection->setCurrentIndex(m_pModel->index(int(currentRow.front()), 0), QItemSelectionModel::NoUpdate);
+        m_pSelection->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_bRestoringSelection = false;
+    }
     emit countChanged(Count());
     SelectionChanged();
 }
@@ -714,12 +739,17 @@ QMenu *CDVDListView::CreateContextMenu(QWidget *parent)
 
 // --- Printing ------------------------------------------------------------------
 
+void CDVDListView::SetUpDetailsPrinter(ListPrinter &printer) const
+{
+    printer.SetTexts(QStringLiteral("DVD Quill"), QString());
+    printer.SetReportFont(QuillSettings().GetQFont(fontReport));
+}
+
 void CDVDListView::Print()
 {
     if (m_viewMode == viewDetails) {
         ListPrinter printer(m_pTable);
-        printer.SetTexts(QStringLiteral("DVD Quill"), QString());
-        printer.SetReportFont(QuillSettings().GetQFont(fontReport));
+        SetUpDetailsPrinter(printer);
         printer.Print(this, m_pDocument->GetDatabase().Messages());
         return;
     }
@@ -737,6 +767,20 @@ void CDVDListView::Print()
             return;
     }
     PrintTitlePages(printer);
+}
+
+void CDVDListView::PrintPreview()
+{
+    if (m_viewMode == viewDetails) {
+        ListPrinter printer(m_pTable);
+        SetUpDetailsPrinter(printer);
+        printer.PrintPreview(this, m_pDocument->GetDatabase().Messages());
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) { PrintTitlePages(*target); });
+    preview.exec();
 }
 
 int CDVDListView::PrintTitlePages(QPrinter &printer)

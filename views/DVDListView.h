@@ -21,6 +21,7 @@ class CDiscListModel;
 class CQuillDatabase;
 class CQuillDoc;
 class CQuillView;
+class ListPrinter;
 class QAbstractItemView;
 class QItemSelectionModel;
 class QListView;
@@ -74,6 +75,8 @@ public:
     // Printing: details through the list printer, other modes as two
     // columns of titles.
     void Print();
+    // The same pages in a preview window first.
+    void PrintPreview();
     // The titles of every row, two columns a page; the pages drawn.
     int PrintTitlePages(QPrinter &printer);
 
@@ -122,6 +125,7 @@ private:
     void ChangeSelected(const std::function<int(CQuillDatabase &, const std::vector<long> &)> &change);
     void SelectionChanged();
     void ConnectView(QAbstractItemView *view);
+    void SetUpDetailsPrinter(ListPrinter &printer) const;
 
     CQuillDoc *m_pDocument;
     CQuillView *m_pOwner;
@@ -137,4 +141,5 @@ private:
     int m_nColumnSet = 0;
     ViewMode m_viewMode = viewDetails;
     bool m_bApplyingColumns = false;
+    bool m_bRestoringSelection = false;
 };

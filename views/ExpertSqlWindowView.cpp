@@ -17,3 +17,8 @@ void CExpertSqlWindowView::OnFilePrint()
 {
     m_pExpert->Print();
 }
+
+void CExpertSqlWindowView::OnFilePrintPreview()
+{
+    m_pExpert->PrintPreview();
+}

@@ -14,6 +14,8 @@ public:
     CDbExpertView *ExpertView() const { return m_pExpert; }
     bool CanPrint() const override { return true; }
     void OnFilePrint() override;
+    bool CanPrintPreview() const override { return true; }
+    void OnFilePrintPreview() override;
 
 private:
     CDbExpertView *m_pExpert;

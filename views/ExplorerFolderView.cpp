@@ -352,12 +352,49 @@ void CExplorerFolderView::DragOver(QDropEvent *event)
     Qt::DropAction action = Qt::IgnoreAction;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     if (!CanDrop(target, event->mimeData(), ctrl, status, action)) {
+        ShowDropTarget(nullptr);
         event->ignore();
         return;
     }
+    ShowDropTarget(target);
     Status(status);
     event->setDropAction(action);
     event->accept();
+}
+
+void CExplorerFolderView::ShowDropTarget(QTreeWidgetItem *item)
+{
+    const QModelIndex index = item ? indexFromItem(item) : QModelIndex();
+    if (index == m_dropTarget)
+        return;
+    const QModelIndex before = m_dropTarget;
+    m_dropTarget = index;
+    for (const QModelIndex &changed : {before, index})
+        if (changed.isValid())
+            viewport()->update(visualRect(changed).adjusted(-viewport()->width(), 0, viewport()->width(), 0));
+}
+
+QTreeWidgetItem *CExplorerFolderView::DropTargetItem() const
+{
+    return m_dropTarget.isValid() ? itemFromIndex(m_dropTarget) : nullptr;
+}
+
+void CExplorerFolderView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    ShowDropTarget(nullptr);
+    QTreeWidget::dragLeaveEvent(event);
+}
+
+void CExplorerFolderView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (index != m_dropTarget) {
+        QTreeWidget::drawRow(painter, option, index);
+        return;
+    }
+    // The drop target shows as a selected row.
+    QStyleOptionViewItem target(option);
+    target.state |= QStyle::State_Selected | QStyle::State_Active;
+    QTreeWidget::drawRow(painter, target, index);
 }
 
 void CExplorerFolderView::dragEnterEvent(QDragEnterEvent *event)
@@ -376,6 +413,7 @@ void CExplorerFolderView::dragMoveEvent(QDragMoveEvent *event)
 
 void CExplorerFolderView::dropEvent(QDropEvent *event)
 {
+    ShowDropTarget(nullptr);
     QTreeWidgetItem *target = itemAt(event->position().toPoint());
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     QString status;

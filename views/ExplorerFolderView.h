@@ -45,6 +45,9 @@ public:
     // when the user said No.
     bool DropData(QTreeWidgetItem *target, const QMimeData *data, bool ctrl);
     const QString &LastStatusText() const { return m_strStatus; }
+    // The item a drag would drop on, shown highlighted while the drag is
+    // over it (null: none).
+    QTreeWidgetItem *DropTargetItem() const;
 
 signals:
     // A node was selected: a grouping label (the list empties) or a node that
@@ -59,6 +62,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void startDrag(Qt::DropActions supported) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -71,8 +76,10 @@ private:
     void OnItemChanged(QTreeWidgetItem *item);
     void Status(const QString &text, bool beep = false);
     void DragOver(QDropEvent *event);
+    void ShowDropTarget(QTreeWidgetItem *item);
 
     CQuillDoc *m_pDocument;
     bool m_bRebuilding = false;
     QString m_strStatus;
+    QPersistentModelIndex m_dropTarget;
 };

@@ -122,13 +122,15 @@ CExplorerView::CExplorerView(CQuillDoc *doc, QWidget *parent)
     resize(900, 600);
 }
 
-CExplorerView::~CExplorerView() { SaveState(); }
+CExplorerView::~CExplorerView() = default;
 
-void CExplorerView::SaveState()
+void CExplorerView::RecordState()
 {
     CQuillSettings &settings = QuillSettings();
     settings.SetViewMode(QString::fromLatin1(kViewModeCommands[m_pList->GetViewMode()]));
-    settings.SetHidePreview(m_pPreview->isHidden());
+    // Until the list row shows, the preview is shown whatever the setting.
+    if (m_bListShown)
+        settings.SetHidePreview(m_pPreview->isHidden());
     if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
         settings.SetExplorerState(frame->isMaximized()   ? kShowMaximized
                                   : frame->isMinimized() ? kShowMinimized
@@ -255,3 +257,5 @@ QString CExplorerView::ListCaption() const { return m_pListCaption->text(); }
 bool CExplorerView::CanPrint() const { return m_bListShown; }
 
 void CExplorerView::OnFilePrint() { m_pList->Print(); }
+
+void CExplorerView::OnFilePrintPreview() { m_pList->PrintPreview(); }

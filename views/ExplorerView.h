@@ -1,7 +1,7 @@
 // The explorer window's contents: the folder tree on the left under its
 // caption, the disc list above the preview pane on the right. The view
 // modes and the preview toggle are the window's commands; its state is
-// saved when it closes.
+// recorded in the settings when it closes.
 #pragma once
 
 #include "gui/QuillView.h"
@@ -24,6 +24,10 @@ public:
     void OnUpdate(CQuillView *sender, int hint) override;
     bool CanPrint() const override;
     void OnFilePrint() override;
+    bool CanPrintPreview() const override { return CanPrint(); }
+    void OnFilePrintPreview() override;
+    void RecordState() override;
+    CDVDListView *DiscList() const override { return m_pList; }
 
     // The five view modes of the list.
     void SetViewMode(ViewMode mode);
@@ -54,7 +58,6 @@ private:
     void ShowListRow();
     void ShowSelectedDisc();
     void StatusMessage(const QString &text);
-    void SaveState();
 
     CExplorerFolderView *m_pTree;
     CDVDListView *m_pList;

@@ -19,6 +19,7 @@
 #include "gui/QtStrings.h"
 #include "gui/QuillFrame.h"
 #include "gui/QuillDoc.h"
+#include "db/ValueCodes.h"
 #include "entry/NumberEdit.h"
 #include "query/ListEditor.h"
 #include "views/FindResults.h"
@@ -463,23 +464,33 @@ public:
         m_subtitle = NameChoice(db, kindLanguage, this, QStringLiteral("subtitleLanguage"));
         auto *audioLabel = new QLabel(QStringLiteral("&Audio Language:"), this);
         audioLabel->setBuddy(m_audio);
+        m_format = new QComboBox(this);
+        m_format->setObjectName(QStringLiteral("audioFormat"));
+        m_format->addItem(QString());
+        for (int code = 0; code < kAudioEncodingCount; ++code)
+            m_format->addItem(ToQString(AudioEncodingToText(code)));
+        auto *formatLabel = new QLabel(QStringLiteral("Audio &Format:"), this);
+        formatLabel->setBuddy(m_format);
         auto *subtitleLabel = new QLabel(QStringLiteral("&Subtitled in:"), this);
         subtitleLabel->setBuddy(m_subtitle);
         grid->addWidget(audioLabel, 0, 0);
         grid->addWidget(m_audio, 0, 1);
-        grid->addWidget(subtitleLabel, 1, 0);
-        grid->addWidget(m_subtitle, 1, 1);
+        grid->addWidget(formatLabel, 1, 0);
+        grid->addWidget(m_format, 1, 1);
+        grid->addWidget(subtitleLabel, 2, 0);
+        grid->addWidget(m_subtitle, 2, 1);
         grid->setColumnStretch(2, 1);
-        grid->setRowStretch(2, 1);
+        grid->setRowStretch(3, 1);
     }
     void Read(FindFields &f) const override
     {
         f.audioLanguage = Text(m_audio);
+        f.audioFormat = m_format->currentIndex() - 1;
         f.subtitleLanguage = Text(m_subtitle);
     }
 
 private:
-    QComboBox *m_audio, *m_subtitle;
+    QComboBox *m_audio, *m_format, *m_subtitle;
 };
 
 class CFindMovieDVDStatusPropPage : public CFindMoviePage {

@@ -41,3 +41,5 @@ void CFindMovieResultView::OnUpdate(CQuillView *, int hint)
 }
 
 void CFindMovieResultView::OnFilePrint() { m_pList->Print(); }
+
+void CFindMovieResultView::OnFilePrintPreview() { m_pList->PrintPreview(); }

@@ -18,10 +18,13 @@ public:
 
     void ShowQuery(const CDVDMovieQuery &query, const QString &title);
     CDVDListView *ListView() const { return m_pList; }
+    CDVDListView *DiscList() const override { return m_pList; }
 
     void OnUpdate(CQuillView *sender, int hint) override;
     bool CanPrint() const override { return true; }
     void OnFilePrint() override;
+    bool CanPrintPreview() const override { return true; }
+    void OnFilePrintPreview() override;
 
 private:
     CDVDListView *m_pList;

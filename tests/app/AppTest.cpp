@@ -1,10 +1,17 @@
 // The application object in one process: start-up choices, documents and
 // their views, the window commands and the running instance's socket.
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QToolBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 #include "ProgramTestPlace.h"
 #include "ScriptedMessages.h"
@@ -18,6 +25,8 @@
 #include "app/SingleInstance.h"
 #include "db/QuillDatabase.h"
 #include "db/Schema.h"
+#include "views/ExplorerFolderView.h"
+#include "views/ExplorerView.h"
 
 namespace {
 
@@ -422,6 +431,146 @@ private slots:
 
         // The lock is taken: another start would hand its request over.
         QVERIFY(!CSingleInstance(CQuillApp::InstanceName()).Acquire());
+    }
+
+    void clipboardEntriesFollowTheFocusedField()
+    {
+        QVERIFY(Start({MakeCollection(QStringLiteral("edit.dvd"))}));
+        CMainFrame *frame = m_app->MainFrame();
+        frame->show();
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        QAction *cut = frame->FindAction(QStringLiteral("Edit/Cut"));
+        QAction *del = frame->FindAction(QStringLiteral("Edit/Delete"));
+        QAction *paste = frame->FindAction(QStringLiteral("Edit/Paste"));
+        QVERIFY(cut && del && paste);
+        QComboBox *search = nullptr;
+        for (QComboBox *box : frame->findChild<QToolBar *>(QStringLiteral("SearchBar"))->findChildren<QComboBox *>())
+            if (box->isEditable())
+                search = box;
+        QVERIFY(search);
+
+        // Text typed and selected in the search box, the Edit menu opened.
+        search->setFocus();
+        QTest::keyClicks(search, QStringLiteral("Heat"));
+        search->lineEdit()->selectAll();
+        frame->UpdateCommands();
+        QVERIFY(cut->isEnabled() && del->isEnabled());
+
+        // The focus goes to the tree: nothing there to cut or delete, and
+        // Del reaches the tree instead of the search text.
+        auto *explorer = qobject_cast<CExplorerView *>(frame->ActiveChildFrame()->GetActiveView());
+        QVERIFY(explorer);
+        explorer->Tree()->setFocus();
+        QTRY_VERIFY(explorer->Tree()->hasFocus());
+        QVERIFY(!cut->isEnabled() && !del->isEnabled() && !paste->isEnabled());
+        QTest::keyClick(explorer->Tree(), Qt::Key_Delete);
+        QCOMPARE(search->currentText(), QStringLiteral("Heat"));
+
+        // Back in the search text the selection decides Cut.
+        search->setFocus();
+        QTRY_VERIFY(search->lineEdit()->hasFocus());
+        search->lineEdit()->deselect();
+        QVERIFY(!cut->isEnabled() && del->isEnabled());
+        search->lineEdit()->selectAll();
+        QVERIFY(cut->isEnabled());
+
+        // Paste reaches the expert statement.
+        CChildFrame *expert = m_app->OpenWindowOfKind(templExpertSql, m_app->Documents().first());
+        QVERIFY(expert);
+        auto *statement = expert->findChild<QPlainTextEdit *>();
+        QVERIFY(statement);
+        statement->setFocus();
+        QTRY_VERIFY(statement->hasFocus());
+        QGuiApplication::clipboard()->setText(QStringLiteral("SELECT title FROM movie"));
+        QTRY_VERIFY(paste->isEnabled());
+        paste->trigger();
+        QVERIFY(statement->toPlainText().contains(QStringLiteral("SELECT title FROM movie")));
+    }
+
+    void answerWaitsForAHandlerThatShowsADialog()
+    {
+        CSingleInstance first(QStringLiteral("answer-test"));
+        QVERIFY(first.Acquire());
+        QLocalSocket later;
+        QPointer<QLocalSocket> served;
+        bool aliveWhenAnswered = false, handled = false;
+        first.SetHandler([&](const QString &) {
+            served = first.findChild<QLocalServer *>()->findChild<QLocalSocket *>();
+            // The later start gives up while a message box's loop runs.
+            QEventLoop box;
+            connect(served, &QLocalSocket::disconnected, &box, &QEventLoop::quit);
+            QTimer::singleShot(10000, &box, &QEventLoop::quit);
+            later.abort();
+            box.exec();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            aliveWhenAnswered = !served.isNull();
+            handled = true;
+            return QByteArray("failed");
+        });
+        later.connectToServer(first.SocketPath());
+        QVERIFY(later.waitForConnected(5000));
+        later.write("open /nowhere.dvd\n");
+        later.flush();
+        QTRY_VERIFY(handled);
+        QVERIFY(aliveWhenAnswered);
+        QTRY_VERIFY(!served); // gone once the answer had nowhere to go
+    }
+
+    void instanceFilesLiveOnlyInAPrivateFolder()
+    {
+        const QString base = File(QStringLiteral("private"));
+        QVERIFY(QDir().mkpath(base));
+        auto path = [&](const char *name) { return base + QLatin1Char('/') + QLatin1String(name); };
+        QVERIFY(QDir().mkdir(path("open")));
+        QVERIFY(QFile::setPermissions(path("open"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                       QFileDevice::ExeOther));
+        QVERIFY(QDir().mkdir(path("mine")));
+        QVERIFY(QFile::setPermissions(path("mine"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ExeOwner));
+        QVERIFY(QFile::link(path("mine"), path("link")));
+        QFile plain(path("file"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        const struct {
+            const char *name;
+            bool accepted;
+        } cases[] = {{"new", true}, {"mine", true}, {"open", false}, {"link", false}, {"file", false}};
+        for (const auto &c : cases) {
+            QString why;
+            const QString made = CSingleInstance::MakePrivateFolder(path(c.name), &why);
+            QCOMPARE(made.isEmpty(), !c.accepted);
+            QCOMPARE(why.isEmpty(), c.accepted);
+        }
+        QCOMPARE(QFileInfo(path("new")).permissions() & 0x0077, QFileDevice::Permissions());
+        if (::getuid() == 0) { // a folder of another user
+            QVERIFY(QDir().mkdir(path("theirs")));
+            QFile::setPermissions(path("theirs"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QCOMPARE(::chown(QFile::encodeName(path("theirs")).constData(), 65534, 65534), 0);
+            QVERIFY(!CSingleInstance::CheckPrivateFolder(path("theirs")).isEmpty());
+        }
+
+        // No runtime directory, and another user's link where the private
+        // folder goes: the program runs alone and touches nothing there.
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray tmp = qgetenv("TMPDIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", base.toUtf8());
+        QVERIFY(QFile::link(path("mine"), base + QStringLiteral("/quill-%1").arg(::getuid())));
+        const QString socket = CSingleInstance::SocketPathFor(CQuillApp::InstanceName());
+        CSingleInstance alone(CQuillApp::InstanceName());
+        const bool acquired = alone.Acquire();
+        QVERIFY(QFile::remove(base + QStringLiteral("/quill-%1").arg(::getuid())));
+        // Without the link the folder is made, private, and used.
+        const QString made = CSingleInstance::SocketPathFor(CQuillApp::InstanceName());
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        tmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmp);
+        QVERIFY(socket.isEmpty());
+        QVERIFY(acquired);
+        QVERIFY(QDir(path("mine")).isEmpty());
+        QCOMPARE(QFileInfo(made).absolutePath(), base + QStringLiteral("/quill-%1").arg(::getuid()));
+        QCOMPARE(QFileInfo(QFileInfo(made).absolutePath()).permissions() & 0x0077, QFileDevice::Permissions());
     }
 
     void exitSavesOnceAndReleasesTheLock()

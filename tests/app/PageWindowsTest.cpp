@@ -23,6 +23,7 @@
 #include "db/QuillDatabase.h"
 #include "filter/SiteSettings.h"
 #include "online/MiniBrowserChildFrame.h"
+#include "pages/PageAddress.h"
 #include "views/DVDHtmlView.h"
 
 class PageWindowsTest : public QObject {
@@ -101,6 +102,41 @@ private slots:
                                  20000);
         m_app->MainFrame()->UpdateCommands();
         QVERIFY(m_app->MainFrame()->FindAction(QStringLiteral("File/Print..."))->isEnabled());
+    }
+
+    void backAndForwardCarryThePageState()
+    {
+        CPageWindowView *view = CPageWindowView::OpenDisc(m_pDoc, -1, m_nDisc);
+        QVERIFY(view);
+        CDVDHtmlView *page = view->PageView();
+        auto address = [view] { return view->BrowserFrame()->GetAddressBar()->currentText(); };
+        const QString disc = QStringLiteral("/disc/id/%1").arg(m_nDisc);
+        QSignalSpy shown(page, &CDVDHtmlView::pageShown);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 20000);
+        page->ShowAddress(ToQString(quill::AboutAddress()));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 2, 20000);
+        QCOMPARE(page->GetDiscId(), -1L);
+
+        page->back();
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 3, 20000);
+        QVERIFY(page->IsInternalPage());
+        QCOMPARE(page->GetDiscId(), m_nDisc);
+        QVERIFY(QString::fromStdString(page->GetLastRequested()).contains(disc));
+        QTRY_VERIFY2_WITH_TIMEOUT(address().contains(disc), qPrintable(address()), 20000);
+
+        page->forward();
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 4, 20000);
+        QCOMPARE(page->GetLastRequested(), quill::AboutAddress());
+        QCOMPARE(page->GetDiscId(), -1L);
+
+        // Back on the disc, a change of the collection rebuilds it.
+        page->back();
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 5, 20000);
+        QVERIFY(m_pDoc->GetDatabase().Execute("UPDATE movie SET title = 'Heat Again'"));
+        m_pDoc->UpdateAllViews(nullptr, hintDataChanged);
+        QTRY_VERIFY_WITH_TIMEOUT(page->GetShownHtml().contains(QStringLiteral("Heat Again")), 20000);
+        QCOMPARE(page->GetDiscId(), m_nDisc);
+        view->parentWidget()->close();
     }
 
     void frameCommandsOpenBrowserWindows()

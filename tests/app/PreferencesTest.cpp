@@ -233,6 +233,9 @@ private slots:
         auto *page = sheet.FindPage<CQuillConfigList>();
         sheet.Tabs()->setCurrentWidget(page);
         enum { owned = 1, loaned = 3, wishlist = 4 };
+        // "Add >>" points from the available columns to the shown ones.
+        QVERIFY(page->m_pAvailable->geometry().right() < page->m_pAdd->geometry().left());
+        QVERIFY(page->m_pAdd->geometry().right() < page->m_pShown->geometry().left());
 
         page->m_pFolder->setCurrentIndex(wishlist);
         QVERIFY(!ItemWithId(page->m_pAvailable, quill::colPaid));

@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInterceptor>
@@ -43,6 +44,7 @@ private slots:
     void cleanup();
     void oneMatchIsAddedWithoutAClick();
     void choicesInThePaneAndTheSecondOfThreeDiscs();
+    void queueListOpensAtItsWidthWithItsProgressColumn();
     void queueWorksThroughItsJobs();
 
 private:
@@ -196,6 +198,20 @@ void OnlineTest::choicesInThePaneAndTheSecondOfThreeDiscs()
     QVERIFY(!frame->IsInfoPaneOpen());
     QCOMPARE(Count("SELECT count(*) FROM owneddvd WHERE dvdid = ?", {disc}), 0L);
     frame->close();
+}
+
+void OnlineTest::queueListOpensAtItsWidthWithItsProgressColumn()
+{
+    CConsultationView view(m_doc.get());
+    view.resize(420, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.ListView()->width(), CConsultationView::kQueueWidth);
+    QTreeWidget *list = view.ListView()->List();
+    QVERIFY(list->header()->sectionViewportPosition(1) < list->viewport()->width());
+    // A wider window gives the room to the page, not to the list.
+    view.resize(900, 400);
+    QTRY_COMPARE(view.ListView()->width(), CConsultationView::kQueueWidth);
 }
 
 void OnlineTest::queueWorksThroughItsJobs()

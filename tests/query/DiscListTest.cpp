@@ -87,6 +87,26 @@ TEST_F(DiscList, LookupSortPutsDiscsWithoutAValueFirstAscendingAndLastDescending
     EXPECT_EQ(rows.CellText(1, colTitle), "Alien");
 }
 
+TEST_F(DiscList, RowsAreFoundByTheirDiscWhereverTheyMoved)
+{
+    // Title descending: Dune (5), Dune (4), Casablanca, Brazil, Alien.
+    CDiscRowSource rows(db, {});
+    ASSERT_TRUE(rows.Open(MakeSortPlan(CDVDMovieQuery(&db), {colTitle, false})));
+    ASSERT_EQ(rows.GetRowCount(), 5);
+    const struct {
+        std::vector<DiscRowKey> keys;
+        std::vector<long> rows;
+    } cases[] = {
+        {{{3, 3, 2}}, {2}},                      // where it was
+        {{{1, 1, 0}, {2, 2, 0}}, {3, 4}},         // moved (the sort turned round)
+        {{{4, 4, 1}, {5, 4, 0}}, {0, 1}},         // one movie on two discs: each disc its own row
+        {{{3, 3, 99}, {9, 9, 2}, {2, 1, 3}}, {2}}, // past the end; a disc no longer listed; another movie
+        {{}, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(rows.FindRows(c.keys), c.rows);
+}
+
 TEST_F(DiscList, ClicksOnColumnsThatCannotSortChangeNothing)
 {
     SortState state{colYear, false};

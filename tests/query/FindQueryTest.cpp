@@ -3,6 +3,7 @@
 // picker's lists.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "CollectionFixtures.h"
@@ -35,6 +36,7 @@ protected:
             const char *borrower;
             int rating, region;
         };
+        std::map<std::string, long> ids;
         const Row rows[] = {
             {"Heat", {"Al Pacino", "Robert De Niro"}, SampleDisc::owned, "Bob", 4, 1},
             {"Serpico", {"Al Pacino"}, SampleDisc::owned, "", 0, 0},
@@ -57,7 +59,13 @@ protected:
                                       r.title + "'"));
             ASSERT_TRUE(s_db->Execute("UPDATE dvd SET regioncode = " + std::to_string(r.region) +
                                       " WHERE dvdid = " + std::to_string(dvdid)));
+            ids[r.title] = dvdid;
         }
+        // Audio tracks: Heat English 5.1 and French mono, Ronin French 5.1.
+        ASSERT_TRUE(s_db->Execute("DELETE FROM dvdaudio"));
+        ASSERT_TRUE(s_db->AddAudioByNames(ids["Heat"], "English", "Dolby Digital 5.1"));
+        ASSERT_TRUE(s_db->AddAudioByNames(ids["Heat"], "French", "Mono"));
+        ASSERT_TRUE(s_db->AddAudioByNames(ids["Ronin"], "French", "Dolby Digital 5.1"));
     }
     static void TearDownTestSuite()
     {
@@ -172,6 +180,28 @@ TEST_F(FindQuery, DetailsAndDiscCriteria)
     for (const Case &c : cases)
         EXPECT_EQ(Titles(c.fields), c.expected) << c.what;
     EXPECT_EQ(ReadAspectRatios(*s_db), (std::vector<std::string>{"2.35"}));
+}
+
+TEST_F(FindQuery, LanguagesPageAudioFormat)
+{
+    const int mono = 0, surround51 = 6;
+    const struct {
+        const char *language;
+        int format;
+        TitleSet expected;
+    } cases[] = {
+        {"", surround51, {"Heat", "Ronin"}},
+        {"French", surround51, {"Ronin"}}, // one track has both
+        {"English", mono, {}},
+        {"French", mono, {"Heat"}},
+        {"", -1, {"Heat", "Serpico", "Ronin", "Alien", "Aliens", "Zardoz"}},
+    };
+    for (const auto &c : cases) {
+        FindFields f = Shown(findPageLanguages);
+        f.audioLanguage = c.language;
+        f.audioFormat = c.format;
+        EXPECT_EQ(Titles(f), c.expected) << c.language << "/" << c.format;
+    }
 }
 
 TEST_F(FindQuery, StatusPage)

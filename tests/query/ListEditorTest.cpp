@@ -10,6 +10,7 @@
 #include "ScriptedMessages.h"
 #include "TempDir.h"
 #include "db/QuillDatabase.h"
+#include "db/TextFormat.h"
 #include "query/DVDMovieQuery.h"
 #include "query/DVDMovieSet.h"
 #include "query/ListEditor.h"
@@ -153,7 +154,11 @@ TEST_F(ListEditor, DeletingAMovieAsksDeletingAnActorDoesNot)
                             "n.featurename = 'Trailer'")
                   .AsInt(-1),
               0);
-    EXPECT_EQ(DeleteListName(db, ui, kindPerson, "Me"), ListDeleteResult::failed);
+    // The person using the collection stays, whatever the letter case, and
+    // the user is told why.
+    EXPECT_EQ(DeleteListName(db, ui, kindPerson, "me"), ListDeleteResult::failed);
+    EXPECT_NE(Id(kindPerson, "Me"), -1);
+    EXPECT_EQ(ui.Messages(), (std::vector<std::string>{StrFormat(kCurrentPersonKept, "me")}));
     EXPECT_EQ(DeleteListName(db, ui, kindEdition, "Special Edition"), ListDeleteResult::failed);
     EXPECT_NE(Id(kindEdition, "Special Edition"), -1);
     EXPECT_TRUE(ui.Questions().empty());

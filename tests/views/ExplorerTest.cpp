@@ -1,6 +1,7 @@
 // The explorer window on a small collection (offscreen): discs dropped on
 // the tree's nodes, folders dropped into their own subfolders, and the
 // list and the counts following a change made by another view.
+#include <QDialog>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPrinter>
@@ -22,6 +23,7 @@
 #include "gui/QuillSettings.h"
 #include "db/QuillDatabase.h"
 #include "query/DropActions.h"
+#include "views/DVDHtmlView.h"
 #include "views/DVDListView.h"
 #include "views/DiscListModel.h"
 #include "views/ExplorerFolderView.h"
@@ -69,6 +71,27 @@ class ExplorerTest : public QObject {
         return names;
     }
 
+    bool StartProgram(const QString &path)
+    {
+        CQuillApp::Options options;
+        options.messages = &m_ui;
+        options.showMainWindow = false;
+        options.programDirectory = QStringLiteral(QUILL_SOURCE_DIR "/res");
+        options.settleCurrentPerson = [](CQuillDoc &doc) {
+            const long id = doc.GetDatabase().LookupListItem(kindPerson, "Morgan", false);
+            doc.GetDatabase().SetCurrentPersonId(id);
+            return id;
+        };
+        m_app = std::make_unique<CQuillApp>(options);
+        if (!m_app->InitInstance({QStringLiteral("quill"), path}) || m_app->Documents().size() != 1)
+            return false;
+        m_doc = m_app->Documents().first();
+        QuillSettings().SetFolderCounts(true);
+        m_doc->UpdateAllViews(nullptr, hintNone);
+        m_explorer = qobject_cast<CExplorerView *>(m_app->MainFrame()->ActiveChildFrame()->GetActiveView());
+        return m_explorer != nullptr;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -100,23 +123,7 @@ private slots:
             const long parent = db.AddFolder("Parent", -1);
             db.AddFolder("Child", parent);
         }
-        CQuillApp::Options options;
-        options.messages = &m_ui;
-        options.showMainWindow = false;
-        options.programDirectory = QStringLiteral(QUILL_SOURCE_DIR "/res");
-        options.settleCurrentPerson = [](CQuillDoc &doc) {
-            const long id = doc.GetDatabase().LookupListItem(kindPerson, "Morgan", false);
-            doc.GetDatabase().SetCurrentPersonId(id);
-            return id;
-        };
-        m_app = std::make_unique<CQuillApp>(options);
-        QVERIFY(m_app->InitInstance({QStringLiteral("quill"), path}));
-        QCOMPARE(m_app->Documents().size(), 1);
-        m_doc = m_app->Documents().first();
-        QuillSettings().SetFolderCounts(true);
-        m_doc->UpdateAllViews(nullptr, hintNone);
-        m_explorer = qobject_cast<CExplorerView *>(m_app->MainFrame()->ActiveChildFrame()->GetActiveView());
-        QVERIFY(m_explorer);
+        QVERIFY(StartProgram(path));
         m_ui.log.clear();
     }
 
@@ -204,6 +211,31 @@ private slots:
         QCOMPARE(Tree()->LastStatusText(), QStringLiteral("You can't loan 'Alien' since you don't own it!"));
         QVERIFY(Db().IsLoaned(m_heat));
         QVERIFY(!Db().IsLoaned(m_alien));
+    }
+
+    void dragOverTheTreeHighlightsWhereItWouldDrop()
+    {
+        m_app->MainFrame()->show();
+        QTreeWidgetItem *wishlist = Tree()->RootItem(nodeWishlist);
+        QTreeWidgetItem *label = CExplorerFolderView::ChildByText(Tree()->RootItem(nodeAll), QStringLiteral("By Category"));
+        QVERIFY(label);
+        std::unique_ptr<QMimeData> heat(Discs({m_heat}));
+        auto dragTo = [&](QTreeWidgetItem *item) {
+            QDragMoveEvent move(Tree()->visualItemRect(item).center(), Qt::CopyAction | Qt::MoveAction, heat.get(),
+                                Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(Tree()->viewport(), &move);
+        };
+        QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction | Qt::MoveAction, heat.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Tree()->viewport(), &enter);
+        Tree()->scrollToItem(wishlist);
+        dragTo(wishlist);
+        QCOMPARE(Tree()->DropTargetItem(), wishlist);
+        dragTo(label); // a grouping label takes no drop: nothing is highlighted
+        QCOMPARE(Tree()->DropTargetItem(), nullptr);
+        dragTo(wishlist);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(Tree()->viewport(), &leave);
+        QCOMPARE(Tree()->DropTargetItem(), nullptr);
     }
 
     void folderDroppedIntoItsOwnSubfolderIsRefused()
@@ -309,6 +341,109 @@ private slots:
         QMdiArea *area = m_app->MainFrame()->MdiArea();
         area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(m_explorer->parentWidget()));
         QCOMPARE(m_app->MainFrame()->StatusText(), QStringLiteral("5 discs"));
+    }
+
+    void selectionOutlivesStatusCommandsAndSorts()
+    {
+        Tree()->setCurrentItem(Tree()->RootItem(nodeAll));
+        CDVDListView *list = m_explorer->List();
+        list->SelectRow(1); // Alien, Brazil, Heat, Ran
+        QCOMPARE(list->SelectedDiscs(), (std::vector<long>{m_brazil}));
+        // The status changes: the disc stays selected and the preview is
+        // told to show it anew.
+        QSignalSpy shown(list, &CDVDListView::discSelected);
+        list->OnMarkWished();
+        QVERIFY(Db().IsWished(m_brazil));
+        QCOMPARE(list->SelectedDiscs(), (std::vector<long>{m_brazil}));
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.last().at(0).toLongLong(), qlonglong(m_brazil));
+        QCOMPARE(m_explorer->Preview()->GetDiscId(), m_brazil);
+
+        // A sort moves the rows; the selection and the current row follow
+        // their discs.
+        list->DetailsView()->selectionModel()->select(list->Model()->index(3, 0),
+                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        list->SortBy(colTitle); // Ran, Heat, Brazil, Alien
+        QCOMPARE(list->SelectedRows(), (std::vector<int>{0, 2}));
+        QCOMPARE(list->DetailsView()->selectionModel()->currentIndex().row(), 2);
+
+        // A drop on the tree refreshes the list: the selection stays.
+        std::unique_ptr<QMimeData> heat(Discs({m_heat}));
+        QVERIFY(Tree()->DropData(Tree()->FolderItem(QStringLiteral("Parent")), heat.get(), false));
+        QCOMPARE(list->SelectedRows(), (std::vector<int>{0, 2}));
+
+        // A disc that leaves the node leaves the selection; another node
+        // starts with none.
+        Tree()->setCurrentItem(Tree()->RootItem(nodeWishlist));
+        QCOMPARE(list->Count(), 2L); // Alien, Brazil
+        list->SelectRow(1);
+        list->OnMarkOwned();
+        QCOMPARE(list->Count(), 1L);
+        QVERIFY(list->SelectedDiscs().empty());
+        Tree()->setCurrentItem(Tree()->RootItem(nodeAll));
+        QVERIFY(list->SelectedDiscs().empty());
+    }
+
+    void searchResultsTakeTheViewModesAndTheMainWindowMakesFolders()
+    {
+        CMainFrame *frame = m_app->MainFrame();
+        CFindMovieResultView *results =
+            CFindMovieResultView::OpenFindResult(m_doc, CDVDMovieQuery(&Db()), QStringLiteral("Search Results"));
+        QVERIFY(results);
+        frame->UpdateCommands();
+        QAction *list = frame->FindAction(QStringLiteral("View/List"));
+        QVERIFY(list && list->isEnabled());
+        list->trigger();
+        QCOMPARE(results->ListView()->GetViewMode(), viewList);
+        QVERIFY(list->isChecked());
+        QVERIFY(!frame->FindAction(QStringLiteral("View/Preview Pane"))->isEnabled());
+        QAction *newFolder = frame->FindAction(QStringLiteral("File/New/Folder"));
+        QVERIFY(newFolder && !newFolder->isEnabled());
+        // The list's pages show in a preview first.
+        QAction *preview = frame->FindAction(QStringLiteral("File/Print Preview..."));
+        QVERIFY(preview && preview->isEnabled());
+        QString shown;
+        QTimer::singleShot(0, this, [&shown] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                shown = QString::fromLatin1(dialog->metaObject()->className());
+                dialog->reject();
+            }
+        });
+        preview->trigger();
+        QCOMPARE(shown, QStringLiteral("QPrintPreviewDialog"));
+
+        // The explorer keeps its own mode; File > New > Folder makes a folder
+        // in its tree.
+        frame->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(m_explorer->parentWidget()));
+        frame->UpdateCommands();
+        QCOMPARE(m_explorer->GetViewMode(), viewDetails);
+        QVERIFY(frame->FindAction(QStringLiteral("View/Details"))->isChecked());
+        QVERIFY(newFolder->isEnabled());
+        newFolder->trigger();
+        QVERIFY(Tree()->FolderItem(QStringLiteral("New Folder")));
+    }
+
+    void exitKeepsTheExplorerStateForTheNextStart()
+    {
+        Tree()->setCurrentItem(Tree()->RootItem(nodeAll));
+        m_explorer->SetViewMode(viewSmallIcons);
+        m_explorer->TogglePreview();
+        QVERIFY(!m_explorer->IsPreviewShown());
+        qobject_cast<QMdiSubWindow *>(m_explorer->parentWidget())->showMaximized();
+        const QString path = m_doc->GetPathName();
+
+        QAction *exit = m_app->MainFrame()->FindAction(QStringLiteral("File/Exit"));
+        QVERIFY(exit);
+        exit->trigger();
+        QCOMPARE(ProgramSettingsStore().value(QStringLiteral("1.0/explorerstate")).toInt(), 3); // maximised
+        m_app.reset();
+
+        QVERIFY(StartProgram(path));
+        QCOMPARE(m_explorer->GetViewMode(), viewSmallIcons);
+        QVERIFY(qobject_cast<QMdiSubWindow *>(m_explorer->parentWidget())->isMaximized());
+        Tree()->setCurrentItem(Tree()->RootItem(nodeAll));
+        QVERIFY(m_explorer->IsListShown());
+        QVERIFY(!m_explorer->IsPreviewShown());
     }
 };
 
