@@ -72,7 +72,7 @@ CPublishDialog::CPublishDialog(const QStringList &themes, const QString &theme, 
     m_pFolder->setMinimumWidth(320);
     auto *browse = new QPushButton(QStringLiteral("&Browse..."), this);
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString chosen = AskExistingDirectory(this, QStringLiteral("Publish to"), m_pFolder->text());
+        const QString chosen = quill::AskExistingDirectory(this, QStringLiteral("Publish to"), m_pFolder->text());
         if (!chosen.isEmpty())
             m_pFolder->setText(chosen);
     });
