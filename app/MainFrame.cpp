@@ -705,11 +705,19 @@ void CMainFrame::RefreshSiteList()
 {
     const CQuillSettings &settings = QuillSettings();
     m_pSiteList->clear();
+    const QString tmdb = QString::fromLatin1(quill::tmdb::kSiteName);
+    if (!settings.IsVendorIgnored(tmdb))
+        m_pSiteList->addItem(tmdb);
     for (const CVendor *vendor : GetVendorList())
         if (!settings.IsVendorIgnored(ToQString(vendor->m_strDisplayName)))
             m_pSiteList->addItem(ToQString(vendor->m_strName));
+    // TMDb answers only with the user's key; without one IMDb's pages are
+    // the best guess of today's web.
+    const int preferred = settings.GetTmdb().key.empty()
+                              ? m_pSiteList->findText(QStringLiteral("IMDb"), Qt::MatchFixedString)
+                              : m_pSiteList->findText(tmdb);
     if (m_pSiteList->count())
-        m_pSiteList->setCurrentIndex(0);
+        m_pSiteList->setCurrentIndex(preferred >= 0 ? preferred : 0);
 }
 
 void CMainFrame::CreateStatusBar()

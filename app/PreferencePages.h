@@ -137,6 +137,11 @@ public:
     void Apply(CQuillSettings &settings, CPreferenceChanges &changes) override;
 
     QListWidget *m_pSites;
+    // TMDb: the key (masked), the country, the answers' language, the address.
+    QLineEdit *m_pTmdbKey;
+    QLineEdit *m_pTmdbCountry;
+    QLineEdit *m_pTmdbLanguage;
+    QLineEdit *m_pTmdbBase;
 };
 
 class CQuillConfigColorsFonts : public CPreferencePage {

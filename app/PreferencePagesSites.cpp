@@ -1,6 +1,7 @@
 // The pages of retrieval and looks: "Consultation", "Themes", "Websites" and
 // "Colors".
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGridLayout>
@@ -126,14 +127,32 @@ CQuillConfigSites::CQuillConfigSites(const CQuillSettings &settings, QWidget *pa
 {
     m_pSites = new QListWidget(this);
     m_pSites->setSelectionMode(QAbstractItemView::MultiSelection);
-    for (const CVendor *vendor : GetVendorList()) {
-        const QString name = ToQString(vendor->m_strDisplayName);
+    QStringList names(QString::fromLatin1(quill::tmdb::kSiteName));
+    for (const CVendor *vendor : GetVendorList())
+        names.append(ToQString(vendor->m_strDisplayName));
+    for (const QString &name : names) {
         auto *item = new QListWidgetItem(name, m_pSites);
         item->setSelected(!settings.IsVendorIgnored(name));
     }
+    const quill::tmdb::Settings &tmdb = settings.GetTmdb();
+    auto *tmdbBox = new QGroupBox(QStringLiteral("TMDb (The Movie Database)"), this);
+    auto line = [tmdbBox](const std::string &text) { return new QLineEdit(ToQString(text), tmdbBox); };
+    m_pTmdbKey = line(tmdb.key);
+    m_pTmdbKey->setEchoMode(QLineEdit::Password);
+    m_pTmdbKey->setPlaceholderText(QStringLiteral("your own key from themoviedb.org"));
+    m_pTmdbCountry = line(tmdb.country);
+    m_pTmdbLanguage = line(tmdb.language);
+    m_pTmdbBase = line(tmdb.base);
+    auto *form = new QFormLayout(tmdbBox);
+    form->addRow(QStringLiteral("API &key"), m_pTmdbKey);
+    form->addRow(QStringLiteral("&Country of ratings and releases"), m_pTmdbCountry);
+    form->addRow(QStringLiteral("&Language of the answers"), m_pTmdbLanguage);
+    form->addRow(QStringLiteral("API &address"), m_pTmdbBase);
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Show the following websites:"), this));
     layout->addWidget(m_pSites, 1);
+    layout->addWidget(tmdbBox);
 }
 
 void CQuillConfigSites::Apply(CQuillSettings &settings, CPreferenceChanges &changes)
@@ -147,6 +166,19 @@ void CQuillConfigSites::Apply(CQuillSettings &settings, CPreferenceChanges &chan
     settings.ClearIgnoredVendors();
     for (const std::string &name : IgnoredVendorsOf(names, selected))
         settings.AddIgnoredVendor(ToQString(name));
+    // An emptied field goes back to its default rather than asking TMDb
+    // with nothing.
+    const quill::tmdb::Settings defaults;
+    auto text = [](QLineEdit *edit, const std::string &fallback) {
+        const std::string value = ToStdString(edit->text().trimmed());
+        return value.empty() ? fallback : value;
+    };
+    quill::tmdb::Settings tmdb = settings.GetTmdb();
+    tmdb.key = ToStdString(m_pTmdbKey->text().trimmed());
+    tmdb.country = text(m_pTmdbCountry, defaults.country);
+    tmdb.language = text(m_pTmdbLanguage, defaults.language);
+    tmdb.base = text(m_pTmdbBase, defaults.base);
+    settings.SetTmdb(tmdb);
     changes.sitesChanged = true;
 }
 

@@ -60,6 +60,13 @@ void CQuillSettings::Load(QSettings &store, const QString &programDirectory)
     if (m_nPageLoadTimeout <= 0)
         m_nPageLoadTimeout = static_cast<int>(kDefaultPageLoadTimeout);
 
+    namespace tmdb = quill::tmdb;
+    const tmdb::Settings tmdbDefaults;
+    m_tmdb.key = ToStdString(ReadText(store, tmdb::kKeySetting));
+    m_tmdb.country = ToStdString(ReadText(store, tmdb::kCountrySetting, tmdbDefaults.country.c_str()));
+    m_tmdb.language = ToStdString(ReadText(store, tmdb::kLanguageSetting, tmdbDefaults.language.c_str()));
+    m_tmdb.base = ToStdString(ReadText(store, tmdb::kBaseSetting, tmdbDefaults.base.c_str()));
+
     m_ignoredVendors.clear();
     for (const std::string &name : SplitIgnoredVendors(ToStdString(ReadText(store, kKeyIgnoredVendors))))
         m_ignoredVendors.append(ToQString(name));
@@ -118,6 +125,10 @@ void CQuillSettings::Save(QSettings &store) const
         put(quill::ColumnSizeKey(set), ToQString(quill::ColumnSizeText(m_columnSets[set])));
     }
     put(kKeyPageLoadTimeout, m_nPageLoadTimeout);
+    put(quill::tmdb::kKeySetting, ToQString(m_tmdb.key));
+    put(quill::tmdb::kCountrySetting, ToQString(m_tmdb.country));
+    put(quill::tmdb::kLanguageSetting, ToQString(m_tmdb.language));
+    put(quill::tmdb::kBaseSetting, ToQString(m_tmdb.base));
     std::vector<std::string> vendors;
     for (const QString &name : m_ignoredVendors)
         vendors.push_back(ToStdString(name));

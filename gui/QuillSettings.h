@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "shell/SettingsText.h"
+#include "filter/Tmdb.h"
 #include "query/ColumnSets.h"
 
 class CQuillSettings {
@@ -72,6 +73,9 @@ public:
     void SetPageLoadTimeout(int seconds) { m_nPageLoadTimeout = seconds; }
     const QString &GetTheme() const { return m_strTheme; }
     void SetTheme(const QString &theme) { m_strTheme = theme; }
+    // TMDb: the user's key, the country, the answers' language, the address.
+    const quill::tmdb::Settings &GetTmdb() const { return m_tmdb; }
+    void SetTmdb(const quill::tmdb::Settings &tmdb) { m_tmdb = tmdb; }
 
     // --- Preferences ---------------------------------------------------------
     uint32_t GetPreferences() const { return m_nPreferences; }
@@ -162,6 +166,7 @@ private:
     QString m_strProgramDirectory;
     QStringList m_ignoredVendors;
     QString m_strTheme;
+    quill::tmdb::Settings m_tmdb;
     QString m_strProductSite;
     int m_nPageLoadTimeout = static_cast<int>(kDefaultPageLoadTimeout);
     std::array<long, kFeatureColourCount> m_foregrounds{};

@@ -45,7 +45,7 @@ CConsultationView::CConsultationView(CQuillDoc *doc, QWidget *parent) : CQuillVi
 
     m_pList = new CConsultationListView;
     m_pPane = new QStackedWidget;
-    m_pEntry = new CConsultationQueueAddView(MediaNames(doc->GetDatabase()), RetrievalSites());
+    m_pEntry = new CConsultationQueueAddView(MediaNames(doc->GetDatabase()), RetrievalSites(false));
     m_pSlot = new CConsultationHtmlView;
     m_pSlot->SetTimeoutSeconds(QuillSettings().GetPageLoadTimeout());
     m_pResults = new CConsultationResultListView;

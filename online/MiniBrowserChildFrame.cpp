@@ -30,6 +30,8 @@
 #include "online/MiniBrowser.h"
 #include "online/Retrieval.h"
 #include "gui/FileDialogs.h"
+#include "online/TmdbRetrieval.h"
+#include "gui/QuillSettings.h"
 
 namespace {
 
@@ -367,8 +369,45 @@ void CMiniBrowserChildFrame::ShowRecordDone(bool postAction)
         CCoverFetcher::Instance().Fetch(ToQString(cover), fetched);
 }
 
+void CMiniBrowserChildFrame::ShowStatus(const QString &text)
+{
+    OpenInfoPane();
+    m_pInfoPane->SetStatus(text);
+    statusBar()->showMessage(text);
+}
+
+void CMiniBrowserChildFrame::StartTmdbLookup(const QString &title)
+{
+    ++m_nRecordSerial;
+    delete m_pTmdb;
+    m_pTmdb = new CTmdbRetrieval(QuillSettings().GetTmdb(), this);
+    OpenInfoPane();
+    m_pInfoPane->ShowButton(QString());
+    m_pInfoPane->ShowChoices({});
+    connect(m_pTmdb, &CTmdbRetrieval::progress, this, &CMiniBrowserChildFrame::ShowStatus);
+    connect(m_pTmdb, &CTmdbRetrieval::failed, this, &CMiniBrowserChildFrame::ShowStatus);
+    connect(m_pTmdb, &CTmdbRetrieval::choices, this, [this](const QStringList &texts) {
+        CStringList names;
+        for (const QString &text : texts)
+            names.push_back(ToStdString(text));
+        OpenInfoPane();
+        m_pInfoPane->ShowChoices(names);
+        m_pInfoPane->SetStatus(QString::fromLatin1(quill::kStatusSelectMovie));
+        statusBar()->clearMessage();
+    });
+    connect(m_pTmdb, &CTmdbRetrieval::finished, this, [this] {
+        statusBar()->clearMessage();
+        OnRetrievalPane(m_pBrowser->Retrieval().TakeRecord(m_pTmdb->Record(), RetrievalPreferences()));
+    });
+    m_pTmdb->Start(title);
+}
+
 void CMiniBrowserChildFrame::OnChoice(int index)
 {
+    if (m_pTmdb && m_pTmdb->IsChoosing()) {
+        m_pTmdb->Choose(index);
+        return;
+    }
     quill::CBrowserRetrieval &retrieval = m_pBrowser->Retrieval();
     if (retrieval.GetTreeMode() == quill::treePickMovie) {
         const std::string address = retrieval.ChooseMovie(static_cast<size_t>(index));

@@ -14,6 +14,7 @@ namespace quill {
 struct CPaneState;
 }
 class CInfoPane;
+class CTmdbRetrieval;
 class CMiniBrowser;
 class CQuillDoc;
 class QDockWidget;
@@ -61,6 +62,10 @@ public:
     bool IsInfoPaneOpen() const;
     // The action of the pane's button (also posted for an automatic add).
     void RunAction();
+    // Looks the title up at TMDb with the settings' key instead of a site's
+    // pages; the pane offers the matches and shows the record as a page's.
+    void StartTmdbLookup(const QString &title);
+    CTmdbRetrieval *GetTmdbLookup() const { return m_pTmdb; }
 
 private:
     void CreateActions();
@@ -82,6 +87,7 @@ private:
     void OpenInfoPane();
     void CloseInfoPane();
     void ShowRecordDone(bool postAction);
+    void ShowStatus(const QString &text);
 
     CMiniBrowser *m_pBrowser;
     QComboBox *m_pAddress = nullptr;
@@ -95,6 +101,7 @@ private:
     bool m_bUpdateMode = false;
     QDockWidget *m_pInfoDock = nullptr;
     CInfoPane *m_pInfoPane = nullptr;
+    CTmdbRetrieval *m_pTmdb = nullptr;
     // Bumped by every page, so a cover fetch of an older record does not
     // post an add for a newer one.
     int m_nRecordSerial = 0;

@@ -15,12 +15,14 @@
 #include "online/MiniBrowserChildFrame.h"
 #include "online/SearchBrowser.h"
 
-QStringList RetrievalSites()
+QStringList RetrievalSites(bool withTmdb)
 {
     std::vector<std::string> ignored;
     for (const QString &name : QuillSettings().GetIgnoredVendors())
         ignored.push_back(ToStdString(name));
     QStringList sites;
+    if (withTmdb && !QuillSettings().IsVendorIgnored(QString::fromLatin1(quill::tmdb::kSiteName)))
+        sites.append(QString::fromLatin1(quill::tmdb::kSiteName));
     for (const std::string &site : quill::ConsultationSites(ignored))
         sites.append(ToQString(site));
     return sites;

@@ -29,8 +29,9 @@ struct CRetrievalRequest {
 CMiniBrowser *StartRetrieval(CQuillDoc *doc, const CRetrievalRequest &request, QWidget *messageParent = nullptr);
 
 // The information sites the user may consult (vendor names), less the
-// vendors the settings ignore.
-QStringList RetrievalSites();
+// vendors the settings ignore; TMDb first unless only sites with pages are
+// wanted (the consultation queue reads pages).
+QStringList RetrievalSites(bool withTmdb = true);
 
 // The preferences of the program's settings.
 quill::CRetrievalPreferences RetrievalPreferences();

@@ -4,12 +4,25 @@
 #include <QMessageBox>
 
 #include "gui/QtStrings.h"
+#include "filter/TextUtil.h"
+#include "filter/Tmdb.h"
 #include "filter/Vendor.h"
 #include "online/MiniBrowser.h"
+#include "online/MiniBrowserChildFrame.h"
 #include "pages/PageCommands.h"
 
 void SearchForMovieIn(CMiniBrowser *browser, const QString &vendorName, const QString &title)
 {
+    // TMDb answers through its web service, not in pages: the browser's
+    // window runs the lookup and its pane takes the record.
+    if (quilltext::EqualsNoCase(ToStdString(vendorName), quill::tmdb::kSiteName)) {
+        for (QWidget *w = browser->parentWidget(); w; w = w->parentWidget())
+            if (auto *frame = qobject_cast<CMiniBrowserChildFrame *>(w)) {
+                frame->StartTmdbLookup(title);
+                return;
+            }
+        return;
+    }
     SearchForMovie(browser, ToStdString(vendorName).c_str(), ToStdString(title).c_str());
 }
 

@@ -76,6 +76,13 @@ CPaneState CBrowserRetrieval::CompleteRecord(const CRetrievalPreferences &prefs)
     return pane;
 }
 
+CPaneState CBrowserRetrieval::TakeRecord(CMovieFilterInfo info, const CRetrievalPreferences &prefs)
+{
+    m_info = std::move(info);
+    m_nTreeMode = treeNothing;
+    return CompleteRecord(prefs);
+}
+
 std::string CBrowserRetrieval::ChooseMovie(size_t index)
 {
     if (m_nTreeMode != treePickMovie)

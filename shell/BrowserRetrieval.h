@@ -75,6 +75,10 @@ public:
     // Makes the record describe the chosen disc; the pane then shows it with
     // the action button.
     CPaneState ChooseDisc(CHtmlView *view, size_t index);
+    // A whole record that came from a web service rather than a page: it
+    // replaces what the pages gave, and the pane shows it as a finished
+    // page's record (the action waits for the button, or runs by itself).
+    CPaneState TakeRecord(CMovieFilterInfo info, const CRetrievalPreferences &prefs);
     const char *ActionCaption() const { return IsUpdateMode() ? kUpdateMovieCaption : kAddMovieCaption; }
 
     // The action: the status of a new disc, the strike-outs of update mode

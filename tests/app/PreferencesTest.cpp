@@ -173,7 +173,7 @@ private slots:
         const QList<QComboBox *> combos = searchBar->findChildren<QComboBox *>();
         QCOMPARE(combos.size(), 2);
         QComboBox *sites = combos[1];
-        QCOMPARE(sites->count(), int(GetVendorList().size()));
+        QCOMPARE(sites->count(), int(GetVendorList().size()) + 1); // TMDb first
         QPushButton *go = searchBar->findChild<QPushButton *>();
         combos[0]->setEditText(QStringLiteral("Alien"));
 
@@ -194,10 +194,40 @@ private slots:
         again.Tabs()->setCurrentWidget(again.FindPage<CQuillConfigSites>());
         QListWidget *list2 = again.FindPage<CQuillConfigSites>()->m_pSites;
         QVERIFY(list2->selectedItems().isEmpty());
-        list2->item(1)->setSelected(true);
+        list2->findItems(ToQString(GetVendorList()[1]->m_strDisplayName), Qt::MatchExactly).value(0)->setSelected(true);
         Confirm(again);
         QCOMPARE(sites->count(), 1);
         QCOMPARE(sites->itemText(0), ToQString(GetVendorList()[1]->m_strName));
+    }
+
+    void tmdbSettingsAndTheSearchBarsDefaultSite()
+    {
+        auto *searchBar = m_app->MainFrame()->findChild<QToolBar *>(QStringLiteral("SearchBar"));
+        QComboBox *sites = searchBar->findChildren<QComboBox *>().value(1);
+        QuillSettings().SetTmdb({});
+        QuillSettings().ClearIgnoredVendors();
+        m_app->MainFrame()->RefreshSiteList();
+        QCOMPARE(sites->currentText(), QStringLiteral("IMdb")); // no key: TMDb cannot answer
+
+        CPreferencesSheet sheet(QuillSettings(), m_ui);
+        sheet.show();
+        auto *page = sheet.FindPage<CQuillConfigSites>();
+        sheet.Tabs()->setCurrentWidget(page);
+        QCOMPARE(page->m_pTmdbKey->echoMode(), QLineEdit::Password);
+        QCOMPARE(page->m_pTmdbCountry->text(), QStringLiteral("US"));
+        QCOMPARE(page->m_pTmdbLanguage->text(), QStringLiteral("en-US"));
+        QCOMPARE(page->m_pTmdbBase->text(), QStringLiteral("https://api.themoviedb.org/3"));
+        page->m_pTmdbKey->setText(QStringLiteral(" abc123 "));
+        page->m_pTmdbCountry->setText(QStringLiteral("DE"));
+        page->m_pTmdbBase->clear(); // an emptied address is the service's own again
+        Confirm(sheet);
+        const quill::tmdb::Settings &tmdb = QuillSettings().GetTmdb();
+        QCOMPARE(tmdb.key, std::string("abc123"));
+        QCOMPARE(tmdb.country, std::string("DE"));
+        QCOMPARE(tmdb.language, std::string("en-US"));
+        QCOMPARE(tmdb.base, std::string("https://api.themoviedb.org/3"));
+        QCOMPARE(sites->currentText(), QStringLiteral("TMDb"));
+        QuillSettings().SetTmdb({});
     }
 
     void themesAreTheSubdirectories()

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <QUrlQuery>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QtTest>
@@ -33,6 +34,7 @@
 #include "online/MiniBrowser.h"
 #include "online/MiniBrowserChildFrame.h"
 #include "online/SearchBrowser.h"
+#include "online/TmdbRetrieval.h"
 
 using namespace quill;
 
@@ -46,9 +48,16 @@ private slots:
     void choicesInThePaneAndTheSecondOfThreeDiscs();
     void queueListOpensAtItsWidthWithItsProgressColumn();
     void queueWorksThroughItsJobs();
+    void tmdbOneMatchIsAddedAfterWaitingOutA429();
+    void tmdbSeveralMatchesAreOfferedInThePane();
+    void tmdbFailuresAreToldAndWriteNothing_data();
+    void tmdbFailuresAreToldAndWriteNothing();
 
 private:
     CSiteAnswer Answer(const QByteArray &method, const QString &target, const QByteArray &body);
+    CSiteAnswer TmdbAnswer(const QString &target);
+    void SetTmdb(const QString &key, const QString &base = QString());
+    QString LastTitle();
     long Count(const std::string &sql, std::initializer_list<CDbValue> params = {});
     CMiniBrowserChildFrame *NewBrowser();
     void Shot(QWidget *window, const QString &name);
@@ -60,10 +69,67 @@ private:
     CLocalOnly m_localOnly;
     QByteArray m_cover;
     bool m_threeDiscs = false;
+    bool m_tmdbBusy = true; // the next search for "Busy" is refused with a 429
 };
+
+// TMDb's web API as the service answers: key "good" only, "Empire" matches
+// several movies, "Busy" is refused once with a 429, "Nothing" matches none.
+CSiteAnswer OnlineTest::TmdbAnswer(const QString &target)
+{
+    auto fixture = [](const char *name) {
+        QFile file(QStringLiteral(QUILL_FIXTURES "/filter/tmdb/") + QLatin1String(name));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("missing fixture %s", name);
+        return file.readAll();
+    };
+    const QByteArray json = "application/json";
+    const QUrl url(target);
+    const QUrlQuery query(url);
+    const QString path = url.path();
+    if (path.startsWith(QLatin1String("/img/w500/"))) // posters need no key
+        return {m_cover, "image/jpeg"};
+    if (query.queryItemValue(QStringLiteral("api_key")) != QLatin1String("good"))
+        return {R"({"status_code":7,"status_message":"Invalid API key: You must be granted a valid key.","success":false})",
+                json, false, "401 Unauthorized"};
+    if (path == QLatin1String("/3/search/movie")) {
+        const QString title = query.queryItemValue(QStringLiteral("query"), QUrl::FullyDecoded);
+        if (title.contains(QLatin1String("Busy")) && m_tmdbBusy) {
+            m_tmdbBusy = false;
+            return {R"({"status_code":25})", json, false, "429 Too Many Requests", "Retry-After: 0\r\n"};
+        }
+        if (title.contains(QLatin1String("Nothing")))
+            return {R"({"page":1,"results":[],"total_pages":0,"total_results":0})", json};
+        return {fixture(title.contains(QLatin1String("Empire")) ? "search_many.json" : "search_one.json"), json};
+    }
+    if (path == QLatin1String("/3/movie/550"))
+        return {fixture("movie_550.json"), json};
+    if (path == QLatin1String("/3/movie/4921"))
+        return {fixture("movie_550.json").replace(R"("title":"Fight Club")", R"("title":"Das Imperium")"), json};
+    if (path == QLatin1String("/3/configuration"))
+        return {fixture("configuration.json")
+                    .replace("https://image.tmdb.test/t/p/", (m_server->Address() + QStringLiteral("img/")).toLatin1()),
+                json};
+    return {R"({"status_code":34,"status_message":"The resource you requested could not be found."})", json, false,
+            "404 Not Found"};
+}
+
+void OnlineTest::SetTmdb(const QString &key, const QString &base)
+{
+    quill::tmdb::Settings tmdb;
+    tmdb.key = ToStdString(key);
+    tmdb.base = ToStdString(base.isEmpty() ? m_server->Address() + QStringLiteral("3") : base);
+    QuillSettings().SetTmdb(tmdb);
+}
+
+QString OnlineTest::LastTitle()
+{
+    return ToQString(m_doc->GetDatabase().QueryValue("SELECT title FROM movie ORDER BY movieid DESC LIMIT 1").AsText());
+}
 
 CSiteAnswer OnlineTest::Answer(const QByteArray &method, const QString &target, const QByteArray &body)
 {
+    if (target.startsWith(QLatin1String("/3/")) || target.startsWith(QLatin1String("/img/")))
+        return TmdbAnswer(target);
     if (method == "POST" && target == QLatin1String("/M/multi-search")) {
         if (body.contains("for=Never"))
             return {{}, "text/html", true};
@@ -267,6 +333,103 @@ void OnlineTest::queueWorksThroughItsJobs()
     QCOMPARE(state(1), int(jobRunning));
     QTRY_VERIFY_WITH_TIMEOUT(state(1) == jobDone, 30000);
     QCOMPARE(Count("SELECT count(*) FROM movie"), moviesBefore + 4);
+}
+
+void OnlineTest::tmdbOneMatchIsAddedAfterWaitingOutA429()
+{
+    QuillSettings().SetPreferences(PREF_CONSULT_AUTOADD | PREF_CONSULT_AUTOCLOSE);
+    SetTmdb(QStringLiteral("good"));
+    m_tmdbBusy = true;
+    const long moviesBefore = Count("SELECT count(*) FROM movie");
+    const qsizetype requestsBefore = m_server->requests.size();
+    QPointer<CMiniBrowserChildFrame> frame = NewBrowser();
+    SearchForMovieIn(frame->GetBrowser(), QStringLiteral("TMDb"), QStringLiteral("Busy"));
+    QTRY_VERIFY_WITH_TIMEOUT(Count("SELECT count(*) FROM movie") == moviesBefore + 1, 30000);
+    QCOMPARE(LastTitle(), QStringLiteral("Fight Club"));
+    const long movie = Count("SELECT max(movieid) FROM movie");
+    QCOMPARE(Count("SELECT count(*) FROM movieactor WHERE movieid = ?", {movie}), 3L);
+    QCOMPARE(Count("SELECT count(*) FROM moviedirector WHERE movieid = ?", {movie}), 1L);
+    const long disc = Count("SELECT max(dvdid) FROM dvd");
+    QCOMPARE(Count("SELECT count(*) FROM dvdmovie WHERE dvdid = ? AND movieid = ?", {disc, movie}), 1L);
+    std::string cover;
+    QVERIFY(m_doc->GetDatabase().GetMedia(disc, cover));
+    QFile stored(ToQString(cover));
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(stored.readAll(), m_cover);
+    QTRY_VERIFY(frame.isNull());
+    const QStringList asked = m_server->requests.mid(requestsBefore);
+    // The refused search was asked again; one match went straight to its details.
+    QCOMPARE(asked.filter(QStringLiteral("/3/search/movie?")).size(), 2);
+    QCOMPARE(asked.filter(QStringLiteral("/3/movie/550?")).size(), 1);
+}
+
+void OnlineTest::tmdbSeveralMatchesAreOfferedInThePane()
+{
+    QuillSettings().SetPreferences(0);
+    SetTmdb(QStringLiteral("good"));
+    const long moviesBefore = Count("SELECT count(*) FROM movie");
+    CMiniBrowserChildFrame *frame = NewBrowser();
+    SearchForMovieIn(frame->GetBrowser(), QStringLiteral("TMDb"), QStringLiteral("Empire"));
+    QTRY_VERIFY_WITH_TIMEOUT(frame->GetInfoPane() && frame->GetInfoPane()->Status() == QLatin1String("Select movie from list"),
+                             30000);
+    QTreeWidget *tree = frame->GetInfoPane()->Tree();
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("The Empire Strikes Back (1980)"));
+    QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("Das Imperium - Das Imperium schlägt zurück"));
+    QCOMPARE(Count("SELECT count(*) FROM movie"), moviesBefore);
+    tree->topLevelItem(1)->setSelected(true);
+    QTRY_VERIFY_WITH_TIMEOUT(frame->GetInfoPane()->IsButtonShown(), 30000);
+    QCOMPARE(frame->GetInfoPane()->Button()->text(), QStringLiteral("Add Movie"));
+    QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Das Imperium"));
+    Shot(frame, QStringLiteral("browser-tmdb.png"));
+    frame->GetInfoPane()->Button()->click();
+    QCOMPARE(Count("SELECT count(*) FROM movie"), moviesBefore + 1);
+    QCOMPARE(LastTitle(), QStringLiteral("Das Imperium"));
+    frame->close();
+}
+
+void OnlineTest::tmdbFailuresAreToldAndWriteNothing_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("unreachable");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no key") << QString() << QStringLiteral("Fight Club") << false
+                            << QStringLiteral("No TMDb API key is set. Set your TMDb API key on the Websites page");
+    QTest::newRow("wrong key") << QStringLiteral("secret-but-wrong") << QStringLiteral("Fight Club") << false
+                               << QStringLiteral("TMDb did not accept the API key");
+    QTest::newRow("no match") << QStringLiteral("good") << QStringLiteral("Nothing") << false
+                              << QStringLiteral("TMDb found no movie titled \"Nothing\".");
+    QTest::newRow("no network") << QStringLiteral("good") << QStringLiteral("Fight Club") << true
+                                << QStringLiteral("Cannot reach TMDb at 127.0.0.1");
+}
+
+void OnlineTest::tmdbFailuresAreToldAndWriteNothing()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, title);
+    QFETCH(bool, unreachable);
+    QFETCH(QString, message);
+    QuillSettings().SetPreferences(PREF_CONSULT_AUTOADD);
+    QString base;
+    if (unreachable) {
+        // A port that was just free: nothing listens there any more.
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        base = QStringLiteral("http://127.0.0.1:%1/3").arg(closed.serverPort());
+    }
+    SetTmdb(key, base);
+    const long moviesBefore = Count("SELECT count(*) FROM movie");
+    CMiniBrowserChildFrame *frame = NewBrowser();
+    SearchForMovieIn(frame->GetBrowser(), QStringLiteral("TMDb"), title);
+    QTRY_VERIFY_WITH_TIMEOUT(frame->GetTmdbLookup() && !frame->GetTmdbLookup()->IsBusy(), 30000);
+    const QString status = frame->GetInfoPane()->Status();
+    QVERIFY2(status.startsWith(message), qPrintable(status));
+    if (!key.isEmpty())
+        QVERIFY2(!status.contains(key), qPrintable(status));
+    QVERIFY(!frame->GetInfoPane()->IsButtonShown());
+    QCOMPARE(Count("SELECT count(*) FROM movie"), moviesBefore);
+    frame->close();
 }
 
 QTEST_MAIN(OnlineTest)

@@ -16,6 +16,8 @@ struct CSiteAnswer {
     QByteArray body;
     QByteArray type = "text/html";
     bool hang = false; // never answer
+    QByteArray status = {};  // empty: 200, or 404 for an empty body
+    QByteArray headers = {}; // more header lines, each ending in "\r\n"
 };
 
 class CSiteServer : public QTcpServer {
@@ -73,9 +75,11 @@ private:
             const CSiteAnswer answer = m_route(method, target, body);
             if (answer.hang)
                 return;
-            const QByteArray status = answer.body.isEmpty() ? "404 Not Found" : "200 OK";
-            socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + answer.type +
-                          "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
+            const QByteArray status =
+                !answer.status.isEmpty() ? answer.status
+                : QByteArray(answer.body.isEmpty() ? "404 Not Found" : "200 OK");
+            socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + answer.type + "\r\n" + answer.headers +
+                          "Connection: close\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
                           "\r\n\r\n" + answer.body);
             socket->disconnectFromHost();
         });
