@@ -1,6 +1,7 @@
 #include "online/ConsultationView.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -98,12 +99,14 @@ CConsultationView::~CConsultationView() = default;
 void CConsultationView::showEvent(QShowEvent *event)
 {
     CQuillView::showEvent(event);
-    // Sizes given before the window has its size only share it out; the
-    // queue list opens at its own width once the window has one, and keeps
-    // it as the window grows.
+    // Sizes given before the splitter has its width only share it out: once
+    // the shown window is laid out, the queue list opens at its own width,
+    // and keeps it as the window grows.
     if (!m_bSized) {
         m_bSized = true;
-        m_pSplitter->setSizes({kQueueWidth, qMax(1, m_pSplitter->width() - kQueueWidth)});
+        QTimer::singleShot(0, this, [this] {
+            m_pSplitter->setSizes({kQueueWidth, qMax(1, m_pSplitter->width() - kQueueWidth)});
+        });
     }
 }
 

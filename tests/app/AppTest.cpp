@@ -356,10 +356,9 @@ private slots:
         QVERIFY(newExplorer->isEnabled());
         // The list editors open on the active collection.
         QVERIFY(actors->isEnabled());
-        // Every entry has its command now, but for the five that have none.
+        // Every entry has its command now, but for the four that have none.
         QCOMPARE(frame->PendingEntries(), QStringList());
-        for (const char *none : {"File/Import/Quill database...", "File/Publish...", "Help/Login...", "Help/Feedback...",
-                                 "Help/Web Watcher"}) {
+        for (const char *none : {"File/Import/Quill database...", "Help/Login...", "Help/Feedback...", "Help/Web Watcher"}) {
             QAction *entry = frame->FindAction(QString::fromLatin1(none));
             QVERIFY2(entry && !entry->isEnabled(), none);
         }

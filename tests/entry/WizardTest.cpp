@@ -32,7 +32,8 @@ void SelectInList(QWidget *parent, const char *list, const QStringList &texts)
 
 // Goes through every page of the wizard with a new movie; stops on
 // "Finished" (the store has run when it returns).
-void EnterHeat(CAddMovieWizard &wizard, bool existingMovie = false)
+// `stored`: whether leaving the last page stores the disc (else the page stays).
+void EnterHeat(CAddMovieWizard &wizard, bool existingMovie = false, bool stored = true)
 {
     QWizard *flow = wizard.Wizard();
     QCOMPARE(flow->currentId(), int(pageBegin));
@@ -124,7 +125,7 @@ void EnterHeat(CAddMovieWizard &wizard, bool existingMovie = false)
     CheckFolder(&wizard, QStringLiteral("Crime"));
     CheckFolder(&wizard, QStringLiteral("Westerns"));
     flow->next();
-    QCOMPARE(flow->currentId(), int(pageFinished));
+    QCOMPARE(flow->currentId(), int(stored ? pageFinished : pageFolders));
 }
 
 // Each statement counts the rows it names.
@@ -340,7 +341,7 @@ private slots:
         wizard.Start();
         {
             CStatementFault fault(c->Db(), "dvdfolder");
-            EnterHeat(wizard);
+            EnterHeat(wizard, false, false);
         }
         QCOMPARE(wizard.DiscId(), -1L);
         QCOMPARE(c->messages.log.size(), size_t(1));
@@ -349,10 +350,10 @@ private slots:
                                   "owneddvd", "dvdfolder", "moviecategory", "moviedirector", "dvdmovie"})
             QCOMPARE(c->Count(std::string("SELECT count(*) FROM ") + table), 0LL);
         QVERIFY(c->view->hints.isEmpty());
-        // Back is still there: the values can be stored once the fault is gone.
-        QVERIFY(wizard.Wizard()->button(QWizard::BackButton)->isVisible());
-        wizard.Wizard()->back();
+        // The last page stays with what was typed: Next stores it once the fault is gone.
+        QCOMPARE(wizard.Wizard()->currentId(), int(pageFolders));
         wizard.Wizard()->next();
+        QCOMPARE(wizard.Wizard()->currentId(), int(pageFinished));
         QVERIFY(wizard.DiscId() != -1);
         QCOMPARE(c->Count("SELECT count(*) FROM dvdfolder"), 2LL);
     }

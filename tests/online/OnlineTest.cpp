@@ -269,14 +269,15 @@ void OnlineTest::choicesInThePaneAndTheSecondOfThreeDiscs()
 void OnlineTest::queueListOpensAtItsWidthWithItsProgressColumn()
 {
     CConsultationView view(m_doc.get());
-    view.resize(420, 400);
+    // The job entry pane needs about 680 pixels of its own beside the list.
+    view.resize(1000, 500);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QCOMPARE(view.ListView()->width(), CConsultationView::kQueueWidth);
     QTreeWidget *list = view.ListView()->List();
     QVERIFY(list->header()->sectionViewportPosition(1) < list->viewport()->width());
     // A wider window gives the room to the page, not to the list.
-    view.resize(900, 400);
+    view.resize(1300, 500);
     QTRY_COMPARE(view.ListView()->width(), CConsultationView::kQueueWidth);
 }
 

@@ -91,18 +91,18 @@ private slots:
         QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Name"));
         QCOMPARE(grid->item(1, 0)->text(), QStringLiteral("Heat"));
         QCOMPARE(grid->horizontalHeader()->sectionSize(0), 100);
-        QCOMPARE(columns->Available()->count(), 52);
+        QCOMPARE(columns->Available()->count(), 53);
 
         columns->LoadConfiguration(QStringLiteral("DVD Tracker"));
         QCOMPARE(columns->FileColumns()->count(), 9);
         QCOMPARE(columns->FileColumns()->item(1)->text(), QStringLiteral("DVDTracker Status"));
         // The mapped columns left the available list; "<Ignore>" stays.
-        QCOMPARE(columns->Available()->count(), 52 - 8);
+        QCOMPARE(columns->Available()->count(), 53 - 8);
         QVERIFY(!columns->Available()->findItems(QStringLiteral("<Ignore>"), Qt::MatchExactly).isEmpty());
         // Loading again starts over rather than adding to the mapping.
         columns->LoadConfiguration(QStringLiteral("DVD Tracker"));
         QCOMPARE(columns->FileColumns()->count(), 9);
-        QCOMPARE(columns->Available()->count(), 44);
+        QCOMPARE(columns->Available()->count(), 45);
 
         wizard.next();
         QCOMPARE(wizard.currentId(), int(CImportWizard::pagePreImport));
