@@ -3,6 +3,7 @@
 //            against the same disc pages only filled in memory ("baseline"):
 //            the ratio is what the site costs beyond the pages themselves
 //            (links, safety, index pages, writing the files)
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kDiscs = 10000;
+const int kDiscs = BenchSize(10000, 50);
 const std::string kTheme = QUILL_SOURCE_DIR "/res/Themes/Default";
 
 CQuillDatabase &Collection()
@@ -56,6 +57,13 @@ void PublishQuill(benchmark::State &state)
         const PublishResult result = PublishSite(db, options);
         if (!result.ok || result.discs != kDiscs)
             state.SkipWithError(("publish failed: " + result.error).c_str());
+        // The answer: the disc pages written, as the other side fills them.
+        state.PauseTiming();
+        long pages = 0;
+        for (const auto &entry : fs::directory_iterator(site))
+            pages += entry.path().filename().string().rfind("disc-", 0) == 0;
+        ReportAnswer(state, static_cast<std::uint64_t>(pages));
+        state.ResumeTiming();
     }
     fs::remove_all(site);
 }
@@ -75,17 +83,22 @@ void PublishBaseline(benchmark::State &state)
         for (bool more = rows.MoveFirst(); more && !rows.IsEOF(); more = rows.MoveNext())
             discs.emplace_back(rows.m_nDVDId, rows.m_nDVDMovieMovieId);
         size_t bytes = 0;
-        for (const auto &[dvdid, movieid] : discs)
-            bytes += BuildPage(db, MovieDiscAddress(movieid, dvdid), options).html.size();
-        if (discs.size() != kDiscs)
+        long pages = 0;
+        for (const auto &[dvdid, movieid] : discs) {
+            const BuiltPage page = BuildPage(db, MovieDiscAddress(movieid, dvdid), options);
+            bytes += page.html.size();
+            pages += page.filled;
+        }
+        if (static_cast<int>(discs.size()) != kDiscs)
             state.SkipWithError("not every disc was read");
         benchmark::DoNotOptimize(bytes);
+        ReportAnswer(state, static_cast<std::uint64_t>(pages));
     }
 }
 
 } // namespace
 
-BENCHMARK(PublishBaseline)->Name("Publish/baseline")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(PublishQuill)->Name("Publish/quill")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(PublishBaseline)->Name("Publish/baseline")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(BenchRepetitions(3));
+BENCHMARK(PublishQuill)->Name("Publish/quill")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(BenchRepetitions(3));
 
 int main(int argc, char **argv) { return RunRatioBenchmarks(argc, argv, {{"Publish", 3.0}}); }
