@@ -6,13 +6,16 @@
 #include <cstddef>
 #include <string>
 
+#include "filter/TextUtil.h"
+
 namespace quill {
 
 // Decodes one UTF-8 sequence at text[i] and moves i past it; a malformed or
 // cut byte comes back as itself (one byte), so a loop over any bytes ends.
 char32_t NextCodePoint(const std::string &text, size_t &i);
 
-void AppendUtf8(std::string &out, char32_t cp);
+// One encoder of UTF-8 for the whole program.
+using quilltext::AppendUtf8;
 
 // The simple case folding of one code point (status C and S of the Unicode
 // case folding data, version 15): one code point for one, so folded texts
