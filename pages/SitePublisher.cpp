@@ -741,7 +741,6 @@ PublishResult PublishSite(CQuillDatabase &db, const PublishOptions &options)
     const auto previous = exists ? ReadManifest(target) : std::map<std::string, std::string>();
     std::string manifest;
     long done = 0;
-    const long total = static_cast<long>(site.Files().size());
     for (const auto &[name, file] : site.Files()) {
         if (options.progress && (++done % 64) == 0 && !options.progress(result.discs, result.discs)) {
             result.cancelled = true;
@@ -779,7 +778,6 @@ PublishResult PublishSite(CQuillDatabase &db, const PublishOptions &options)
         }
         manifest += file.fingerprint + "\t" + name + "\n";
     }
-    (void)total;
     if (!WriteText(work / kPublishManifest, manifest))
         return fail("The site's manifest could not be written.");
 
