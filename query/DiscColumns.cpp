@@ -4,6 +4,7 @@
 #include "db/TextFormat.h"
 #include "db/ValueCodes.h"
 #include "pages/PageTemplate.h"
+#include "query/ColumnSets.h"
 #include "query/DVDMovieSet.h"
 
 namespace quill {
@@ -70,14 +71,15 @@ const DiscColumn kColumns[] = {
     {43, "Language", alignLeft, 255, sortLookup, "movie.languageid", "language", "languageid", "languagename"},
     {44, "Color", alignLeft, 255, sortPlain, "movie.color"},
     {45, "Notes", alignLeft, 255, sortNone, nullptr},
+    {46, "Barcode", alignLeft, 255, sortPlain, "dvd.upc"},
 };
-static_assert(sizeof kColumns / sizeof kColumns[0] == 46);
+static_assert(sizeof kColumns / sizeof kColumns[0] == kColumnCount);
 
 std::string Money(long hundredths) { return StrFormat("%.2f", static_cast<double>(hundredths) / 100.0); }
 
 } // namespace
 
-const DiscColumn *GetDiscColumn(int id) { return id >= 0 && id < 46 ? &kColumns[id] : nullptr; }
+const DiscColumn *GetDiscColumn(int id) { return id >= 0 && id < kColumnCount ? &kColumns[id] : nullptr; }
 
 StatusIcon StatusIconOf(const DiscStatus &status)
 {
@@ -368,6 +370,7 @@ std::string CDiscCellReader::CellText(int columnId, const CDVDMovieSet &row)
                                      : "";
     case colColor: return row.m_bColor ? "Yes" : "";
     case colNotes: return PersonText("SELECT notes FROM dvdnotes WHERE dvdid = ? AND personid = ?", dvd);
+    case colBarcode: return Text("SELECT upc FROM dvd WHERE dvdid = ?", dvd);
     default: return {};
     }
 }

@@ -1,4 +1,4 @@
-// The disc list's 46 columns: headers, alignment, where the column chooser
+// The disc list's 47 columns: headers, alignment, where the column chooser
 // offers them, how they sort, and the text of every cell; with the row's
 // status icon and colour and the information tip. The list window asks these
 // for each row it paints.
@@ -55,9 +55,10 @@ enum DiscColumnId {
     colSynopsis = 30, colWriters = 31, colComposers = 32, colProducers = 33, colCinematographers = 34,
     colLocation = 35, colPersonalId = 36, colMediaType = 37, colDiscType = 38, colDiscCount = 39,
     colChapterStops = 40, colTHX = 41, colCountry = 42, colLanguage = 43, colColor = 44, colNotes = 45,
+    colBarcode = 46,
 };
 
-// The column of an id, or null outside 0..45.
+// The column of an id, or null outside 0..46.
 const DiscColumn *GetDiscColumn(int id);
 
 // How the user wants cells shown.

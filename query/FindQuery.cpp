@@ -68,6 +68,17 @@ void AddChosen(CDVDMovieQuery &query, void (CDVDMovieQuery::*match)(const QueryV
 
 } // namespace
 
+std::string BarcodeSearchKey(const std::string &typed)
+{
+    std::string digits;
+    for (char c : typed)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    if (digits.size() == 13 && digits[0] == '0')
+        digits.erase(0, 1);
+    return digits;
+}
+
 std::vector<std::string> ReadAspectRatios(CQuillDatabase &db)
 {
     std::vector<std::string> ratios;
@@ -118,6 +129,8 @@ void BuildQuery(const FindFields &f, CDVDMovieQuery &query)
             query.MatchClosedCaption(f.closedCaption == triChecked);
         if (f.videoFormat >= 0)
             query.MatchVideoFormat(f.videoFormat, cmpEqual);
+        if (const std::string key = BarcodeSearchKey(f.barcode); !key.empty())
+            query.AddCondition({}, "dvd.upc", cmpLike, key);
     }
     if (shown.WasShown(findPageDiscDetails)) {
         AddNames(query, &CDVDMovieQuery::MatchFeature, f.features);

@@ -97,6 +97,7 @@ struct FindFields {
     int region = -1;      // index of "0 (all)", "1" ... "4"; -1 none
     int videoFormat = -1; // 0 NTSC, 1 PAL; -1 none
     TriState anamorphic = triUndetermined, closedCaption = triUndetermined;
+    std::string barcode; // digits of a UPC/EAN, or a part of them
     // "Details" (disc)
     FindNameList features;
     std::string msrp;
@@ -117,6 +118,12 @@ struct FindFields {
 // A number typed into a field: the leading decimal number of the text
 // (digits with at most one point), 0 when it starts with anything else.
 double LeadingNumber(const std::string &text);
+
+// What a typed barcode is looked for as: its digits (spaces, dashes and the
+// like dropped), found anywhere in a disc's barcode so a part of one finds
+// it too. An EAN-13 that is a UPC-A with a leading 0 is looked for as the
+// UPC-A, which both stored forms contain. Empty: no digits, no criterion.
+std::string BarcodeSearchKey(const std::string &typed);
 
 // The aspect ratios the discs have, for the "Aspect Ratio" list.
 std::vector<std::string> ReadAspectRatios(CQuillDatabase &db);

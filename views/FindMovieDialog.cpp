@@ -385,6 +385,14 @@ public:
             box->setCheckState(Qt::PartiallyChecked);
             grid->addWidget(box, row++, 1);
         }
+        m_barcode = new QLineEdit(this);
+        m_barcode->setObjectName(QStringLiteral("barcode"));
+        m_barcode->setMaxLength(20);
+        m_barcode->setPlaceholderText(QStringLiteral("UPC or EAN, or a part of one"));
+        auto *barcodeLabel = new QLabel(QStringLiteral("&Barcode:"), this);
+        barcodeLabel->setBuddy(m_barcode);
+        grid->addWidget(barcodeLabel, row, 0);
+        grid->addWidget(m_barcode, row++, 1);
         grid->setColumnStretch(2, 1);
         grid->setRowStretch(row, 1);
     }
@@ -397,11 +405,13 @@ public:
         f.videoFormat = m_video->currentIndex() - 1;
         f.anamorphic = ReadTriState(m_anamorphic);
         f.closedCaption = ReadTriState(m_closedCaption);
+        f.barcode = Text(m_barcode);
     }
 
 private:
     QComboBox *m_releaseStudio, *m_edition, *m_aspect, *m_region, *m_video;
     QCheckBox *m_anamorphic, *m_closedCaption;
+    QLineEdit *m_barcode;
 };
 
 class CFindMovieDVDDetailsPropPage : public CFindMoviePage {

@@ -45,7 +45,8 @@ protected:
             "INSERT INTO moviecategory (movieid, categoryid) VALUES (1, 10), (1, 6);" // Horror, Drama
             "INSERT INTO director (directorname) VALUES ('Ridley');"
             "INSERT INTO moviedirector (movieid, directorid) VALUES (1, 1);"
-            "INSERT INTO dvdnotes (dvdid, personid, notes) VALUES (1, 1, 'Scratched'), (1, 2, 'Not mine');"));
+            "INSERT INTO dvdnotes (dvdid, personid, notes) VALUES (1, 1, 'Scratched'), (1, 2, 'Not mine');"
+            "UPDATE dvd SET upc = '012345678905' WHERE dvdid = 1;"));
         db.SetCurrentPersonId(1);
     }
 
@@ -110,7 +111,7 @@ TEST_F(DiscList, RowsAreFoundByTheirDiscWhereverTheyMoved)
 TEST_F(DiscList, ClicksOnColumnsThatCannotSortChangeNothing)
 {
     SortState state{colYear, false};
-    for (int id : {7, 8, 18, 27, 28, 30, 31, 32, 33, 45, -1, 46}) {
+    for (int id : {7, 8, 18, 27, 28, 30, 31, 32, 33, 45, -1, 47}) {
         EXPECT_FALSE(ClickSortColumn(state, id)) << id;
         EXPECT_EQ(state.column, colYear);
         EXPECT_FALSE(state.ascending);
@@ -168,7 +169,8 @@ TEST_F(DiscList, CellTexts)
         {0, colRegion, "1"},                    {1, colRegion, ""},
         {0, colMediaType, "DVD"},               {1, colMediaType, "VHS"},
         {0, colNotes, "Scratched"},             {0, colYear, "1979"},
-        {0, 46, ""},
+        {0, colBarcode, "012345678905"},       {1, colBarcode, ""},
+        {0, 47, ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(rows.CellText(c.row, c.column), c.text) << c.row << " " << c.column;
@@ -374,9 +376,9 @@ TEST(ColumnSets, DefaultsAndSettingsText)
     } cases[] = {
         {"", "", "0,2,1,3,4,5,6,7,18", "200,75,75,75,75,75,75,75,75"},
         {"18,0,2", "300,20,40", "18,0,2", "300,20,40"},
-        {"5,46,5,-1,x,0,99999999999", "10,20", "5,0", "10,20"},
+        {"5,47,5,-1,x,0,99999999999", "10,20", "5,0", "10,20"},
         {"1,0", "50", "1,0", "50,75"},
-        {"46,47", "", "0,2,1,3,4,5,6,7,18", "200,75,75,75,75,75,75,75,75"},
+        {"47,48", "", "0,2,1,3,4,5,6,7,18", "200,75,75,75,75,75,75,75,75"},
         {"3,0", "0,abc", "3,0", "200,75"},
     };
     for (const Case &c : cases) {

@@ -61,6 +61,8 @@ protected:
                                       " WHERE dvdid = " + std::to_string(dvdid)));
             ids[r.title] = dvdid;
         }
+        ASSERT_TRUE(s_db->Execute("UPDATE dvd SET upc = '012345678905' WHERE dvdid = " + std::to_string(ids["Heat"])));
+        ASSERT_TRUE(s_db->Execute("UPDATE dvd SET upc = '4006381333931' WHERE dvdid = " + std::to_string(ids["Ronin"])));
         // Audio tracks: Heat English 5.1 and French mono, Ronin French 5.1.
         ASSERT_TRUE(s_db->Execute("DELETE FROM dvdaudio"));
         ASSERT_TRUE(s_db->AddAudioByNames(ids["Heat"], "English", "Dolby Digital 5.1"));
@@ -170,6 +172,18 @@ TEST_F(FindQuery, DetailsAndDiscCriteria)
     cases.push_back({"NTSC by release studio", f, {"Heat", "Serpico", "Ronin", "Alien", "Aliens", "Zardoz"}});
     f.aspectRatio = "1.85";
     cases.push_back({"aspect ratio", f, {}});
+    const std::pair<const char *, TitleSet> barcodes[] = {
+        {"0-12345-67890-5", {"Heat"}},       // as printed under the bars
+        {"0012345678905", {"Heat"}},         // the EAN-13 form of a stored UPC-A
+        {"33393", {"Ronin"}},                // a part of one
+        {"999", {}},
+        {"none", {"Heat", "Serpico", "Ronin", "Alien", "Aliens", "Zardoz"}}, // no digits: no criterion
+    };
+    for (const auto &[typed, titles] : barcodes) {
+        f = Shown(findPageDiscBasics);
+        f.barcode = typed;
+        cases.push_back({typed, f, titles});
+    }
     f = Shown(findPageDiscDetails);
     f.msrp = "24.99", f.msrpChoice = 1;
     f.features = {"", {"Commentary", "Trailer"}, true, true};
