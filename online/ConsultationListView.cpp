@@ -13,8 +13,8 @@ QIcon CConsultationListView::StateIcon(int state)
 {
     // running blue, waiting grey, needs a choice amber, choice made green
     // outline, done green, set aside red, failed dark red.
-    static const QColor colours[] = {QColor(200, 40, 40), QColor(40, 110, 220), QColor(150, 150, 150),
-                                     QColor(235, 160, 20), QColor(60, 170, 60), QColor(40, 150, 40),
+    static const QColor colours[] = {QColor(200, 40, 40),  QColor(40, 110, 220), QColor(150, 150, 150),
+                                     QColor(235, 160, 20), QColor(60, 170, 60),  QColor(40, 150, 40),
                                      QColor(140, 20, 20)};
     static const char *marks[] = {"!", ">", "", "?", "+", "\u2713", "\u2717"};
     const int index = state >= 0 && state <= 6 ? state : 2;

@@ -65,7 +65,6 @@ struct CConsultationJob {
 // The text a cancelled job keeps as its reason.
 inline constexpr const char *kJobCancelled = "Cancelled.";
 
-
 // The information sites a job can consult: the vendors numbered from
 // kFirstRetrievalVendorID on whose display names are not ignored, in the
 // vendor list's order (vendor names).
