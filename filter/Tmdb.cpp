@@ -162,6 +162,10 @@ std::string StatusMessage(const std::string &body, const Settings &settings)
 
 } // namespace
 
+bool IsSiteName(const std::string &name) { return quilltext::EqualsNoCase(name, kSiteName); }
+
+std::string PageAddress(long long id) { return "https://www.themoviedb.org/movie/" + std::to_string(id); }
+
 std::string ChoiceText(const Match &match)
 {
     std::string text = match.title;

@@ -26,6 +26,8 @@ inline constexpr const char *kLanguageSetting = "tmdblanguage";
 inline constexpr const char *kBaseSetting = "tmdbbase";
 // The name the site goes by in lists and on the command line.
 inline constexpr const char *kSiteName = "TMDb";
+// Whether a site name (vendor name, any case) means TMDb.
+QUILLFILTER_API bool IsSiteName(const std::string &name);
 
 struct Settings {
     std::string key;
@@ -44,6 +46,8 @@ struct Match {
 };
 // "Fight Club (1999)", and " - original title" when that differs.
 QUILLFILTER_API std::string ChoiceText(const Match &match);
+// The movie's page on TMDb's web site, for people to read (no key in it).
+QUILLFILTER_API std::string PageAddress(long long id);
 
 // One answer as the transport got it.
 struct Answer {

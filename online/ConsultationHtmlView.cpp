@@ -4,12 +4,7 @@ CConsultationHtmlView::CConsultationHtmlView(QWidget *parent) : CMiniBrowser(par
 {
     m_timeout.setSingleShot(true);
     connect(&m_timeout, &QTimer::timeout, this, [this] {
-        // The page never came: a fresh page takes its place, so that nothing
-        // the old one still reports is taken for the next job's page.
-        m_nInFlight = 0;
-        QWebEnginePage *old = page();
-        setPage(new CBrowserPage(old->profile(), this));
-        old->deleteLater();
+        Abandon(); // the page never came
         emit pageFailed();
     });
     connect(this, &QWebEngineView::loadStarted, this, [this] { ++m_nInFlight; });
@@ -22,6 +17,15 @@ CConsultationHtmlView::CConsultationHtmlView(QWidget *parent) : CMiniBrowser(par
             emit pageFinished(url);
         }
     });
+}
+
+void CConsultationHtmlView::Abandon()
+{
+    m_timeout.stop();
+    m_nInFlight = 0;
+    QWebEnginePage *old = page();
+    setPage(new CBrowserPage(old->profile(), this));
+    old->deleteLater();
 }
 
 void CConsultationHtmlView::Navigate2(const std::string &url, const std::string &headers, const std::string &body)

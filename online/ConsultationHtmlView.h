@@ -17,6 +17,9 @@ public:
                    const std::string &body = std::string()) override;
     void SetTimeoutSeconds(int seconds) { m_nTimeoutSeconds = seconds; }
     int NavigationsInFlight() const { return m_nInFlight; }
+    // Gives up the page under way: a fresh page takes its place, so that
+    // nothing the old one still reports is taken for the next job's page.
+    void Abandon();
 
 signals:
     // A page finished and nothing else is on its way.

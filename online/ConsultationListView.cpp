@@ -1,6 +1,7 @@
 #include "online/ConsultationListView.h"
 
 #include <QHeaderView>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -11,11 +12,12 @@
 QIcon CConsultationListView::StateIcon(int state)
 {
     // running blue, waiting grey, needs a choice amber, choice made green
-    // outline, done green, set aside red.
-    static const QColor colours[] = {QColor(200, 40, 40), QColor(40, 110, 220), QColor(150, 150, 150),
-                                     QColor(235, 160, 20), QColor(60, 170, 60), QColor(40, 150, 40)};
-    static const char *marks[] = {"!", ">", "", "?", "+", "\u2713"};
-    const int index = state >= 0 && state <= 5 ? state : 2;
+    // outline, done green, set aside red, failed dark red.
+    static const QColor colours[] = {QColor(200, 40, 40),  QColor(40, 110, 220), QColor(150, 150, 150),
+                                     QColor(235, 160, 20), QColor(60, 170, 60),  QColor(40, 150, 40),
+                                     QColor(140, 20, 20)};
+    static const char *marks[] = {"!", ">", "", "?", "+", "\u2713", "\u2717"};
+    const int index = state >= 0 && state <= 6 ? state : 2;
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -49,6 +51,18 @@ CConsultationListView::CConsultationListView(QWidget *parent) : QWidget(parent)
     connect(m_pAddJob, &QPushButton::clicked, this, &CConsultationListView::addJobClicked);
     connect(m_pList, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { emit jobActivated(m_pList->indexOfTopLevelItem(item)); });
+    m_pList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pList, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QTreeWidgetItem *item = m_pList->itemAt(at);
+        if (!item)
+            return;
+        const int state = item->data(0, Qt::UserRole).toInt();
+        QMenu menu;
+        QAction *cancel = menu.addAction(QStringLiteral("&Cancel Job"));
+        cancel->setEnabled(state != quill::jobDone && state != quill::jobFailed);
+        if (menu.exec(m_pList->viewport()->mapToGlobal(at)) == cancel)
+            emit jobCancelled(m_pList->indexOfTopLevelItem(item));
+    });
 }
 
 void CConsultationListView::AddJobRow(const QString &text)
@@ -58,13 +72,16 @@ void CConsultationListView::AddJobRow(const QString &text)
     item->setIcon(0, StateIcon(quill::jobWaiting));
 }
 
-void CConsultationListView::SetJobState(int job, int state, bool retry)
+void CConsultationListView::SetJobState(int job, int state, bool retry, const QString &error)
 {
     if (QTreeWidgetItem *item = m_pList->topLevelItem(job)) {
         item->setIcon(0, StateIcon(retry ? 0 : state));
         item->setData(0, Qt::UserRole, retry ? 0 : state);
         if (state != quill::jobRunning)
-            item->setText(1, state == quill::jobDone ? QStringLiteral("100%") : QString());
+            item->setText(1, state == quill::jobDone     ? QStringLiteral("100%")
+                             : state == quill::jobFailed ? QStringLiteral("failed")
+                                                         : QString());
+        item->setToolTip(1, error);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "online/ConsultationResultListView.h"
 #include "online/CoverFetcher.h"
 #include "online/Retrieval.h"
+#include "online/TmdbRetrieval.h"
 
 const char CConsultationView::kCaption[] = "Consultation Wizard";
 const int CConsultationView::kQueueWidth = 200;
@@ -46,7 +47,9 @@ CConsultationView::CConsultationView(CQuillDoc *doc, QWidget *parent) : CQuillVi
 
     m_pList = new CConsultationListView;
     m_pPane = new QStackedWidget;
-    m_pEntry = new CConsultationQueueAddView(MediaNames(doc->GetDatabase()), RetrievalSites(false));
+    // TMDb answers only with the user's key: without one it is not offered.
+    m_pEntry = new CConsultationQueueAddView(MediaNames(doc->GetDatabase()),
+                                             RetrievalSites(!QuillSettings().GetTmdb().key.empty()));
     m_pSlot = new CConsultationHtmlView;
     m_pSlot->SetTimeoutSeconds(QuillSettings().GetPageLoadTimeout());
     m_pResults = new CConsultationResultListView;
@@ -69,9 +72,17 @@ CConsultationView::CConsultationView(CQuillDoc *doc, QWidget *parent) : CQuillVi
     m_pQueue = std::make_unique<quill::CConsultationQueue>(
         m_pSlot, [this](quill::CConsultationJob &job, CMovieFilterInfo &record) { return StoreRecord(job, record); },
         [this](int job) { JobChanged(job); });
+    m_pTmdb = new CTmdbTransport(this);
+    m_pQueue->SetTmdbService({[] { return QuillSettings().GetTmdb(); },
+                              [this](const std::string &url) { m_pTmdb->Fetch(url); },
+                              [this](int seconds) { m_pTmdb->Wait(seconds); }, [this] { m_pTmdb->Stop(); }});
+    connect(m_pTmdb, &CTmdbTransport::answered, this,
+            [this](const quill::tmdb::Answer &answer) { m_pQueue->OnTmdbAnswer(answer); });
+    connect(m_pTmdb, &CTmdbTransport::waited, this, [this] { m_pQueue->OnTmdbWaited(); });
 
     connect(m_pList, &CConsultationListView::addJobClicked, this, [this] { m_pPane->setCurrentWidget(m_pEntry); });
     connect(m_pList, &CConsultationListView::jobActivated, this, &CConsultationView::ActivateJob);
+    connect(m_pList, &CConsultationListView::jobCancelled, this, &CConsultationView::CancelJob);
     connect(m_pEntry->AddMovieView(), &CConsultationAddMovieView::addJob, this, &CConsultationView::AddJob);
     connect(m_pEntry->UpdateMovieView(), &CConsultationUpdateMovieView::updateJobs, this,
             [this](const std::vector<quill::CMovieDisc> &movies, const QString &site) {
@@ -94,7 +105,11 @@ CConsultationView::CConsultationView(CQuillDoc *doc, QWidget *parent) : CQuillVi
     ReloadMovies();
 }
 
-CConsultationView::~CConsultationView() = default;
+CConsultationView::~CConsultationView()
+{
+    // Nothing of a request under way may reach the queue as it goes.
+    m_pTmdb->Stop();
+}
 
 void CConsultationView::showEvent(QShowEvent *event)
 {
@@ -133,20 +148,29 @@ void CConsultationView::ActivateJob(int job)
     if (job < 0 || job >= static_cast<int>(m_pQueue->Jobs().size()))
         return;
     if (job == m_pQueue->SlotJob()) {
-        m_pPane->setCurrentWidget(m_pSlot);
+        if (m_pQueue->IsSlotLoadingPage())
+            m_pPane->setCurrentWidget(m_pSlot);
         return;
     }
+    // A job set aside or failed runs again when the user asks for it.
+    if (m_pQueue->Retry(job))
+        return;
     const quill::CConsultationJob &entry = m_pQueue->Job(job);
-    if (entry.m_bRetry) {
-        // A job set aside runs again when the user asks for it.
-        m_pQueue->Retry(job);
-        return;
-    }
     if (entry.m_info.m_nResult == resultMovieList || entry.m_info.m_nResult == resultDiscList) {
         const QPair<QString, QString> page = m_pages.value(job);
         m_pResults->ShowJob(job, entry.m_info, page.first, page.second);
         m_pPane->setCurrentWidget(m_pResults);
     }
+}
+
+void CConsultationView::CancelJob(int job)
+{
+    if (job < 0 || job >= static_cast<int>(m_pQueue->Jobs().size()))
+        return;
+    if (job == m_pQueue->SlotJob() && m_pQueue->IsSlotLoadingPage())
+        m_pSlot->Abandon();
+    if (m_pQueue->Cancel(job) && m_pPane->currentWidget() == m_pSlot)
+        m_pPane->setCurrentWidget(m_pEntry);
 }
 
 void CConsultationView::OnPageFinished(const QString &url)
@@ -160,7 +184,7 @@ void CConsultationView::OnPageFinished(const QString &url)
 void CConsultationView::JobChanged(int job)
 {
     const quill::CConsultationJob &entry = m_pQueue->Job(job);
-    m_pList->SetJobState(job, entry.m_nState, entry.m_bRetry);
+    m_pList->SetJobState(job, entry.m_nState, entry.m_bRetry, ToQString(entry.m_strError));
 }
 
 bool CConsultationView::StoreRecord(quill::CConsultationJob &job, CMovieFilterInfo &record)

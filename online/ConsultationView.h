@@ -15,6 +15,7 @@ class CConsultationHtmlView;
 class CConsultationListView;
 class CConsultationQueueAddView;
 class CConsultationResultListView;
+class CTmdbTransport;
 class QSplitter;
 class QStackedWidget;
 
@@ -32,6 +33,7 @@ public:
     CConsultationQueueAddView *EntryView() const { return m_pEntry; }
     CConsultationHtmlView *SlotView() const { return m_pSlot; }
     CConsultationResultListView *ResultView() const { return m_pResults; }
+    CTmdbTransport *TmdbTransport() const { return m_pTmdb; }
     QStackedWidget *Pane() const { return m_pPane; }
 
     void OnUpdate(CQuillView *sender, int hint) override;
@@ -43,6 +45,8 @@ public:
     // The queue list's activation of a job.
     void ActivateJob(int job);
     void AddJob(const QString &title, const QString &site, const QString &format, int status);
+    // The queue list's "Cancel Job": a page under way is dropped first.
+    void CancelJob(int job);
 
 private:
     bool StoreRecord(quill::CConsultationJob &job, CMovieFilterInfo &record);
@@ -55,6 +59,8 @@ private:
     CConsultationQueueAddView *m_pEntry;
     CConsultationHtmlView *m_pSlot;
     CConsultationResultListView *m_pResults;
+    // The network side of the queue's TMDb jobs.
+    CTmdbTransport *m_pTmdb;
     std::unique_ptr<quill::CConsultationQueue> m_pQueue;
     QSplitter *m_pSplitter;
     bool m_bSized = false;

@@ -29,8 +29,8 @@ struct CRetrievalRequest {
 CMiniBrowser *StartRetrieval(CQuillDoc *doc, const CRetrievalRequest &request, QWidget *messageParent = nullptr);
 
 // The information sites the user may consult (vendor names), less the
-// vendors the settings ignore; TMDb first unless only sites with pages are
-// wanted (the consultation queue reads pages).
+// vendors the settings ignore; TMDb first when it is wanted (the
+// consultation queue wants it only with a key to ask it with).
 QStringList RetrievalSites(bool withTmdb = true);
 
 // The preferences of the program's settings.

@@ -4,7 +4,6 @@
 #include <QMessageBox>
 
 #include "gui/QtStrings.h"
-#include "filter/TextUtil.h"
 #include "filter/Tmdb.h"
 #include "filter/Vendor.h"
 #include "online/MiniBrowser.h"
@@ -15,7 +14,7 @@ void SearchForMovieIn(CMiniBrowser *browser, const QString &vendorName, const QS
 {
     // TMDb answers through its web service, not in pages: the browser's
     // window runs the lookup and its pane takes the record.
-    if (quilltext::EqualsNoCase(ToStdString(vendorName), quill::tmdb::kSiteName)) {
+    if (quill::tmdb::IsSiteName(ToStdString(vendorName))) {
         for (QWidget *w = browser->parentWidget(); w; w = w->parentWidget())
             if (auto *frame = qobject_cast<CMiniBrowserChildFrame *>(w)) {
                 frame->StartTmdbLookup(title);

@@ -3,83 +3,40 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
-#include <QTimer>
 
 #include "gui/QtStrings.h"
 
 using quill::tmdb::Answer;
 using quill::tmdb::CLookup;
 
-CTmdbRetrieval::CTmdbRetrieval(const quill::tmdb::Settings &settings, QObject *parent)
-    : QObject(parent), m_lookup(settings), m_pNetwork(new QNetworkAccessManager(this))
+CTmdbTransport::CTmdbTransport(QObject *parent) : QObject(parent), m_pNetwork(new QNetworkAccessManager(this))
 {
+    m_wait.setSingleShot(true);
+    connect(&m_wait, &QTimer::timeout, this, &CTmdbTransport::waited);
 }
 
-CTmdbRetrieval::~CTmdbRetrieval()
-{
-    if (m_pReply) {
-        m_pReply->disconnect(this);
-        m_pReply->abort();
-        m_pReply->deleteLater();
-    }
-}
+CTmdbTransport::~CTmdbTransport() { Stop(); }
 
-void CTmdbRetrieval::Start(const QString &title, const QString &year)
+void CTmdbTransport::Stop()
 {
+    m_wait.stop();
     if (m_pReply) {
         m_pReply->disconnect(this);
         m_pReply->abort();
         m_pReply->deleteLater();
         m_pReply = nullptr;
     }
-    ++m_nSerial;
-    m_bWaiting = false;
-    m_bChoosing = false;
-    emit progress(QStringLiteral("Searching TMDb for \"%1\"").arg(title));
-    Follow(m_lookup.Start(ToStdString(title), ToStdString(year)));
 }
 
-void CTmdbRetrieval::Choose(int index)
+void CTmdbTransport::Wait(int seconds)
 {
-    if (!m_bChoosing || index < 0)
-        return;
-    m_bChoosing = false;
-    emit progress(QStringLiteral("Please wait... loading the movie from TMDb"));
-    Follow(m_lookup.Choose(static_cast<size_t>(index)));
+    Stop();
+    m_wait.start(seconds * 1000);
 }
 
-void CTmdbRetrieval::Follow(CLookup::Step step)
+void CTmdbTransport::Fetch(const std::string &url)
 {
-    switch (step.kind) {
-    case CLookup::Step::request: Fetch(step.url); return;
-    case CLookup::Step::wait: {
-        m_bWaiting = true;
-        emit progress(QStringLiteral("TMDb is busy; trying again in %1 s").arg(step.seconds));
-        const int serial = m_nSerial;
-        QTimer::singleShot(step.seconds * 1000, this, [this, serial] {
-            if (serial != m_nSerial || !m_bWaiting)
-                return;
-            m_bWaiting = false;
-            Follow(m_lookup.Retry());
-        });
-        return;
-    }
-    case CLookup::Step::choose: {
-        QStringList texts;
-        for (const quill::tmdb::Match &match : step.matches)
-            texts.append(ToQString(quill::tmdb::ChoiceText(match)));
-        m_bChoosing = true;
-        emit choices(texts);
-        return;
-    }
-    case CLookup::Step::done: emit finished(); return;
-    case CLookup::Step::failed: emit failed(ToQString(step.error.message)); return;
-    }
-}
-
-void CTmdbRetrieval::Fetch(const std::string &url)
-{
+    Stop();
     QNetworkRequest request(QUrl(ToQString(url)));
     request.setTransferTimeout(kTimeoutMs);
     request.setRawHeader("Accept", "application/json");
@@ -88,7 +45,7 @@ void CTmdbRetrieval::Fetch(const std::string &url)
     connect(reply, &QNetworkReply::finished, this, [this, reply] { OnReply(reply); });
 }
 
-void CTmdbRetrieval::OnReply(QNetworkReply *reply)
+void CTmdbTransport::OnReply(QNetworkReply *reply)
 {
     reply->deleteLater();
     if (reply != m_pReply)
@@ -107,5 +64,51 @@ void CTmdbRetrieval::OnReply(QNetworkReply *reply)
     } else {
         answer.transport = Answer::noNetwork;
     }
-    Follow(m_lookup.OnAnswer(answer));
+    emit answered(answer);
+}
+
+CTmdbRetrieval::CTmdbRetrieval(const quill::tmdb::Settings &settings, QObject *parent)
+    : QObject(parent), m_lookup(settings), m_pTransport(new CTmdbTransport(this))
+{
+    connect(m_pTransport, &CTmdbTransport::answered, this,
+            [this](const Answer &answer) { Follow(m_lookup.OnAnswer(answer)); });
+    connect(m_pTransport, &CTmdbTransport::waited, this, [this] { Follow(m_lookup.Retry()); });
+}
+
+void CTmdbRetrieval::Start(const QString &title, const QString &year)
+{
+    m_pTransport->Stop();
+    m_bChoosing = false;
+    emit progress(QStringLiteral("Searching TMDb for \"%1\"").arg(title));
+    Follow(m_lookup.Start(ToStdString(title), ToStdString(year)));
+}
+
+void CTmdbRetrieval::Choose(int index)
+{
+    if (!m_bChoosing || index < 0)
+        return;
+    m_bChoosing = false;
+    emit progress(QStringLiteral("Please wait... loading the movie from TMDb"));
+    Follow(m_lookup.Choose(static_cast<size_t>(index)));
+}
+
+void CTmdbRetrieval::Follow(CLookup::Step step)
+{
+    switch (step.kind) {
+    case CLookup::Step::request: m_pTransport->Fetch(step.url); return;
+    case CLookup::Step::wait:
+        emit progress(QStringLiteral("TMDb is busy; trying again in %1 s").arg(step.seconds));
+        m_pTransport->Wait(step.seconds);
+        return;
+    case CLookup::Step::choose: {
+        QStringList texts;
+        for (const quill::tmdb::Match &match : step.matches)
+            texts.append(ToQString(quill::tmdb::ChoiceText(match)));
+        m_bChoosing = true;
+        emit choices(texts);
+        return;
+    }
+    case CLookup::Step::done: emit finished(); return;
+    case CLookup::Step::failed: emit failed(ToQString(step.error.message)); return;
+    }
 }

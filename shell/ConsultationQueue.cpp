@@ -92,14 +92,22 @@ void CConsultationQueue::Schedule()
             job.m_nState = jobRunning;
             m_nSlotJob = job.m_nNumber;
             Changed(job.m_nNumber);
-            SearchForMovie(m_pSlotView, job.m_strSite.c_str(), job.m_strTitle.c_str());
+            if (tmdb::IsSiteName(job.m_strSite))
+                StartTmdb(job);
+            else
+                SearchForMovie(m_pSlotView, job.m_strSite.c_str(), job.m_strTitle.c_str());
         } else if (job.m_nState == jobChoiceMade && job.m_info.m_nResult == resultMovieList) {
             const size_t chosen = static_cast<size_t>(job.m_nChosen);
             job.m_nChosen = -1;
             job.m_nState = jobRunning;
             m_nSlotJob = job.m_nNumber;
             Changed(job.m_nNumber);
-            m_pSlotView->Navigate2(job.m_info.m_FuzzyMatchURLs.at(chosen));
+            // TMDb's candidates are movies of the job's own lookup, the
+            // others pages to load.
+            if (job.m_pLookup)
+                FollowTmdb(job, job.m_pLookup->Choose(chosen));
+            else
+                m_pSlotView->Navigate2(job.m_info.m_FuzzyMatchURLs.at(chosen));
         } else if (job.m_nState == jobChoiceMade && job.m_info.m_nResult == resultDiscList) {
             // The disc's record is in the chain already: no page to load, and
             // the scan goes on so that a waiting job behind still starts.
@@ -129,11 +137,84 @@ void CConsultationQueue::Complete(CConsultationJob &job, CMovieFilterInfo &recor
     job.m_nState = jobDone;
 }
 
+void CConsultationQueue::StartTmdb(CConsultationJob &job)
+{
+    if (!m_tmdb.settings || !m_tmdb.fetch || !m_tmdb.wait) {
+        tmdb::CLookup::Step step;
+        step.error.message = "TMDb cannot be asked from here.";
+        FollowTmdb(job, step);
+        return;
+    }
+    tmdb::Settings settings = m_tmdb.settings();
+    if (settings.imageBase.empty() && settings.base == m_strTmdbImageFor)
+        settings.imageBase = m_strTmdbImageBase;
+    job.m_info.Reset();
+    job.m_pLookup = std::make_unique<tmdb::CLookup>(std::move(settings));
+    FollowTmdb(job, job.m_pLookup->Start(job.m_strTitle));
+}
+
+void CConsultationQueue::FollowTmdb(CConsultationJob &job, const tmdb::CLookup::Step &step)
+{
+    using Step = tmdb::CLookup::Step;
+    switch (step.kind) {
+    case Step::request: m_tmdb.fetch(step.url); return; // the job keeps the slot
+    case Step::wait: m_tmdb.wait(step.seconds); return;
+    case Step::choose:
+        // Offered as a site's movie list is; the lookup keeps the matches.
+        job.m_info.Reset();
+        job.m_info.m_nResult = resultMovieList;
+        for (const tmdb::Match &match : step.matches) {
+            job.m_info.m_FuzzyMatchTitles.push_back(tmdb::ChoiceText(match));
+            job.m_info.m_FuzzyMatchURLs.push_back(tmdb::PageAddress(match.id));
+        }
+        job.m_nState = jobNeedsChoice;
+        break;
+    case Step::done: {
+        const tmdb::Settings &settings = job.m_pLookup->GetSettings();
+        m_strTmdbImageBase = settings.imageBase;
+        m_strTmdbImageFor = settings.base;
+        job.m_info = job.m_pLookup->Record();
+        job.m_pLookup.reset();
+        Complete(job, job.m_info);
+        break;
+    }
+    case Step::failed:
+        job.m_pLookup.reset();
+        job.m_nState = jobFailed;
+        job.m_strError = step.error.message;
+        break;
+    }
+    if (m_nSlotJob == job.m_nNumber)
+        FreeSlot();
+    Changed(job.m_nNumber);
+    Schedule();
+}
+
+void CConsultationQueue::OnTmdbAnswer(const tmdb::Answer &answer)
+{
+    if (IsSlotIdle())
+        return;
+    CConsultationJob &job = *m_jobs[static_cast<size_t>(m_nSlotJob)];
+    if (job.m_pLookup)
+        FollowTmdb(job, job.m_pLookup->OnAnswer(answer));
+}
+
+void CConsultationQueue::OnTmdbWaited()
+{
+    if (IsSlotIdle())
+        return;
+    CConsultationJob &job = *m_jobs[static_cast<size_t>(m_nSlotJob)];
+    if (job.m_pLookup)
+        FollowTmdb(job, job.m_pLookup->Retry());
+}
+
 void CConsultationQueue::OnPageFinished(const std::string &url)
 {
     if (IsSlotIdle())
         return;
     CConsultationJob &job = *m_jobs[static_cast<size_t>(m_nSlotJob)];
+    if (job.m_pLookup)
+        return; // a TMDb job loads no pages
     const bool processed = FindFilter(job.m_pFilter, url) && job.m_pFilter->ProcessDocument(m_pSlotView, job.m_info);
     if (!TryStructuredRecord(job.m_pFilter, m_pSlotView, job.m_info, processed)) {
         job.m_nState = jobWaiting;
@@ -210,10 +291,33 @@ bool CConsultationQueue::Retry(int index)
     if (index < 0 || static_cast<size_t>(index) >= m_jobs.size())
         return false;
     CConsultationJob &job = *m_jobs[static_cast<size_t>(index)];
-    if (!job.m_bRetry)
+    if (!job.m_bRetry && job.m_nState != jobFailed)
         return false;
     job.m_bRetry = false;
+    job.m_nState = jobWaiting;
+    job.m_strError.clear();
     job.m_info.Reset();
+    Changed(index);
+    Schedule();
+    return true;
+}
+
+bool CConsultationQueue::Cancel(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_jobs.size())
+        return false;
+    CConsultationJob &job = *m_jobs[static_cast<size_t>(index)];
+    if (job.m_nState == jobDone || job.m_nState == jobFailed)
+        return false;
+    if (index == m_nSlotJob && job.m_pLookup && m_tmdb.stop)
+        m_tmdb.stop();
+    job.m_pLookup.reset();
+    job.m_bRetry = false;
+    job.m_nChosen = -1;
+    job.m_nState = jobFailed;
+    job.m_strError = kJobCancelled;
+    if (index == m_nSlotJob)
+        FreeSlot();
     Changed(index);
     Schedule();
     return true;

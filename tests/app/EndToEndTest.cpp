@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QPrinterInfo>
@@ -54,6 +55,7 @@
 #include "views/FindMovieDialog.h"
 #include "views/FindMovieResultView.h"
 #include "views/ImportWizard.h"
+#include "views/QuickAddDialog.h"
 #include "views/PrintCatalog.h"
 
 using namespace quill;
@@ -186,8 +188,21 @@ class EndToEndTest : public QObject {
             return {m_server->Page(QStringLiteral("filter/imdb/movie.html"))};
         if (target.startsWith(QLatin1String("/DVD?")))
             return {m_server->Page(QStringLiteral("online/imdb/dvd-one.html"))};
-        if (target.startsWith(QLatin1String("/Posters/")))
+        if (target.startsWith(QLatin1String("/Posters/")) || target.startsWith(QLatin1String("/img/")))
             return {m_cover, "image/png"};
+        // TMDb's web API: one match for any title.
+        const auto tmdb = [](const char *name) {
+            QFile file(QStringLiteral(QUILL_FIXTURES "/filter/tmdb/") + QLatin1String(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        if (target.startsWith(QLatin1String("/3/search/movie?")))
+            return {tmdb("search_one.json"), "application/json"};
+        if (target.startsWith(QLatin1String("/3/movie/550?")))
+            return {tmdb("movie_550.json"), "application/json"};
+        if (target.startsWith(QLatin1String("/3/configuration?")))
+            return {tmdb("configuration.json")
+                        .replace("https://image.tmdb.test/t/p/", (m_server->Address() + QStringLiteral("img/")).toLatin1()),
+                    "application/json"};
         return {};
     }
 
@@ -525,6 +540,34 @@ private slots:
         tree->setCurrentItem(tree->RootItem(nodeWishlist));
         QTRY_COMPARE_WITH_TIMEOUT(Explorer()->List()->Count(), 1L, kWait);
         Shot(QStringLiteral("second-start"));
+        QVERIFY2(m_ui.Messages().empty(), m_ui.Messages().empty() ? "" : m_ui.Messages().front().c_str());
+    }
+
+    void quickAddConsultsTmdb()
+    {
+        quill::tmdb::Settings tmdb;
+        tmdb.key = "good";
+        tmdb.base = ToStdString(m_server->Address() + QStringLiteral("3"));
+        QuillSettings().SetTmdb(tmdb);
+        QuillSettings().SetPreferences(QuillSettings().GetPreferences() | PREF_CONSULT_AUTOADD | PREF_CONSULT_AUTOCLOSE);
+        ActivateExplorer();
+        QAction *quickAdd = Command(QStringLiteral("Tools/Add new movie..."));
+        QVERIFY(quickAdd);
+        QString failure;
+        CModalDriver<CQuickAddDialog> driver([&](CQuickAddDialog *dialog) {
+            dialog->TitleEdit()->setText(QStringLiteral("Fight Club"));
+            dialog->StatusGroup()->button(2)->click(); // wishlist
+            const QList<QAction *> sites = dialog->ConsultButton()->menu()->actions();
+            if (sites.isEmpty() || sites.front()->text() != QLatin1String("TMDb"))
+                return void(failure = QStringLiteral("TMDb is not the first site to consult"));
+            sites.front()->trigger();
+        });
+        quickAdd->trigger();
+        QVERIFY(driver.Done());
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QTRY_VERIFY_WITH_TIMEOUT(DiscOf("Fight Club") > 0, kWait);
+        QVERIFY(Db().IsWished(DiscOf("Fight Club")));
+        QCOMPARE(m_server->requests.filter(QStringLiteral("/3/movie/550?")).size(), 1);
         QVERIFY2(m_ui.Messages().empty(), m_ui.Messages().empty() ? "" : m_ui.Messages().front().c_str());
     }
 };

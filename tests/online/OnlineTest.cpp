@@ -2,6 +2,7 @@
 // IMDb pages served by a local site. With QUILL_SHOT_DIR set (run under
 // Xvfb with the xcb platform) the windows are photographed on the way.
 #include <QBuffer>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -26,6 +27,7 @@
 #include "shell/ConsultationQueue.h"
 #include "db/QuillDatabase.h"
 #include "filter/SiteSettings.h"
+#include "online/ConsultationEntryViews.h"
 #include "online/ConsultationHtmlView.h"
 #include "online/ConsultationListView.h"
 #include "online/ConsultationResultListView.h"
@@ -52,6 +54,7 @@ private slots:
     void tmdbSeveralMatchesAreOfferedInThePane();
     void tmdbFailuresAreToldAndWriteNothing_data();
     void tmdbFailuresAreToldAndWriteNothing();
+    void queueAsksTmdbWhenAKeyIsSet();
 
 private:
     CSiteAnswer Answer(const QByteArray &method, const QString &target, const QByteArray &body);
@@ -431,6 +434,77 @@ void OnlineTest::tmdbFailuresAreToldAndWriteNothing()
     QVERIFY(!frame->GetInfoPane()->IsButtonShown());
     QCOMPARE(Count("SELECT count(*) FROM movie"), moviesBefore);
     frame->close();
+}
+
+void OnlineTest::queueAsksTmdbWhenAKeyIsSet()
+{
+    QuillSettings().SetPreferences(0);
+    SetTmdb(QStringLiteral("good"));
+    const long moviesBefore = Count("SELECT count(*) FROM movie");
+    CConsultationView view(m_doc.get());
+    view.resize(1100, 650);
+    view.show();
+    QComboBox *sites = view.EntryView()->AddMovieView()->SiteBox();
+    QCOMPARE(sites->currentData().toString(), QStringLiteral("TMDb"));
+    const CConsultationQueue &queue = view.Queue();
+    auto state = [&queue](int job) { return queue.Job(job).m_nState; };
+    view.AddJob(QStringLiteral("Fight Club"), QStringLiteral("TMDb"), QStringLiteral("DVD"), jobOwned);
+    view.AddJob(QStringLiteral("Empire"), QStringLiteral("TMDb"), QStringLiteral("DVD"), jobWishlist);
+    QTRY_VERIFY_WITH_TIMEOUT(state(0) == jobDone && state(1) == jobNeedsChoice, 30000);
+    // Earlier tests may have stored the title already: then it gets its number.
+    QVERIFY(ToQString(m_doc->GetDatabase()
+                          .QueryValue("SELECT title FROM movie WHERE movieid = ?", {queue.Job(0).m_nMovieID})
+                          .AsText())
+                .startsWith(QLatin1String("Fight Club")));
+    QCOMPARE(Count("SELECT count(*) FROM owneddvd WHERE dvdid = ?", {queue.Job(0).m_nDVDID}), 1L);
+    std::string cover;
+    QVERIFY(m_doc->GetDatabase().GetMedia(queue.Job(0).m_nDVDID, cover));
+    QFile stored(ToQString(cover));
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(stored.readAll(), m_cover);
+    QCOMPARE(Count("SELECT count(*) FROM movie"), moviesBefore + 1);
+
+    // The matches wait in the results view; a row fetches that movie.
+    QTreeWidget *list = view.ListView()->List();
+    QCOMPARE(list->topLevelItem(1)->data(0, Qt::UserRole).toInt(), int(jobNeedsChoice));
+    view.ActivateJob(1);
+    QCOMPARE(view.Pane()->currentWidget(), view.ResultView());
+    QTreeWidget *results = view.ResultView()->List();
+    QCOMPARE(results->topLevelItemCount(), 2);
+    QCOMPARE(results->topLevelItem(0)->text(0), QStringLiteral("The Empire Strikes Back (1980)"));
+    QVERIFY(!results->topLevelItem(1)->text(1).contains(QLatin1String("good")));
+    emit results->itemActivated(results->topLevelItem(1), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(state(1) == jobDone, 30000);
+    QVERIFY(ToQString(m_doc->GetDatabase()
+                          .QueryValue("SELECT title FROM movie WHERE movieid = ?", {queue.Job(1).m_nMovieID})
+                          .AsText())
+                .startsWith(QLatin1String("Das Imperium")));
+    QCOMPARE(Count("SELECT count(*) FROM wishlistdvd WHERE dvdid = ?", {queue.Job(1).m_nDVDID}), 1L);
+
+    // A wrong key fails the job with the reason, in the list too.
+    SetTmdb(QStringLiteral("secret-but-wrong"));
+    view.AddJob(QStringLiteral("Fight Club"), QStringLiteral("TMDb"), QStringLiteral("DVD"), jobOwned);
+    QTRY_VERIFY_WITH_TIMEOUT(state(2) == jobFailed, 30000);
+    const QString reason = ToQString(queue.Job(2).m_strError);
+    QVERIFY2(reason.startsWith(QLatin1String("TMDb did not accept the API key")), qPrintable(reason));
+    QVERIFY(!reason.contains(QLatin1String("secret-but-wrong")));
+    QCOMPARE(list->topLevelItem(2)->data(0, Qt::UserRole).toInt(), int(jobFailed));
+    QCOMPARE(list->topLevelItem(2)->toolTip(1), reason);
+    QCOMPARE(Count("SELECT count(*) FROM movie"), moviesBefore + 2);
+    Shot(&view, QStringLiteral("consultation-tmdb.png"));
+
+    // With the key set right, activating the failed job runs it again.
+    SetTmdb(QStringLiteral("good"));
+    view.ActivateJob(2);
+    QTRY_VERIFY_WITH_TIMEOUT(state(2) == jobDone, 30000);
+    QCOMPARE(list->topLevelItem(2)->toolTip(1), QString());
+
+    // Without a key the queue does not offer TMDb.
+    SetTmdb(QString());
+    CConsultationView keyless(m_doc.get());
+    QComboBox *keylessSites = keyless.EntryView()->AddMovieView()->SiteBox();
+    QCOMPARE(keylessSites->findData(QStringLiteral("TMDb")), -1);
+    QVERIFY(keylessSites->count() > 0);
 }
 
 QTEST_MAIN(OnlineTest)

@@ -2,6 +2,7 @@
 // IMDb pages in a recording view and stored into a real collection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -491,6 +492,206 @@ TEST_F(Queue, UpdateTabListsEveryDiscOfEveryMovie)
     EXPECT_EQ(queue.Job(update).m_nState, jobDone);
     EXPECT_EQ(queue.Job(update).m_nDVDID, movies[0].dvdid);
     EXPECT_EQ(MoviesForUpdate(db).size(), 1u) << "updated, not added";
+}
+
+// --- TMDb jobs of the queue -------------------------------------------------
+
+// The window's network side stands in: requests are kept, and answered from
+// TMDb's documents one at a time.
+class TmdbQueue : public Queue {
+protected:
+    static constexpr const char *kBase = "http://tmdb.test/3";
+
+    CConsultationQueue &MakeTmdbQueue()
+    {
+        CConsultationQueue &queue = MakeQueue();
+        tmdbSettings.key = "good";
+        tmdbSettings.base = kBase;
+        queue.SetTmdbService({[this] { return tmdbSettings; }, [this](const std::string &url) { asked.push_back(url); },
+                              [this](int seconds) { waits.push_back(seconds); }, [this] { ++stops; }});
+        return queue;
+    }
+    // The answer the service gives to the last request: key "good" only,
+    // "Empire" matches several movies, any other title one.
+    tmdb::Answer Served(const std::string &url) const
+    {
+        tmdb::Answer answer;
+        answer.status = 200;
+        const auto has = [&url](const char *text) { return url.find(text) != std::string::npos; };
+        if (!has("api_key=good")) {
+            answer.status = 401;
+            answer.body = R"({"status_code":7,"status_message":"Invalid API key: You must be granted a valid key.","success":false})";
+        } else if (has("/search/movie?")) {
+            answer.body = TmdbFixture(has("query=Empire") ? "search_many.json" : "search_one.json");
+        } else if (has("/movie/550?")) {
+            answer.body = TmdbFixture("movie_550.json");
+        } else if (has("/movie/4921?")) {
+            answer.body = Replaced(TmdbFixture("movie_550.json"), R"("title":"Fight Club")", R"("title":"Das Imperium")");
+        } else if (has("/configuration?")) {
+            answer.body = TmdbFixture("configuration.json");
+        } else {
+            answer.status = 404;
+        }
+        return answer;
+    }
+    // Answers requests until none is left unanswered.
+    void Serve()
+    {
+        while (answered < asked.size())
+            m_queue->OnTmdbAnswer(Served(asked[answered++]));
+    }
+    static std::string TmdbFixture(const std::string &name)
+    {
+        return ReadFile(std::string(QUILL_FIXTURES) + "/filter/tmdb/" + name);
+    }
+    static std::string Replaced(std::string text, const std::string &from, const std::string &to)
+    {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    }
+    size_t Asked(const char *text) const
+    {
+        return static_cast<size_t>(std::count_if(asked.begin(), asked.end(), [text](const std::string &url) {
+            return url.find(text) != std::string::npos;
+        }));
+    }
+
+    tmdb::Settings tmdbSettings;
+    std::vector<std::string> asked;
+    size_t answered = 0;
+    std::vector<int> waits;
+    int stops = 0;
+};
+
+TEST_F(TmdbQueue, OneMatchIsStoredAndSeveralWaitForAChoiceWhileTheNextJobRuns)
+{
+    CConsultationQueue &queue = MakeTmdbQueue();
+    queue.AddJob("Fight Club", "TMDb", "DVD", jobOwned);
+    queue.AddJob("Empire", "tmdb", "DVD", jobWishlist);
+    queue.AddJob("Alien", "IMDb", "DVD", jobOwned);
+    queue.Schedule();
+    EXPECT_EQ(States(), (std::vector<int>{jobRunning, jobWaiting, jobWaiting}));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].rfind(std::string(kBase) + "/search/movie?", 0), 0u) << asked[0];
+    EXPECT_TRUE(view.m_navigations.empty()) << "a TMDb job loads no page";
+    Serve(); // search, details, configuration
+    EXPECT_EQ(Asked("/configuration?"), 1u);
+    EXPECT_EQ(States()[0], jobDone);
+    EXPECT_EQ(Text("SELECT title FROM movie WHERE movieid = ?", {queue.Job(0).m_nMovieID}), "Fight Club");
+    EXPECT_EQ(Count("SELECT count(*) FROM owneddvd WHERE dvdid = ?", {queue.Job(0).m_nDVDID}), 1);
+    EXPECT_EQ(Count("SELECT count(*) FROM moviedirector WHERE movieid = ?", {queue.Job(0).m_nMovieID}), 1);
+
+    // Several matches: offered as a site's movie list, and the slot moves on.
+    EXPECT_EQ(States(), (std::vector<int>{jobDone, jobNeedsChoice, jobRunning}));
+    const CMovieFilterInfo &choice = queue.Job(1).m_info;
+    EXPECT_EQ(choice.m_nResult, resultMovieList);
+    EXPECT_EQ(choice.m_FuzzyMatchTitles,
+              (CStringList{"The Empire Strikes Back (1980)", "Das Imperium - Das Imperium schlägt zurück"}));
+    ASSERT_EQ(choice.m_FuzzyMatchURLs.size(), 2u);
+    EXPECT_EQ(choice.m_FuzzyMatchURLs[1].find("good"), std::string::npos) << "no key in what the user sees";
+    EXPECT_EQ(queue.SlotJob(), 2);
+    EXPECT_FALSE(queue.Choose(1, 2)) << "no such row";
+    ASSERT_TRUE(queue.Choose(1, 1));
+    EXPECT_EQ(States()[1], jobChoiceMade) << "the page job holds the slot";
+    Run();
+    EXPECT_EQ(States()[2], jobDone);
+    EXPECT_EQ(States()[1], jobRunning);
+    EXPECT_EQ(asked.back().find(std::string(kBase) + "/movie/4921?"), 0u) << asked.back();
+    Serve();
+    EXPECT_EQ(States(), (std::vector<int>{jobDone, jobDone, jobDone}));
+    EXPECT_EQ(Asked("/configuration?"), 1u) << "the poster address base is asked once";
+    EXPECT_EQ(Text("SELECT title FROM movie WHERE movieid = ?", {queue.Job(1).m_nMovieID}), "Das Imperium");
+    EXPECT_EQ(Count("SELECT count(*) FROM wishlistdvd WHERE dvdid = ?", {queue.Job(1).m_nDVDID}), 1);
+    EXPECT_TRUE(queue.IsSlotIdle());
+
+    // An update job at TMDb updates the stored movie, adds nothing.
+    const long movies = Count("SELECT count(*) FROM movie");
+    const int update = queue.AddUpdateJob(queue.Job(0).m_nMovieID, queue.Job(0).m_nDVDID, "Fight Club", "TMDb");
+    queue.Schedule();
+    Serve();
+    EXPECT_EQ(queue.Job(update).m_nState, jobDone);
+    EXPECT_EQ(Count("SELECT count(*) FROM movie"), movies);
+}
+
+TEST_F(TmdbQueue, FailuresFailTheJobWithTheReasonAndTheNextJobStarts)
+{
+    using Transport = tmdb::Answer::Transport;
+    const struct {
+        const char *name;
+        std::string key;
+        tmdb::Answer answer; // to every request; a status of 0 and no transport fault: the service's
+        const char *message;
+    } cases[] = {
+        {"no key", "", {}, "No TMDb API key is set."},
+        {"wrong key", "not-the-key", {}, "TMDb did not accept the API key"},
+        {"no network", "good", {Transport::noNetwork}, "Cannot reach TMDb at tmdb.test"},
+        {"time-out", "good", {Transport::timedOut}, "TMDb at tmdb.test did not answer in time"},
+        {"refused twice", "good", {Transport::received, 429, "{}", "0"}, "TMDb is receiving too many requests"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        asked.clear();
+        answered = 0;
+        CConsultationQueue &queue = MakeTmdbQueue();
+        tmdbSettings.key = c.key;
+        queue.AddJob("Fight Club", "TMDb", "DVD", jobOwned);
+        queue.AddJob("Alien", "IMDb", "DVD", jobOwned);
+        queue.Schedule();
+        const bool served = c.answer.status == 0 && c.answer.transport == Transport::received;
+        while (queue.SlotJob() == 0 && answered < asked.size()) {
+            queue.OnTmdbAnswer(served ? Served(asked[answered]) : c.answer);
+            ++answered;
+            if (!waits.empty()) {
+                EXPECT_EQ(waits, std::vector<int>{0});
+                waits.clear();
+                queue.OnTmdbWaited();
+            }
+        }
+        EXPECT_EQ(queue.Job(0).m_nState, jobFailed);
+        EXPECT_EQ(queue.Job(0).m_strError.rfind(c.message, 0), 0u) << queue.Job(0).m_strError;
+        if (!c.key.empty())
+            EXPECT_EQ(queue.Job(0).m_strError.find(c.key), std::string::npos) << "the key is never told";
+        EXPECT_EQ(queue.SlotJob(), 1);
+        Run();
+        EXPECT_EQ(queue.Job(1).m_nState, jobDone);
+
+        // A failed job runs again when the user asks for it, with the
+        // settings of then.
+        tmdbSettings.key = "good";
+        EXPECT_FALSE(queue.Retry(1));
+        ASSERT_TRUE(queue.Retry(0));
+        EXPECT_TRUE(queue.Job(0).m_strError.empty());
+        Serve();
+        EXPECT_EQ(queue.Job(0).m_nState, jobDone);
+    }
+}
+
+TEST_F(TmdbQueue, CancelStopsTheRequestAndTheSlotGoesOn)
+{
+    CConsultationQueue &queue = MakeTmdbQueue();
+    queue.AddJob("Fight Club", "TMDb", "DVD", jobOwned);
+    queue.AddJob("Empire", "TMDb", "DVD", jobOwned);
+    queue.AddJob("Fight Club", "TMDb", "DVD", jobOwned);
+    queue.Schedule();
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_TRUE(queue.Cancel(0));
+    EXPECT_EQ(stops, 1) << "the request under way is dropped";
+    EXPECT_EQ(queue.Job(0).m_nState, jobFailed);
+    EXPECT_EQ(queue.Job(0).m_strError, kJobCancelled);
+    EXPECT_EQ(queue.SlotJob(), 1);
+    answered = 1; // the dropped request's answer never comes
+    queue.OnTmdbAnswer(Served(asked[answered++]));
+    ASSERT_EQ(queue.Job(1).m_nState, jobNeedsChoice);
+    EXPECT_EQ(queue.SlotJob(), 2);
+    ASSERT_TRUE(queue.Cancel(1)) << "a job waiting for a choice";
+    EXPECT_EQ(stops, 1) << "nothing of its was under way";
+    EXPECT_FALSE(queue.Choose(1, 0));
+    Serve();
+    EXPECT_EQ(States(), (std::vector<int>{jobFailed, jobFailed, jobDone}));
+    EXPECT_FALSE(queue.Cancel(2)) << "done";
+    EXPECT_FALSE(queue.Cancel(0)) << "failed already";
+    EXPECT_EQ(Count("SELECT count(*) FROM movie"), 1);
 }
 
 TEST(ConsultationSites, InformationSitesLessTheIgnored)
