@@ -139,7 +139,7 @@ private:
 
     void Log(const QString &what)
     {
-        std::printf("event %d: %s\n", ++m_nEvents, qPrintable(what));
+        std::printf("event %d at %.1f s: %s\n", ++m_nEvents, m_clock.elapsed() / 1000.0, qPrintable(what));
         std::fflush(stdout);
     }
 
