@@ -157,6 +157,19 @@ private:
     void Step()
     {
         QWidget *surface = Surface();
+        if (surface && !surface->isVisible()) {
+            // A hidden popup or modal window still holding the input: a
+            // person would see a program that takes no click. Said once,
+            // then the input goes on in the main window.
+            if (m_pHidden != surface) {
+                m_pHidden = surface;
+                Log(QStringLiteral("hidden %1 holds the input: %2")
+                        .arg(surface == QApplication::activePopupWidget() ? QStringLiteral("popup")
+                                                                           : QStringLiteral("window"),
+                             PathOf(surface)));
+            }
+            surface = m_pFrame;
+        }
         if (!surface || !surface->isVisible()) {
             if (m_pFrame && !m_pFrame->isVisible())
                 m_pFrame->show();
@@ -277,6 +290,7 @@ private:
     QElapsedTimer m_clock;
     int m_nEvents = 0;
     QPointer<CMainFrame> m_pFrame;
+    QPointer<QWidget> m_pHidden;
     bool m_bEnding = false;
     bool m_bPosted = false;
 };
