@@ -11,7 +11,12 @@
 #include "shell/PreferenceRules.h"
 #include "filter/SiteSettings.h"
 
-CQuillSettings::CQuillSettings() = default;
+CQuillSettings::CQuillSettings()
+{
+    // Lists drawn before the settings are read show black on white, not
+    // black on black.
+    m_backgrounds.fill(kDefaultBackground);
+}
 
 CQuillSettings &QuillSettings()
 {

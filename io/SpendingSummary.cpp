@@ -25,34 +25,48 @@ bool ComputeSpendingTexts(CQuillDatabase &db, const SpendingExclusions &exclusio
     return true;
 }
 
-const std::vector<int> &SpendingReportColumns()
+ColumnSet SpendingReportColumns()
 {
-    static const std::vector<int> columns = {colTitle, colPaid, colMSRP};
+    ColumnSet columns;
+    columns.order = {colTitle, colPaid, colMSRP};
+    for (int id : columns.Subitems())
+        columns.widths.push_back(id == colTitle ? 250 : 75);
     return columns;
 }
 
 bool IsSpendingCellEditable(int columnId) { return columnId == colPaid || columnId == colMSRP; }
 
-bool StoreSpendingCell(CQuillDatabase &db, long dvdid, int columnId, const std::string &text)
+bool StoreSpendingCell(CQuillDatabase &db, long dvdid, int columnId, const std::string &text,
+                       const NumberStyle &style, std::string &refusal)
 {
+    refusal.clear();
     if (!IsSpendingCellEditable(columnId))
         return false;
-    std::string amount = quilltext::Trim(text);
-    if (!amount.empty() && amount[0] == '$')
-        amount.erase(0, 1);
-    std::string value = "NULL";
-    if (!amount.empty()) {
-        const std::optional<int64_t> hundredths = MoneyToHundredths(ParseValueDouble(amount));
-        if (!hundredths)
-            return false;
-        value = std::to_string(*hundredths);
+    // A typo must not wipe the price: only an amount is stored.
+    const AmountReading amount = ReadAmount(text, style);
+    if (!amount.ok) {
+        refusal = amount.message;
+        return false;
     }
+    const std::string value = amount.empty ? std::string("NULL") : std::to_string(amount.hundredths);
     const std::string sql =
         columnId == colPaid
             ? StrFormat("UPDATE owneddvd SET purchaseprice = %s WHERE dvdid = %ld AND personid = %ld", value.c_str(),
                         dvdid, db.GetCurrentPersonId())
             : StrFormat("UPDATE dvd SET msrp = %s WHERE dvdid = %ld", value.c_str(), dvdid);
-    return db.Execute(sql);
+    if (!db.Execute(sql)) {
+        refusal = db.GetErrorText();
+        return false;
+    }
+    return true;
+}
+
+DiscCellEditing SpendingCellEditing(CQuillDatabase &db, const NumberStyle &style)
+{
+    return {IsSpendingCellEditable,
+            [&db, style](long dvdid, int columnId, const std::string &text, std::string &refusal) {
+                return StoreSpendingCell(db, dvdid, columnId, text, style, refusal);
+            }};
 }
 
 } // namespace quill

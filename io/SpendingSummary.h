@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "db/TypedEntry.h"
+#include "query/ColumnSets.h"
+#include "query/DiscCellEditing.h"
+
 class CQuillDatabase;
 
 namespace quill {
@@ -31,13 +35,19 @@ struct SpendingTexts {
 // False when the statement fails; the bar then keeps its texts.
 bool ComputeSpendingTexts(CQuillDatabase &db, const SpendingExclusions &exclusions, SpendingTexts &texts);
 
-// The report's list columns (disc list column ids): Title, Paid, MSRP.
-const std::vector<int> &SpendingReportColumns();
+// The report list's fixed columns: Title, Paid, MSRP, in that order.
+ColumnSet SpendingReportColumns();
 // Whether a column's cells are edited in place (the two prices).
 bool IsSpendingCellEditable(int columnId);
-// An edited price cell: the amount as typed ("$12.50", "12,5" reads as
-// 12), an empty text clearing it. Paid is the current person's. False for
-// another column, an amount money cannot hold, or an engine error.
-bool StoreSpendingCell(CQuillDatabase &db, long dvdid, int columnId, const std::string &text);
+// An edited price cell: the amount as typed in the user's number style
+// (ReadAmount: "$12.50", "12,50" where a comma is the decimal mark), an
+// empty text clearing it. Paid is the current person's. False, with the
+// reason in `refusal` when the text is not an amount, for another column,
+// an amount money cannot hold, or an engine error (nothing is stored).
+bool StoreSpendingCell(CQuillDatabase &db, long dvdid, int columnId, const std::string &text,
+                       const NumberStyle &style, std::string &refusal);
+// The report list's editing: the two prices, stored as above. The
+// collection must outlive the answer.
+DiscCellEditing SpendingCellEditing(CQuillDatabase &db, const NumberStyle &style);
 
 } // namespace quill

@@ -198,6 +198,28 @@ CDVDListView::CDVDListView(CQuillDoc *doc, CQuillView *owner, QWidget *parent)
     ConnectView(m_pTable);
     ConnectView(m_pIcons);
     connect(m_pSelection, &QItemSelectionModel::selectionChanged, this, [this] { SelectionChanged(); });
+    // The rows are read anew once the editor has closed, never while it
+    // commits.
+    connect(m_pModel, &CDiscListModel::cellStored, this, [this](long dvdid, int columnId) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, dvdid, columnId] {
+                AfterChange({dvdid});
+                emit cellEdited(dvdid, columnId);
+            },
+            Qt::QueuedConnection);
+    });
+    connect(m_pModel, &CDiscListModel::cellRefused, this, [this](const QString &reason) {
+        if (reason.isEmpty())
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, reason] {
+                m_pDocument->GetDatabase().Messages().ShowMessage(ToStdString(reason), {},
+                                                                  IUserMessages::iconWarning);
+            },
+            Qt::QueuedConnection);
+    });
 
     // The list's keys: Del deletes, Ins adds, F5 re-reads.
     const struct {
@@ -221,7 +243,10 @@ CDVDListView::~CDVDListView() = default;
 void CDVDListView::ConnectView(QAbstractItemView *view)
 {
     view->setContextMenuPolicy(Qt::NoContextMenu); // the list's own handler
-    connect(view, &QAbstractItemView::doubleClicked, this, [this] {
+    connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        // A double click on a cell edited in place edits it.
+        if (m_viewMode == viewDetails && (m_pModel->flags(index) & Qt::ItemIsEditable))
+            return;
         if (QuillSettings().GetDoubleClickBrowser())
             OnBrowse();
         else
@@ -363,9 +388,26 @@ void CDVDListView::ApplyColumnSet(int set)
     ApplyColumnsToHeader();
 }
 
+ColumnSet &CDVDListView::ActiveColumns()
+{
+    return m_fixedColumns ? *m_fixedColumns : ColumnSets()[static_cast<size_t>(m_nColumnSet)];
+}
+
+void CDVDListView::SetFixedColumns(ColumnSet columns)
+{
+    m_fixedColumns = std::move(columns);
+    ApplyColumnsToHeader();
+}
+
+void CDVDListView::SetCellEditing(DiscCellEditing editing)
+{
+    m_pModel->SetCellEditing(std::move(editing));
+    m_pTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+}
+
 void CDVDListView::ApplyColumnsToHeader()
 {
-    const ColumnSet &columns = ColumnSets()[static_cast<size_t>(m_nColumnSet)];
+    const ColumnSet &columns = ActiveColumns();
     m_bApplyingColumns = true;
     m_pModel->SetColumns(columns.Subitems());
     QHeaderView *header = m_pTable->horizontalHeader();
@@ -394,8 +436,7 @@ void CDVDListView::ReadColumnLayoutBack()
         order.push_back(m_pModel->ColumnId(section));
         widths.emplace_back(m_pModel->ColumnId(section), header->sectionSize(section));
     }
-    ColumnSet &set = ColumnSets()[static_cast<size_t>(m_nColumnSet)];
-    StoreColumnLayout(set, order, widths);
+    StoreColumnLayout(ActiveColumns(), order, widths);
 }
 
 // --- View modes -------------------------------------------------------------

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "shell/SettingsText.h"
 #include "query/ColumnSets.h"
 #include "query/DVDMovieQuery.h"
+#include "query/DiscCellEditing.h"
 #include "query/ExplorerNodes.h"
 #include "query/SortPlan.h"
 
@@ -47,6 +49,14 @@ public:
     void SortBy(int columnId);
     void ApplyColumnSet(int set);
     int ActiveColumnSet() const { return m_nColumnSet; }
+    // Columns of the list's own in place of the seven saved sets (a report's
+    // fixed columns): the user may still order and size them, for the
+    // window's life.
+    void SetFixedColumns(quill::ColumnSet columns);
+    // Cells edited in place in the details mode (F2 or a double click on
+    // such a cell); a stored edit refreshes the list like any other change
+    // and is then announced by cellEdited.
+    void SetCellEditing(quill::DiscCellEditing editing);
     const quill::SortState &GetSortState() const { return m_sort; }
     uint32_t NodeFlags() const { return m_nFlags; }
 
@@ -110,6 +120,8 @@ signals:
     void discSelected(long dvdid);
     // A text for the main window's status bar message.
     void statusMessage(const QString &text);
+    // An edited cell was stored and the list shows it.
+    void cellEdited(long dvdid, int columnId);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -118,6 +130,7 @@ private:
     void Reopen();
     void ReadColumnLayoutBack();
     void ApplyColumnsToHeader();
+    quill::ColumnSet &ActiveColumns();
     void ReadCellSettings();
     void AfterChange(const std::vector<long> &dvdids);
     // Applies a change to the selected discs; one that changed any is
@@ -139,6 +152,7 @@ private:
     QString m_strValue;
     quill::SortState m_sort;
     int m_nColumnSet = 0;
+    std::optional<quill::ColumnSet> m_fixedColumns;
     ViewMode m_viewMode = viewDetails;
     bool m_bApplyingColumns = false;
     bool m_bRestoringSelection = false;

@@ -223,6 +223,7 @@ QVariant CDiscListModel::data(const QModelIndex &index, int role) const
     const int columnId = ColumnId(index.column());
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
         return ToQString(m_rows.CellText(row, columnId));
     case Qt::DecorationRole:
         return columnId == colTitle ? Decoration(row) : QVariant();
@@ -270,7 +271,30 @@ Qt::ItemFlags CDiscListModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    return m_editing.Edits(ColumnId(index.column())) ? flags | Qt::ItemIsEditable : flags;
+}
+
+bool CDiscListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    const int columnId = ColumnId(index.column());
+    if (!index.isValid() || role != Qt::EditRole || !m_editing.Edits(columnId))
+        return false;
+    const long dvdid = m_rows.DiscIdAt(index.row());
+    if (dvdid < 0)
+        return false;
+    const std::string text = ToStdString(value.toString());
+    // An unchanged text is no edit (leaving a cell commits it as it was).
+    if (text == m_rows.CellText(index.row(), columnId))
+        return false;
+    std::string refusal;
+    if (!m_editing.store(dvdid, columnId, text, refusal)) {
+        emit cellRefused(ToQString(refusal));
+        return false;
+    }
+    m_rows.Cells().Forget();
+    emit cellStored(dvdid, columnId);
+    return true;
 }
 
 QStringList CDiscListModel::mimeTypes() const { return {MovieMimeType()}; }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "query/DiscCellEditing.h"
 #include "query/DiscRowSource.h"
 #include "query/SortPlan.h"
 
@@ -46,6 +47,8 @@ public:
     void RemakeThumbnail(long dvdid);
     // Re-reads the colours and fonts of the settings and forgets the states read.
     void RefreshLook();
+    // The cells edited in place (none by default).
+    void SetCellEditing(quill::DiscCellEditing editing) { m_editing = std::move(editing); }
 
     long DiscIdAt(int row);
     long MovieIdAt(int row);
@@ -62,10 +65,18 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // An edit of a cell: stored through the editing, or refused.
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     QStringList mimeTypes() const override;
     QMimeData *mimeData(const QModelIndexList &indexes) const override;
     Qt::DropActions supportedDragActions() const override;
     Qt::DropActions supportedDropActions() const override;
+
+signals:
+    // An edited cell was stored (the rows read before are stale), or refused
+    // with the reason.
+    void cellStored(long dvdid, int columnId);
+    void cellRefused(const QString &reason);
 
 private:
     QVariant Decoration(int row) const;
@@ -75,6 +86,7 @@ private:
     // The row source moves its record sets while the views read cells.
     mutable quill::CDiscRowSource m_rows;
     std::vector<int> m_columns;
+    quill::DiscCellEditing m_editing;
     IconKind m_iconKind = iconsSmall;
     CCoverThumbnailCache *m_pThumbnails = nullptr;
     QFont m_titleFont, m_defaultFont;

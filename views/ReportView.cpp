@@ -4,17 +4,15 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "entry/EntryWidgets.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
-#include "db/QuillDatabase.h"
-#include "query/DiscColumns.h"
-#include "query/DiscRowSource.h"
-#include "query/SortPlan.h"
+#include "io/SpendingSummary.h"
+#include "query/ExplorerNodes.h"
+#include "views/DVDListView.h"
 
 const char *const CReportView::kTitle = "Spending Report";
 
@@ -34,7 +32,7 @@ CReportView::CReportView(CQuillDoc *doc, QWidget *parent)
     : CQuillView(doc, parent), m_pWithoutPrice(new QCheckBox(QStringLiteral("without purchase price"), this)),
       m_pWithoutMsrp(new QCheckBox(QStringLiteral("without MSRP"), this)), m_pCount(ReadOnlyText(this)),
       m_pMsrp(ReadOnlyText(this)), m_pPaid(ReadOnlyText(this)), m_pAverage(ReadOnlyText(this)),
-      m_pSavings(ReadOnlyText(this)), m_pList(new QTableWidget(this))
+      m_pSavings(ReadOnlyText(this)), m_pList(new CDVDListView(doc, this, this))
 {
     setWindowTitle(QString::fromLatin1(kTitle));
     auto *layout = new QVBoxLayout(this);
@@ -62,82 +60,50 @@ CReportView::CReportView(CQuillDoc *doc, QWidget *parent)
     barLayout->addStretch();
     layout->addWidget(bar);
 
-    QStringList headers;
-    for (int id : quill::SpendingReportColumns())
-        headers << QString::fromLatin1(quill::GetDiscColumn(id)->header);
-    m_pList->setColumnCount(static_cast<int>(headers.size()));
-    m_pList->setHorizontalHeaderLabels(headers);
-    m_pList->verticalHeader()->hide();
-    m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pList->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_pList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    m_pList->SetFixedColumns(quill::SpendingReportColumns());
+    m_pList->SetCellEditing(quill::SpendingCellEditing(doc->GetDatabase(), LocaleNumberStyle()));
     layout->addWidget(m_pList, 1);
 
     connect(m_pWithoutPrice, &QCheckBox::toggled, this, &CReportView::Recompute);
     connect(m_pWithoutMsrp, &QCheckBox::toggled, this, &CReportView::Recompute);
-    connect(m_pList, &QTableWidget::itemChanged, this, &CReportView::OnCellEdited);
+    // After the list's own handling of an edited price the totals follow.
+    connect(m_pList, &CDVDListView::cellEdited, this, &CReportView::ComputeSummary);
 }
 
-void CReportView::OnInitialUpdate() { Recompute(); }
-
-void CReportView::OnUpdate(CQuillView *sender, int hint)
+void CReportView::OnInitialUpdate()
 {
-    if (sender != this && (hint == hintDataChanged || hint == hintDiscsChanged || hint == hintFonts))
-        Recompute();
+    ComputeSummary();
+    m_pList->ShowDiscSet(quill::nodeMyCollection, {}, -1, false); // by title, ascending
+}
+
+void CReportView::OnUpdate(CQuillView *, int hint)
+{
+    m_pList->OnUpdate(hint);
+    if (hint == hintDataChanged || hint == hintDiscsChanged || hint == hintFonts)
+        ComputeSummary();
 }
 
 void CReportView::Recompute()
 {
+    ComputeSummary();
+    // The user's sort and selection stay.
+    m_pList->OnRefresh();
+}
+
+void CReportView::ComputeSummary()
+{
     quill::SpendingTexts texts;
     const quill::SpendingExclusions exclusions{m_pWithoutPrice->isChecked(), m_pWithoutMsrp->isChecked()};
-    // A failed statement leaves the texts as they were.
-    if (quill::ComputeSpendingTexts(GetDocument()->GetDatabase(), exclusions, texts)) {
-        m_pCount->setText(ToQString(texts.count));
-        m_pMsrp->setText(ToQString(texts.msrp));
-        m_pPaid->setText(ToQString(texts.paid));
-        m_pAverage->setText(ToQString(texts.average));
-        if (texts.savings)
-            m_pSavings->setText(ToQString(*texts.savings));
-    }
-    RefreshList();
-}
-
-void CReportView::RefreshList()
-{
-    CQuillDatabase &db = GetDocument()->GetDatabase();
-    CDVDMovieQuery owned(&db);
-    owned.MatchOwned(-1);
-    quill::CDiscRowSource rows(db, quill::CellSettings());
-    m_bFilling = true;
-    m_pList->setRowCount(0);
-    if (rows.Open(quill::MakeSortPlan(owned, quill::SortState{quill::colTitle, true}))) {
-        const auto &columns = quill::SpendingReportColumns();
-        m_pList->setRowCount(static_cast<int>(rows.GetRowCount()));
-        for (long r = 0; r < rows.GetRowCount(); ++r) {
-            const long dvdid = rows.DiscIdAt(r);
-            for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-                auto *item = new QTableWidgetItem(ToQString(rows.CellText(r, columns[c])));
-                item->setData(Qt::UserRole, static_cast<qlonglong>(dvdid));
-                if (!quill::IsSpendingCellEditable(columns[c]))
-                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-                else
-                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                m_pList->setItem(static_cast<int>(r), c, item);
-            }
-        }
-    }
-    m_bFilling = false;
-}
-
-void CReportView::OnCellEdited(QTableWidgetItem *item)
-{
-    if (m_bFilling)
+    if (!quill::ComputeSpendingTexts(GetDocument()->GetDatabase(), exclusions, texts))
         return;
-    const int columnId = quill::SpendingReportColumns()[static_cast<size_t>(item->column())];
-    const long dvdid = static_cast<long>(item->data(Qt::UserRole).toLongLong());
-    if (quill::StoreSpendingCell(GetDocument()->GetDatabase(), dvdid, columnId, ToStdString(item->text())))
-        GetDocument()->UpdateAllViews(this, hintDiscsChanged);
-    // After the list's own handling the totals are computed anew (and a
-    // refused amount shows the stored value again).
-    QMetaObject::invokeMethod(this, &CReportView::Recompute, Qt::QueuedConnection);
+    m_pCount->setText(ToQString(texts.count));
+    m_pMsrp->setText(ToQString(texts.msrp));
+    m_pPaid->setText(ToQString(texts.paid));
+    m_pAverage->setText(ToQString(texts.average));
+    if (texts.savings)
+        m_pSavings->setText(ToQString(*texts.savings));
 }
+
+void CReportView::OnFilePrint() { m_pList->Print(); }
+
+void CReportView::OnFilePrintPreview() { m_pList->PrintPreview(); }

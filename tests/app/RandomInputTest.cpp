@@ -37,7 +37,7 @@
 namespace {
 
 constexpr unsigned kDefaultSeed = 20261215;
-constexpr int kDefaultSeconds = 50;
+constexpr int kDefaultSeconds = 60;
 constexpr int kMaxEvents = 4000;
 
 // Opens any address the program hands to the desktop: nowhere.
@@ -86,21 +86,23 @@ public:
         CQuillApp app;
         QTimer timer;
         timer.setInterval(0);
-        bool ending = false;
-        connect(&timer, &QTimer::timeout, this, [this, &ending] {
-            if (ending) {
-                // A question asked while the windows close is answered No.
-                if (QWidget *modal = QApplication::activeModalWidget())
-                    QTest::keyClick(modal, Qt::Key_Escape);
+        m_bEnding = false;
+        m_bPosted = false;
+        // The timer only posts the next step. A step that opens a menu or a
+        // dialog runs that loop inside itself, and a timer is not fired again
+        // while its own timeout is still running: the input would stop there.
+        // A posted call is delivered in the inner loop as well.
+        connect(&timer, &QTimer::timeout, this, [this] {
+            if (m_bPosted)
                 return;
-            }
-            if (!TimeLeft()) {
-                ending = true;
-                QApplication::closeAllWindows();
-                QApplication::quit();
-                return;
-            }
-            Step();
+            m_bPosted = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_bPosted = false;
+                    Tick();
+                },
+                Qt::QueuedConnection);
         });
         // Started first: start-up itself may ask (the tip, the login) in a
         // dialog of its own, whose loop the input then drives.
@@ -115,12 +117,29 @@ public:
     }
 
 private:
+    void Tick()
+    {
+        if (m_bEnding) {
+            // A question asked while the windows close is answered No.
+            if (QWidget *modal = QApplication::activeModalWidget())
+                QTest::keyClick(modal, Qt::Key_Escape);
+            return;
+        }
+        if (!TimeLeft()) {
+            m_bEnding = true;
+            QApplication::closeAllWindows();
+            QApplication::quit();
+            return;
+        }
+        Step();
+    }
+
     int Pick(int n) { return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(m_random); }
     template <class T> T PickOf(const QList<T> &list) { return list.at(Pick(int(list.size()))); }
 
     void Log(const QString &what)
     {
-        std::printf("event %d: %s\n", ++m_nEvents, qPrintable(what));
+        std::printf("event %d at %.1f s: %s\n", ++m_nEvents, m_clock.elapsed() / 1000.0, qPrintable(what));
         std::fflush(stdout);
     }
 
@@ -138,6 +157,19 @@ private:
     void Step()
     {
         QWidget *surface = Surface();
+        if (surface && !surface->isVisible()) {
+            // A hidden popup or modal window still holding the input: a
+            // person would see a program that takes no click. Said once,
+            // then the input goes on in the main window.
+            if (m_pHidden != surface) {
+                m_pHidden = surface;
+                Log(QStringLiteral("hidden %1 holds the input: %2")
+                        .arg(surface == QApplication::activePopupWidget() ? QStringLiteral("popup")
+                                                                           : QStringLiteral("window"),
+                             PathOf(surface)));
+            }
+            surface = m_pFrame;
+        }
         if (!surface || !surface->isVisible()) {
             if (m_pFrame && !m_pFrame->isVisible())
                 m_pFrame->show();
@@ -183,10 +215,15 @@ private:
                 .arg(at.x())
                 .arg(at.y())
                 .arg(PathOf(target)));
-        if (kind == 9)
-            QTest::mouseDClick(target, Qt::LeftButton, {}, at);
-        else
-            QTest::mouseClick(target, button, {}, at);
+        // Inner steps run while a press opens a menu or a dialog, and may
+        // close the window the press went to: each event checks its target.
+        QTest::mousePress(target, button, {}, at);
+        if (target)
+            QTest::mouseRelease(target, button, {}, at);
+        if (kind == 9 && target)
+            QTest::mouseDClick(target, button, {}, at);
+        if (kind == 9 && target)
+            QTest::mouseRelease(target, button, {}, at);
         // A right click on most widgets asks for their context menu.
         if (button == Qt::RightButton && target) {
             QContextMenuEvent menu(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
@@ -253,6 +290,9 @@ private:
     QElapsedTimer m_clock;
     int m_nEvents = 0;
     QPointer<CMainFrame> m_pFrame;
+    QPointer<QWidget> m_pHidden;
+    bool m_bEnding = false;
+    bool m_bPosted = false;
 };
 
 // The child: a fresh home for the program, a small collection, then starts

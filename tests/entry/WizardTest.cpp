@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QScopeGuard>
@@ -717,6 +718,28 @@ private slots:
     {
         QVERIFY(!EditDiscProperties(c->doc.get(), 999, nullptr));
         QVERIFY(!EditDiscProperties(nullptr, 1, nullptr));
+    }
+
+    // The window a sheet was opened from may close while the sheet runs:
+    // the sheet goes with it, and nothing is left to free twice.
+    void SheetsSurviveTheirWindowClosing()
+    {
+        CQuillDatabase &db = c->Db();
+        std::string title = "Heat";
+        const long movie = db.AddMovie(title, std::nullopt, -1, -1, -1, -1, -1, 1);
+        const long dvd = db.AddDiscFromTexts({});
+        QVERIFY(db.LinkMovieDisc(movie, dvd));
+        for (bool edit : {true, false}) {
+            auto *window = new QWidget;
+            QPointer<QDialog> sheet;
+            QTimer::singleShot(0, this, [&sheet, window] {
+                sheet = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                delete window;
+            });
+            QVERIFY(!(edit ? EditDiscProperties(c->doc.get(), int(dvd), window)
+                           : RunNewMovieWizard(c->doc.get(), window)));
+            QVERIFY(sheet.isNull());
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "io/SpendingSummary.h"
+#include "query/DiscColumns.h"
 #include "tests/db/CatalogueFixture.h"
 
 using namespace quill;
@@ -80,6 +81,50 @@ TEST_F(SpendingTest, NoListPriceLeavesTheSavingsUnset)
     EXPECT_EQ(t.count, "1");
     EXPECT_EQ(t.paid, "$10.00");
     EXPECT_FALSE(t.savings);
+}
+
+// A price typed into the report's list: stored as an amount, cleared when
+// empty, and refused (nothing changes) when it is not an amount.
+TEST_F(SpendingTest, EditedPricesAreStoredOnlyAsAmounts)
+{
+    const long dvd = Disc(Movie("Alien"));
+    const long other = Person("Other");
+    ASSERT_TRUE(db.MarkOwned(dvd, std::nullopt, -1, 5000, -1, std::nullopt));
+    ASSERT_TRUE(db.MarkOwned(dvd, std::nullopt, -1, 7000, -1, std::nullopt, other));
+    ASSERT_TRUE(db.Execute("UPDATE dvd SET msrp = 6000 WHERE dvdid = " + std::to_string(dvd)));
+    const DiscCellEditing editing = SpendingCellEditing(db, NumberStyle{".", ","});
+    EXPECT_TRUE(editing.Edits(colPaid));
+    EXPECT_TRUE(editing.Edits(colMSRP));
+    EXPECT_FALSE(editing.Edits(colTitle));
+
+    auto paid = [&](long person) {
+        return db.QueryValue("SELECT purchaseprice FROM owneddvd WHERE dvdid = ? AND personid = ?",
+                             {CDbValue(int64_t(dvd)), CDbValue(int64_t(person))});
+    };
+    auto msrp = [&] { return db.QueryValue("SELECT msrp FROM dvd WHERE dvdid = ?", {CDbValue(int64_t(dvd))}); };
+    const struct {
+        int column;
+        const char *typed;
+        bool stored;
+        long long paid, msrp; // hundredths after the edit, -1 for none
+    } cases[] = {
+        {colPaid, "$12.50", true, 1250, 6000},   {colMSRP, "19,99", true, 1250, 1999},
+        {colMSRP, "1,000.00", true, 1250, 100000}, {colPaid, "abc", false, 1250, 100000},
+        {colPaid, "-5", false, 1250, 100000},    {colMSRP, "", true, 1250, -1},
+        {colPaid, " 8 ", true, 800, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::string refusal;
+        EXPECT_EQ(editing.store(dvd, c.column, c.typed, refusal), c.stored);
+        EXPECT_EQ(refusal.empty(), c.stored);
+        EXPECT_EQ(paid(me).AsInt(-1), c.paid);
+        EXPECT_EQ(msrp().AsInt(-1), c.msrp);
+    }
+    // Only the current person's price is the report's.
+    EXPECT_EQ(paid(other).AsInt(), 7000);
+    std::string refusal;
+    EXPECT_FALSE(StoreSpendingCell(db, dvd, colTitle, "Heat", NumberStyle{}, refusal));
 }
 
 } // namespace

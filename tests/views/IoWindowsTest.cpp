@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QProcess>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -25,6 +27,8 @@
 #include "views/ImportWizard.h"
 #include "views/DVDHtmlView.h"
 #include "views/PrintCatalog.h"
+#include "views/DVDListView.h"
+#include "views/DiscListModel.h"
 #include "views/ReportView.h"
 
 class IoWindowsTest : public QObject {
@@ -198,7 +202,7 @@ private slots:
                  QStringLiteral("Read 2 lines.\nImported 2 movies successfully."));
     }
 
-    void SpendingReportRecomputesOnBoxesAndEdits()
+    void SpendingReportIsADiscListWithEditablePrices()
     {
         CTempDir dir;
         auto doc = NewCollection(dir);
@@ -216,22 +220,68 @@ private slots:
         }
         CReportView view(doc.get());
         view.resize(700, 400);
+        view.show();
         view.OnInitialUpdate();
         QCOMPARE(view.CountText()->text(), QStringLiteral("2"));
         QCOMPARE(view.SavingsText()->text(), QStringLiteral("20%"));
-        QCOMPARE(view.List()->rowCount(), 3); // the boxes never filter the list
-        QCOMPARE(view.List()->item(0, 0)->text(), QStringLiteral("Alien"));
+
+        // The disc list, with the report's own columns, by title.
+        CDVDListView *list = view.DiscList();
+        QVERIFY(list);
+        CDiscListModel *model = list->Model();
+        QTableView *table = list->DetailsView();
+        QStringList headers;
+        for (int visual = 0; visual < table->horizontalHeader()->count(); ++visual)
+            headers << model->headerData(table->horizontalHeader()->logicalIndex(visual), Qt::Horizontal,
+                                         Qt::DisplayRole).toString();
+        QCOMPARE(headers, (QStringList{"Title", "Paid", "MSRP"}));
+        QCOMPARE(model->rowCount(), 3); // the boxes never filter the list
+        QCOMPARE(model->TitleAt(0), QStringLiteral("Alien"));
+        list->SortBy(quill::colPaid);
+        QCOMPARE(model->TitleAt(2), QStringLiteral("Alien"));
+        list->SortBy(quill::colTitle);
+        QCOMPARE(model->TitleAt(1), QStringLiteral("Brazil"));
+
         view.WithoutPriceBox()->setChecked(false);
         QCOMPARE(view.CountText()->text(), QStringLiteral("3"));
         QCOMPARE(view.MsrpText()->text(), QStringLiteral("$120.00"));
         QCOMPARE(view.AverageText()->text(), QStringLiteral("$40.00"));
+        QCOMPARE(model->rowCount(), 3);
 
-        // An edited price is stored and the totals follow.
-        QTableWidgetItem *paid = view.List()->item(1, 1); // Brazil
-        QCOMPARE(view.List()->item(1, 0)->text(), QStringLiteral("Brazil"));
-        paid->setText(QStringLiteral("10.00"));
+        // Only the prices are edited in place; an edit is stored and the
+        // list and the totals follow.
+        const int paid = model->SectionOf(quill::colPaid);
+        QVERIFY(!(model->flags(model->index(1, model->SectionOf(quill::colTitle))) & Qt::ItemIsEditable));
+        QVERIFY(model->flags(model->index(1, paid)) & Qt::ItemIsEditable);
+        table->setFocus();
+        table->setCurrentIndex(model->index(1, paid)); // Brazil, no price yet
+        QTest::keyClick(table, Qt::Key_F2);
+        QLineEdit *editor = table->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("10.00"));
+        QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(view.PaidText()->text(), QStringLiteral("$90.00"));
-        QCOMPARE(db.QueryValue("SELECT purchaseprice FROM owneddvd WHERE purchaseprice = 1000").AsInt(), 1000);
+        QCOMPARE(model->data(model->index(1, paid), Qt::DisplayRole).toString(), QStringLiteral("10.00"));
+        QCOMPARE(db.QueryValue("SELECT COUNT(*) FROM owneddvd WHERE purchaseprice = 1000").AsInt(), 1);
+
+        // A text that is no amount changes nothing and says why.
+        m_messages.log.clear();
+        QVERIFY(!model->setData(model->index(1, paid), QStringLiteral("ten"), Qt::EditRole));
+        QTRY_COMPARE(m_messages.log.size(), size_t(1));
+        QCOMPARE(model->data(model->index(1, paid), Qt::DisplayRole).toString(), QStringLiteral("10.00"));
+        QCOMPARE(view.PaidText()->text(), QStringLiteral("$90.00"));
+
+        // The list's own commands for owned discs, printing and view modes.
+        list->SelectRow(0);
+        std::unique_ptr<QMenu> menu(list->CreateContextMenu(nullptr));
+        QStringList entries;
+        for (QAction *action : menu->actions())
+            entries << action->text();
+        QVERIFY2(entries.contains(QStringLiteral("Loan to")) && entries.contains(QStringLiteral("Edit Properties")),
+                 qPrintable(entries.join(QLatin1Char(','))));
+        QVERIFY(view.CanPrint() && view.CanPrintPreview());
+        list->SetViewMode(viewLargeIcons);
+        QCOMPARE(list->CurrentView(), static_cast<QAbstractItemView *>(list->IconView()));
     }
 
     void CatalogueOfTheDemoCollectionPrintsToPdfInBothKinds()
