@@ -272,11 +272,13 @@ void BM_Process(benchmark::State &state, const char *kind, const std::string &na
     for (auto _ : state) {
         outcome = RunProcess(kind, file, discs);
         if (outcome.seconds < 0 || outcome.residentKb < 0) {
-            state.SkipWithError("the process did not report");
-            return;
+            state.SkipWithError("the process failed or did not report");
+            break;
         }
         state.SetIterationTime(outcome.seconds);
     }
+    if (outcome.seconds < 0 || outcome.residentKb < 0)
+        return;
     const long mb = outcome.residentKb / 1024;
     state.counters["resident_MB"] = static_cast<double>(mb);
     long &kept = ResidentMb()[name];
@@ -320,8 +322,11 @@ bool PrintMemory()
         } jobs[] = {{"StartShown", kShownAllowanceMb}, {"StartHidden", kHiddenAllowanceMb}};
         for (const auto &job : jobs) {
             const std::string tail = "/" + std::to_string(discs);
-            const long quill = ResidentMb()[std::string(job.job) + "/quill" + tail];
-            const long floor = ResidentMb()[std::string(job.job) + "/baseline" + tail];
+            const auto quillRun = ResidentMb().find(std::string(job.job) + "/quill" + tail);
+            const auto floorRun = ResidentMb().find(std::string(job.job) + "/baseline" + tail);
+            if (quillRun == ResidentMb().end() || floorRun == ResidentMb().end())
+                continue; // not run (a filter left it out)
+            const long quill = quillRun->second, floor = floorRun->second;
             const bool within = quill <= floor + job.allowance;
             if (!BenchSmokeRun())
                 met &= within;
