@@ -129,6 +129,17 @@ CExplorerView::CExplorerView(CQuillDoc *doc, QWidget *parent)
     resize(900, 600);
 }
 
+bool CExplorerView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && watched == m_pTree->viewport()) {
+        // The window paints all it shows in one pass; the preview is made
+        // after that pass.
+        m_pTree->viewport()->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { ShownPreview(); });
+    }
+    return CQuillView::eventFilter(watched, event);
+}
+
 CDiscPreviewView *CExplorerView::ShownPreview()
 {
     if (m_pPreview || m_pPreviewPane->isHidden())
@@ -227,9 +238,13 @@ void CExplorerView::OnUpdate(CQuillView *sender, int hint)
             m_pPreview->OnUpdate(hint);
         } else if (!m_bSummaryDue) {
             // The summary page comes after the tree and the list are on
-            // screen: the web engine starts on the next turn of the loop.
+            // screen: the web engine starts once the window has painted
+            // them (a window not shown starts it on the next turn).
             m_bSummaryDue = true;
-            QTimer::singleShot(0, this, [this] { ShownPreview(); });
+            if (isVisible())
+                m_pTree->viewport()->installEventFilter(this);
+            else
+                QTimer::singleShot(0, this, [this] { ShownPreview(); });
         }
     }
     if (hint == hintFonts)

@@ -55,6 +55,9 @@ public:
     // The disc count of the main window's status bar.
     void ShowDiscCount();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void OnNodeSelected(uint32_t flags, const QString &value, bool grouping);
     void ShowListRow();
