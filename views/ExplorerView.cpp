@@ -186,7 +186,8 @@ void CExplorerView::RecordState()
 {
     CQuillSettings &settings = QuillSettings();
     settings.SetViewMode(QString::fromLatin1(kViewModeCommands[m_pList->GetViewMode()]));
-    // Until the list row shows, the preview is shown whatever the setting.
+    // Until a node is chosen the preview row follows no choice of the user,
+    // so the setting stays as it was.
     if (m_bListShown)
         settings.SetHidePreview(m_pPreviewPane->isHidden());
     if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
