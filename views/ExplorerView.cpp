@@ -240,12 +240,10 @@ void CExplorerView::OnUpdate(CQuillView *sender, int hint)
         } else if (!m_bSummaryDue) {
             // The summary page comes after the tree and the list are on
             // screen: the web engine starts once the window has painted
-            // them (a window not shown starts it on the next turn).
+            // them, or after a second for a window that does not paint.
             m_bSummaryDue = true;
-            if (isVisible())
-                m_pTree->viewport()->installEventFilter(this);
-            else
-                QTimer::singleShot(0, this, [this] { ShownPreview(); });
+            m_pTree->viewport()->installEventFilter(this);
+            QTimer::singleShot(1000, this, [this] { ShownPreview(); });
         }
     }
     if (hint == hintFonts)
