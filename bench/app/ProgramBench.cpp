@@ -75,8 +75,9 @@ void ProcessEventsFor(int ms)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// Watches a widget's paints; `painted` turns true after the first one with
-// `ready` true has been handled.
+// Watches a widget's paints; `painted` turns true once the first paint with
+// `ready` true is done. The watch paints that one itself, so the moment is
+// taken right after it, before anything the paint set going runs.
 class CPaintWatch : public QObject {
 public:
     CPaintWatch(QWidget *widget, std::function<bool()> ready) : m_ready(std::move(ready)) { widget->installEventFilter(this); }
@@ -85,15 +86,19 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !painted && m_ready()) {
-            static_cast<QWidget *>(watched)->removeEventFilter(this);
-            QMetaObject::invokeMethod(this, [this] { painted = true; }, Qt::QueuedConnection);
-        }
-        return false;
+        if (event->type() != QEvent::Paint || painted || m_inside || !m_ready())
+            return false;
+        m_inside = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_inside = false;
+        painted = true;
+        watched->removeEventFilter(this);
+        return true;
     }
 
 private:
     std::function<bool()> m_ready;
+    bool m_inside = false;
 };
 
 void WaitUntil(const bool &flag)
