@@ -1,8 +1,13 @@
 #include "images/CoverThumbnails.h"
 #include "images/CoverImage.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+
+#include "gui/QtStrings.h"
 
 #include <algorithm>
 
@@ -88,10 +93,29 @@ QImage LoadCoverForThumbnail(const QString &path, const ThumbnailSize &size)
     return image;
 }
 
-CCoverThumbnailCache::CCoverThumbnailCache(QImage noCover)
-    : m_noCover(std::move(noCover)), m_size(ThumbnailSizeFor(0))
+namespace {
+
+// Requests beyond this many wait no longer: a fast scroll leaves the rows it
+// passed behind, and they are asked for again if they come back on screen.
+constexpr std::size_t kMaxQueued = 256;
+
+} // namespace
+
+CCoverThumbnailCache::CCoverThumbnailCache(QImage noCover, std::size_t budgetBytes)
+    : m_noCover(std::move(noCover)), m_size(ThumbnailSizeFor(0)), m_tiles(budgetBytes)
 {
+    // One worker: the GUI thread keeps the other core.
+    m_workers.setMaxThreadCount(1);
     StartOver();
+}
+
+CCoverThumbnailCache::~CCoverThumbnailCache()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_queueMutex);
+        m_queue.clear();
+    }
+    m_workers.waitForDone();
 }
 
 void CCoverThumbnailCache::Use(const std::string &collection, int sizeIndex)
@@ -106,42 +130,90 @@ void CCoverThumbnailCache::Use(const std::string &collection, int sizeIndex)
 
 void CCoverThumbnailCache::StartOver()
 {
-    m_images.clear();
-    m_indexOfDisc.clear();
-    m_stale.clear();
-    m_images.push_back(MakeCoverThumbnail(m_noCover, m_size, ThumbnailBadge::None));
-}
-
-const QImage &CCoverThumbnailCache::Thumbnail(long discId, const std::function<CoverSource()> &source)
-{
-    const auto found = m_indexOfDisc.find(discId);
-    if (found != m_indexOfDisc.end() && !m_stale.contains(discId))
-        return m_images[static_cast<size_t>(found->second)];
-
-    QImage made = Make(source());
-    if (found != m_indexOfDisc.end()) {
-        m_stale.erase(discId);
-        return m_images[static_cast<size_t>(found->second)] = std::move(made);
+    ++m_generation;
+    m_tiles.Clear();
+    m_pending.clear();
+    {
+        std::lock_guard<std::mutex> guard(m_queueMutex);
+        m_queue.clear();
     }
-    m_indexOfDisc.emplace(discId, ImageCount());
-    m_images.push_back(std::move(made));
-    return m_images.back();
+    m_blank.clear();
+    for (ThumbnailBadge badge : {ThumbnailBadge::None, ThumbnailBadge::Loaned, ThumbnailBadge::Ordered,
+                                 ThumbnailBadge::Wishlist, ThumbnailBadge::NoStatus})
+        m_blank[badge] = QPixmap::fromImage(MakeCoverThumbnail(m_noCover, m_size, badge));
 }
 
-void CCoverThumbnailCache::Remake(long discId)
+QPixmap CCoverThumbnailCache::Thumbnail(long discId, const CoverSource &source, bool *pending)
 {
-    if (m_indexOfDisc.contains(discId))
-        m_stale.insert(discId);
+    if (pending)
+        *pending = false;
+    const QPixmap &blank = m_blank[source.badge];
+    if (source.coverPath.isEmpty())
+        return blank;
+    // The file's size and time of change are part of the key: a cover
+    // replaced under the same name is read again.
+    const QFileInfo file(source.coverPath);
+    if (!file.isFile())
+        return blank;
+    ThumbnailKey key{discId, ToStdString(source.coverPath), file.size(), file.lastModified().toMSecsSinceEpoch(),
+                     static_cast<int>(source.badge), m_sizeIndex};
+    if (const QPixmap *tile = m_tiles.Find(key))
+        return *tile;
+    if (pending)
+        *pending = true;
+    if (const auto asked = m_pending.find(discId); asked != m_pending.end() && asked->second == key)
+        return blank;
+    m_pending[discId] = key;
+    {
+        std::lock_guard<std::mutex> guard(m_queueMutex);
+        m_queue.push_back(Request{std::move(key), source.coverPath, source.badge, m_generation});
+        if (m_queue.size() > kMaxQueued) {
+            m_pending.erase(m_queue.front().key.discId);
+            m_queue.pop_front();
+        }
+    }
+    m_workers.start([this] { DecodeNewest(); });
+    return blank;
 }
 
-int CCoverThumbnailCache::IndexOf(long discId) const
+void CCoverThumbnailCache::DecodeNewest()
 {
-    const auto found = m_indexOfDisc.find(discId);
-    return found == m_indexOfDisc.end() ? 0 : found->second;
+    Request request;
+    QImage noCover;
+    ThumbnailSize size;
+    {
+        std::lock_guard<std::mutex> guard(m_queueMutex);
+        if (m_queue.empty())
+            return;
+        request = std::move(m_queue.back());
+        m_queue.pop_back();
+        noCover = m_noCover;
+        size = ThumbnailSizeFor(request.key.sizeIndex);
+    }
+    const QImage cover = LoadCoverForThumbnail(request.coverPath, size);
+    QImage tile = MakeCoverThumbnail(cover.isNull() ? noCover : cover, size, request.badge);
+    QMetaObject::invokeMethod(
+        this,
+        [this, key = std::move(request.key), generation = request.generation, tile = std::move(tile)]() mutable {
+            Deliver(key, generation, std::move(tile));
+        },
+        Qt::QueuedConnection);
 }
 
-QImage CCoverThumbnailCache::Make(const CoverSource &source) const
+void CCoverThumbnailCache::Deliver(const ThumbnailKey &key, int generation, QImage tile)
 {
-    QImage cover = LoadCoverForThumbnail(source.coverPath, m_size);
-    return MakeCoverThumbnail(cover.isNull() ? m_noCover : cover, m_size, source.badge);
+    if (generation != m_generation)
+        return;
+    if (const auto asked = m_pending.find(key.discId); asked != m_pending.end() && asked->second == key)
+        m_pending.erase(asked);
+    QPixmap pixmap = QPixmap::fromImage(std::move(tile));
+    const auto bytes = static_cast<std::size_t>(pixmap.width()) * pixmap.height() * (pixmap.depth() / 8);
+    m_tiles.Insert(key, std::move(pixmap), bytes);
+    emit thumbnailReady(key.discId);
+}
+
+void CCoverThumbnailCache::Finish()
+{
+    m_workers.waitForDone();
+    QCoreApplication::sendPostedEvents(this);
 }

@@ -66,25 +66,18 @@ QString WithBase(QString html, const QString &baseUrl)
 
 } // namespace
 
-QWebEngineProfile *CDVDHtmlView::PageProfile()
-{
-    static QWebEngineProfile *profile = [] {
-        auto *made = new QWebEngineProfile(qApp); // off the record
-        made->setUrlRequestInterceptor(new CPageRequestGuard(made));
-        QWebEngineSettings *settings = made->settings();
-        settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-        settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-        settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-        return made;
-    }();
-    return profile;
-}
-
 CDVDHtmlView::CDVDHtmlView(CQuillDatabase &db, PageViewSettings settings, QWidget *parent)
-    : CMiniBrowser(parent, PageProfile()), m_db(db), m_settings(std::move(settings))
+    : CMiniBrowser(parent), m_db(db), m_settings(std::move(settings))
 {
-    page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    // The page views share the program's one profile with the browser; what
+    // makes them safe is set on each page: no script, no remote content, and
+    // no request to the internal host.
+    page()->setUrlRequestInterceptor(new CPageRequestGuard(page()));
+    QWebEngineSettings *pageSettings = page()->settings();
+    pageSettings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    pageSettings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    pageSettings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    pageSettings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     CreateCommands();
 }
 

@@ -21,7 +21,6 @@ class CQuillDatabase;
 class QAction;
 class QMenu;
 class QTemporaryDir;
-class QWebEngineProfile;
 
 // What the page views take from the program's settings.
 struct PageViewSettings {
@@ -43,10 +42,6 @@ public:
 
     CDVDHtmlView(CQuillDatabase &db, PageViewSettings settings, QWidget *parent = nullptr);
     ~CDVDHtmlView() override;
-
-    // The profile of every page view: no JavaScript, no remote content, and
-    // no request to the internal host.
-    static QWebEngineProfile *PageProfile();
 
     void SetSettings(PageViewSettings settings) { m_settings = std::move(settings); }
     const PageViewSettings &GetSettings() const { return m_settings; }

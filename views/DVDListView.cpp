@@ -69,6 +69,16 @@ CCoverThumbnailCache &ThumbnailCache()
     return cache;
 }
 
+// The thumbnails' budget in megabytes, read from the store each time the
+// mode is chosen (absent or not positive: the default).
+int ThumbnailCacheMb()
+{
+    const QSettings store(QSettings::NativeFormat, QSettings::UserScope,
+                          QLatin1String(CQuillSettings::kOrganisation), QLatin1String(CQuillSettings::kApplication));
+    return store.value(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsSection), QLatin1String(kKeyThumbnailCacheMb)))
+        .toInt();
+}
+
 // What the list's two item views share: dragging the selected discs out,
 // type-ahead, and list items dropped onto a disc.
 template <class Base> class CDiscItemView : public Base {
@@ -456,6 +466,7 @@ void CDVDListView::SetViewMode(ViewMode mode)
     case viewThumbnails: {
         CCoverThumbnailCache &cache = ThumbnailCache();
         cache.Use(ToStdString(m_pDocument->GetPathName()), QuillSettings().GetThumbSize());
+        cache.SetBudget(ThumbnailBudgetBytes(ThumbnailCacheMb()));
         const QSize tile = cache.TileSize();
         m_pModel->SetIconKind(CDiscListModel::iconsThumbnails, &cache);
         m_pIcons->setViewMode(QListView::IconMode);

@@ -90,6 +90,7 @@ QString CDiscListModel::FolderMimeType() { return QString::fromStdString(quill::
 bool CDiscListModel::Show(const SortPlan &plan)
 {
     beginResetModel();
+    m_waiting.clear();
     const bool opened = m_rows.Open(plan);
     endResetModel();
     return opened;
@@ -98,6 +99,7 @@ bool CDiscListModel::Show(const SortPlan &plan)
 void CDiscListModel::Clear()
 {
     beginResetModel();
+    m_waiting.clear();
     m_rows.Close();
     endResetModel();
 }
@@ -134,8 +136,25 @@ void CDiscListModel::SetIconKind(IconKind kind, CCoverThumbnailCache *cache)
 {
     m_iconKind = kind;
     m_pThumbnails = kind == iconsThumbnails ? cache : nullptr;
+    m_waiting.clear();
+    if (m_pThumbnails)
+        connect(m_pThumbnails, &CCoverThumbnailCache::thumbnailReady, this, &CDiscListModel::OnThumbnailReady,
+                Qt::UniqueConnection);
     if (rowCount())
         emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DecorationRole});
+}
+
+void CDiscListModel::OnThumbnailReady(long dvdid)
+{
+    const auto waiting = m_waiting.constFind(dvdid);
+    if (waiting == m_waiting.constEnd())
+        return;
+    const int row = waiting.value();
+    m_waiting.erase(waiting);
+    // The rows may have moved meanwhile; a row that shows another disc now
+    // asks for its own tile when painted.
+    if (m_iconKind == iconsThumbnails && row < rowCount() && m_rows.DiscIdAt(row) == dvdid)
+        emit dataChanged(index(row, 0), index(row, 0), {Qt::DecorationRole});
 }
 
 void CDiscListModel::RemakeThumbnail(long dvdid)
@@ -185,16 +204,19 @@ QVariant CDiscListModel::Decoration(int row) const
         const long dvdid = m_rows.DiscIdAt(row);
         if (dvdid < 0)
             return {};
-        // Asked only for rows on screen, so covers off screen are never read.
-        return m_pThumbnails->Thumbnail(dvdid, [this, dvdid, row] {
-            CoverSource source;
-            std::string path;
-            if (m_db.GetMedia(dvdid, path))
-                source.coverPath = ToQString(path);
-            if (const DiscStatus *status = m_rows.StatusAt(row))
-                source.badge = ThumbnailBadgeOf(*status);
-            return source;
-        });
+        // Asked only for rows on screen, so covers off screen are never read;
+        // a tile still being made is painted again when it is ready.
+        CoverSource source;
+        std::string path;
+        if (m_db.GetMedia(dvdid, path))
+            source.coverPath = ToQString(path);
+        if (const DiscStatus *status = m_rows.StatusAt(row))
+            source.badge = ThumbnailBadgeOf(*status);
+        bool pending = false;
+        QPixmap tile = m_pThumbnails->Thumbnail(dvdid, source, &pending);
+        if (pending)
+            m_waiting.insert(dvdid, row);
+        return tile;
     }
     const DiscStatus *status = m_rows.StatusAt(row);
     if (!status)

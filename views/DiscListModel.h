@@ -80,6 +80,7 @@ signals:
 
 private:
     QVariant Decoration(int row) const;
+    void OnThumbnailReady(long dvdid);
     QVariant Colour(int row, bool background) const;
 
     CQuillDatabase &m_db;
@@ -89,6 +90,8 @@ private:
     quill::DiscCellEditing m_editing;
     IconKind m_iconKind = iconsSmall;
     CCoverThumbnailCache *m_pThumbnails = nullptr;
+    // Discs whose tile is being made, with the row that asked.
+    mutable QHash<long, int> m_waiting;
     QFont m_titleFont, m_defaultFont;
     QHash<QString, QPair<QColor, QColor>> m_colours; // by status key: fg, bg
     QPixmap m_icons[2][8];

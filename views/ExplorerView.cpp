@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -53,7 +54,7 @@ QWidget *MakeCaption(QLabel *&text, QWidget *parent, QToolButton *button = nullp
 
 CExplorerView::CExplorerView(CQuillDoc *doc, QWidget *parent)
     : CQuillView(doc, parent), m_pTree(new CExplorerFolderView(doc, this)), m_pList(new CDVDListView(doc, this, this)),
-      m_pPreview(new CDiscPreviewView(doc->GetDatabase(), CurrentPageViewSettings(), this)),
+      m_pPreviewPane(new QWidget(this)),
       m_pColumns(new QSplitter(Qt::Horizontal, this)), m_pRows(new QSplitter(Qt::Vertical, this)),
       m_pTreePane(new QWidget(this)), m_pListPane(new QWidget(this)), m_pShowTree(new QToolButton(this))
 {
@@ -90,15 +91,24 @@ CExplorerView::CExplorerView(CQuillDoc *doc, QWidget *parent)
     listLayout->addWidget(m_pList);
 
     m_pRows->addWidget(m_pListPane);
-    m_pRows->addWidget(m_pPreview);
+    auto *previewLayout = new QVBoxLayout(m_pPreviewPane);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    m_pRows->addWidget(m_pPreviewPane);
     m_pRows->setChildrenCollapsible(false);
     m_pColumns->addWidget(m_pTreePane);
     m_pColumns->addWidget(m_pRows);
     m_pColumns->setStretchFactor(1, 1);
     m_pColumns->setSizes({175, 600});
     m_pRows->setSizes({200, 400});
-    // Until a node is chosen the right side shows the preview alone.
-    m_pListPane->hide();
+    // Until a node is chosen the right side shows the preview alone; with
+    // the preview hidden by preference it shows the empty list instead, and
+    // no page is made at all.
+    if (QuillSettings().GetHidePreview()) {
+        m_pPreviewPane->hide();
+        m_bPreviewSettled = true;
+    } else {
+        m_pListPane->hide();
+    }
     m_pList->SetViewMode(ViewModeOf(QuillSettings().GetPreferences()));
 
     connect(m_pTree, &CExplorerFolderView::nodeSelected, this, &CExplorerView::OnNodeSelected);
@@ -114,12 +124,60 @@ CExplorerView::CExplorerView(CQuillDoc *doc, QWidget *parent)
     });
     connect(m_pList, &CDVDListView::discSelected, this, [this](long dvdid) {
         if (dvdid != -1)
-            m_pPreview->ShowDisc(-1, dvdid);
+            PreviewDisc(dvdid);
     });
+    resize(900, 600);
+}
+
+bool CExplorerView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && watched == m_pTree->viewport()) {
+        // The window paints all it shows in one pass; the preview is made
+        // after that pass.
+        m_pTree->viewport()->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { ShownPreview(); });
+    }
+    return CQuillView::eventFilter(watched, event);
+}
+
+CDiscPreviewView *CExplorerView::ShownPreview()
+{
+    if (m_pPreview || m_pPreviewPane->isHidden())
+        return m_pPreview;
+    m_pPreview = new CDiscPreviewView(GetDocument()->GetDatabase(), CurrentPageViewSettings(), m_pPreviewPane);
+    m_pPreviewPane->layout()->addWidget(m_pPreview);
     connect(m_pPreview, &CDiscPreviewView::statusTextChanged, this, &CExplorerView::StatusMessage);
     connect(m_pPreview, &CDVDHtmlView::collectionChanged, this,
             [this] { GetDocument()->UpdateAllViews(nullptr, hintDataChanged); });
-    resize(900, 600);
+    if (m_bSummaryDue)
+        m_pPreview->OnUpdate(hintNone);
+    if (m_nPendingDisc != -1)
+        m_pPreview->ShowDisc(-1, m_nPendingDisc);
+    else if (!m_strPendingAddress.isEmpty())
+        m_pPreview->ShowAddress(m_strPendingAddress);
+    m_nPendingDisc = -1;
+    m_strPendingAddress.clear();
+    return m_pPreview;
+}
+
+void CExplorerView::PreviewDisc(long dvdid)
+{
+    if (CDiscPreviewView *preview = ShownPreview()) {
+        preview->ShowDisc(-1, dvdid);
+        return;
+    }
+    m_nPendingDisc = dvdid;
+    m_strPendingAddress.clear();
+}
+
+void CExplorerView::PreviewAddress(const QString &address)
+{
+    if (CDiscPreviewView *preview = ShownPreview()) {
+        preview->ShowAddress(address);
+        return;
+    }
+    m_strPendingAddress = address;
+    m_nPendingDisc = -1;
 }
 
 CExplorerView::~CExplorerView() = default;
@@ -128,9 +186,10 @@ void CExplorerView::RecordState()
 {
     CQuillSettings &settings = QuillSettings();
     settings.SetViewMode(QString::fromLatin1(kViewModeCommands[m_pList->GetViewMode()]));
-    // Until the list row shows, the preview is shown whatever the setting.
+    // Until a node is chosen the preview row follows no choice of the user,
+    // so the setting stays as it was.
     if (m_bListShown)
-        settings.SetHidePreview(m_pPreview->isHidden());
+        settings.SetHidePreview(m_pPreviewPane->isHidden());
     if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
         settings.SetExplorerState(frame->isMaximized()   ? kShowMaximized
                                   : frame->isMinimized() ? kShowMinimized
@@ -176,14 +235,23 @@ void CExplorerView::OnUpdate(CQuillView *sender, int hint)
         QuillFrame()->SettleCurrentPerson(*doc, this);
     if (hint == hintNone || hint == hintCollectionOpened) {
         m_pTree->BuildTree();
-        m_pPreview->OnUpdate(hint);
+        if (m_pPreview) {
+            m_pPreview->OnUpdate(hint);
+        } else if (!m_bSummaryDue) {
+            // The summary page comes after the tree and the list are on
+            // screen: the web engine starts once the window has painted
+            // them, or after a second for a window that does not paint.
+            m_bSummaryDue = true;
+            m_pTree->viewport()->installEventFilter(this);
+            QTimer::singleShot(1000, this, [this] { ShownPreview(); });
+        }
     }
     if (hint == hintFonts)
         m_pTree->ApplyFont();
     m_pTree->UpdateCounts();
     if (m_bListShown)
         m_pList->OnUpdate(hint);
-    if (hint == hintDataChanged && sender != this)
+    if (hint == hintDataChanged && sender != this && m_pPreview)
         m_pPreview->OnUpdate(hint);
     ShowSelectedDisc();
 }
@@ -192,7 +260,7 @@ void CExplorerView::ShowSelectedDisc()
 {
     const std::vector<long> ids = m_pList->SelectedDiscs();
     if (ids.size() == 1 && m_bListShown)
-        m_pPreview->ShowDisc(-1, ids.front());
+        PreviewDisc(ids.front());
 }
 
 void CExplorerView::OnNodeSelected(uint32_t flags, const QString &value, bool grouping)
@@ -208,7 +276,7 @@ void CExplorerView::OnNodeSelected(uint32_t flags, const QString &value, bool gr
     m_pList->ShowDiscSet(flags, value, -1, true);
     const std::string address = NodePreviewAddress(flags, ToStdString(value));
     if (!address.empty())
-        m_pPreview->ShowAddress(ToQString(address));
+        PreviewAddress(ToQString(address));
 }
 
 void CExplorerView::ShowListRow()
@@ -222,8 +290,9 @@ void CExplorerView::ShowListRow()
         const int total = m_pRows->height();
         m_pRows->setSizes({300, qMax(100, total - 300)});
         m_pList->SetViewMode(m_pList->GetViewMode());
-        if (QuillSettings().GetHidePreview())
-            m_pPreview->hide();
+        if (!m_bPreviewSettled && QuillSettings().GetHidePreview())
+            m_pPreviewPane->hide();
+        m_bPreviewSettled = true;
     }
 }
 
@@ -232,16 +301,17 @@ ViewMode CExplorerView::GetViewMode() const { return m_pList->GetViewMode(); }
 
 void CExplorerView::TogglePreview()
 {
-    if (m_pPreview->isHidden()) {
-        m_pPreview->show();
+    if (m_pPreviewPane->isHidden()) {
+        m_pPreviewPane->show();
+        ShownPreview();
         return;
     }
     ShowListRow();
     m_pListPane->show();
-    m_pPreview->hide();
+    m_pPreviewPane->hide();
 }
 
-bool CExplorerView::IsPreviewShown() const { return !m_pPreview->isHidden(); }
+bool CExplorerView::IsPreviewShown() const { return !m_pPreviewPane->isHidden(); }
 bool CExplorerView::IsListShown() const { return !m_pListPane->isHidden(); }
 
 void CExplorerView::ShowTree(bool show)

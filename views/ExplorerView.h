@@ -43,6 +43,8 @@ public:
 
     CExplorerFolderView *Tree() const { return m_pTree; }
     CDVDListView *List() const { return m_pList; }
+    // The preview's page view: null until the preview is first shown, so an
+    // explorer whose preview stays hidden never starts the web engine.
     CDiscPreviewView *Preview() const { return m_pPreview; }
     // The caption above the list: the selected node's text.
     QString ListCaption() const;
@@ -53,15 +55,24 @@ public:
     // The disc count of the main window's status bar.
     void ShowDiscCount();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void OnNodeSelected(uint32_t flags, const QString &value, bool grouping);
     void ShowListRow();
     void ShowSelectedDisc();
     void StatusMessage(const QString &text);
+    // The page view, made on first need; null while the preview is hidden.
+    CDiscPreviewView *ShownPreview();
+    // What the preview should show; kept until it is shown when it is hidden.
+    void PreviewDisc(long dvdid);
+    void PreviewAddress(const QString &address);
 
     CExplorerFolderView *m_pTree;
     CDVDListView *m_pList;
-    CDiscPreviewView *m_pPreview;
+    CDiscPreviewView *m_pPreview = nullptr;
+    QWidget *m_pPreviewPane;
     QSplitter *m_pColumns;
     QSplitter *m_pRows;
     QWidget *m_pTreePane;
@@ -69,6 +80,13 @@ private:
     QLabel *m_pListCaption;
     QToolButton *m_pShowTree;
     bool m_bListShown = false;
+    // The collection was opened: a preview made now starts on the summary.
+    bool m_bSummaryDue = false;
+    // The hidden-preview preference has been applied to this window.
+    bool m_bPreviewSettled = false;
+    // The last disc or address asked of a preview not made yet.
+    long m_nPendingDisc = -1;
+    QString m_strPendingAddress;
     uint32_t m_nChosenFlags = 0;
     QString m_strChosenValue;
 };

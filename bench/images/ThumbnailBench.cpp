@@ -63,8 +63,12 @@ void BM_Thumbnails_quill(benchmark::State &state)
         // A new collection name starts the cache over, so every tile is made.
         cache.Use("bench" + std::to_string(run++), kSizeIndex);
         middles = CBenchDigest();
+        // The rows ask, the worker makes the tiles, the rows paint them.
+        for (int i = 0; i < kRows; ++i)
+            cache.Thumbnail(i, CoverSource{paths[i], quill::ThumbnailBadge::Ordered});
+        cache.Finish();
         for (int i = 0; i < kRows; ++i) {
-            const QImage &tile = cache.Thumbnail(i, [&] { return CoverSource{paths[i], quill::ThumbnailBadge::Ordered}; });
+            const QImage tile = cache.Thumbnail(i, CoverSource{paths[i], quill::ThumbnailBadge::Ordered}).toImage();
             benchmark::DoNotOptimize(tile.constBits());
             middles.Add(static_cast<std::int64_t>(
                 tile.pixel(picture.x + picture.width / 2, picture.y + picture.height / 2) & 0xffffffu));

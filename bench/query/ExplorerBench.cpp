@@ -313,12 +313,15 @@ void ExpandByActorBaseline(benchmark::State &state)
 
 } // namespace
 
-#define QUILL_PAIR(job, quill, baseline)                                                                              \
-    BENCHMARK(quill)->Name(job "/quill")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(0.2));                                \
-    BENCHMARK(baseline)->Name(job "/baseline")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(0.2))
+// A pair of runs; further settings (`->Repetitions(...)`) go to both sides.
+#define QUILL_PAIR(job, quill, baseline, ...)                                                                         \
+    BENCHMARK(quill)->Name(job "/quill")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(0.2)) __VA_ARGS__;      \
+    BENCHMARK(baseline)->Name(job "/baseline")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(0.2)) __VA_ARGS__
 
 QUILL_PAIR("SelectAll60", SelectAllQuill, SelectAllBaseline);
-QUILL_PAIR("SortStudio", SortStudioQuill, SortStudioBaseline);
+// One sort takes long enough that the minimum time gives it a single
+// iteration: repetitions keep one cold run from deciding the ratio.
+QUILL_PAIR("SortStudio", SortStudioQuill, SortStudioBaseline, ->Repetitions(BenchRepetitions(5)));
 QUILL_PAIR("SortTitleDesc", SortTitleDescQuill, SortTitleDescBaseline);
 // A fixed number of windows, so that scrolling never runs past the last row.
 BENCHMARK(CellsQuill)->Name("Cells1000/quill")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(20));

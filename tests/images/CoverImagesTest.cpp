@@ -5,7 +5,10 @@
 
 #include "TempDir.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "db/TypedEntry.h"
@@ -200,54 +203,85 @@ private slots:
         QCOMPARE(read.size(), PictureOf(scan, size).size());
     }
 
-    void cacheMakesEachThumbnailOnceAndStartsOverOnAnotherCollectionOrSize()
+    void cacheMakesTilesOffTheGuiThreadAndReadsAChangedCoverAgain()
     {
         const QImage noCover = Filled(30, 40, Qt::gray);
         const QString green = Write("green.png", Filled(60, 80, Qt::green));
-        const QString blue = Write("blue.bmp", Filled(80, 60, Qt::blue));
         CCoverThumbnailCache cache(noCover);
         cache.Use("/a.quill", 1);
-        QCOMPARE(cache.ImageCount(), 1);
-        QCOMPARE(cache.ImageAt(0), MakeCoverThumbnail(noCover, cache.Size(), ThumbnailBadge::None));
-
-        int asked = 0;
-        auto coverOf = [&](const QString &path, ThumbnailBadge badge = ThumbnailBadge::None) {
-            return [&asked, path, badge] {
-                ++asked;
-                return CoverSource{path, badge};
-            };
+        const ThumbnailSize size = cache.Size();
+        auto same = [](const QPixmap &shown, const QImage &expected) {
+            return shown.toImage().convertToFormat(QImage::Format_ARGB32) ==
+                   expected.convertToFormat(QImage::Format_ARGB32);
         };
-        const QImage first = cache.Thumbnail(7, coverOf(green));
-        cache.Thumbnail(9, coverOf(blue));
-        QCOMPARE(cache.Thumbnail(7, coverOf(blue)), first); // kept, source not asked
-        cache.Use("/a.quill", 1);
-        cache.Thumbnail(9, coverOf(green));
-        QCOMPARE(asked, 2);
-        QCOMPARE(cache.IndexOf(7), 1);
-        QCOMPARE(cache.IndexOf(9), 2);
-        QCOMPARE(cache.IndexOf(8), 0);
-        QCOMPARE(cache.ImageCount(), 3);
+        QSignalSpy ready(&cache, &CCoverThumbnailCache::thumbnailReady);
 
-        // A status change remakes the thumbnail in its own slot.
-        cache.Remake(7);
-        const QImage loaned = cache.Thumbnail(7, coverOf(green, ThumbnailBadge::Loaned));
-        QCOMPARE(asked, 3);
-        QVERIFY(loaned != first);
-        QCOMPARE(cache.IndexOf(7), 1);
-        QCOMPARE(cache.ImageAt(1), loaned);
-        QCOMPARE(cache.ImageCount(), 3);
+        // Until made, the disc shows the no-cover tile with its badge.
+        bool pending = false;
+        QVERIFY(same(cache.Thumbnail(7, {green, ThumbnailBadge::Ordered}, &pending),
+                     MakeCoverThumbnail(noCover, size, ThumbnailBadge::Ordered)));
+        QVERIFY(pending);
+        cache.Finish();
+        QCOMPARE(ready.size(), 1);
+        QCOMPARE(ready.first().first().toLongLong(), 7LL);
+        const QImage greenTile = MakeCoverThumbnail(LoadCoverForThumbnail(green, size), size, ThumbnailBadge::Ordered);
+        QVERIFY(same(cache.Thumbnail(7, {green, ThumbnailBadge::Ordered}, &pending), greenTile));
+        QVERIFY(!pending);
 
-        // A disc without a readable cover shows the no-cover picture.
-        QCOMPARE(cache.Thumbnail(11, coverOf(QString::fromStdString(m_dir.File("gone.png")))), cache.ImageAt(0));
+        // Another badge, or a cover replaced under the same name, is made again.
+        cache.Thumbnail(7, {green, ThumbnailBadge::Loaned}, &pending);
+        QVERIFY(pending);
+        cache.Finish();
+        const QDateTime before = QFileInfo(green).lastModified();
+        QFile::remove(green);
+        Write("green.png", Filled(80, 60, Qt::red));
+        {
+            QFile replaced(green);
+            QVERIFY(replaced.open(QIODevice::ReadWrite));
+            QVERIFY(replaced.setFileTime(before.addSecs(60), QFileDevice::FileModificationTime));
+        }
+        cache.Thumbnail(7, {green, ThumbnailBadge::Loaned}, &pending);
+        QVERIFY(pending);
+        cache.Finish();
+        const QImage redTile = MakeCoverThumbnail(LoadCoverForThumbnail(green, size), size, ThumbnailBadge::Loaned);
+        QVERIFY(same(cache.Thumbnail(7, {green, ThumbnailBadge::Loaned}, &pending), redTile));
+        QVERIFY(!pending);
 
+        // No cover, or none readable: the shared no-cover tile, nothing to make.
+        for (const QString &path : {QString(), QString::fromStdString(m_dir.File("gone.png"))}) {
+            QVERIFY(same(cache.Thumbnail(11, {path, ThumbnailBadge::None}, &pending),
+                         MakeCoverThumbnail(noCover, size, ThumbnailBadge::None)));
+            QVERIFY(!pending);
+        }
+        QCOMPARE(cache.Count(), size_t(1));
+
+        // Another size starts over.
         cache.Use("/a.quill", 3);
-        QCOMPARE(cache.ImageCount(), 1);
-        QCOMPARE(cache.IndexOf(7), 0);
+        QCOMPARE(cache.Count(), size_t(0));
         QCOMPARE(cache.TileSize(), QSize(150, 200));
-        QCOMPARE(cache.Thumbnail(7, coverOf(green)).size(), QSize(150, 200));
-        cache.Use("/b.quill", 3);
-        QCOMPARE(cache.IndexOf(7), 0);
-        QCOMPARE(cache.ImageCount(), 1);
+        cache.Thumbnail(7, {green, ThumbnailBadge::None});
+        cache.Finish();
+        QCOMPARE(cache.Thumbnail(7, {green, ThumbnailBadge::None}).size(), QSize(150, 200));
+    }
+
+    void cacheKeepsWithinItsBudget()
+    {
+        const QString cover = Write("cover.png", Filled(60, 80, Qt::green));
+        CCoverThumbnailCache cache(Filled(30, 40, Qt::gray));
+        cache.Use("/a.quill", 1);
+        const size_t tile = size_t(cache.TileSize().width()) * size_t(cache.TileSize().height()) * 4;
+        cache.SetBudget(tile * 2);
+        for (long disc : {1, 2, 3}) {
+            cache.Thumbnail(disc, {cover, ThumbnailBadge::None});
+            cache.Finish();
+        }
+        QCOMPARE(cache.Count(), size_t(2));
+        QVERIFY(cache.Bytes() <= cache.Budget());
+        bool pending = false;
+        cache.Thumbnail(1, {cover, ThumbnailBadge::None}, &pending);
+        QVERIFY(pending); // the least recently used left
+        cache.Thumbnail(3, {cover, ThumbnailBadge::None}, &pending);
+        QVERIFY(!pending);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "query/ThumbnailGeometry.h"
+#include "query/ThumbnailCache.h"
 
 #include "query/DiscColumns.h"
 
@@ -69,4 +70,72 @@ TEST(ThumbnailGeometry, BadgeFollowsTheDiscsStatus)
         status.wished = c.wished;
         EXPECT_EQ(ThumbnailBadgeOf(status), c.badge) << c.owned << c.loaned << c.ordered << c.wished;
     }
+}
+
+namespace {
+
+ThumbnailKey Key(long disc, const std::string &cover = "c.png", int64_t modified = 1, int badge = 0)
+{
+    return ThumbnailKey{disc, cover, 100, modified, badge, 1};
+}
+
+} // namespace
+
+TEST(ThumbnailCache, LeastRecentlyUsedLeaveFirstWithinTheBudget)
+{
+    CThumbnailLru<std::string> cache(300);
+    cache.Insert(Key(1), "one", 100);
+    cache.Insert(Key(2), "two", 100);
+    cache.Insert(Key(3), "three", 100);
+    ASSERT_NE(cache.Find(Key(1)), nullptr); // 1 is now the most recent
+    cache.Insert(Key(4), "four", 100);       // 2 leaves, not 1
+    EXPECT_FALSE(cache.Contains(2));
+    EXPECT_EQ(*cache.Find(Key(1)), "one");
+    EXPECT_TRUE(cache.Contains(3) && cache.Contains(4));
+    EXPECT_EQ(cache.Bytes(), 300u);
+
+    // A larger tile makes room for itself; one beyond the budget stays out
+    // and leaves the rest alone.
+    cache.Insert(Key(5), "five", 250);
+    EXPECT_EQ(cache.Count(), 1u);
+    EXPECT_EQ(cache.Bytes(), 250u);
+    cache.Insert(Key(6), "huge", 301);
+    EXPECT_FALSE(cache.Contains(6));
+    EXPECT_TRUE(cache.Contains(5));
+
+    // A smaller budget lets tiles go at once.
+    cache.Insert(Key(7), "seven", 50);
+    cache.SetBudget(60);
+    EXPECT_TRUE(cache.Contains(7));
+    EXPECT_FALSE(cache.Contains(5));
+    EXPECT_EQ(cache.Bytes(), 50u);
+}
+
+TEST(ThumbnailCache, ATileMadeFromAnotherCoverOrBadgeIsMadeAgain)
+{
+    struct Case { const char *what; ThumbnailKey asked; };
+    const Case cases[] = {
+        {"another file", Key(1, "d.png")},
+        {"the file changed", Key(1, "c.png", 2)},
+        {"the file grew", ThumbnailKey{1, "c.png", 101, 1, 0, 1}},
+        {"another badge", Key(1, "c.png", 1, 3)},
+        {"another size", ThumbnailKey{1, "c.png", 100, 1, 0, 2}},
+    };
+    for (const Case &c : cases) {
+        CThumbnailLru<std::string> cache(1000);
+        cache.Insert(Key(1), "old", 100);
+        EXPECT_EQ(cache.Find(c.asked), nullptr) << c.what;
+        // The stale tile is gone with its bytes, not kept beside the new one.
+        EXPECT_EQ(cache.Bytes(), 0u) << c.what;
+        cache.Insert(c.asked, "new", 120);
+        EXPECT_EQ(*cache.Find(c.asked), "new") << c.what;
+        EXPECT_EQ(cache.Bytes(), 120u) << c.what;
+    }
+}
+
+TEST(ThumbnailCache, BudgetFromTheSetting)
+{
+    EXPECT_EQ(ThumbnailBudgetBytes(64), 64u * 1024 * 1024);
+    EXPECT_EQ(ThumbnailBudgetBytes(0), ThumbnailBudgetBytes(kDefaultThumbnailCacheMb));
+    EXPECT_EQ(ThumbnailBudgetBytes(-5), ThumbnailBudgetBytes(kDefaultThumbnailCacheMb));
 }

@@ -48,9 +48,9 @@ private:
 };
 
 // The filter on every page a test program makes: on the default profile
-// (browsers, printing, the queue), and on the page of every web view of
-// another profile as the view is made (the page views' profile keeps its
-// own guard, which this joins). Test programs check `Filter().blocked`
+// (browsers, page views, printing, the queue; a page view's own guard runs
+// after it), and on the page of every web view of another profile as the
+// view is made. Test programs check `Filter().blocked`
 // after each test. Pages read from files and the program's resources pass,
 // as do the page views' own addresses, which never reach the network.
 class CLocalOnlyEverywhere : public QObject {

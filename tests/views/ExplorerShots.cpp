@@ -3,7 +3,9 @@
 // longest step and the resident memory printed. Not a test: run it under
 // Xvfb.
 //   quillexplorershots COLLECTION OUTDIR          pictures
-//   quillexplorershots COLLECTION --scroll        the scroll check
+//   quillexplorershots COLLECTION --scroll [--hidden]
+//                                                 the scroll check (with the
+//                                                 preview pane hidden)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,7 +14,10 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidgetItem>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 
 #include "gui/ChildFrame.h"
 #include "app/MainFrame.h"
@@ -45,8 +50,16 @@ long ResidentKb()
     return -1;
 }
 
-// Scrolls the list from top to bottom a page at a time; the longest step
-// and the whole time.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Scrolls the list from top to bottom 20 pages at a time, until the list
+// has laid out all its items; the longest step, where it was, and the whole
+// time.
 void ScrollToEnd(CDVDListView *list, const char *mode)
 {
     QAbstractItemView *view = list->CurrentView();
@@ -54,17 +67,43 @@ void ScrollToEnd(CDVDListView *list, const char *mode)
     QElapsedTimer total, step;
     total.start();
     qint64 longest = 0;
-    int steps = 0;
-    while (bar->value() < bar->maximum()) {
+    int steps = 0, longestAt = 0;
+    std::vector<qint64> times;
+    // The GUI thread's own processor time per step too: on a busy machine
+    // the wall time mostly measures the other programs.
+    double longestCpu = 0;
+    int longestCpuAt = 0;
+    for (;;) {
+        if (bar->value() >= bar->maximum()) {
+            // A list still laid out in batches grows while events run.
+            QApplication::processEvents();
+            if (bar->value() >= bar->maximum())
+                break;
+        }
         step.start();
+        const double cpuBefore = ThreadCpuMs();
         bar->setValue(qMin(bar->maximum(), bar->value() + qMax(bar->pageStep(), 1) * 20));
         view->viewport()->repaint();
         QApplication::processEvents();
-        longest = qMax(longest, step.elapsed());
+        const qint64 took = step.elapsed();
+        const double cpu = ThreadCpuMs() - cpuBefore;
+        if (cpu > longestCpu) {
+            longestCpu = cpu;
+            longestCpuAt = steps;
+        }
+        times.push_back(took);
+        if (took > longest) {
+            longest = took;
+            longestAt = steps;
+        }
         ++steps;
     }
-    std::printf("%s: %ld rows, %d scroll steps to the end in %lld ms, longest step %lld ms\n", mode, list->Count(),
-                steps, static_cast<long long>(total.elapsed()), static_cast<long long>(longest));
+    std::sort(times.begin(), times.end());
+    const qint64 median = times.empty() ? 0 : times[times.size() / 2];
+    std::printf("%s: %ld rows, %d scroll steps to the end in %lld ms, median step %lld ms, longest step %lld ms "
+                "(step %d); longest in the GUI thread's processor time %.1f ms (step %d)\n",
+                mode, list->Count(), steps, static_cast<long long>(total.elapsed()), static_cast<long long>(median),
+                static_cast<long long>(longest), longestAt + 1, longestCpu, longestCpuAt + 1);
 }
 
 } // namespace
@@ -123,6 +162,8 @@ int main(int argc, char **argv)
                     static_cast<long long>(selecting.elapsed()));
 
     if (scroll) {
+        if (argc > 3 && QByteArray(argv[3]) == "--hidden" && explorer->IsPreviewShown())
+            explorer->TogglePreview();
         Wait(1000);
         std::printf("resident memory with the list shown: %ld MB\n", ResidentKb() / 1024);
         explorer->SetViewMode(viewDetails);

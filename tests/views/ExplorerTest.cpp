@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidgetItem>
+#include <QWebEngineView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QtTest>
@@ -421,6 +422,37 @@ private slots:
         QVERIFY(newFolder->isEnabled());
         newFolder->trigger();
         QVERIFY(Tree()->FolderItem(QStringLiteral("New Folder")));
+    }
+
+    void hiddenPreviewMakesNoWebViewUntilShown()
+    {
+        auto webViews = [] {
+            int count = 0;
+            for (QWidget *widget : QApplication::allWidgets())
+                count += qobject_cast<QWebEngineView *>(widget) != nullptr;
+            return count;
+        };
+        // Shown, the preview is made on the loop's next turn, after the tree.
+        QVERIFY(!m_explorer->Preview());
+        QTRY_VERIFY(m_explorer->Preview());
+        QCOMPARE(webViews(), 1);
+
+        const QString path = m_doc->GetPathName();
+        m_app.reset();
+        ProgramSettingsStore().setValue(QStringLiteral("1.0/preferences"), 0x2000000); // preview hidden
+        QVERIFY(StartProgram(path));
+        QVERIFY(m_explorer->IsListShown() && !m_explorer->IsPreviewShown());
+        Tree()->setCurrentItem(Tree()->RootItem(nodeAll));
+        m_explorer->List()->SelectRow(1); // Brazil
+        QCoreApplication::processEvents();
+        QVERIFY(!m_explorer->Preview());
+        QCOMPARE(webViews(), 0);
+
+        // Shown at last, it starts on the disc chosen meanwhile.
+        m_explorer->TogglePreview();
+        QVERIFY(m_explorer->Preview());
+        QCOMPARE(m_explorer->Preview()->GetDiscId(), m_brazil);
+        QCOMPARE(webViews(), 1);
     }
 
     void exitKeepsTheExplorerStateForTheNextStart()
