@@ -10,7 +10,22 @@ struct BenchCollectionShape {
     int actors = 5000;
     // Every tenth movie has no studio, for the sorts by a looked-up name.
     bool someWithoutStudio = false;
+    // A director for every movie (one of discs / 20) and an original title
+    // for every fifth, for the searches that look there too.
+    bool directorsAndAliases = false;
 };
 
 // Makes the collection at `path` (replacing any file there).
 void GenerateBenchCollection(const std::string &path, const BenchCollectionShape &shape);
+
+// The collection `name` in the temp directory, generated when it is not
+// there yet (with the engine's statistics when `analyse`) and kept for the
+// next run.
+std::string KeptBenchCollection(const std::string &name, const BenchCollectionShape &shape, bool analyse);
+
+class CQuillDatabase;
+struct sqlite3;
+// The collection opened the way the program opens it, the current person
+// the first; and opened raw. Each once per path, open until the end.
+CQuillDatabase &OpenBenchCollection(const std::string &path);
+sqlite3 *OpenRawBenchCollection(const std::string &path);
