@@ -156,12 +156,37 @@ private:
     QString m_text;
 };
 
+// The filter field: Escape clears it (when it holds text; else Escape goes
+// on to the window).
+class CFilterField : public QLineEdit {
+public:
+    CFilterField(QWidget *parent, std::function<void()> cleared) : QLineEdit(parent), m_cleared(std::move(cleared)) {}
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !text().isEmpty()) {
+            clear();
+            m_cleared();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    std::function<void()> m_cleared;
+};
+
 } // namespace
 
 CDVDListView::CDVDListView(CQuillDoc *doc, CQuillView *owner, QWidget *parent)
     : QWidget(parent), m_pDocument(doc), m_pOwner(owner), m_pModel(new CDiscListModel(doc->GetDatabase(), this)),
       m_pStack(new QStackedWidget(this)), m_pTable(new CDiscItemView<QTableView>(this)),
-      m_pIcons(new CDiscItemView<QListView>(this)), m_pFilter(new QLineEdit(this)), m_pFilterPause(new QTimer(this))
+      m_pIcons(new CDiscItemView<QListView>(this)), m_pFilter(new CFilterField(this, [this] {
+          m_pFilterPause->stop();
+          Reopen();
+      })),
+      m_pFilterPause(new QTimer(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -178,14 +203,6 @@ CDVDListView::CDVDListView(CQuillDoc *doc, CQuillView *owner, QWidget *parent)
     connect(m_pFilter, &QLineEdit::textChanged, m_pFilterPause, qOverload<>(&QTimer::start));
     connect(m_pFilterPause, &QTimer::timeout, this, [this] { Reopen(); });
     connect(m_pFilter, &QLineEdit::returnPressed, this, [this] {
-        m_pFilterPause->stop();
-        Reopen();
-    });
-    auto *clearFilter = new QShortcut(QKeySequence(Qt::Key_Escape), m_pFilter, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(clearFilter, &QShortcut::activated, this, [this] {
-        if (m_pFilter->text().isEmpty())
-            return;
-        m_pFilter->clear();
         m_pFilterPause->stop();
         Reopen();
     });

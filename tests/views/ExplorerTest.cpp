@@ -472,7 +472,8 @@ private slots:
         QCOMPARE(m_explorer->List()->Count(), 2L);
         m_explorer->List()->SortBy(colYear);
         m_explorer->List()->SortBy(colYear); // descending
-        auto *sites = m_app->MainFrame()->findChild<QToolBar *>(QStringLiteral("SearchBar"))->findChildren<QComboBox *>();
+        QList<QComboBox *> sites =
+            m_app->MainFrame()->findChild<QToolBar *>(QStringLiteral("SearchBar"))->findChildren<QComboBox *>();
         QCOMPARE(sites.size(), 2);
         QComboBox *site = sites.at(1);
         QVERIFY(site->count() > 2);
