@@ -109,8 +109,10 @@ xdotool windowfocus --sync "$welcome" key --delay 300 Tab Tab space
 wait_for "^Welcome to DVD Quill!$"
 sleep 2
 login=$(xdotool search --onlyvisible --name "^Welcome to DVD Quill!$" | head -1)
-xdotool windowfocus --sync "$login" key Return
-sleep 4
+# Its OK button, in the middle of the button row.
+eval "$(xdotool getwindowgeometry --shell "$login")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 24)) click 1
+sleep 6
 win=$(xdotool search --onlyvisible --name "^DVD Quill" | head -1)
 xdotool windowmove "$win" 0 0 windowsize "$win" 1280 800 2>/dev/null
 sleep 4
