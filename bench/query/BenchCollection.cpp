@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "db/QuillDatabase.h"
+#include "query/DiscRowSource.h"
 
 void GenerateBenchCollection(const std::string &p, const BenchCollectionShape &shape)
 {
@@ -141,4 +142,16 @@ sqlite3 *OpenRawBenchCollection(const std::string &path)
     if (!db)
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     return db;
+}
+
+long OpenListRows(CQuillDatabase &db, const quill::SortPlan &plan, long rows, CBenchDigest &answer)
+{
+    quill::CDiscRowSource list(db, {});
+    list.Open(plan);
+    answer = CBenchDigest();
+    const long count = list.GetRowCount();
+    answer.Add(static_cast<std::int64_t>(count));
+    for (long i = 0; i < rows && i < count; ++i)
+        answer.Add(static_cast<std::int64_t>(list.DiscIdAt(i)));
+    return count;
 }

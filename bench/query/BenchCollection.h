@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "RatioReporter.h"
+#include "query/SortPlan.h"
+
 struct BenchCollectionShape {
     int discs = 50000;
     int actors = 5000;
@@ -29,3 +32,8 @@ struct sqlite3;
 // the first; and opened raw. Each once per path, open until the end.
 CQuillDatabase &OpenBenchCollection(const std::string &path);
 sqlite3 *OpenRawBenchCollection(const std::string &path);
+
+// The disc list opened on the plan as the window opens it: the row count,
+// then the discs of up to `rows` first rows, go into a fresh `answer`.
+// Returns the count.
+long OpenListRows(CQuillDatabase &db, const quill::SortPlan &plan, long rows, CBenchDigest &answer);

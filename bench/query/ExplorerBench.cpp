@@ -131,13 +131,7 @@ void QuillOpen(benchmark::State &state, const SortState &sort)
     const SortPlan plan = AllPlan(sort);
     CBenchDigest answer;
     for (auto _ : state) {
-        CDiscRowSource rows(QuillDb(), {});
-        rows.Open(plan);
-        answer = CBenchDigest();
-        answer.Add(static_cast<std::int64_t>(rows.GetRowCount()));
-        for (long i = 0; i < kRows; ++i)
-            answer.Add(static_cast<std::int64_t>(rows.DiscIdAt(i)));
-        if (rows.GetRowCount() != kDiscs)
+        if (OpenListRows(QuillDb(), plan, kRows, answer) != kDiscs)
             state.SkipWithError("wrong row count");
     }
     ReportAnswer(state, answer.Value());

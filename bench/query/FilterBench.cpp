@@ -83,16 +83,9 @@ void QuillSide(benchmark::State &state, const std::string &typed, long expectedC
     query.NarrowTo(typed);
     const SortPlan plan = MakeSortPlan(query, {});
     CBenchDigest answer;
-    for (auto _ : state) {
-        CDiscRowSource rows(QuillDb(), {});
-        rows.Open(plan);
-        answer = CBenchDigest();
-        answer.Add(static_cast<std::int64_t>(rows.GetRowCount()));
-        for (long i = 0; i < kRows && i < rows.GetRowCount(); ++i)
-            answer.Add(static_cast<std::int64_t>(rows.DiscIdAt(i)));
-        if (expectedCount >= 0 && rows.GetRowCount() != expectedCount)
+    for (auto _ : state)
+        if (const long count = OpenListRows(QuillDb(), plan, kRows, answer); expectedCount >= 0 && count != expectedCount)
             state.SkipWithError("wrong row count");
-    }
     state.counters["rows"] = static_cast<double>(expectedCount);
     ReportAnswer(state, answer.Value());
 }
