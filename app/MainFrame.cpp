@@ -662,6 +662,8 @@ void CMainFrame::CreateToolBars()
     m_pSearchText->setEditable(true);
     m_pSearchText->setMinimumWidth(200);
     m_pSearchText->setInsertPolicy(QComboBox::NoInsert);
+    // Finding one's own discs is the list's filter field; this bar asks a site.
+    m_pSearchText->lineEdit()->setPlaceholderText(QStringLiteral("Search the web for a movie"));
     searchLabel->setBuddy(m_pSearchText);
     auto *atLabel = new QLabel(QStringLiteral("&at"));
     m_pSiteList = new QComboBox;
@@ -685,6 +687,9 @@ void CMainFrame::CreateToolBars()
     connect(m_pSearchText->lineEdit(), &QLineEdit::returnPressed, m_pGoButton, &QPushButton::click);
     connect(m_pSearchText, &QComboBox::editTextChanged, this, refreshGo);
     connect(m_pSiteList, &QComboBox::currentTextChanged, this, refreshGo);
+    // Only the user's own pick is kept, not the list's refills.
+    connect(m_pSiteList, &QComboBox::activated, this,
+            [this] { QuillSettings().SetSearchSite(m_pSiteList->currentText()); });
     RefreshSiteList();
 
     const QString toolbarPaths[] = {QStringLiteral("View/Toolbar/Main"), QStringLiteral("View/Toolbar/Search"),
@@ -711,11 +716,13 @@ void CMainFrame::RefreshSiteList()
     for (const CVendor *vendor : GetVendorList())
         if (!settings.IsVendorIgnored(ToQString(vendor->m_strDisplayName)))
             m_pSiteList->addItem(ToQString(vendor->m_strName));
-    // TMDb answers only with the user's key; without one IMDb's pages are
-    // the best guess of today's web.
-    const int preferred = settings.GetTmdb().key.empty()
-                              ? m_pSiteList->findText(QStringLiteral("IMDb"), Qt::MatchFixedString)
-                              : m_pSiteList->findText(tmdb);
+    // The site the user chose last; else TMDb with the user's key, and
+    // without one IMDb's pages, the best guess of today's web.
+    int preferred = settings.GetSearchSite().isEmpty() ? -1 : m_pSiteList->findText(settings.GetSearchSite());
+    if (preferred < 0)
+        preferred = settings.GetTmdb().key.empty()
+                        ? m_pSiteList->findText(QStringLiteral("IMDb"), Qt::MatchFixedString)
+                        : m_pSiteList->findText(tmdb);
     if (m_pSiteList->count())
         m_pSiteList->setCurrentIndex(preferred >= 0 ? preferred : 0);
 }

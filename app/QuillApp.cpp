@@ -9,6 +9,8 @@
 #include <QIcon>
 #include <QPointer>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,8 @@
 #include "app/LoginDialog.h"
 #include "app/SplashWindow.h"
 #include "app/TipDialog.h"
+#include "app/WelcomeDialog.h"
+#include "views/WaitCursor.h"
 #include "shell/PersonLogin.h"
 #include "shell/CollectionChoice.h"
 
@@ -172,7 +176,7 @@ bool CQuillApp::InitInstance(const QStringList &arguments)
             return false;
         }
     } else {
-        OnFileNew();
+        Welcome();
     }
 
     // 12. The splash window, which goes by itself.
@@ -373,14 +377,72 @@ void CQuillApp::CloseDocument(CQuillDoc *doc)
     m_pMainFrame->UpdateCommands();
 }
 
+void CQuillApp::Welcome()
+{
+    // Until a collection is open, or the user closes the welcome.
+    while (m_documents.isEmpty()) {
+        WelcomeChoice choice = WelcomeChoice::close;
+        if (m_options.welcome) {
+            choice = m_options.welcome();
+        } else {
+            CWelcomeDialog dialog(m_pMainFrame.get());
+            dialog.exec();
+            choice = dialog.Choice();
+        }
+        switch (choice) {
+        case WelcomeChoice::newCollection: OnFileNew(); break;
+        case WelcomeChoice::openCollection: OnFileOpen(); break;
+        case WelcomeChoice::demonstration: OnOpenDemonstration(); break;
+        case WelcomeChoice::close: return;
+        }
+    }
+}
+
+bool CQuillApp::OnOpenDemonstration()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(data);
+    const QString path = ToQString(DemonstrationPath(ToStdString(data)));
+    if (!QFileInfo::exists(path)) {
+        // The collection is made by the command-line tool installed beside
+        // the program.
+        QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/quillctl");
+        if (!QFileInfo(tool).isExecutable())
+            tool = QStandardPaths::findExecutable(QStringLiteral("quillctl"));
+        QProcess make;
+        if (!tool.isEmpty()) {
+            CWaitCursor wait;
+            make.start(tool, {QStringLiteral("demo"), path});
+            make.waitForFinished(120000);
+        }
+        if (tool.isEmpty() || make.exitStatus() != QProcess::NormalExit || make.exitCode() != 0 ||
+            !QFileInfo::exists(path)) {
+            Messages().ShowMessage(
+                "The demonstration collection could not be made" +
+                    (tool.isEmpty() ? std::string(" (quillctl was not found).")
+                                    : ":\n" + ToStdString(QString::fromLocal8Bit(make.readAllStandardError()))),
+                {}, IUserMessages::iconError);
+            return false;
+        }
+    }
+    return OpenDocumentFile(path) != nullptr;
+}
+
 void CQuillApp::OnFileNew()
 {
     QString path;
     if (m_options.chooseNewFile) {
         path = m_options.chooseNewFile();
     } else {
-        quill::CFileDialog dialog(m_pMainFrame.get(), QStringLiteral("Create (recreate) database"), QString(),
-                                  QString(), QFileDialog::AcceptSave, quill::FileUse::collection);
+        // Proposed in the documents folder, never over an existing file.
+        const QString proposed = ToQString(
+            ProposedCollectionPath(ToStdString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)),
+                                   ToStdString(QDir::homePath())));
+        QDir().mkpath(QFileInfo(proposed).absolutePath());
+        quill::CFileDialog dialog(m_pMainFrame.get(), QStringLiteral("Create (recreate) database"),
+                                  QFileInfo(proposed).absolutePath(), QString(), QFileDialog::AcceptSave,
+                                  quill::FileUse::collection);
+        dialog.selectFile(proposed);
         dialog.setDefaultSuffix(QStringLiteral("dvd"));
         dialog.setNameFilters({QStringLiteral("Quill DVD Database (*.dvd)"), QStringLiteral("All Files (*)")});
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -402,8 +464,12 @@ void CQuillApp::OnFileNew()
 void CQuillApp::OnFileOpen()
 {
     const QString path =
-        quill::AskOpenFileName(m_pMainFrame.get(), QStringLiteral("Open"), QString(),
-                               QStringLiteral("DVD Quill Collection (*.dvd);;All Files (*)"), quill::FileUse::collection);
+        m_options.chooseOpenFile
+            ? m_options.chooseOpenFile()
+            : quill::AskOpenFileName(m_pMainFrame.get(), QStringLiteral("Open"),
+                                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                     QStringLiteral("DVD Quill Collection (*.dvd);;All Files (*)"),
+                                     quill::FileUse::collection);
     if (!path.isEmpty())
         OpenDocumentFile(path);
 }
@@ -428,10 +494,13 @@ long CQuillApp::SettleCurrentPerson(CQuillDoc &doc, QWidget *parent)
     if (m_options.settleCurrentPerson)
         return m_options.settleCurrentPerson(doc);
     CQuillSettings &settings = QuillSettings();
-    LoginSettings login{ToStdString(settings.GetUserName()), settings.GetRememberUser()};
+    LoginSettings login{ToStdString(settings.GetUserName()), settings.GetRememberUser(),
+                        ToStdString(settings.GetLastPersonOf(doc.GetPathName()))};
     const long person = CLoginDialog::EstablishCurrentPerson(parent, doc.GetDatabase(), login);
     settings.SetUserName(ToQString(login.userName));
     settings.SetRememberUser(login.rememberUser);
+    if (person != -1)
+        settings.SetLastPersonOf(doc.GetPathName(), ToQString(login.lastPersonHere));
     return person;
 }
 

@@ -15,6 +15,7 @@
 #include "gui/QuillFrame.h"
 #include "db/ListKinds.h"
 #include "db/UserMessages.h"
+#include "shell/CollectionChoice.h"
 
 class CChildFrame;
 class CMainFrame;
@@ -41,6 +42,12 @@ public:
         // Settles the current person of a newly opened collection; the
         // login (remembered person or the login dialog) when not set.
         std::function<long(CQuillDoc &)> settleCurrentPerson;
+        // The welcome's answer on a start without a collection; the welcome
+        // dialog when not set.
+        std::function<WelcomeChoice()> welcome;
+        // File Open's choice of a collection; empty means cancelled. An open
+        // dialog when not set.
+        std::function<QString()> chooseOpenFile;
     };
 
     CQuillApp();
@@ -84,6 +91,8 @@ public:
     // Commands of the application.
     void OnFileNew();
     void OnFileOpen();
+    // Opens the demonstration collection, made first when there is none.
+    bool OnOpenDemonstration();
     void OnOpenRecentFile(const QString &path);
     void OnFilePrintSetup();
     void OnTipOfTheDay();
@@ -98,6 +107,8 @@ signals:
     void documentOpened(const QString &path);
 
 private:
+    // A start without a collection: the welcome, until one is open or it is closed.
+    void Welcome();
     void CreateTemplates();
     QString FindProgramDirectory() const;
     void OnInstanceMessage(const QString &path);

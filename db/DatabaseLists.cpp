@@ -8,6 +8,8 @@
 #include "db/QuillDatabase.h"
 #include "db/Readers.h"
 #include "db/TextFormat.h"
+#include "db/SqlDialect.h"
+#include "db/TitleOrder.h"
 
 namespace {
 
@@ -18,22 +20,6 @@ bool AllOrNothing(CDbConnection &db, const std::function<bool()> &steps)
     if (!transaction.IsActive() || !steps())
         return false;
     return transaction.Commit();
-}
-
-// A text placed inside a quoted pattern of the dialect: quotes doubled and
-// the wildcard characters quoted, so that the text matches only itself.
-std::string PatternText(const std::string &text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\'')
-            out += "''";
-        else if (c == '*' || c == '?' || c == '#' || c == '[')
-            out += std::string("[") + c + "]";
-        else if (c != '\0')
-            out += c;
-    }
-    return out;
 }
 
 } // namespace
@@ -107,6 +93,12 @@ std::string CQuillDatabase::GetKindName(ListKind kind, unsigned flags)
 namespace {
 // Opens the reader on a names statement; an engine error leaves it empty
 // (the reader drops its statement before it fails).
+// Titles sort without their leading article, every other name as it is.
+std::string NameOrder(ListKind kind, const char *column)
+{
+    return kind == kindMovie ? quill::TitleOrderExpression(column) : std::string(column);
+}
+
 bool OpenNames(CQuillDatabase &db, ColumnReader &reader, const std::string &sql, const char *column)
 {
     try {
@@ -127,7 +119,7 @@ bool CQuillDatabase::ListNames(ListKind kind, ColumnReader &reader)
         kind == kindPriority
             ? quill::StrFormat("SELECT %s FROM %s ORDER BY priorityvalue", info->nameColumn, info->table)
             : quill::StrFormat("SELECT DISTINCT %s FROM %s ORDER BY %s", info->nameColumn, info->table,
-                               info->nameColumn);
+                               NameOrder(kind, info->nameColumn).c_str());
     return OpenNames(*this, reader, sql, info->nameColumn);
 }
 
@@ -138,7 +130,8 @@ bool CQuillDatabase::FilterNames(ListKind kind, const std::string &text, ColumnR
         return false;
     return OpenNames(*this, reader,
                      quill::StrFormat("SELECT DISTINCT %s FROM %s WHERE %s like '*%s*' ORDER BY %s", info->nameColumn,
-                                      info->table, info->nameColumn, PatternText(text).c_str(), info->nameColumn),
+                                      info->table, info->nameColumn, quill::LikePatternText(text).c_str(),
+                                      NameOrder(kind, info->nameColumn).c_str()),
                      info->nameColumn);
 }
 

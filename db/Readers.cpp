@@ -239,6 +239,15 @@ std::vector<std::string> ReadListNamesContaining(CQuillDatabase &db, ListKind ki
     return ReadNames(db, [&](ColumnReader &reader) { db.FilterNames(kind, text, reader); });
 }
 
+std::vector<std::string> ReadDiscKeepers(CQuillDatabase &db)
+{
+    return ReadNames(db, [](ColumnReader &reader) {
+        reader.Open("SELECT personname FROM person WHERE personid IN (SELECT personid FROM owneddvd) "
+                    "ORDER BY personname",
+                    "personname");
+    });
+}
+
 std::vector<std::string> ReadOrderNumbers(CQuillDatabase &db)
 {
     return ReadNames(db, [](ColumnReader &reader) {

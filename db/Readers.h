@@ -27,6 +27,8 @@ std::string DateToUserText(const COleDateTime &date, bool dateOnly);
 std::vector<std::string> ReadListNames(CQuillDatabase &db, ListKind kind);
 // The names containing the text (letter case ignored), for the name picker.
 std::vector<std::string> ReadListNamesContaining(CQuillDatabase &db, ListKind kind, const std::string &text);
+// The people who keep discs in the collection (own at least one), by name.
+std::vector<std::string> ReadDiscKeepers(CQuillDatabase &db);
 // The stores' order numbers already recorded, each once; none when unreadable.
 std::vector<std::string> ReadOrderNumbers(CQuillDatabase &db);
 } // namespace quill

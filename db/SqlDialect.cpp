@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "db/BoundedFunctions.h"
@@ -15,12 +16,18 @@ namespace quill {
 
 namespace {
 
-std::vector<char32_t> Decode(const std::string &text)
+void DecodeInto(const std::string &text, std::vector<char32_t> &out)
 {
-    std::vector<char32_t> out;
+    out.clear();
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();)
         out.push_back(SimpleCaseFold(NextCodePoint(text, i)));
+}
+
+std::vector<char32_t> Decode(const std::string &text)
+{
+    std::vector<char32_t> out;
+    DecodeInto(text, out);
     return out;
 }
 
@@ -126,8 +133,19 @@ void LikeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             escape = NextCodePoint(e, i);
         }
     }
-    const auto items = CompilePattern(reinterpret_cast<const char *>(pattern), escape);
-    const std::vector<char32_t> folded = Decode(reinterpret_cast<const char *>(text));
+    // A statement matches many rows against one pattern: the compiled
+    // pattern is kept with the statement (two-argument form), and the text
+    // is decoded into a buffer that stays.
+    using Items = std::vector<PatternItem>;
+    auto *kept = argc == 2 ? static_cast<Items *>(sqlite3_get_auxdata(ctx, 0)) : nullptr;
+    std::unique_ptr<Items> compiled;
+    if (!kept)
+        compiled = std::make_unique<Items>(CompilePattern(reinterpret_cast<const char *>(pattern), escape));
+    const Items &items = kept ? *kept : *compiled;
+    thread_local std::string bytes;
+    thread_local std::vector<char32_t> folded;
+    bytes.assign(reinterpret_cast<const char *>(text), static_cast<size_t>(sqlite3_value_bytes(argv[1])));
+    DecodeInto(bytes, folded);
     // One call must not hold the connection for minutes: a statement can
     // only be interrupted between calls.
     if (MatchWork(items, folded.size()) > kLikeWorkLimit) {
@@ -135,6 +153,9 @@ void LikeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     sqlite3_result_int(ctx, MatchItems(items, folded) ? 1 : 0);
+    // Last: the engine may free what it is given at once.
+    if (compiled && argc == 2)
+        sqlite3_set_auxdata(ctx, 0, compiled.release(), [](void *p) { delete static_cast<Items *>(p); });
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -252,6 +273,20 @@ std::string SqlQuote(const std::string &text)
             quoted += '\'';
     }
     return quoted + "'";
+}
+
+std::string LikePatternText(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\'')
+            out += "''";
+        else if (c == '*' || c == '?' || c == '#' || c == '[')
+            out += std::string("[") + c + "]";
+        else if (c != '\0')
+            out += c;
+    }
+    return out;
 }
 
 std::string SqlQuoteName(const std::string &name)

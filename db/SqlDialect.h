@@ -23,6 +23,10 @@ std::string TranslateDialect(const std::string &sql);
 // doubled.
 std::string SqlQuote(const std::string &text);
 
+// A text placed inside a quoted like() pattern: quotes doubled and the
+// wildcard characters bracketed ("[*]"), so that it matches only itself.
+std::string LikePatternText(const std::string &text);
+
 // A name (of a table, a column, an index) as the dialect quotes one: double
 // quotes around it, inner double quotes doubled.
 std::string SqlQuoteName(const std::string &name);

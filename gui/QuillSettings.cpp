@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QStandardPaths>
+#include <QUrl>
 #include <algorithm>
 #include <cstdlib>
 
+#include "db/TitleOrder.h"
 #include "gui/QtStrings.h"
 #include "shell/ExternalPrograms.h"
 #include "shell/PreferenceRules.h"
@@ -62,6 +64,14 @@ void CQuillSettings::Load(QSettings &store, const QString &programDirectory)
         m_columnSets[set] = quill::ReadColumnSet(set, ToStdString(ReadText(store, quill::ColumnOrderKey(set).c_str())),
                                                  ToStdString(ReadText(store, quill::ColumnSizeKey(set).c_str())));
     m_nPageLoadTimeout = static_cast<int>(ReadInt(store, kKeyPageLoadTimeout, kDefaultPageLoadTimeout));
+    SetTitleArticles(ReadText(store, kKeyTitleArticles, quill::kDefaultTitleArticles));
+    {
+        const QString node = ReadText(store, kKeyExplorerNode);
+        m_explorerNode = node.isEmpty() ? QStringList() : node.split(QString::fromLatin1(kExplorerNodeSeparator));
+    }
+    m_nExplorerSortColumn = static_cast<int>(ReadInt(store, kKeyExplorerSortColumn, -1));
+    m_bExplorerSortAscending = ReadInt(store, kKeyExplorerSortAscending, 1) != 0;
+    m_strSearchSite = ReadText(store, kKeySearchSite);
     if (m_nPageLoadTimeout <= 0)
         m_nPageLoadTimeout = static_cast<int>(kDefaultPageLoadTimeout);
 
@@ -92,6 +102,12 @@ void CQuillSettings::Load(QSettings &store, const QString &programDirectory)
             sites.*keys[i].m_pMember = ToStdString(store.value(QLatin1String(keys[i].m_pszKey)).toString());
     store.endGroup();
 
+    m_lastPersons.clear();
+    store.beginGroup(QLatin1String(kLastPersonSection));
+    for (const QString &key : store.childKeys())
+        m_lastPersons[QUrl::fromPercentEncoding(key.toLatin1())] = store.value(key).toString();
+    store.endGroup();
+
     m_strProgramDirectory = programDirectory;
     // Covers are the user's own files: the program's directory is read-only
     // once installed, so they go to the user's data directory.
@@ -103,6 +119,12 @@ void CQuillSettings::Load(QSettings &store, const QString &programDirectory)
     if (m_strAtAGlancePath.isEmpty())
         m_strAtAGlancePath = ToQString(ProgramPath(ToStdString(programDirectory), kAtAGlanceTemplateName));
     m_bLoaded = true;
+}
+
+void CQuillSettings::SetTitleArticles(const QString &articles)
+{
+    m_strTitleArticles = articles;
+    quill::SetTitleArticles(quill::ParseTitleArticles(ToStdString(articles)));
 }
 
 void CQuillSettings::Save(QSettings &store) const
@@ -130,6 +152,11 @@ void CQuillSettings::Save(QSettings &store) const
         put(quill::ColumnSizeKey(set), ToQString(quill::ColumnSizeText(m_columnSets[set])));
     }
     put(kKeyPageLoadTimeout, m_nPageLoadTimeout);
+    put(kKeyTitleArticles, m_strTitleArticles);
+    put(kKeyExplorerNode, m_explorerNode.join(QString::fromLatin1(kExplorerNodeSeparator)));
+    put(kKeyExplorerSortColumn, m_nExplorerSortColumn);
+    put(kKeyExplorerSortAscending, m_bExplorerSortAscending ? 1 : 0);
+    put(kKeySearchSite, m_strSearchSite);
     put(quill::tmdb::kKeySetting, ToQString(m_tmdb.key));
     put(quill::tmdb::kCountrySetting, ToQString(m_tmdb.country));
     put(quill::tmdb::kLanguageSetting, ToQString(m_tmdb.language));
@@ -149,6 +176,11 @@ void CQuillSettings::Save(QSettings &store) const
     const CSiteSettings &sites = GetSiteSettings();
     for (std::size_t i = 0; i < count; ++i)
         put(keys[i].m_pszKey, ToQString(sites.*keys[i].m_pMember));
+    store.endGroup();
+
+    store.beginGroup(QLatin1String(kLastPersonSection));
+    for (auto it = m_lastPersons.cbegin(); it != m_lastPersons.cend(); ++it)
+        store.setValue(QString::fromLatin1(QUrl::toPercentEncoding(it.key())), it.value());
     store.endGroup();
 }
 

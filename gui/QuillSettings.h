@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QMap>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -73,6 +74,28 @@ public:
     void SetPageLoadTimeout(int seconds) { m_nPageLoadTimeout = seconds; }
     const QString &GetTheme() const { return m_strTheme; }
     void SetTheme(const QString &theme) { m_strTheme = theme; }
+    // The leading words title orders skip ("The,A,An"); setting them
+    // re-sorts every list opened after.
+    const QString &GetTitleArticles() const { return m_strTitleArticles; }
+    void SetTitleArticles(const QString &articles);
+    // The explorer as it was left, for the next start: the chosen node's
+    // names from the root down (empty: none kept), the sort column (-1:
+    // title) and direction.
+    const QStringList &GetExplorerNode() const { return m_explorerNode; }
+    void SetExplorerNode(const QStringList &path) { m_explorerNode = path; }
+    int GetExplorerSortColumn() const { return m_nExplorerSortColumn; }
+    bool GetExplorerSortAscending() const { return m_bExplorerSortAscending; }
+    void SetExplorerSort(int column, bool ascending)
+    {
+        m_nExplorerSortColumn = column;
+        m_bExplorerSortAscending = ascending;
+    }
+    // The search bar's site as last chosen (empty: the program's choice).
+    const QString &GetSearchSite() const { return m_strSearchSite; }
+    void SetSearchSite(const QString &site) { m_strSearchSite = site; }
+    // Who last used the collection at `path` (empty: nobody known).
+    QString GetLastPersonOf(const QString &path) const { return m_lastPersons.value(path); }
+    void SetLastPersonOf(const QString &path, const QString &name) { m_lastPersons[path] = name; }
     // TMDb: the user's key, the country, the answers' language, the address.
     const quill::tmdb::Settings &GetTmdb() const { return m_tmdb; }
     void SetTmdb(const quill::tmdb::Settings &tmdb) { m_tmdb = tmdb; }
@@ -176,6 +199,12 @@ private:
     QString m_strUpdateProgram;
     QString m_strNetworkSettingsProgram;
     QString m_strCalculatorProgram;
+    QString m_strTitleArticles;
+    QStringList m_explorerNode;
+    int m_nExplorerSortColumn = -1;
+    bool m_bExplorerSortAscending = true;
+    QString m_strSearchSite;
+    QMap<QString, QString> m_lastPersons;
 };
 
 // The one settings object of the program.

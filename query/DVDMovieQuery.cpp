@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "db/DiscNarrowing.h"
 #include "db/QuillDatabase.h"
 #include "db/SqlDialect.h"
 #include "db/ValueCodes.h"
@@ -141,6 +142,13 @@ void CDVDMovieQuery::AddNumberCondition(const std::string &table, const std::str
                                         long number, QueryGroup group)
 {
     AddCondition(table, column, static_cast<unsigned char>(flags | cmpNumber), std::to_string(number), group);
+}
+
+void CDVDMovieQuery::NarrowTo(const std::string &typed)
+{
+    const std::string condition = quill::NarrowingCondition(typed);
+    if (!condition.empty())
+        AddJoin({}, condition);
 }
 
 void CDVDMovieQuery::SetOrderBy(const std::string &expression, bool ascending)

@@ -48,6 +48,9 @@ public:
     void AddNumberCondition(const std::string &table, const std::string &column, unsigned char flags, long number,
                             QueryGroup group = groupNone);
     void SetOrderBy(const std::string &expression, bool ascending = true);
+    // Keeps the discs whose title, alternative title, cast or director
+    // holds every word typed in the list's filter field; blank: all.
+    void NarrowTo(const std::string &typed);
     void SetActorsMatchAll(bool matchAll) { m_bActorsMatchAll = matchAll; }
     void SetCategoriesMatchAll(bool matchAll) { m_bCategoriesMatchAll = matchAll; }
     void SetFeaturesMatchAll(bool matchAll) { m_bFeaturesMatchAll = matchAll; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "db/QuillDatabase.h"
+#include "db/TitleOrder.h"
 #include "query/DVDMovieQuery.h"
 
 namespace {
@@ -43,7 +44,8 @@ std::string FromWhere(const std::string &tables, const std::string &where)
 
 std::string OrderClause(const std::string &orderBy)
 {
-    return orderBy.empty() ? std::string(" ORDER BY [movie].[title]") : " ORDER BY " + orderBy + ", movie.title";
+    const std::string title = quill::TitleOrderExpression("[movie].[title]");
+    return orderBy.empty() ? " ORDER BY " + title : " ORDER BY " + orderBy + ", " + title;
 }
 
 // Release dates are stored as "YYYY-MM-DD"; that form is read directly,

@@ -14,7 +14,7 @@ namespace {
 const char kOwned[] = "owneddvd", kOrdered[] = "ordereddvd", kWished[] = "wishlistdvd";
 
 const DiscColumn kColumns[] = {
-    {0, "Title", alignLeft, 255, sortPlain, "movie.title"},
+    {0, "Title", alignLeft, 255, sortByTitle, nullptr}, // without its leading article
     {1, "Studio", alignLeft, 255, sortLookup, "movie.studioid", "studio", "studioid", "studioname"},
     {2, "Rating", alignLeft, 255, sortPlain, "movie.rating"},
     {3, "Runtime", alignRight, 255, sortPlain, "movie.runtime"},

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "db/TextFormat.h"
+#include "db/TitleOrder.h"
 #include "filter/TextUtil.h"
 #include "query/ExplorerNodes.h"
 
@@ -220,7 +221,9 @@ long FindTitleFrom(long rowCount, long focused, const std::string &typed,
     const long start = focused < 0 || focused >= rowCount ? 0 : focused + 1;
     for (long n = 0; n < rowCount; ++n) {
         const long row = (start + n) % rowCount;
-        if (StartsWithNoCase(titleAt(row), typed))
+        // "thi" finds "The Thing" where the list sorted it, under T.
+        const std::string title = titleAt(row);
+        if (StartsWithNoCase(title, typed) || StartsWithNoCase(TitleSortKey(title), typed))
             return row;
     }
     return -1;

@@ -166,6 +166,15 @@ void BuildQuery(const FindFields &f, CDVDMovieQuery &query)
     }
 }
 
+const char kNoDiscsMatch[] = "No discs match.";
+
+const char *FindPageCaption(FindPage page)
+{
+    static const char *const captions[kFindPageCount] = {"Movie", "Details",      "People",    "Crew",
+                                                         "DVD",   "Disc Details", "Languages", "Status"};
+    return page >= 0 && page < kFindPageCount ? captions[page] : "";
+}
+
 std::string SearchResultsTitle(long count)
 {
     const std::string matches = count == 0   ? std::string("No matches")

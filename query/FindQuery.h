@@ -33,6 +33,12 @@ enum FindPage {
     kFindPageCount
 };
 
+// The tab captions of the pages, each a name of its own so that a tab is
+// never mistaken for another ("Details" of the movie, "Disc Details").
+const char *FindPageCaption(FindPage page);
+// What a result window says when its search found nothing.
+extern const char kNoDiscsMatch[]; // "No discs match."
+
 // Which pages have been shown at least once. The first page is shown when
 // the dialog opens, so it always counts.
 class CFindPagesShown {

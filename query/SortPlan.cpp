@@ -1,13 +1,14 @@
 #include "query/SortPlan.h"
 
 #include "db/TextFormat.h"
+#include "db/TitleOrder.h"
 #include "query/DiscColumns.h"
 
 namespace quill {
 
 namespace {
 
-const char kTitleOrder[] = "movie.title";
+std::string TitleOrder() { return TitleOrderExpression("movie.title"); }
 
 bool Sortable(int columnId)
 {
@@ -48,7 +49,7 @@ SortPlan MakeSortPlan(const CDVDMovieQuery &base, const SortState &state)
     if (!column || column->sort == sortNone || column->sort == sortByTitle ||
         (column->stateTable && !base.HasTable(column->stateTable))) {
         plan.shownColumn = colTitle;
-        plan.main.SetOrderBy(kTitleOrder, state.ascending);
+        plan.main.SetOrderBy(TitleOrder(), state.ascending);
         return plan;
     }
     if (column->joinTable)
@@ -76,11 +77,11 @@ SortPlan MakeSortPlan(const CDVDMovieQuery &base, const SortState &state)
                                 column->expression, column->lookupId, column->lookupTable));
     if (state.ascending) {
         joined->SetOrderBy(nameOrder, true);
-        null->SetOrderBy(kTitleOrder, true);
+        null->SetOrderBy(TitleOrder(), true);
         plan.main.CopyFrom(*null);
         plan.second = std::move(joined);
     } else {
-        null->SetOrderBy(kTitleOrder, false);
+        null->SetOrderBy(TitleOrder(), false);
         joined->SetOrderBy(nameOrder, false);
         plan.main.CopyFrom(*joined);
         plan.second = std::move(null);

@@ -77,4 +77,51 @@ mkdir -m 700 "$work/run"
 XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
 QTWEBENGINE_DISABLE_SANDBOX=1 \
   xvfb-run -a -s "-screen 0 1280x800x24" "$work/shoot.sh" "$out" "$build/bin/quill" "$work/demo.dvd"
+
+# A first start: no collection named, none opened before. The welcome, then
+# its demonstration collection, who-are-you answered with what it proposes,
+# and the explorer as it first opens. Only the tips stay away.
+first=$work/first
+mkdir -p "$first/config/Quill" "$first/data" "$first/cache"
+mkdir -m 700 "$first/run"
+printf '[1.0]\npreferences=0\n' > "$first/config/Quill/DVD Quill.conf"
+cat > "$work/first.sh" <<'FIRST'
+#!/usr/bin/env bash
+set -u
+out=$1; shift
+"$@" &
+pid=$!
+wait_for() {
+    for _ in $(seq 1 120); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
+        sleep 0.5
+    done
+    return 1
+}
+wait_for "^Welcome to DVD Quill$"
+sleep 2
+welcome=$(xdotool search --onlyvisible --name "^Welcome to DVD Quill$" | head -1)
+xdotool windowmove "$welcome" 400 220 2>/dev/null
+sleep 1
+import -window root "$out/first-start.png"
+# The third choice: the demonstration collection.
+xdotool windowfocus --sync "$welcome" key --delay 300 Tab Tab space
+wait_for "^Welcome to DVD Quill!$"
+sleep 2
+login=$(xdotool search --onlyvisible --name "^Welcome to DVD Quill!$" | head -1)
+# Its OK button, in the middle of the button row.
+eval "$(xdotool getwindowgeometry --shell "$login")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 24)) click 1
+sleep 6
+win=$(xdotool search --onlyvisible --name "^DVD Quill" | head -1)
+xdotool windowmove "$win" 0 0 windowsize "$win" 1280 800 2>/dev/null
+sleep 4
+import -window root "$out/explorer-first-start.png"
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null || true
+FIRST
+chmod +x "$work/first.sh"
+XDG_RUNTIME_DIR="$first/run" XDG_CONFIG_HOME="$first/config" XDG_DATA_HOME="$first/data" \
+XDG_CACHE_HOME="$first/cache" XDG_DOCUMENTS_DIR="$first/Documents" QTWEBENGINE_DISABLE_SANDBOX=1 \
+  xvfb-run -a -s "-screen 0 1280x800x24" "$work/first.sh" "$out" "$build/bin/quill"
 ls "$out"

@@ -1,8 +1,11 @@
 #include "shell/PersonLogin.h"
 
+#include <algorithm>
+
 #include "db/QuillDatabase.h"
 #include "db/Readers.h"
 #include "db/TextFormat.h"
+#include "db/ValueCodes.h"
 #include "filter/TextUtil.h"
 
 const char *const kLoginEmptyNameText = "Please enter a valid name!";
@@ -20,9 +23,28 @@ long FindRememberedPerson(CQuillDatabase &db, const LoginSettings &settings)
 LoginQuestion MakeLoginQuestion(CQuillDatabase &db, const LoginSettings &settings, const std::string &systemUser)
 {
     LoginQuestion question;
-    question.initialName = settings.userName.empty() ? systemUser : settings.userName;
     // The drop-down is only a convenience: the user can still type a name.
-    question.personNames = quill::ReadListNames(db, kindPerson);
+    const std::vector<std::string> everyone = quill::ReadListNames(db, kindPerson);
+    const std::vector<std::string> keepers = quill::ReadDiscKeepers(db);
+    question.personNames = keepers;
+    for (const std::string &name : everyone)
+        if (std::find(keepers.begin(), keepers.end(), name) == keepers.end())
+            question.personNames.push_back(name);
+    const auto here = [&](const std::string &name) {
+        const std::string trimmed = LoginName(name);
+        for (const std::string &person : everyone)
+            if (quill::EqualsNoCase(person, trimmed))
+                return person;
+        return std::string();
+    };
+    if (std::string name = here(settings.lastPersonHere); !name.empty())
+        question.initialName = name;
+    else if (std::string name = here(settings.userName); !name.empty())
+        question.initialName = name;
+    else if (!question.personNames.empty())
+        question.initialName = question.personNames.front(); // the first who keeps discs, if any does
+    else
+        question.initialName = systemUser;
     return question;
 }
 
@@ -48,6 +70,7 @@ long EstablishCurrentPerson(CQuillDatabase &db, LoginSettings &settings, const s
             return -1;
         }
         settings.userName = name;
+        settings.lastPersonHere = name;
         settings.rememberUser = answer.dontAskAgain;
         db.SetCurrentPersonId(personid);
         return personid;

@@ -17,12 +17,14 @@ class CQuillDatabase;
 struct LoginSettings {
     std::string userName;
     bool rememberUser = false;
+    // The person who last used this collection (kept per collection file).
+    std::string lastPersonHere;
 };
 
 // What the login dialog offers, and what the user answered.
 struct LoginQuestion {
-    std::string initialName;              // the remembered name, else the system's user name
-    std::vector<std::string> personNames; // the drop-down: every person of the collection
+    std::string initialName;              // the name proposed (see MakeLoginQuestion)
+    std::vector<std::string> personNames; // the drop-down: keepers of discs first, then the others
 };
 struct LoginAnswer {
     std::string name;
@@ -39,13 +41,18 @@ std::string LoginName(const std::string &typed);
 // remembered name is still a person of the collection; else -1 (ask).
 long FindRememberedPerson(CQuillDatabase &db, const LoginSettings &settings);
 
-// The question the dialog asks: the remembered name, or the system's user
-// name when none is remembered, and the names of all persons.
+// The question the dialog asks. The name proposed is the person who last
+// used this collection; else the remembered name when it is a person here;
+// else the first person listed (the only keeper where one person keeps
+// discs); in a collection without people, the system's user name. The names:
+// the people who keep discs, then those who only borrow or wish, each by
+// name.
 LoginQuestion MakeLoginQuestion(CQuillDatabase &db, const LoginSettings &settings, const std::string &systemUser);
 
 // The whole login. Uses the remembered person when allowed; otherwise asks
 // until a name gives a person (a new name becomes a person), then makes it
-// the current person and stores the name and the check box in `settings`.
+// the current person and stores the name (also as this collection's last
+// person) and the check box in `settings`.
 // Returns the person's id; -1 when the collection refused the new person
 // (the engine's error is shown through the database's messages, since asking
 // again could never succeed).

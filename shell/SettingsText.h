@@ -38,6 +38,19 @@ inline constexpr const char *kKeyNetworkSettingsProgram = "networksettingsprogra
 inline constexpr const char *kKeyCalculatorProgram = "calculator";
 // Seconds a consultation page may take to load before its job is set aside.
 inline constexpr const char *kKeyPageLoadTimeout = "pageloadtimeout";
+// The words a title may start with that its sort ignores, comma-separated.
+inline constexpr const char *kKeyTitleArticles = "titlearticles";
+// The explorer as it was left: the chosen node (its path of names from the
+// root, joined by kExplorerNodeSeparator), the sort column and direction.
+inline constexpr const char *kKeyExplorerNode = "explorernode";
+inline constexpr const char *kKeyExplorerSortColumn = "explorersortcolumn";
+inline constexpr const char *kKeyExplorerSortAscending = "explorersortascending";
+inline constexpr const char *kExplorerNodeSeparator = "\n";
+// The site the search bar last asked.
+inline constexpr const char *kKeySearchSite = "searchsite";
+// Who last used each collection: a group of its own, the key the
+// collection's path (percent-encoded), the value the person's name.
+inline constexpr const char *kLastPersonSection = "Last Person";
 // The main window's place and state (not part of the values above).
 inline constexpr const char *kKeyWindowGeometry = "windowgeometry";
 inline constexpr const char *kKeyWindowState = "windowstate";
@@ -48,6 +61,11 @@ inline constexpr long kDefaultExplorerActorLimit = 259; // on, 3 actors
 inline constexpr long kDefaultExplorerState = 0;
 // The explorer state before anything was loaded.
 inline constexpr long kUnloadedExplorerState = 5;
+// Whether an explorer window opens maximised in the main window: when it
+// was left so (3, the show-window number), and on a first start, when no
+// state was recorded yet (the default, 0), so the first sight is the whole
+// explorer rather than a small window in a corner.
+inline constexpr bool ExplorerOpensMaximised(long state) { return state == 3 || state == kDefaultExplorerState; }
 inline constexpr const char *kDefaultTheme = "Default";
 inline constexpr long kDefaultPageLoadTimeout = 60;
 inline constexpr long kDefaultForeground = 0;        // black

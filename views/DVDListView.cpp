@@ -5,6 +5,7 @@
 #include <QDrag>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
@@ -18,6 +19,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <array>
 #include <set>
@@ -164,16 +166,56 @@ private:
     QString m_text;
 };
 
+// The filter field: Escape clears it (when it holds text; else Escape goes
+// on to the window).
+class CFilterField : public QLineEdit {
+public:
+    CFilterField(QWidget *parent, std::function<void()> cleared) : QLineEdit(parent), m_cleared(std::move(cleared)) {}
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !text().isEmpty()) {
+            clear();
+            m_cleared();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    std::function<void()> m_cleared;
+};
+
 } // namespace
 
 CDVDListView::CDVDListView(CQuillDoc *doc, CQuillView *owner, QWidget *parent)
     : QWidget(parent), m_pDocument(doc), m_pOwner(owner), m_pModel(new CDiscListModel(doc->GetDatabase(), this)),
       m_pStack(new QStackedWidget(this)), m_pTable(new CDiscItemView<QTableView>(this)),
-      m_pIcons(new CDiscItemView<QListView>(this))
+      m_pIcons(new CDiscItemView<QListView>(this)), m_pFilter(new CFilterField(this, [this] {
+          m_pFilterPause->stop();
+          Reopen();
+      })),
+      m_pFilterPause(new QTimer(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    m_pFilter->setObjectName(QStringLiteral("DiscFilter"));
+    m_pFilter->setPlaceholderText(QStringLiteral("Filter by title, original title, cast or director"));
+    m_pFilter->setClearButtonEnabled(true);
+    layout->addWidget(m_pFilter);
     layout->addWidget(m_pStack);
+    // The list follows the typing once it pauses, so a long collection is
+    // not read again for every key.
+    m_pFilterPause->setSingleShot(true);
+    m_pFilterPause->setInterval(200);
+    connect(m_pFilter, &QLineEdit::textChanged, m_pFilterPause, qOverload<>(&QTimer::start));
+    connect(m_pFilterPause, &QTimer::timeout, this, [this] { Reopen(); });
+    connect(m_pFilter, &QLineEdit::returnPressed, this, [this] {
+        m_pFilterPause->stop();
+        Reopen();
+    });
     m_pStack->addWidget(m_pTable);
     m_pStack->addWidget(m_pIcons);
 
@@ -238,8 +280,9 @@ CDVDListView::CDVDListView(CQuillDoc *doc, CQuillView *owner, QWidget *parent)
     } keys[] = {{QKeySequence::Delete, &CDVDListView::OnDelete},
                 {QKeySequence(Qt::Key_Insert), &CDVDListView::OnInsert},
                 {QKeySequence(Qt::Key_F5), &CDVDListView::OnRefresh}};
+    // On the list itself, not its filter field, where Del and Ins edit text.
     for (const auto &key : keys) {
-        auto *shortcut = new QShortcut(key.key, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        auto *shortcut = new QShortcut(key.key, m_pStack, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, key.command);
     }
 
@@ -352,6 +395,14 @@ void CDVDListView::SortBy(int columnId)
     Reopen();
 }
 
+void CDVDListView::SetSort(const SortState &sort)
+{
+    m_sort = {};
+    if (ClickSortColumn(m_sort, sort.column))
+        m_sort.ascending = sort.ascending;
+    Reopen();
+}
+
 void CDVDListView::Reopen()
 {
     if (!m_pQuery) {
@@ -368,7 +419,10 @@ void CDVDListView::Reopen()
     const DiscRowKey currentKey{current.isValid() ? m_pModel->DiscIdAt(current.row()) : -1,
                                 current.isValid() ? m_pModel->MovieIdAt(current.row()) : -1,
                                 current.isValid() ? current.row() : -1};
-    const SortPlan plan = MakeSortPlan(*m_pQuery, m_sort);
+    CDVDMovieQuery narrowed;
+    narrowed.CopyFrom(*m_pQuery);
+    narrowed.NarrowTo(ToStdString(m_pFilter->text()));
+    const SortPlan plan = MakeSortPlan(narrowed, m_sort);
     m_pModel->Show(plan);
     const int section = m_pModel->SectionOf(plan.shownColumn);
     m_pTable->horizontalHeader()->setSortIndicator(section, plan.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
@@ -458,6 +512,12 @@ void CDVDListView::SetViewMode(ViewMode mode)
         m_pModel->SetIconKind(CDiscListModel::iconsSmall, nullptr);
         m_pStack->setCurrentWidget(m_pTable);
         return;
+    }
+    // The icon modes fill rows across the width and wrap, whatever flow the
+    // list modes set before (an explicit flow outlives a change of mode).
+    if (mode == viewThumbnails || mode == viewLargeIcons) {
+        m_pIcons->setFlow(QListView::LeftToRight);
+        m_pIcons->setWrapping(true);
     }
     const QStyle *style = this->style();
     const int gapX = style->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);

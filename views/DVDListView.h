@@ -26,11 +26,13 @@ class CQuillView;
 class ListPrinter;
 class QAbstractItemView;
 class QItemSelectionModel;
+class QLineEdit;
 class QListView;
 class QMenu;
 class QPrinter;
 class QStackedWidget;
 class QTableView;
+class QTimer;
 
 class CDVDListView : public QWidget {
     Q_OBJECT
@@ -47,6 +49,8 @@ public:
     void ShowQuery(const CDVDMovieQuery &query);
     // A header click's column; -1 re-runs the query with the current sort.
     void SortBy(int columnId);
+    // Sorts by a kept state (a column that cannot sort gives Title).
+    void SetSort(const quill::SortState &sort);
     void ApplyColumnSet(int set);
     int ActiveColumnSet() const { return m_nColumnSet; }
     // Columns of the list's own in place of the seven saved sets (a report's
@@ -75,6 +79,10 @@ public:
     QAbstractItemView *CurrentView() const;
     QTableView *DetailsView() const { return m_pTable; }
     QListView *IconView() const { return m_pIcons; }
+    // The filter field above the list: typing narrows the shown discs to
+    // those whose title, original title, cast or director hold every word;
+    // Escape clears it. The text stays when another node is shown.
+    QLineEdit *FilterField() const { return m_pFilter; }
 
     // Type-ahead: the typed text so far moves to the next title that starts
     // with it. False when none does.
@@ -147,6 +155,8 @@ private:
     QTableView *m_pTable;
     QListView *m_pIcons;
     QItemSelectionModel *m_pSelection;
+    QLineEdit *m_pFilter;
+    QTimer *m_pFilterPause;
     std::unique_ptr<CDVDMovieQuery> m_pQuery;
     uint32_t m_nFlags = quill::kEmptyListFlags;
     QString m_strValue;

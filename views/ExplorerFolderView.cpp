@@ -170,6 +170,32 @@ QTreeWidgetItem *CExplorerFolderView::FolderItem(const QString &name) const
     return nullptr;
 }
 
+QStringList CExplorerFolderView::PathOf(const QTreeWidgetItem *item)
+{
+    QStringList path;
+    for (; item; item = item->parent())
+        path.prepend(ValueOf(item).isEmpty() ? item->text(0) : ValueOf(item));
+    return path;
+}
+
+QTreeWidgetItem *CExplorerFolderView::ItemAtPath(const QStringList &path)
+{
+    QTreeWidgetItem *parent = invisibleRootItem(), *found = nullptr;
+    for (const QString &name : path) {
+        Expand(parent);
+        found = nullptr;
+        for (int i = 0; i < parent->childCount() && !found; ++i) {
+            QTreeWidgetItem *child = parent->child(i);
+            if ((ValueOf(child).isEmpty() ? child->text(0) : ValueOf(child)) == name)
+                found = child;
+        }
+        if (!found)
+            return nullptr;
+        parent = found;
+    }
+    return found;
+}
+
 void CExplorerFolderView::Expand(QTreeWidgetItem *item)
 {
     const ExplorerNode node = NodeOf(item);

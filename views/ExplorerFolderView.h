@@ -31,6 +31,11 @@ public:
     QTreeWidgetItem *RootItem(uint32_t rootFlags) const;
     static QTreeWidgetItem *ChildByText(QTreeWidgetItem *parent, const QString &text);
     QTreeWidgetItem *FolderItem(const QString &name) const;
+    // An item's place as names from the top down (a root's name, a
+    // grouping's label, a value or folder name), which a rebuilt tree finds
+    // again; groupings on the way are loaded. Null when it is gone.
+    static QStringList PathOf(const QTreeWidgetItem *item);
+    QTreeWidgetItem *ItemAtPath(const QStringList &path);
 
     // Folder commands.
     void OnNewFolder();

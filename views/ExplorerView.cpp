@@ -194,12 +194,34 @@ void CExplorerView::RecordState()
         settings.SetExplorerState(frame->isMaximized()   ? kShowMaximized
                                   : frame->isMinimized() ? kShowMinimized
                                                          : kShowNormal);
+    // The node and the list's order, for the next start.
+    if (m_bListShown && m_pTree->currentItem()) {
+        settings.SetExplorerNode(CExplorerFolderView::PathOf(m_pTree->currentItem()));
+        settings.SetExplorerSort(m_pList->GetSortState().column, m_pList->GetSortState().ascending);
+    }
+}
+
+void CExplorerView::ShowStartNode()
+{
+    if (!GetDocument()->IsOpen() || m_bListShown)
+        return;
+    const CQuillSettings &settings = QuillSettings();
+    QTreeWidgetItem *item = m_pTree->ItemAtPath(settings.GetExplorerNode());
+    if (!item)
+        item = m_pTree->RootItem(nodeAll);
+    if (!item)
+        return;
+    m_pTree->setCurrentItem(item); // selects it: the list shows its discs
+    if (item->parent())
+        m_pTree->scrollToItem(item);
+    if (settings.GetExplorerSortColumn() >= 0)
+        m_pList->SetSort({settings.GetExplorerSortColumn(), settings.GetExplorerSortAscending()});
 }
 
 void CExplorerView::OnInitialUpdate()
 {
     auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (frame && QuillSettings().GetExplorerState() == kShowMaximized)
+    if (frame && ExplorerOpensMaximised(QuillSettings().GetExplorerState()))
         frame->showMaximized();
     // The disc count shows while this window is the active one; another
     // explorer window shows its own.
@@ -212,6 +234,7 @@ void CExplorerView::OnInitialUpdate()
                 main->SetStatusText(QString());
         });
     CQuillView::OnInitialUpdate();
+    ShowStartNode();
 }
 
 void CExplorerView::ShowDiscCount()

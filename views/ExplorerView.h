@@ -60,6 +60,9 @@ protected:
 
 private:
     void OnNodeSelected(uint32_t flags, const QString &value, bool grouping);
+    // The node chosen when the window opens: the one left at the last exit,
+    // else "All"; the list shows, in the order it was left in.
+    void ShowStartNode();
     void ShowListRow();
     void ShowSelectedDisc();
     void StatusMessage(const QString &text);

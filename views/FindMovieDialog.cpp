@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHash>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -223,6 +224,9 @@ public:
         ListKind listKind;
         const char *listName;
         FindNameList FindFields::*list;
+        // Whether the single name must match whole at first: a title is
+        // mostly typed in part, a person's name whole.
+        bool rowExact = true;
     };
     CFindMovieNamesPage(CQuillDatabase &db, QWidget *parent, const Layout &layout)
         : CFindMoviePage(db, parent), m_layout(layout)
@@ -231,6 +235,7 @@ public:
         auto *grid = new QGridLayout;
         m_row = std::make_unique<NameRow>(grid, 0, QString::fromLatin1(layout.rowCaption), db, layout.rowKind, this,
                                           QString::fromLatin1(layout.rowName));
+        m_row->exact->setChecked(layout.rowExact);
         box->addLayout(grid);
         m_list = new NameListBox(QString::fromLatin1(layout.listCaption), db, layout.listKind, this,
                                  QString::fromLatin1(layout.listName));
@@ -254,7 +259,7 @@ public:
     CFindMovieBasicPropPage(CQuillDatabase &db, QWidget *parent)
         : CFindMovieNamesPage(db, parent,
                               {"Movie &title:", kindMovie, "title", &FindFields::title, "Category", kindCategory,
-                               "categories", &FindFields::categories})
+                               "categories", &FindFields::categories, false})
     {
     }
 };
@@ -569,16 +574,13 @@ CFindMovieDialog::CFindMovieDialog(CQuillDoc *doc, bool search, const QString &t
     : QDialog(parent), m_pDoc(doc), m_bSearch(search), m_pSheet(new QTabWidget(this))
 {
     setWindowTitle(title);
-    if (search)
-        setAttribute(Qt::WA_DeleteOnClose);
     CQuillDatabase &db = doc->GetDatabase();
     m_pages = {new CFindMovieBasicPropPage(db, this),        new CFindMovieDetailsPropPage(db, this),
                new CFindMoviePeoplePropPage(db, this),       new CFindMovieCrewPropPage(db, this),
                new CFindMovieDVDBasicsPropPage(db, this),    new CFindMovieDVDDetailsPropPage(db, this),
                new CFindMovieDVDLanguagesPropPage(db, this), new CFindMovieDVDStatusPropPage(db, this)};
-    const char *captions[] = {"Movie", "Details", "People", "Crew", "DVD", "Details", "Languages", "Status"};
     for (int i = 0; i < m_pages.size(); ++i)
-        m_pSheet->addTab(m_pages[i], QString::fromLatin1(captions[i]));
+        m_pSheet->addTab(m_pages[i], QString::fromLatin1(FindPageCaption(static_cast<FindPage>(i))));
     // Every page's tab stays in sight.
     m_pSheet->tabBar()->setUsesScrollButtons(false);
     connect(m_pSheet, &QTabWidget::currentChanged, this, [this](int index) { m_shown.MarkShown(index); });
@@ -615,31 +617,49 @@ void CFindMovieDialog::OnFind()
     CDVDMovieQuery query(&m_pDoc->GetDatabase());
     BuildQuery(Fields(), query);
     if (m_bSearch) {
-        OpenSearchResults(m_pDoc, query);
-        close();
+        OpenSearchResults(m_pDoc, query, windowTitle());
+        hide(); // kept with its criteria for the next search of the session
         return;
     }
     m_query = query;
     accept();
 }
 
+CFindMovieDialog *CFindMovieDialog::SessionDialog(CQuillDoc *doc, bool search, QWidget *parent)
+{
+    // One of each kind per collection, kept (hidden) between uses so that
+    // it opens with the criteria of the last search; it goes with the
+    // collection.
+    static QHash<QPair<CQuillDoc *, bool>, QPointer<CFindMovieDialog>> dialogs;
+    QPointer<CFindMovieDialog> &dialog = dialogs[qMakePair(doc, search)];
+    if (!dialog) {
+        dialog = new CFindMovieDialog(doc, search, QString::fromLatin1(search ? kSearchTitle : kTitle), parent);
+        connect(doc, &QObject::destroyed, dialog, &QObject::deleteLater);
+        connect(dialog, &QObject::destroyed, [key = qMakePair(doc, search)] { dialogs.remove(key); });
+    }
+    return dialog;
+}
+
 CFindMovieDialog *CFindMovieDialog::OpenSearch(CQuillDoc *doc, QWidget *parent)
 {
-    auto *dialog = new CFindMovieDialog(doc, true, QString::fromLatin1(kSearchTitle), parent);
+    CFindMovieDialog *dialog = SessionDialog(doc, true, parent);
     dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
     return dialog;
 }
 
 std::optional<CDVDMovieQuery> CFindMovieDialog::AskFilter(CQuillDoc *doc, QWidget *parent)
 {
-    CFindMovieDialog dialog(doc, false, QString::fromLatin1(kTitle), parent);
-    if (dialog.exec() != QDialog::Accepted)
+    CFindMovieDialog *dialog = SessionDialog(doc, false, parent);
+    dialog->m_query.reset();
+    if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.Query();
+    return dialog->Query();
 }
 
 void CFindMovieDialog::FilterIntoResults(CQuillDoc *doc, QWidget *parent)
 {
     if (std::optional<CDVDMovieQuery> query = AskFilter(doc, parent))
-        OpenSearchResults(doc, *query);
+        OpenSearchResults(doc, *query, QString::fromLatin1(kTitle));
 }

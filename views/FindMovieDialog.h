@@ -40,6 +40,9 @@ public slots:
     void OnFind();
 
 private:
+    // The dialog of the kind kept for the collection, made on first use.
+    static CFindMovieDialog *SessionDialog(CQuillDoc *doc, bool search, QWidget *parent);
+
     QPointer<CQuillDoc> m_pDoc;
     bool m_bSearch;
     QTabWidget *m_pSheet;

@@ -5,9 +5,9 @@
 #include "views/DVDListView.h"
 #include "views/FindMovieResultView.h"
 
-CFindMovieResultView *OpenSearchResults(CQuillDoc *doc, const CDVDMovieQuery &query)
+CFindMovieResultView *OpenSearchResults(CQuillDoc *doc, const CDVDMovieQuery &query, const QString &search)
 {
-    CFindMovieResultView *view = CFindMovieResultView::OpenFindResult(doc, query, QString());
+    CFindMovieResultView *view = CFindMovieResultView::OpenFindResult(doc, query, QString(), search);
     if (!view)
         return nullptr;
     // The count is known once the list has run the query.

@@ -5,6 +5,9 @@
 class CDVDMovieQuery;
 class CFindMovieResultView;
 class CQuillDoc;
+class QString;
 
-// Null when no window could be opened (the user was told).
-CFindMovieResultView *OpenSearchResults(CQuillDoc *doc, const CDVDMovieQuery &query);
+// A search's new results replace its last ones in their window (`search`
+// names the search: the dialog's title). Null when no window could be
+// opened (the user was told).
+CFindMovieResultView *OpenSearchResults(CQuillDoc *doc, const CDVDMovieQuery &query, const QString &search);

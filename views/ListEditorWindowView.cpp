@@ -40,7 +40,7 @@ void CListEditorWindowView::SetListKind(ListKind kind)
     m_pTree = new CListTreeView(doc->GetDatabase(), QuillFrame()->Messages(), kind, this);
     m_pLayout->addWidget(m_pTree);
     m_pTree->onDataChanged = [this] { GetDocument()->UpdateAllViews(this, hintDataChanged); };
-    m_pTree->onOpenResults = [doc](const CDVDMovieQuery &query) { OpenSearchResults(doc, query); };
+    m_pTree->onOpenResults = [doc](const CDVDMovieQuery &query) { OpenSearchResults(doc, query, QStringLiteral("List Editor")); };
     m_pTree->onStatusText = [](const QString &text) {
         if (IQuillFrame *main = QuillFrame())
             main->ShowStatusMessage(text);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "RatioReporter.h"
+#include "TitleOrderSql.h"
 #include "db/QuillDatabase.h"
 #include "io/CollectionExport.h"
 
@@ -84,7 +85,7 @@ void ExportBaseline(benchmark::State &state)
     sqlite3_prepare_v2(db,
                        "SELECT movie.movieid, movie.title FROM owneddvd, dvd, dvdmovie, movie "
                        "WHERE owneddvd.personid = (SELECT min(personid) FROM person) AND owneddvd.dvdid = dvd.dvdid "
-                       "AND dvdmovie.dvdid = dvd.dvdid AND dvdmovie.movieid = movie.movieid ORDER BY movie.title",
+                       "AND dvdmovie.dvdid = dvd.dvdid AND dvdmovie.movieid = movie.movieid ORDER BY " QUILL_BENCH_TITLE_ORDER("movie.title"),
                        -1, &rows, nullptr);
     sqlite3_prepare_v2(db,
                        "SELECT directorname FROM moviedirector LEFT JOIN director USING (directorid) "

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "RatioReporter.h"
+#include "TitleOrderSql.h"
 #include "SampleDiscs.h"
 #include "db/QuillDatabase.h"
 #include "html/HtmlDocument.h"
@@ -242,7 +243,7 @@ void ReportBaseline(benchmark::State &state, int discs)
     if (sqlite3_prepare_v2(db,
                            "SELECT dvd.dvdid, movie.movieid, title, year, rating, runtime, regioncode "
                            "FROM movie CROSS JOIN dvdmovie CROSS JOIN dvd WHERE dvdmovie.movieid = movie.movieid "
-                           "AND dvd.dvdid = dvdmovie.dvdid ORDER BY movie.title",
+                           "AND dvd.dvdid = dvdmovie.dvdid ORDER BY " QUILL_BENCH_TITLE_ORDER("movie.title"),
                            -1, &list, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db));
     const std::string path = kTheme + "/report.html";

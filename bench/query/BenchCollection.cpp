@@ -2,10 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
 
 #include "db/QuillDatabase.h"
+#include "query/DiscRowSource.h"
 
 void GenerateBenchCollection(const std::string &p, const BenchCollectionShape &shape)
 {
@@ -86,6 +90,68 @@ void GenerateBenchCollection(const std::string &p, const BenchCollectionShape &s
     }
     for (sqlite3_stmt *s : {actor, movie, disc, link, cast, category, owned})
         sqlite3_finalize(s);
+    if (shape.directorsAndAliases) {
+        const std::string directors = std::to_string(std::max(1, shape.discs / 20));
+        const std::string sql =
+            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + directors +
+            ") INSERT INTO director (directorid, directorname) SELECT x, printf('Director %05d', x) FROM n;"
+            "INSERT INTO moviedirector (movieid, directorid) SELECT movieid, 1 + movieid * 7 % " + directors +
+            " FROM movie;"
+            "INSERT INTO moviealias (movieid, aliastype, moviealias) SELECT movieid, 1, "
+            "printf('Original Title %06d', movieid) FROM movie WHERE movieid % 5 = 0;";
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
+}
+
+std::string KeptBenchCollection(const std::string &name, const BenchCollectionShape &shape, bool analyse)
+{
+    const std::string p = (std::filesystem::temp_directory_path() / name).string();
+    if (!std::filesystem::exists(p)) {
+        std::fprintf(stderr, "generating %s ...\n", p.c_str());
+        GenerateBenchCollection(p + ".part", shape);
+        if (analyse) {
+            sqlite3 *db = nullptr;
+            sqlite3_open((p + ".part").c_str(), &db);
+            sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+        std::filesystem::rename(p + ".part", p);
+    }
+    return p;
+}
+
+CQuillDatabase &OpenBenchCollection(const std::string &path)
+{
+    static std::map<std::string, std::unique_ptr<CQuillDatabase>> open;
+    std::unique_ptr<CQuillDatabase> &db = open[path];
+    if (!db) {
+        db = std::make_unique<CQuillDatabase>();
+        db->OpenCollectionFile(path, CDbConnection::openShared);
+        db->ApplyCollectionSettings();
+        db->SetCurrentPersonId(1);
+    }
+    return *db;
+}
+
+sqlite3 *OpenRawBenchCollection(const std::string &path)
+{
+    static std::map<std::string, sqlite3 *> open;
+    sqlite3 *&db = open[path];
+    if (!db)
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    return db;
+}
+
+long OpenListRows(CQuillDatabase &db, const quill::SortPlan &plan, long rows, CBenchDigest &answer)
+{
+    quill::CDiscRowSource list(db, {});
+    list.Open(plan);
+    answer = CBenchDigest();
+    const long count = list.GetRowCount();
+    answer.Add(static_cast<std::int64_t>(count));
+    for (long i = 0; i < rows && i < count; ++i)
+        answer.Add(static_cast<std::int64_t>(list.DiscIdAt(i)));
+    return count;
 }

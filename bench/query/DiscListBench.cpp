@@ -1,8 +1,8 @@
 // The disc listing on a collection of 50,000 discs, against the least raw
 // SQLite work that does the same job: statements written by hand for the
 // job (the same columns, read in the order the plan that does least work
-// reads them: the first titles from the title index, all of them sorted
-// once, a search from its one actor),
+// reads them: every title sorted once by its key without the leading
+// article, a search from its one actor),
 // prepared, stepped with sqlite3_step and every column read. A poor plan of
 // the statements the code generates shows as a ratio. Both sides' answer:
 // the discs read, in their order (and the count where the list asks it).
@@ -20,6 +20,7 @@
 
 #include "BenchCollection.h"
 #include "RatioReporter.h"
+#include "TitleOrderSql.h"
 #include "db/QuillDatabase.h"
 #include "db/SqlDialect.h"
 #include "query/DVDMovieQuery.h"
@@ -45,9 +46,8 @@ const std::string &Collection()
     return path;
 }
 
-// The same collection with the engine's table statistics (ANALYZE): with
-// them the engine reads the default order from the title index instead of
-// sorting every row first.
+// The same collection with the engine's table statistics (ANALYZE), which
+// may change the plan of the joins.
 const std::string &AnalysedCollection()
 {
     static const std::string path = [] {
@@ -108,11 +108,11 @@ const std::string &Columns()
     return columns;
 }
 
-// Every disc by title: the title index walked, each movie's disc by key.
+// Every disc by title: each movie's disc by key, sorted by the title key.
 std::string AllByTitle()
 {
     return Columns() + " FROM movie CROSS JOIN dvdmovie CROSS JOIN dvd WHERE dvdmovie.movieid = movie.movieid "
-                       "AND dvd.dvdid = dvdmovie.dvdid ORDER BY movie.title";
+                       "AND dvd.dvdid = dvdmovie.dvdid ORDER BY " QUILL_BENCH_TITLE_ORDER("movie.title");
 }
 
 // Every disc by title, when all of them are read: the discs scanned and
@@ -120,7 +120,7 @@ std::string AllByTitle()
 std::string AllSorted()
 {
     return Columns() + " FROM dvd CROSS JOIN dvdmovie CROSS JOIN movie WHERE dvdmovie.dvdid = dvd.dvdid "
-                       "AND movie.movieid = dvdmovie.movieid ORDER BY movie.title";
+                       "AND movie.movieid = dvdmovie.movieid ORDER BY " QUILL_BENCH_TITLE_ORDER("movie.title");
 }
 
 // Owned by ?3, with actor ?1 and category ?2: from the one actor's movies.
@@ -133,7 +133,7 @@ std::string OwnedActorCategory()
            "AND EXISTS (SELECT 1 FROM owneddvd WHERE owneddvd.personid = ?3 AND owneddvd.dvdid = dvd.dvdid) "
            "AND EXISTS (SELECT 1 FROM category CROSS JOIN moviecategory WHERE category.categoryname = ?2 "
            "AND moviecategory.categoryid = category.categoryid AND moviecategory.movieid = movie.movieid) "
-           "ORDER BY movie.title";
+           "ORDER BY " QUILL_BENCH_TITLE_ORDER("movie.title");
 }
 
 // The number of discs listed: one link row per disc.

@@ -1,8 +1,8 @@
 // The explorer on a collection of 100,000 discs, against the least raw SQLite
 // work that gives the same answers, measured in the same run. The raw side's
 // statements are written by hand for each job (the same columns, read the
-// way that does least work: titles from the title index, forwards or
-// backwards; the count from the one link row per disc), so a poor plan of
+// way that does least work: titles sorted by their key without the leading
+// article; the count from the one link row per disc), so a poor plan of
 // the statements the code generates shows as a ratio. Both sides' answer:
 // the count and the discs of the rows read, in their order.
 //   SelectAll60     the "All" node until the list has its first 60 rows (the
@@ -25,6 +25,7 @@
 
 #include "BenchCollection.h"
 #include "RatioReporter.h"
+#include "TitleOrderSql.h"
 #include "db/QuillDatabase.h"
 #include "db/Readers.h"
 #include "db/ValueCodes.h"
@@ -45,41 +46,13 @@ const COleDateTime kToday(2026, 6, 1);
 
 const std::string &Collection()
 {
-    static const std::string path = [] {
-        const std::string p = (std::filesystem::temp_directory_path() /
-                               ("bench_explorer_v3_" + std::to_string(kDiscs) + ".dvd")).string();
-        if (!std::filesystem::exists(p)) {
-            std::fprintf(stderr, "generating %s ...\n", p.c_str());
-            GenerateBenchCollection(p + ".part", {kDiscs, kActors, true});
-            sqlite3 *db = nullptr;
-            sqlite3_open((p + ".part").c_str(), &db);
-            sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-            std::filesystem::rename(p + ".part", p);
-        }
-        return p;
-    }();
+    static const std::string path = KeptBenchCollection("bench_explorer_v3_" + std::to_string(kDiscs) + ".dvd",
+                                                        {kDiscs, kActors, true}, true);
     return path;
 }
 
-CQuillDatabase &QuillDb()
-{
-    static CQuillDatabase db;
-    if (!db.IsOpen()) {
-        db.OpenCollectionFile(Collection(), CDbConnection::openShared);
-        db.ApplyCollectionSettings();
-        db.SetCurrentPersonId(1);
-    }
-    return db;
-}
-
-sqlite3 *RawDb()
-{
-    static sqlite3 *db = nullptr;
-    if (!db)
-        sqlite3_open_v2(Collection().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    return db;
-}
+CQuillDatabase &QuillDb() { return OpenBenchCollection(Collection()); }
+sqlite3 *RawDb() { return OpenRawBenchCollection(Collection()); }
 
 SortPlan AllPlan(const SortState &sort)
 {
@@ -104,11 +77,11 @@ const std::string &Columns()
     return columns;
 }
 
-// Every disc by title, the title index walked forwards or backwards.
+// Every disc by title (without its leading article), either way.
 std::string ByTitle(bool ascending)
 {
     return Columns() + " FROM movie CROSS JOIN dvdmovie CROSS JOIN dvd WHERE dvdmovie.movieid = movie.movieid "
-                       "AND dvd.dvdid = dvdmovie.dvdid ORDER BY movie.title" + (ascending ? "" : " DESC");
+                       "AND dvd.dvdid = dvdmovie.dvdid ORDER BY " + std::string(kBenchTitleOrder) + (ascending ? "" : " DESC");
 }
 
 // By studio, ascending: first the discs without a studio (by title), then
@@ -117,14 +90,14 @@ std::string WithoutStudio()
 {
     return Columns() + " FROM movie CROSS JOIN dvdmovie CROSS JOIN dvd WHERE (movie.studioid IS NULL OR NOT EXISTS "
                        "(SELECT 1 FROM studio WHERE studio.studioid = movie.studioid)) AND dvdmovie.movieid = "
-                       "movie.movieid AND dvd.dvdid = dvdmovie.dvdid ORDER BY movie.title";
+                       "movie.movieid AND dvd.dvdid = dvdmovie.dvdid ORDER BY " QUILL_BENCH_TITLE_ORDER("movie.title");
 }
 
 std::string WithStudio()
 {
     return Columns() + " FROM studio CROSS JOIN movie CROSS JOIN dvdmovie CROSS JOIN dvd WHERE movie.studioid = "
                        "studio.studioid AND dvdmovie.movieid = movie.movieid AND dvd.dvdid = dvdmovie.dvdid "
-                       "ORDER BY studio.studioname, movie.title";
+                       "ORDER BY studio.studioname, " + std::string(kBenchTitleOrder);
 }
 
 const char kCountAll[] = "SELECT count(*) FROM dvdmovie";
@@ -158,13 +131,7 @@ void QuillOpen(benchmark::State &state, const SortState &sort)
     const SortPlan plan = AllPlan(sort);
     CBenchDigest answer;
     for (auto _ : state) {
-        CDiscRowSource rows(QuillDb(), {});
-        rows.Open(plan);
-        answer = CBenchDigest();
-        answer.Add(static_cast<std::int64_t>(rows.GetRowCount()));
-        for (long i = 0; i < kRows; ++i)
-            answer.Add(static_cast<std::int64_t>(rows.DiscIdAt(i)));
-        if (rows.GetRowCount() != kDiscs)
+        if (OpenListRows(QuillDb(), plan, kRows, answer) != kDiscs)
             state.SkipWithError("wrong row count");
     }
     ReportAnswer(state, answer.Value());

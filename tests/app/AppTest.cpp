@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QToolBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <unistd.h>
@@ -81,6 +82,9 @@ class AppTest : public QObject {
         return store.value(key);
     }
     int m_nSettled = 0;  // collections whose person was settled
+    QList<WelcomeChoice> m_welcome; // the welcome's answers, in turn; then it is closed
+    bool m_bRealWelcome = false;
+    QStringList m_openFiles;
     bool m_bRealLogin = false;
 
     bool Start(const QStringList &args = {})
@@ -98,6 +102,11 @@ class AppTest : public QObject {
             ++m_nNewFileAsked;
             return m_newFiles.isEmpty() ? QString() : m_newFiles.takeFirst();
         };
+        options.chooseOpenFile = [this] { return m_openFiles.isEmpty() ? QString() : m_openFiles.takeFirst(); };
+        if (!m_bRealWelcome)
+            options.welcome = [this] {
+                return m_welcome.isEmpty() ? WelcomeChoice::close : m_welcome.takeFirst();
+            };
         m_app = std::make_unique<CQuillApp>(options);
         return m_app->InitInstance(QStringList{QStringLiteral("quill")} + args);
     }
@@ -135,16 +144,21 @@ private slots:
         m_nNewFileAsked = 0;
         m_nSettled = 0;
         m_bRealLogin = false;
+        m_welcome = {WelcomeChoice::newCollection};
+        m_bRealWelcome = false;
+        m_openFiles.clear();
     }
 
     void cleanup() { m_app.reset(); }
 
-    void emptyStoreStartsWithFileNew()
+    void emptyStoreStartsWithTheWelcome()
     {
         QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"), QStringLiteral("DVD Quill"))
             .clear();
-        // Tips are on by default: the tip dialog comes up at the end of
-        // start-up; it is answered by closing it.
+        m_bRealWelcome = true;
+        // The welcome comes first; closing it leaves the window empty. Tips
+        // are on by default: the tip dialog comes up at the end of start-up;
+        // it is answered by closing it.
         QStringList modals;
         QTimer closer;
         connect(&closer, &QTimer::timeout, this, [&modals] {
@@ -156,8 +170,8 @@ private slots:
         closer.start(20);
         QVERIFY(Start());
         closer.stop();
-        QCOMPARE(modals, QStringList{QStringLiteral("CTipDialog")});
-        QCOMPARE(m_nNewFileAsked, 1);
+        QCOMPARE(modals, (QStringList{QStringLiteral("CWelcomeDialog"), QStringLiteral("CTipDialog")}));
+        QCOMPARE(m_nNewFileAsked, 0);
         QVERIFY(Messages().empty());
         QVERIFY(m_app->Documents().isEmpty());
         QCOMPARE(QuillSettings().GetPreferences(), 2u);
@@ -188,6 +202,40 @@ private slots:
         QCOMPARE(m_nNewFileAsked, 1);
         QVERIFY(m_app->Documents().isEmpty());
         QVERIFY(m_app->MainFrame()->MdiArea()->subWindowList().isEmpty());
+    }
+
+    void welcomeComesBackUntilACollectionIsOpen()
+    {
+        const QString a = MakeCollection(QStringLiteral("a.dvd"));
+        // Open, cancelled; New, cancelled; Open, this time a file.
+        m_welcome = {WelcomeChoice::openCollection, WelcomeChoice::newCollection, WelcomeChoice::openCollection,
+                     WelcomeChoice::newCollection};
+        m_openFiles = {QString(), a};
+        QVERIFY(Start());
+        QCOMPARE(m_nNewFileAsked, 1);
+        QCOMPARE(m_welcome.size(), 1); // not asked again once a collection was open
+        QCOMPARE(m_app->Documents().size(), 1);
+        QCOMPARE(m_app->Documents().first()->GetPathName(), a);
+    }
+
+    void welcomeOpensTheDemonstrationMadeOnce()
+    {
+        m_welcome = {WelcomeChoice::demonstration};
+        QVERIFY(Start());
+        QCOMPARE(m_app->Documents().size(), 1);
+        const QString demo = m_app->Documents().first()->GetPathName();
+        QCOMPARE(QFileInfo(demo).fileName(), QStringLiteral("Demonstration.dvd"));
+        QCOMPARE(QFileInfo(demo).absolutePath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        QVERIFY(m_app->Documents().first()->GetDatabase().QueryValue("SELECT count(*) FROM dvd").AsInt(0) > 10);
+        QVERIFY(Messages().empty());
+        // Opened again, it is the same file with what was changed in it,
+        // not made anew.
+        QVERIFY(m_app->Documents().first()->GetDatabase().AddListItem(kindPerson, "Marker") != -1);
+        m_app->CloseDocument(m_app->Documents().first());
+        QVERIFY(m_app->OnOpenDemonstration());
+        QCOMPARE(m_app->Documents().size(), 1);
+        QCOMPARE(m_app->Documents().first()->GetPathName(), demo);
+        QVERIFY(m_app->Documents().first()->GetDatabase().LookupListItem(kindPerson, "Marker", false) != -1);
     }
 
     void commandLineFileWinsOverTheLastCollection()

@@ -2,6 +2,7 @@
 // box, item properties and the splash window.
 #include <QApplication>
 #include <QCheckBox>
+#include <QCommandLinkButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "app/LoginDialog.h"
 #include "app/SplashWindow.h"
 #include "app/TipDialog.h"
+#include "app/WelcomeDialog.h"
 #include "shell/ProgramVersions.h"
 #include "db/QuillDatabase.h"
 #include "shell/TipsOfTheDay.h"
@@ -126,7 +128,8 @@ private slots:
             QCOMPARE(label->text(), QStringLiteral("Please &identify yourself for this session."));
             auto *name = dialog->findChild<QComboBox *>();
             auto *dontAsk = dialog->findChild<QCheckBox *>();
-            QCOMPARE(name->currentText(), QStringLiteral("Zoe")); // the remembered, unknown name
+            // The remembered name is nobody here: the first person listed.
+            QCOMPARE(name->currentText(), QStringLiteral("Ann"));
             QCOMPARE(Items(name), (QStringList{"Ann", "Bob"}));
             QCOMPARE(dontAsk->text(), QStringLiteral("&Don't ask me again"));
             QVERIFY(!dontAsk->isChecked());
@@ -167,6 +170,30 @@ private slots:
                  m_db->LookupListItem(kindPerson, "Bob", false));
         QCOMPARE(settings.userName, std::string("Bob"));
         QVERIFY(!settings.rememberUser);
+    }
+
+    void welcomeOffersThreeStartsAndCloses()
+    {
+        const struct {
+            const char *button;
+            WelcomeChoice choice;
+        } cases[] = {{"NewCollection", WelcomeChoice::newCollection},
+                     {"OpenCollection", WelcomeChoice::openCollection},
+                     {"OpenDemonstration", WelcomeChoice::demonstration}};
+        for (const auto &c : cases) {
+            CWelcomeDialog dialog;
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Welcome to DVD Quill"));
+            QCOMPARE(dialog.findChildren<QCommandLinkButton *>().size(), 3);
+            auto *button = dialog.findChild<QCommandLinkButton *>(QString::fromLatin1(c.button));
+            QVERIFY(button);
+            button->click();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QVERIFY(dialog.Choice() == c.choice);
+        }
+        CWelcomeDialog dialog;
+        QTimer::singleShot(0, &dialog, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+        dialog.exec();
+        QVERIFY(dialog.Choice() == WelcomeChoice::close);
     }
 
     void tipDialogShowsTipsAndKeepsTheChoice()

@@ -27,6 +27,7 @@
 #include <QWizard>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <utility>
 
 #include "PdfPages.h"
 #include "ProgramTestPlace.h"
@@ -134,6 +135,9 @@ class EndToEndTest : public QObject {
         options.showMainWindow = false;
         options.programDirectory = QStringLiteral(QUILL_SOURCE_DIR "/res");
         options.chooseNewFile = [this] { return m_collection; };
+        options.welcome = [asked = false]() mutable {
+            return std::exchange(asked, true) ? WelcomeChoice::close : WelcomeChoice::newCollection;
+        };
         // Who uses the collection: Morgan, made on the first start.
         options.settleCurrentPerson = [](CQuillDoc &doc) {
             CQuillDatabase &db = doc.GetDatabase();

@@ -6,6 +6,7 @@
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
+#include "db/TitleOrder.h"
 #include "db/QuillDatabase.h"
 #include "query/ColumnSets.h"
 #include "query/DiscCommands.h"
@@ -124,7 +125,7 @@ TEST_F(DiscList, ClicksOnColumnsThatCannotSortChangeNothing)
     // Columns without an expression sort by title, which shows the arrow.
     const SortPlan plan = MakeSortPlan(CDVDMovieQuery(&db), {colOrderStatus, false});
     EXPECT_EQ(plan.shownColumn, colTitle);
-    EXPECT_EQ(plan.main.GetOrderBy(), "movie.title DESC");
+    EXPECT_EQ(plan.main.GetOrderBy(), TitleOrderExpression("movie.title") + " DESC");
     // A per-person column outside its collection cannot sort either.
     EXPECT_EQ(MakeSortPlan(CDVDMovieQuery(&db), {colPaid, true}).shownColumn, colTitle);
     CDVDMovieQuery owned(&db);

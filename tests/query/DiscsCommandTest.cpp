@@ -7,6 +7,7 @@
 
 #include "CollectionFixtures.h"
 #include "TempDir.h"
+#include "db/TitleOrder.h"
 #include "db/QuillDatabase.h"
 #include "query/DVDMovieSet.h"
 
@@ -72,7 +73,7 @@ TEST_F(DiscsCommand, SqlPrintsTheStatementWithEveryActorAndDoubledQuotes)
     // The statement alone needs no collection file.
     const Result noFile = Quillctl({"discs", dir.File("none.dvd"), "--sql", "--title", "x", "--exact"});
     EXPECT_EQ(noFile.status, 0);
-    EXPECT_NE(noFile.out.find(" AND MOVIE.TITLE = 'x' ORDER BY [movie].[title]\n"), std::string::npos);
+    EXPECT_NE(noFile.out.find(" AND MOVIE.TITLE = 'x' ORDER BY " + quill::TitleOrderExpression("[movie].[title]") + "\n"), std::string::npos);
 }
 
 TEST_F(DiscsCommand, ListsTheMatchingRows)

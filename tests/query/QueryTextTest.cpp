@@ -8,6 +8,7 @@
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
+#include "db/TitleOrder.h"
 #include "db/QuillDatabase.h"
 #include "query/DVDMovieQuery.h"
 #include "query/DVDMovieSet.h"
@@ -57,7 +58,8 @@ TEST_F(QueryText, EmptyQueryGivesTheBareStatement)
               "[dvdmovie].[movieid],[dvdmovie].[dvdid],[title],[year],[runtime],[rating],[msrp],[movie].[movieid],"
               "[movie].[studioid],[chapterstops],[color],[count],[movie].[countryid],[disctype],"
               "[movie].[languageid],[format],[thx] FROM [dvd], [movie], [dvdmovie] WHERE [dvd].[dvdid] = "
-              "[dvdmovie].[dvdid] AND [movie].[movieid] = [dvdmovie].[movieid] ORDER BY [movie].[title]");
+              "[dvdmovie].[dvdid] AND [movie].[movieid] = [dvdmovie].[movieid] ORDER BY " +
+                  quill::TitleOrderExpression("[movie].[title]"));
     EXPECT_EQ(set.GetDefaultSQL(), "[dvd],[dvdmovie],[movie]");
 }
 
@@ -72,7 +74,8 @@ TEST_F(QueryText, StatementTakesTablesWhereAndOrder)
     const std::string tail = Expand(" FROM [dvd], [movie], [dvdmovie],owneddvd WHERE [dvd].[dvdid] = "
                                     "[dvdmovie].[dvdid] AND [movie].[movieid] = [dvdmovie].[movieid] AND "
                                     "owneddvd.dvdid = dvd.dvdid and owneddvd.personid = {me}"
-                                    " ORDER BY movie.rating DESC, movie.title");
+                                    " ORDER BY movie.rating DESC, " +
+                                    quill::TitleOrderExpression("[movie].[title]"));
     ASSERT_GE(sql.size(), tail.size());
     EXPECT_EQ(sql.substr(sql.size() - tail.size()), tail);
 }

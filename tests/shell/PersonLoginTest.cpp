@@ -54,9 +54,9 @@ TEST_F(PersonLogin, DialogIsShownUnlessRememberedAndKnown)
         std::string initialName;
     } cases[] = {
         {{"Bob", false}, "Bob"}, // known but not remembered
-        {{"Zoe", true}, "Zoe"},  // remembered but no longer a person
-        {{"", true}, "sysuser"}, // nothing remembered: the system's user name
-        {{"   ", true}, "   "},  // blanks are no name
+        {{"Zoe", true}, "Ann"},  // remembered but not a person here: the first listed
+        {{"", true}, "Ann"},     // never the system's user name where people are
+        {{"   ", true}, "Ann"},  // blanks are no name
     };
     for (Case &c : cases) {
         asked.clear();
@@ -67,6 +67,52 @@ TEST_F(PersonLogin, DialogIsShownUnlessRememberedAndKnown)
         // Looking up the remembered name never adds it.
         EXPECT_EQ(db.QueryValue("SELECT count(*) FROM person").AsInt(-1), 2);
     }
+}
+
+TEST_F(PersonLogin, ProposesWhoUsedThisCollectionOrItsOnlyKeeperAndListsKeepersFirst)
+{
+    const long carl = db.AddListItem(kindPerson, "Carl");
+    // Carl keeps discs, Ann and Bob only borrow.
+    ASSERT_TRUE(db.Execute("INSERT INTO dvd (dvdid, format) VALUES (1, 0), (2, 0);"
+                           "INSERT INTO owneddvd (personid, dvdid, loanedtopersonid) VALUES (" +
+                           std::to_string(carl) + ", 1, " + std::to_string(ann) + "), (" + std::to_string(carl) +
+                           ", 2, NULL)"));
+    const struct {
+        LoginSettings settings;
+        const char *proposed;
+    } cases[] = {
+        {{"", false, ""}, "Carl"},        // the only keeper, not the system's user
+        {{"Zoe", false, ""}, "Carl"},     // a name from another collection
+        {{"bob", false, ""}, "Bob"},      // the remembered name is a person here
+        {{"Bob", false, "ann"}, "Ann"},   // the last person here comes first
+        {{"", false, "Gone"}, "Carl"},    // ... while still a person
+    };
+    for (const auto &c : cases) {
+        const LoginQuestion question = MakeLoginQuestion(db, c.settings, "sysuser");
+        EXPECT_EQ(question.initialName, c.proposed) << c.settings.userName << "/" << c.settings.lastPersonHere;
+        EXPECT_EQ(question.personNames, (std::vector<std::string>{"Carl", "Ann", "Bob"}));
+    }
+
+    // Two keepers: the first of them.
+    ASSERT_TRUE(db.Execute("INSERT INTO owneddvd (personid, dvdid) VALUES (" + std::to_string(bob) + ", 1)"));
+    const LoginQuestion two = MakeLoginQuestion(db, {}, "sysuser");
+    EXPECT_EQ(two.initialName, "Bob");
+    EXPECT_EQ(two.personNames, (std::vector<std::string>{"Bob", "Carl", "Ann"}));
+
+    // Logging in makes the person this collection's last.
+    LoginSettings settings;
+    EXPECT_EQ(Login(settings, {{"ann", false}}), ann);
+    EXPECT_EQ(settings.lastPersonHere, "ann");
+}
+
+TEST(PersonLoginNew, AnEmptyCollectionProposesTheSystemsUser)
+{
+    CTempDir dir;
+    CQuillDatabase db;
+    ASSERT_TRUE(CreateAndOpen(db, dir.File("x.dvd")));
+    const LoginQuestion question = MakeLoginQuestion(db, {"", false, ""}, "sysuser");
+    EXPECT_EQ(question.initialName, "sysuser");
+    EXPECT_TRUE(question.personNames.empty());
 }
 
 TEST_F(PersonLogin, NewNameBecomesAPersonAndTheAnswerIsStored)

@@ -1,5 +1,6 @@
 // The stored forms of the settings and the choice of the collection at start.
 #include <gtest/gtest.h>
+#include <set>
 
 #include "ScriptedMessages.h"
 #include "shell/CollectionChoice.h"
@@ -103,6 +104,19 @@ TEST(CollectionChoice, StartupCollection)
     c = ChooseStartupCollection("", "/gone.dvd", ui, exists);
     EXPECT_FALSE(c.open);
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Cannot open file /gone.dvd"});
+}
+
+TEST(CollectionChoice, NewCollectionsAreProposedInTheDocumentsFolder)
+{
+    std::set<std::string> files;
+    auto exists = [&](const std::string &p) { return files.count(p) > 0; };
+    EXPECT_EQ(ProposedCollectionPath("/home/ann/Documents/", "/home/ann", exists), "/home/ann/Documents/My DVDs.dvd");
+    EXPECT_EQ(ProposedCollectionPath("", "/home/ann", exists), "/home/ann/My DVDs.dvd"); // no documents folder
+    files = {"/d/My DVDs.dvd", "/d/My DVDs (2).dvd"};
+    EXPECT_EQ(ProposedCollectionPath("/d", "/h", exists), "/d/My DVDs (3).dvd"); // never an existing file
+    EXPECT_EQ(ProposedCollectionPath("/", "/h", exists), "/My DVDs.dvd");
+    EXPECT_EQ(DemonstrationPath("/home/ann/.local/share/Quill/DVD Quill/"),
+              "/home/ann/.local/share/Quill/DVD Quill/Demonstration.dvd");
 }
 
 TEST(SettingsText, RecentFilesKeepFourMostRecentFirst)

@@ -4,6 +4,7 @@
 
 #include "db/QuillDatabase.h"
 #include "db/Schema.h"
+#include "query/DiscRowSource.h"
 
 bool CreateVersion0File(const std::string &path)
 {
@@ -28,4 +29,15 @@ bool CreateAndOpen(CQuillDatabase &db, const std::string &path)
     CSilentMessages silent;
     return CQuillDatabase::CreateCollection(path, silent) && db.OpenCollectionFile(path, CDbConnection::openShared) &&
            db.ApplyCollectionSettings();
+}
+
+std::vector<std::string> ListedTitles(CQuillDatabase &db, const CDVDMovieQuery &query, const quill::SortState &sort)
+{
+    quill::CDiscRowSource rows(db, {});
+    std::vector<std::string> titles;
+    if (!rows.Open(quill::MakeSortPlan(query, sort)))
+        return {"(the list did not open)"};
+    for (long i = 0; i < rows.GetRowCount(); ++i)
+        titles.push_back(rows.CellText(i, quill::colTitle));
+    return titles;
 }

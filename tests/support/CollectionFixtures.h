@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "query/SortPlan.h"
 
 class CQuillDatabase;
 
@@ -11,3 +14,7 @@ bool CreateVersion0File(const std::string &path);
 
 // Creates a new collection and opens it shared on `db`.
 bool CreateAndOpen(CQuillDatabase &db, const std::string &path);
+
+// The titles the disc list shows for the query sorted as given, in order.
+std::vector<std::string> ListedTitles(CQuillDatabase &db, const CDVDMovieQuery &query,
+                                      const quill::SortState &sort = {});

@@ -2,7 +2,11 @@
 // the tree's nodes, folders dropped into their own subfolders, and the
 // list and the counts following a change made by another view.
 #include <QDialog>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QListView>
+#include <QToolBar>
 #include <QMimeData>
 #include <QPrinter>
 #include <QTableView>
@@ -72,7 +76,7 @@ class ExplorerTest : public QObject {
         return names;
     }
 
-    bool StartProgram(const QString &path)
+    bool StartProgram(const QString &path, bool refresh = true)
     {
         CQuillApp::Options options;
         options.messages = &m_ui;
@@ -87,8 +91,10 @@ class ExplorerTest : public QObject {
         if (!m_app->InitInstance({QStringLiteral("quill"), path}) || m_app->Documents().size() != 1)
             return false;
         m_doc = m_app->Documents().first();
-        QuillSettings().SetFolderCounts(true);
-        m_doc->UpdateAllViews(nullptr, hintNone);
+        if (refresh) {
+            QuillSettings().SetFolderCounts(true);
+            m_doc->UpdateAllViews(nullptr, hintNone);
+        }
         m_explorer = qobject_cast<CExplorerView *>(m_app->MainFrame()->ActiveChildFrame()->GetActiveView());
         return m_explorer != nullptr;
     }
@@ -476,6 +482,100 @@ private slots:
         Tree()->setCurrentItem(Tree()->RootItem(nodeAll));
         QVERIFY(m_explorer->IsListShown());
         QVERIFY(!m_explorer->IsPreviewShown());
+    }
+
+    void firstStartShowsAllMaximisedWithTheList()
+    {
+        // init started on an empty settings store: the first start.
+        const QString path = m_doc->GetPathName();
+        m_app.reset();
+        QVERIFY(StartProgram(path, false));
+        QVERIFY(qobject_cast<QMdiSubWindow *>(m_explorer->parentWidget())->isMaximized());
+        QVERIFY(m_explorer->IsListShown());
+        QCOMPARE(Tree()->currentItem(), Tree()->RootItem(nodeAll));
+        QCOMPARE(m_explorer->ChosenNodeFlags(), uint32_t(nodeAll));
+        QCOMPARE(m_explorer->List()->Count(), 4L);
+        QCOMPARE(m_explorer->List()->FilterField()->text(), QString());
+    }
+
+    void nodeSortAndSearchSiteAreKeptAcrossARestart()
+    {
+        Tree()->setCurrentItem(Value(nodeMyCollection, "By Category", QStringLiteral("Drama")));
+        QCOMPARE(m_explorer->List()->Count(), 2L);
+        m_explorer->List()->SortBy(colYear);
+        m_explorer->List()->SortBy(colYear); // descending
+        QList<QComboBox *> sites =
+            m_app->MainFrame()->findChild<QToolBar *>(QStringLiteral("SearchBar"))->findChildren<QComboBox *>();
+        QCOMPARE(sites.size(), 2);
+        QComboBox *site = sites.at(1);
+        QVERIFY(site->count() > 2);
+        const int other = site->currentIndex() == 1 ? 2 : 1;
+        site->setCurrentIndex(other);
+        emit site->activated(other);
+        const QString chosenSite = site->currentText();
+        const QString path = m_doc->GetPathName();
+        m_app->MainFrame()->FindAction(QStringLiteral("File/Exit"))->trigger();
+        m_app.reset();
+
+        QVERIFY(StartProgram(path, false));
+        QVERIFY(Tree()->currentItem());
+        QCOMPARE(CExplorerFolderView::PathOf(Tree()->currentItem()),
+                 (QStringList{QStringLiteral("My Collection"), QStringLiteral("By Category"), QStringLiteral("Drama")}));
+        QCOMPARE(m_explorer->List()->Count(), 2L);
+        QCOMPARE(m_explorer->List()->GetSortState().column, int(colYear));
+        QVERIFY(!m_explorer->List()->GetSortState().ascending);
+        QCOMPARE(m_explorer->List()->Model()->TitleAt(0), QStringLiteral("Heat")); // 1995 before 1985
+        sites = m_app->MainFrame()->findChild<QToolBar *>(QStringLiteral("SearchBar"))->findChildren<QComboBox *>();
+        QCOMPARE(sites.at(1)->currentText(), chosenSite);
+        QVERIFY(sites.at(0)->lineEdit()->placeholderText().contains(QStringLiteral("web")));
+    }
+
+    void filterFieldNarrowsAsTypedAndEscapeClearsIt()
+    {
+        Tree()->setCurrentItem(Tree()->RootItem(nodeAll));
+        CDVDListView *list = m_explorer->List();
+        QCOMPARE(list->Count(), 4L);
+        QLineEdit *filter = list->FilterField();
+        QTest::keyClicks(filter, QStringLiteral("ra"));
+        QTRY_COMPARE(list->Count(), 2L); // Ran, Brazil: the list follows once typing pauses
+        QTest::keyClicks(filter, QStringLiteral("n"));
+        QTest::keyClick(filter, Qt::Key_Return); // at once
+        QCOMPARE(list->Count(), 1L);
+        QCOMPARE(list->Model()->TitleAt(0), QStringLiteral("Ran"));
+        // Another node keeps the filter.
+        Tree()->setCurrentItem(Tree()->RootItem(nodeMyCollection));
+        QCOMPARE(list->Count(), 1L);
+        QTest::keyClick(filter, Qt::Key_Escape);
+        QCOMPARE(filter->text(), QString());
+        QCOMPARE(list->Count(), 2L);
+    }
+
+    void iconModesFillRowsAcrossTheWidth()
+    {
+        for (int i = 0; i < 12; ++i)
+            AddSampleDisc(Db(), {"Extra " + std::to_string(i), "2000", "Fox", "", 90, {}, {}, {}, {}, SampleDisc::owned});
+        CMainFrame *frame = m_app->MainFrame();
+        frame->resize(900, 700);
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        Tree()->setCurrentItem(Tree()->RootItem(nodeAll));
+        CDVDListView *list = m_explorer->List();
+        list->OnRefresh();
+        QCOMPARE(list->Count(), 16L);
+        for (ViewMode mode : {viewLargeIcons, viewThumbnails}) {
+            m_explorer->SetViewMode(viewList); // a list mode first: its flow must not stay
+            m_explorer->SetViewMode(mode);
+            QListView *icons = list->IconView();
+            QVERIFY(icons->isVisible());
+            icons->doItemsLayout();
+            const QRect first = icons->visualRect(list->Model()->index(0, 0));
+            const QRect second = icons->visualRect(list->Model()->index(1, 0));
+            const QRect last = icons->visualRect(list->Model()->index(15, 0));
+            QCOMPARE(second.top(), first.top()); // side by side
+            QVERIFY(second.left() > first.left());
+            QVERIFY(last.top() > first.top()); // and on to the next row
+            QVERIFY(last.right() <= icons->viewport()->width()); // within the width
+        }
     }
 };
 

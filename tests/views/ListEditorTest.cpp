@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QSet>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -301,8 +303,34 @@ private slots:
         dialog->OnFind();
         QCOMPARE(ResultViews().size(), 2);
         QCOMPARE(ResultViews().last()->windowTitle(), QStringLiteral("Search Results - No matches"));
+        QVERIFY(ResultViews().last()->NothingFound()->isVisibleTo(ResultViews().last()));
+        QCOMPARE(ResultViews().last()->NothingFound()->text(), QStringLiteral("No discs match."));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!alive); // the search dialog closes itself
+        QVERIFY(alive);
+        QVERIFY(!dialog->isVisible()); // the search dialog goes out of the way
+
+        // Opened again in the session it keeps its criteria; its next
+        // results replace the last ones in their window.
+        QCOMPARE(CFindMovieDialog::OpenSearch(m_doc, nullptr), dialog);
+        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("title"))->text(), QStringLiteral("Zardoz"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("title"))->setText(QStringLiteral("hea"));
+        dialog->OnFind();
+        QCOMPARE(ResultViews().size(), 2);
+        QCOMPARE(ResultViews().last()->windowTitle(), QStringLiteral("Search Results - 1 match")); // "Heat": in part
+        QVERIFY(!ResultViews().last()->NothingFound()->isVisibleTo(ResultViews().last()));
+    }
+
+    void findOpensWithTitleInPartAndTabsOfTheirOwnNames()
+    {
+        CFindMovieDialog dialog(m_doc, true, QString::fromLatin1(CFindMovieDialog::kSearchTitle));
+        QStringList tabs;
+        for (int i = 0; i < dialog.Sheet()->count(); ++i)
+            tabs << dialog.Sheet()->tabText(i);
+        QCOMPARE(tabs.size(), 8);
+        QCOMPARE(QSet<QString>(tabs.begin(), tabs.end()).size(), tabs.size());
+        // Only the title matches in part at first; people's names whole.
+        QVERIFY(!dialog.Fields().title.exact);
+        QVERIFY(dialog.Fields().director.exact);
     }
 
     void filteredGlanceReportShowsTheChosenDiscs()
