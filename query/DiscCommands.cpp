@@ -4,6 +4,7 @@
 
 #include "db/TextFormat.h"
 #include "filter/TextUtil.h"
+#include "pages/PageTemplate.h"
 #include "query/ExplorerNodes.h"
 
 namespace quill {
@@ -229,6 +230,21 @@ long FindTitleFrom(long rowCount, long focused, const std::string &typed,
 std::string DiscCountText(long count)
 {
     return count == 0 ? std::string() : StrFormat("%ld disc%s", count, count == 1 ? "" : "s");
+}
+
+std::string DiscCountWithOverdueText(CQuillDatabase &db, long count, const COleDateTime &today)
+{
+    std::string text = DiscCountText(count);
+    const std::vector<LoanRecord> overdue = db.GetOverdueLoans(today);
+    if (overdue.empty())
+        return text;
+    constexpr size_t kNamed = 3;
+    std::string titles;
+    for (size_t i = 0; i < overdue.size() && i < kNamed; ++i)
+        titles += (i ? ", " : "") + StripNumberSuffix(overdue[i].title);
+    if (overdue.size() > kNamed)
+        titles += StrFormat(" and %zu more", overdue.size() - kNamed);
+    return (text.empty() ? std::string() : text + "; ") + "overdue: " + titles;
 }
 
 } // namespace quill

@@ -25,6 +25,7 @@ enum ExplorerFlags : uint32_t {
     nodeLoaned = 0x10,
     nodeUnclassified = 0x20,
     nodeUpcoming = 0x40,
+    nodeOverdue = 0x80,
     nodeCategory = 0x100,
     nodeStudio = 0x200,
     nodeActor = 0x400,
@@ -38,7 +39,7 @@ enum ExplorerFlags : uint32_t {
     nodeFolder = 0x40000,
     nodeFormat = 0x80000,
     nodePersonCollection = 0x100000,
-    kRootFlagsMask = 0x7f,
+    kRootFlagsMask = 0xff,
     kFolderFlags = nodeFolder | nodeAll,
     kEmptyListFlags = 0x80000000u, // the list shows nothing
 };
@@ -71,7 +72,7 @@ struct ExplorerRoot {
     uint32_t flags;
     std::vector<GroupingId> groupings;
 };
-// The seven roots in display order.
+// The eight roots in display order.
 const std::vector<ExplorerRoot> &ExplorerRoots();
 // "By Actor" ...; empty for an unknown id.
 std::string GroupingLabel(int groupingId);

@@ -38,6 +38,8 @@ inline constexpr const char *kKeyNetworkSettingsProgram = "networksettingsprogra
 inline constexpr const char *kKeyCalculatorProgram = "calculator";
 // Seconds a consultation page may take to load before its job is set aside.
 inline constexpr const char *kKeyPageLoadTimeout = "pageloadtimeout";
+// "Loans are due after N days" (0: loans have no due date).
+inline constexpr const char *kKeyLoanDays = "loandays";
 // The main window's place and state (not part of the values above).
 inline constexpr const char *kKeyWindowGeometry = "windowgeometry";
 inline constexpr const char *kKeyWindowState = "windowstate";
@@ -50,6 +52,7 @@ inline constexpr long kDefaultExplorerState = 0;
 inline constexpr long kUnloadedExplorerState = 5;
 inline constexpr const char *kDefaultTheme = "Default";
 inline constexpr long kDefaultPageLoadTimeout = 60;
+inline constexpr int kMaxLoanDays = 3650; // the most the preference takes
 inline constexpr long kDefaultForeground = 0;        // black
 inline constexpr long kDefaultBackground = 16777215; // white
 
@@ -109,10 +112,11 @@ long ActorLimitWord(const CActorLimit &limit);
 
 // --- Feature colours -----------------------------------------------------
 // Each colour is a 24-bit RGB value with red in the low byte.
-inline constexpr int kFeatureColourCount = 9;
+inline constexpr int kFeatureColourCount = 10;
 struct CFeatureColourName {
     const char *name;  // fills "feature-%s-fg" and "feature-%s-bg"
     const char *label; // shown on the Colors page
+    long defaultForeground = kDefaultForeground;
 };
 extern const CFeatureColourName kFeatureColours[kFeatureColourCount];
 std::string FeatureForegroundKey(int index);

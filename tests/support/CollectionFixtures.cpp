@@ -29,3 +29,24 @@ bool CreateAndOpen(CQuillDatabase &db, const std::string &path)
     return CQuillDatabase::CreateCollection(path, silent) && db.OpenCollectionFile(path, CDbConnection::openShared) &&
            db.ApplyCollectionSettings();
 }
+
+bool MakeOlderVersion(CQuillDatabase &db, int version)
+{
+    for (const TableDesc &table : kSchemaTables) {
+        if (!table.present)
+            continue;
+        if (table.since > version) {
+            if (!db.Execute(quill::DropTableSql(table)))
+                return false;
+            continue;
+        }
+        for (const IndexDesc &index : table.indexes)
+            if (index.present && index.since > version && !db.Execute(quill::DropIndexSql(table, index)))
+                return false;
+        for (const FieldDesc &field : table.fields)
+            if (field.present && field.since > version && !db.Execute(quill::DropColumnSql(table, field)))
+                return false;
+    }
+    db.CloseRecordSets();
+    return db.SetVersionValue("version", std::to_string(version));
+}

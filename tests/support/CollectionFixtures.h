@@ -11,3 +11,8 @@ bool CreateVersion0File(const std::string &path);
 
 // Creates a new collection and opens it shared on `db`.
 bool CreateAndOpen(CQuillDatabase &db, const std::string &path);
+
+// Turns the open current collection into one of an older version (1 or
+// later), as the program of that version wrote it: the elements added since
+// are dropped and the version value is set.
+bool MakeOlderVersion(CQuillDatabase &db, int version);
