@@ -799,12 +799,15 @@ const FieldDesc k_loanhistory_fields[] = {
 const IndexFieldDesc k_loanhistory_loanid_ixfields[] = {
     {3, true, "loanid", false},
 };
+// Every index is unique: the loan id makes each key one loan's.
 const IndexFieldDesc k_loanhistory_dvdid_ixfields[] = {
     {3, true, "dvdid", false},
     {3, true, "personid", false},
+    {3, true, "loanid", false},
 };
 const IndexFieldDesc k_loanhistory_borrowerid_ixfields[] = {
     {3, true, "borrowerid", false},
+    {3, true, "loanid", false},
 };
 const IndexDesc k_loanhistory_indexes[] = {
     {3, true, "loanid", k_loanhistory_loanid_ixfields},

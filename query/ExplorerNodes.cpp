@@ -239,7 +239,10 @@ void BuildNodeQuery(CDVDMovieQuery &query, uint32_t flags, const std::string &va
 
 std::string NodePreviewAddress(uint32_t flags, const std::string &text)
 {
-    const char *path = (flags & nodeActor) ? "actor/name/" : (flags & nodeDirector) ? "director/name/" : nullptr;
+    const char *path = (flags & nodeActor)      ? "actor/name/"
+                       : (flags & nodeDirector) ? "director/name/"
+                       : (flags & nodeBorrower) ? "person/name/" // the borrower's loans
+                                                : nullptr;
     if (!path || text.empty())
         return {};
     // The name as one address segment, whatever it holds.

@@ -113,8 +113,9 @@ std::string RootLabel(const ExplorerRoot &root, const CQuillDatabase::Collection
 // The explorer's node turned into a query: the value part, then the
 // collection part. `today` is the date of the release-date conditions.
 void BuildNodeQuery(CDVDMovieQuery &query, uint32_t flags, const std::string &value, const COleDateTime &today);
-// The page the preview pane shows when a node is selected: an actor's or a
-// director's page for their values, else empty (the pane stays).
+// The page the preview pane shows when a node is selected: an actor's, a
+// director's or a borrower's page for their values, else empty (the pane
+// stays).
 std::string NodePreviewAddress(uint32_t flags, const std::string &text);
 // The column set a node's root uses (0 All ... 6 Upcoming Releases).
 int ColumnSetOfFlags(uint32_t flags);

@@ -260,7 +260,7 @@ void UpgradeRounds(const OldCollection &old)
     const std::string original = ReadFileBytes(fixture);
     const std::string path = dir.File("old.dvd");
     const std::string backup = path + ".pre-upgrade.bak";
-    RecordProperty("seed", std::to_string(Seed()));
+    ::testing::Test::RecordProperty("seed", std::to_string(Seed()));
     int completed = 0, refused = 0, killedInside = 0;
     for (int round = 0; round < 6; ++round) {
         const std::string name = "round " + std::to_string(round);
@@ -334,9 +334,9 @@ void UpgradeRounds(const OldCollection &old)
     // The kills must have reached the upgrade itself, not only the wait for
     // the reader or the backup before it.
     EXPECT_GE(killedInside, 1) << "no kill landed inside the upgrade (seed " << Seed() << ")";
-    RecordProperty("completed", completed);
-    RecordProperty("refused", refused);
-    RecordProperty("killed inside", killedInside);
+    ::testing::Test::RecordProperty("completed", completed);
+    ::testing::Test::RecordProperty("refused", refused);
+    ::testing::Test::RecordProperty("killed inside", killedInside);
 }
 
 TEST(Crash, AnUpgradeBesideAReaderCompletesOrRefusesCleanly)

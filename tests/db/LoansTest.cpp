@@ -35,7 +35,7 @@ protected:
 TEST_F(Loans, LendReturnAndLendAgainKeepEveryLoan)
 {
     ASSERT_TRUE(db.LoanDisc(disc, ann, COleDateTime(2025, 1, 10), COleDateTime(2025, 2, 9)));
-    ASSERT_TRUE(db.ReturnDisc(disc, COleDateTime(2025, 2, 1, 18, 30)));
+    ASSERT_TRUE(db.ReturnDisc(disc, COleDateTime(2025, 2, 1, 18, 30))) << db.GetErrorText();
     EXPECT_FALSE(db.IsLoaned(disc));
     EXPECT_FALSE(db.ReturnDisc(disc, COleDateTime(2025, 2, 2))); // at home already
     ASSERT_TRUE(db.LoanDisc(disc, ann, COleDateTime(2025, 3, 1), COleDateTime::Null()));

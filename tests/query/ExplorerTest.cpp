@@ -138,6 +138,9 @@ TEST_F(Explorer, NodesSelectTheirDiscs)
     EXPECT_EQ(actor.name, "Tom & Jerry/2");
     EXPECT_EQ(DecodePageAddress(NodePreviewAddress(nodeAll | nodeDirector, "Ridley")).listKind, kindDirector);
     EXPECT_EQ(NodePreviewAddress(nodeAll | nodeCategory, "Drama"), "");
+    const PageRequest borrower = DecodePageAddress(NodePreviewAddress(nodeOverdue | nodeBorrower, "Bob"));
+    EXPECT_EQ(borrower.listKind, kindPerson);
+    EXPECT_EQ(borrower.name, "Bob");
     EXPECT_EQ(ColumnSetOfFlags(nodeAll | nodeFolder), 0);
     EXPECT_EQ(ColumnSetOfFlags(nodeUpcoming | nodeReleaseDate), 6);
     EXPECT_EQ(ColumnSetOfFlags(nodeOverdue | nodeBorrower), 3);
