@@ -33,28 +33,29 @@ grep -q "added borrower Ann" "$dir/out" || fail "new borrower: $(cat "$dir/out")
 grep -q "disc 1 lent to Ann on 2000-01-01, due 2000-01-31" "$dir/out" || fail "lend 1: $(cat "$dir/out")"
 today=$(date +%F)
 due=$(date -d "$today + 30 days" +%F)
-"$quillctl" lend "$x" 2 ann >"$dir/out" || fail "lend 2"
+# Ann is a person of the file now: the commands say whose discs they mean.
+"$quillctl" lend "$x" 2 ann --person 1 >"$dir/out" || fail "lend 2"
 grep -q "disc 2 lent to Ann on $today, due $due" "$dir/out" || fail "lend 2: $(cat "$dir/out")"
 
 # Days overdue on the local date, whole days after the due date.
 overdue=$(( ($(date -u -d "$today" +%s) - $(date -u -d 2000-01-31 +%s)) / 86400 ))
-"$quillctl" loans "$x" >"$dir/out" || fail "loans"
+"$quillctl" loans "$x" --person 1 >"$dir/out" || fail "loans"
 [ "$(sed -n 2p "$dir/out")" = "Alien	1	Ann	2000-01-01	2000-01-31	$overdue" ] || fail "loans: $(cat "$dir/out")"
 [ "$(sed -n 3p "$dir/out")" = "Brazil	2	Ann	$today	$due	0" ] || fail "loans: $(cat "$dir/out")"
-"$quillctl" loans "$x" --overdue >"$dir/out" || fail "loans --overdue"
+"$quillctl" loans "$x" --overdue --person 1 >"$dir/out" || fail "loans --overdue"
 [ "$(grep -c . "$dir/out")" = 2 ] && grep -q "^Alien	1	" "$dir/out" || fail "overdue: $(cat "$dir/out")"
 
 # Returned, lent again: the history keeps both loans of disc 1.
-"$quillctl" return "$x" 1 --on 2000-02-03 >"$dir/out" || fail "return"
+"$quillctl" return "$x" 1 --on 2000-02-03 --person 1 >"$dir/out" || fail "return"
 grep -q "disc 1 returned by Ann on 2000-02-03" "$dir/out" || fail "return: $(cat "$dir/out")"
-"$quillctl" lend "$x" 1 Bob --on 2001-05-05 --due none >/dev/null || fail "lend again"
-"$quillctl" loans "$x" --history >"$dir/out" || fail "history"
+"$quillctl" lend "$x" 1 Bob --on 2001-05-05 --due none --person 1 >/dev/null || fail "lend again"
+"$quillctl" loans "$x" --history --person 1 >"$dir/out" || fail "history"
 [ "$(grep -c "^Alien	1	" "$dir/out")" = 2 ] || fail "history: $(cat "$dir/out")"
 grep -q "^Alien	1	Ann	2000-01-01	2000-01-31	2000-02-03	$" "$dir/out" || fail "ended loan: $(cat "$dir/out")"
 grep -q "^Alien	1	Bob	2001-05-05			$" "$dir/out" || fail "loan out: $(cat "$dir/out")"
-"$quillctl" loans "$x" --overdue >"$dir/out" || fail "loans --overdue"
+"$quillctl" loans "$x" --overdue --person 1 >"$dir/out" || fail "loans --overdue"
 [ "$(grep -c . "$dir/out")" = 1 ] || fail "no due date is never overdue: $(cat "$dir/out")"
-"$quillctl" loans "$x" --overdue --history 2>/dev/null && fail "took --overdue with --history"
+"$quillctl" loans "$x" --overdue --history --person 1 2>/dev/null && fail "took --overdue with --history"
 
 # Another person acts only on their own discs.
 "$quillctl" lend "$x" 2 Me --person 2 2>"$dir/err" && fail "Ann lent Me's disc"
