@@ -240,8 +240,12 @@ std::string DiscCountWithOverdueText(CQuillDatabase &db, long count, const COleD
         return text;
     constexpr size_t kNamed = 3;
     std::string titles;
-    for (size_t i = 0; i < overdue.size() && i < kNamed; ++i)
-        titles += (i ? ", " : "") + StripNumberSuffix(overdue[i].title);
+    for (size_t i = 0; i < overdue.size() && i < kNamed; ++i) {
+        std::string title = StripNumberSuffix(overdue[i].title);
+        while (!title.empty() && title.back() == ' ') // "Alien (2)" shows as "Alien"
+            title.pop_back();
+        titles += (i ? ", " : "") + title;
+    }
     if (overdue.size() > kNamed)
         titles += StrFormat(" and %zu more", overdue.size() - kNamed);
     return (text.empty() ? std::string() : text + "; ") + "overdue: " + titles;

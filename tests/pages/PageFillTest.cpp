@@ -85,7 +85,11 @@ TEST_F(FilledPages, DiscPageWithLinksStatusAndText)
     db.AddListItem(kindPerson, "Bob");
     ASSERT_TRUE(db.SetLoanByNames(disc, "Bob", "Ann"));
     const std::string loaned = Show("disc/id/" + std::to_string(disc)).html;
-    EXPECT_NE(loaned.find("LENT TO <SPAN id=loanedto>Bob </SPAN>"), std::string::npos) << loaned;
+    // The borrower links to their page of loans.
+    EXPECT_NE(loaned.find(std::string("LENT TO <SPAN id=loanedto><A HREF=\"") + kInternalPrefix +
+                          "person/name/Bob\">Bob</A> </SPAN>"),
+              std::string::npos)
+        << loaned;
 }
 
 TEST_F(FilledPages, ReportStacksDiscsInQueryOrderWithEachOwnStatus)
