@@ -107,9 +107,10 @@ void GatherRow(CQuillDatabase &db, std::vector<CHtmlRepeater> &spans, const CDVD
     AddLinkedNames(db, spans[4], linkFeature, dvdid, report, nullptr);
     for (size_t i = 0; i < kCrewSpans.size(); ++i)
         AddLinkedNames(db, spans[5 + i], kCrewSpans[i].link, movieid, report, kCrewSpans[i].path);
-    for (const LoanRecord &loan : db.GetDiscLoans(dvdid))
-        spans[kLoanSpan].AddItem(NameItem(report, "person/name", loan.borrowerName),
-                                 PageText(LoanLineText(loan, options.formatDate, options.today)));
+    if (options.showLoans)
+        for (const LoanRecord &loan : db.GetDiscLoans(dvdid))
+            spans[kLoanSpan].AddItem(NameItem(report, "person/name", loan.borrowerName),
+                                     PageText(LoanLineText(loan, options.formatDate, options.today)));
     for (CHtmlRepeater &span : spans)
         span.Finish();
 }
@@ -164,7 +165,7 @@ PageValues RowValues(CQuillDatabase &db, const CDVDMovieSet &row, bool report, c
         // A section is emptied without its own values being set: a theme
         // keeps a loan's values inside "loaned" and the count in "daysoverdue".
         LoanRecord loan;
-        if (db.GetLoan(dvdid, loan)) {
+        if (options.showLoans && db.GetLoan(dvdid, loan)) {
             values["loanedto"] = NameItem(report, "person/name", loan.borrowerName);
             values["loanedon"] = PageText(DateText(loan.lentOn, formatDate));
             values["loandue"] = loan.dueOn.IsValid() ? PageText(DateText(loan.dueOn, formatDate)) : "";
@@ -192,8 +193,11 @@ PageValues RowValues(CQuillDatabase &db, const CDVDMovieSet &row, bool report, c
     } else {
         values["wishlist"] = values["owned"] = values["ordered"] = "";
     }
-    // The history section says so when the disc was never lent.
-    if (!db.GetDiscLoans(dvdid).empty())
+    // The history section says so when the disc was never lent; without
+    // loans shown the whole section goes.
+    if (!options.showLoans)
+        values["loans"] = "";
+    else if (!db.GetDiscLoans(dvdid).empty())
         values["ifneverlent"] = "";
     return values;
 }

@@ -29,6 +29,9 @@ struct PageOptions {
     const CDVDMovieQuery *reportQuery = nullptr;
     // The local date loans are overdue against.
     COleDateTime today = COleDateTime::GetToday();
+    // Whether the pages say who has or had a disc: a published site does
+    // not tell the world who borrows from whom.
+    bool showLoans = true;
     // Reports: rows done of the two passes over the rows (done, total).
     std::function<void(long done, long total)> progress;
 };
