@@ -145,13 +145,14 @@ bool CQuillDatabase::UpgradeSchema()
     // Version 3: loans out keep their borrower and lent-on date and have no
     // due date (the new columns start empty). A disc "lent" to its owner or
     // to no one (-1) is at home: such rows are cleared, so that every loan
-    // the history and the overdue list see is a real one. Rows this step
-    // adds to the seed lists go here too.
+    // the history and the overdue list see is a real one.
     const auto MigrateVersion2Rows = [&] {
         if (!Execute("UPDATE owneddvd SET loanedtopersonid = NULL, loaneddate = NULL "
                      "WHERE loanedtopersonid = personid OR loanedtopersonid = -1"))
             throw UpgradeError{StrFormat("Could not convert the loans while upgrading from version 2\n%s",
                                          engine().c_str())};
+        // Seed rows that version 3 adds to the lists (new formats) go here,
+        // added only where the user's list lacks them.
     };
     CDbTransaction transaction(*this);
     try {
