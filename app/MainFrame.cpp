@@ -486,7 +486,8 @@ void CMainFrame::CreateMenus()
     QMenu *glanceMenu = reportsMenu->addMenu(QStringLiteral("&Disc At a Glance"));
     const std::pair<const char *, quill::AtAGlanceKind> glances[] = {
         {"&Owned", quill::glanceOwned}, {"O&rdered", quill::glanceOrdered},
-        {"&Wishlist", quill::glanceWishlist}, {"&Loaned", quill::glanceLoaned}};
+        {"&Wishlist", quill::glanceWishlist}, {"&Loaned", quill::glanceLoaned},
+        {"Loa&ns", quill::glanceLoans}};
     for (const auto &[entry, kind] : glances)
         AddChildCommand(glanceMenu, QString::fromLatin1(entry),
                         onDoc([kind](CQuillDoc *doc) { OnDiscAtAGlance(doc, kind); }));

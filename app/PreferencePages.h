@@ -68,6 +68,7 @@ public:
     QRadioButton *m_pDblClickBrowser, *m_pDblClickProperties;
     QComboBox *m_pThumbSize;
     QCheckBox *m_pTooltips, *m_pTipTitle, *m_pTipInfo, *m_pTipStatus;
+    QSpinBox *m_pLoanDays;
 };
 
 class CQuillConfigList : public CPreferencePage {

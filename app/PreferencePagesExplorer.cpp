@@ -85,6 +85,11 @@ CQuillConfigExplorer::CQuillConfigExplorer(const CQuillSettings &settings, QWidg
     };
     connect(m_pTooltips, &QCheckBox::toggled, this, enableTips);
     enableTips();
+    m_pLoanDays = new QSpinBox(this);
+    m_pLoanDays->setRange(0, kMaxLoanDays);
+    m_pLoanDays->setSuffix(QStringLiteral(" days"));
+    m_pLoanDays->setSpecialValueText(QStringLiteral("no due date"));
+    m_pLoanDays->setValue(settings.GetLoanDays());
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(m_actorLimit.on, 0, 0);
@@ -100,7 +105,9 @@ CQuillConfigExplorer::CQuillConfigExplorer(const CQuillSettings &settings, QWidg
     for (QCheckBox *box : {m_pTipTitle, m_pTipInfo, m_pTipStatus})
         tips->addWidget(box);
     layout->addLayout(tips, 6, 0, 1, 2);
-    layout->setRowStretch(7, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Loans are due after:"), this), 7, 0);
+    layout->addWidget(m_pLoanDays, 7, 1, Qt::AlignLeft);
+    layout->setRowStretch(8, 1);
     layout->setColumnStretch(1, 1);
 }
 
@@ -116,6 +123,7 @@ void CQuillConfigExplorer::Apply(CQuillSettings &settings, CPreferenceChanges &c
     settings.SetTipShowsTitle(m_pTipTitle->isChecked());
     settings.SetTipShowsInfo(m_pTipInfo->isChecked());
     settings.SetTipShowsStatus(m_pTipStatus->isChecked());
+    settings.SetLoanDays(m_pLoanDays->value());
     changes.hints.insert(ExplorerChangeRebuildsThumbnails(before, settings.GetPreferences()) ? hintThumbSize
                                                                                              : hintDisplayOptions);
 }

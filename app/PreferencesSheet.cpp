@@ -59,9 +59,11 @@ void ApplyPreferenceChanges(const CPreferenceChanges &changes, const QList<CQuil
     // Settings belong to the whole program: every open collection's windows follow.
     QList<int> hints = changes.hints.values();
     std::sort(hints.begin(), hints.end());
-    for (CQuillDoc *doc : documents)
+    for (CQuillDoc *doc : documents) {
+        doc->GetDatabase().SetLoanDays(QuillSettings().GetLoanDays());
         for (int hint : std::as_const(hints))
             doc->UpdateAllViews(nullptr, hint);
+    }
     if (changes.sitesChanged && mainFrame)
         mainFrame->RefreshSiteList();
 }

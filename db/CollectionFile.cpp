@@ -142,6 +142,18 @@ bool CQuillDatabase::UpgradeSchema()
         if (!Execute("UPDATE dvd SET format = 0"))
             throw UpgradeError{StrFormat("Could not set DVD while upgrading from version 0\n%s", engine().c_str())};
     };
+    // Version 3: loans out keep their borrower and lent-on date and have no
+    // due date (the new columns start empty). A disc "lent" to its owner or
+    // to no one (-1) is at home: such rows are cleared, so that every loan
+    // the history and the overdue list see is a real one.
+    const auto MigrateVersion2Rows = [&] {
+        if (!Execute("UPDATE owneddvd SET loanedtopersonid = NULL, loaneddate = NULL "
+                     "WHERE loanedtopersonid = personid OR loanedtopersonid = -1"))
+            throw UpgradeError{StrFormat("Could not convert the loans while upgrading from version 2\n%s",
+                                         engine().c_str())};
+        // Seed rows that version 3 adds to the lists (new formats) go here,
+        // added only where the user's list lacks them.
+    };
     CDbTransaction transaction(*this);
     try {
         // Outside a transaction every step would stick on its own and a
@@ -178,6 +190,7 @@ bool CQuillDatabase::UpgradeSchema()
             switch (step) {
             case 1: MigrateVersion0Rows(); break;
             case 2: break; // the disc's barcode starts empty
+            case 3: MigrateVersion2Rows(); break;
             default: break;
             }
         }

@@ -144,6 +144,16 @@ bool CQuillDatabase::DeleteDisc(long dvdid)
     } catch (const CDbException &) {
         return false;
     }
+    // The disc's past loans go with it (the one out now went with its owned row).
+    {
+        CDbStatementScope history(Cached("DELETE FROM loanhistory WHERE dvdid = ?"));
+        if (!history)
+            return false;
+        history->BindAll({dvdid});
+        history->Step();
+        if (history->Failed())
+            return false;
+    }
     CDVDNotesTableSet &notes = NotesSet();
     if (m_nCurrentPersonId != -1 && notes.RowExists("dvdid", {dvdid, m_nCurrentPersonId}) &&
         !notes.DeleteNotes(dvdid, m_nCurrentPersonId))

@@ -229,14 +229,6 @@ unsigned char CQuillDatabase::FindPriority(const std::string &name) { return Pri
 
 std::string CQuillDatabase::GetPriorityName(unsigned char value) { return PrioritySet().GetPriorityName(value); }
 
-bool CQuillDatabase::SetLoan(long dvdid, long borrowerId, long ownerId)
-{
-    const long owner = ResolvePerson(ownerId);
-    if (owner == -1)
-        return false;
-    return OwnedSet().SetLoan(dvdid, borrowerId == -1 ? owner : borrowerId, owner);
-}
-
 bool CQuillDatabase::SetLoanByNames(long dvdid, const std::string &borrowerName,
                                     const std::optional<std::string> &ownerName)
 {

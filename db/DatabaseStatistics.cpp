@@ -85,6 +85,14 @@ long CQuillDatabase::CountUpcoming()
                               COleDateTime::GetToday().ToSqlLiteral());
 }
 
+long CQuillDatabase::CountOverdue(long personid)
+{
+    return CountOf(*this, quill::StrFormat("SELECT COUNT(*) FROM [owneddvd] WHERE owneddvd.personid = %ld AND "
+                                           "owneddvd.loanedtopersonid IS NOT NULL AND owneddvd.loandue < ",
+                                           ResolvePerson(personid)) +
+                              COleDateTime::GetToday().ToSqlLiteral());
+}
+
 CQuillDatabase::CollectionCounts CQuillDatabase::GetCollectionCounts()
 {
     CollectionCounts counts;
@@ -95,6 +103,7 @@ CQuillDatabase::CollectionCounts CQuillDatabase::GetCollectionCounts()
     counts.loaned = CountLoaned(-1);
     counts.unclassified = counts.all - counts.owned - counts.ordered - counts.wished;
     counts.upcoming = CountUpcoming();
+    counts.overdue = CountOverdue(-1);
     return counts;
 }
 

@@ -393,6 +393,13 @@ void LoadState(CQuillDatabase &db, long dvdid, DiscEntry &entry)
         entry.purchaseDate = owned.purchaseDate;
         entry.location = owned.locationName;
         entry.personalCatalogId = owned.personalCatalogId;
+        LoanRecord loan;
+        if (db.GetLoan(dvdid, loan)) {
+            entry.loanBorrower = loan.borrowerName;
+            entry.loanedOn = loan.lentOn;
+            entry.loanDue = loan.dueOn;
+            entry.loanNote = loan.note;
+        }
     } else if (db.IsWished(dvdid)) {
         entry.status = statusWished;
         entry.wishPriority = db.GetWishPriorityName(dvdid);
@@ -510,6 +517,45 @@ bool StoreNewDisc(CQuillDatabase &db, const DiscEntry &entry, long &movieid, lon
     return true;
 }
 
+namespace {
+
+bool LoanFieldsDiffer(const DiscEntry &a, const DiscEntry &b)
+{
+    return a.loanBorrower != b.loanBorrower || a.loanedOn != b.loanedOn || a.loanDue != b.loanDue ||
+           a.loanNote != b.loanNote;
+}
+
+// The loan section of an owned disc, written as the windows' commands do.
+void WriteLoan(CQuillDatabase &db, long dvdid, const DiscEntry &loaded, const DiscEntry &edited)
+{
+    const COleDateTime today = COleDateTime::GetToday();
+    if (edited.loanBorrower.empty()) {
+        if (!loaded.loanBorrower.empty())
+            Require(db.ReturnDisc(dvdid, today));
+        return;
+    }
+    LoanRecord loan;
+    loan.borrowerId = ResolveName(db, kindPerson, edited.loanBorrower);
+    loan.lentOn = edited.loanedOn;
+    loan.dueOn = edited.loanDue;
+    loan.note = edited.loanNote;
+    LoanRecord current;
+    // A new borrower starts a loan (ending one to someone else), today and
+    // due after the loan period unless the dates are given; then the loan
+    // takes the dates and note as edited. An unknown start of a loan that
+    // goes on stays unknown.
+    if (!db.GetLoan(dvdid, current) || current.borrowerId != loan.borrowerId) {
+        if (!loan.lentOn.IsValid())
+            loan.lentOn = today;
+        if (!loan.dueOn.IsValid())
+            loan.dueOn = quill::DueDateFor(loan.lentOn, db.GetLoanDays());
+        Require(db.LoanDisc(dvdid, loan.borrowerId, loan.lentOn, loan.dueOn));
+    }
+    Require(db.EditLoan(dvdid, loan));
+}
+
+} // namespace
+
 bool StoreDiscChanges(CQuillDatabase &db, long movieid, long dvdid, const DiscEntry &loaded,
                       const DiscEntry &edited, bool &changed, const std::string &coverDirectory)
 {
@@ -557,6 +603,8 @@ bool StoreDiscChanges(CQuillDatabase &db, long movieid, long dvdid, const DiscEn
                 Require(db.OwnedSet().SetOwned(dvdid, std::nullopt, -1, -1,
                                                ResolveName(db, kindLocation, edited.location),
                                                edited.personalCatalogId, db.GetCurrentPersonId()));
+            if (edited.status == statusOwned && LoanFieldsDiffer(loaded, edited))
+                WriteLoan(db, dvdid, loaded, edited);
             if (loaded.notes != edited.notes || loaded.personalRating != edited.personalRating)
                 Require(db.SetDiscNotes(dvdid, edited.notes, NotesRating(edited.personalRating)));
             if (loaded.folders != edited.folders)

@@ -51,6 +51,10 @@ struct DiscEntry {
     // Personal
     int personalRating = -1; // 0 to kPersonalRatingMax; -1: none
     std::string location, notes, personalCatalogId;
+    // The loan out now of an owned disc (an empty borrower: at home).
+    std::string loanBorrower;
+    COleDateTime loanedOn = COleDateTime::Null(), loanDue = COleDateTime::Null();
+    std::string loanNote;
     // Basic Disc Info
     std::string releaseStudio, edition, aspectRatio, altAspectRatio; // ratios in display form
     int region = 1;      // index: "0 (all)", "1" ... "6"
@@ -115,7 +119,10 @@ bool StoreNewDisc(CQuillDatabase &db, const DiscEntry &entry, long &movieid, lon
                   std::vector<std::string> &report, const std::string &coverDirectory = {});
 
 // Stores what differs between the loaded entry and the edited one (a new
-// cover is copied as for a new disc). `changed`
+// cover is copied as for a new disc). A borrower newly named starts a loan
+// (on the given day, else today; a borrower not yet known is added), a
+// borrower cleared ends the loan today and another borrower takes the disc
+// over on the day given. `changed`
 // tells whether anything was written. On failure nothing is stored and the
 // user has been told.
 bool StoreDiscChanges(CQuillDatabase &db, long movieid, long dvdid, const DiscEntry &loaded,

@@ -26,6 +26,7 @@
 #include "db/DbConnection.h"
 #include "db/ExpertSqlLimits.h"
 #include "db/ListKinds.h"
+#include "db/Loans.h"
 #include "db/TableSets.h"
 #include "db/UserMessages.h"
 #include "filter/MovieFilterInfo.h"
@@ -204,9 +205,10 @@ public:
     long CountLoaned(long personid = -1);
     long CountUnclassified(); // all discs less the current person's three states
     long CountUpcoming();     // released today (local date) or later
+    long CountOverdue(long personid = -1); // loans out past their due date (local date)
     // The counts beside the explorer's roots, in one call.
     struct CollectionCounts {
-        long all = 0, owned = 0, loaned = 0, ordered = 0, wished = 0, unclassified = 0, upcoming = 0;
+        long all = 0, owned = 0, loaned = 0, ordered = 0, wished = 0, unclassified = 0, upcoming = 0, overdue = 0;
     };
     CollectionCounts GetCollectionCounts();
 
@@ -303,8 +305,10 @@ public:
     unsigned char FindPriority(const std::string &name);
     std::string GetPriorityName(unsigned char value);
 
-    // Loans: the owner is the current person for -1; a borrower of -1 (or the
-    // owner) ends the loan. False when the owner does not own the disc.
+    // "Loan to": the owner is the current person for -1; a borrower of -1 (or
+    // the owner) ends the loan today (LoanDisc, ReturnDisc). A new loan
+    // starts today and is due after the loan period. False when the owner
+    // does not own the disc.
     bool SetLoan(long dvdid, long borrowerId, long ownerId = -1);
     // Names are looked up without creating a row: an unknown borrower ends
     // the loan, an unknown owner changes nothing (false).
@@ -316,6 +320,41 @@ public:
     // The discs of the current person's order with the vendor and number, in
     // row order; false when there is no such order or it has no discs.
     bool GetOrderDiscs(const std::string &vendorName, const std::string &orderNumber, std::vector<long> &dvdids);
+
+    // --- Loans with due dates and their history (DatabaseLoans.cpp) ---
+    // The loan out now lives in the owner's owneddvd row; a loan that ends
+    // moves to the history. A person id of -1 is the current person; every
+    // change is one transaction.
+
+    // "Loans are due after N days" (quill::kDefaultLoanDays unless set; 0:
+    // no due date), used by SetLoan.
+    void SetLoanDays(int days) { m_loanDays = days; }
+    int GetLoanDays() const { return m_loanDays; }
+    // Lends the disc: starts a loan to the borrower on `lentOn` with the due
+    // date (null: none). A loan out to someone else ends on `lentOn` first; a
+    // loan out to the same borrower stays as it is. False when the owner does
+    // not own the disc, the borrower is not another person, or on an error.
+    bool LoanDisc(long dvdid, long borrowerId, const COleDateTime &lentOn, const COleDateTime &dueOn,
+                  long ownerId = -1);
+    // Ends the loan out now on `returnedOn`, keeping it in the history. False
+    // when the disc is not out (or not owned).
+    bool ReturnDisc(long dvdid, const COleDateTime &returnedOn, long ownerId = -1);
+    // The loan out now of the owner's disc; false when it is at home.
+    bool GetLoan(long dvdid, LoanRecord &loan, long ownerId = -1);
+    // Changes the loan out now: its borrower (another person), lent-on and
+    // due dates and note. False when the disc is not out.
+    bool EditLoan(long dvdid, const LoanRecord &loan, long ownerId = -1);
+    // Every loan of the owner's disc, the one out now included, oldest first.
+    std::vector<LoanRecord> GetDiscLoans(long dvdid, long ownerId = -1);
+    // Every loan to the borrower, of any owner's discs, oldest first.
+    std::vector<LoanRecord> GetBorrowerLoans(long borrowerId);
+    // The owner's loans out now, due first (loans without a due date last),
+    // or with `history` every loan ever, oldest first. A borrower id other
+    // than -1 keeps only that borrower's loans. Titles and names filled.
+    std::vector<LoanRecord> GetLoans(bool history, long borrowerId = -1, long ownerId = -1);
+    // The owner's loans out now that are overdue on `today`, most overdue
+    // first.
+    std::vector<LoanRecord> GetOverdueLoans(const COleDateTime &today, long ownerId = -1);
 
     // --- Adding, updating and deleting movies and discs (DatabaseAdd.cpp) ---
     // What the program passes to AddOrUpdateFromInfo from its settings.
@@ -430,6 +469,7 @@ private:
 
     IUserMessages *m_pMessages;
     long m_nCurrentPersonId = -1;
+    int m_loanDays = quill::kDefaultLoanDays;
 
     std::unique_ptr<CMovieTableSet> m_pMovieSet;
     std::unique_ptr<CMovieActorTableSet> m_pMovieActorSet;

@@ -657,6 +657,9 @@ const FieldDesc k_owneddvd_fields[] = {
     {1, true, "locationid", dbLong, 0, 0},
     {1, true, "personalcatalogid", dbText, 255, dbVariableField},
     {1, true, "loaneddate", dbDate, 0, 0},
+    // The loan out now: when it is due back (none when empty) and a note.
+    {3, true, "loandue", dbDate, 0, 0},
+    {3, true, "loannote", dbMemo, 0, 0},
 };
 const IndexFieldDesc k_owneddvd_personid_ixfields[] = {
     {0, true, "personid", false},
@@ -781,9 +784,40 @@ const IndexDesc k_writer_indexes[] = {
     {1, true, "writername", k_writer_writername_ixfields},
 };
 
+// 51. loanhistory: the loans that ended. The loan out now lives in its
+// owneddvd row and moves here when the disc comes back.
+const FieldDesc k_loanhistory_fields[] = {
+    {3, true, "loanid", dbLong, 0, dbAutoIncrField},
+    {3, true, "dvdid", dbLong, 0, 0},
+    {3, true, "personid", dbLong, 0, 0},
+    {3, true, "borrowerid", dbLong, 0, 0},
+    {3, true, "loaneddate", dbDate, 0, 0},
+    {3, true, "duedate", dbDate, 0, 0},
+    {3, true, "returneddate", dbDate, 0, 0},
+    {3, true, "loannote", dbMemo, 0, 0},
+};
+const IndexFieldDesc k_loanhistory_loanid_ixfields[] = {
+    {3, true, "loanid", false},
+};
+// Every index is unique: the loan id makes each key one loan's.
+const IndexFieldDesc k_loanhistory_dvdid_ixfields[] = {
+    {3, true, "dvdid", false},
+    {3, true, "personid", false},
+    {3, true, "loanid", false},
+};
+const IndexFieldDesc k_loanhistory_borrowerid_ixfields[] = {
+    {3, true, "borrowerid", false},
+    {3, true, "loanid", false},
+};
+const IndexDesc k_loanhistory_indexes[] = {
+    {3, true, "loanid", k_loanhistory_loanid_ixfields},
+    {3, true, "dvdid", k_loanhistory_dvdid_ixfields},
+    {3, true, "borrowerid", k_loanhistory_borrowerid_ixfields},
+};
+
 } // namespace
 
-const std::array<TableDesc, 50> kSchemaTables = {{
+const std::array<TableDesc, 51> kSchemaTables = {{
     {0, true, "actor", k_actor_fields, k_actor_indexes},
     {1, true, "actoraward", k_actoraward_fields, {}},
     {1, true, "actorlink", k_actorlink_fields, {}},
@@ -834,6 +868,7 @@ const std::array<TableDesc, 50> kSchemaTables = {{
     {0, true, "studio", k_studio_fields, k_studio_indexes},
     {0, true, "wishlistdvd", k_wishlistdvd_fields, k_wishlistdvd_indexes},
     {1, true, "writer", k_writer_fields, k_writer_indexes},
+    {3, true, "loanhistory", k_loanhistory_fields, k_loanhistory_indexes},
 }};
 
 const TableDesc *FindTableDesc(const std::string &table)

@@ -59,14 +59,15 @@ struct TableDesc {
 };
 
 // Version 1 retired the elements that are no longer present; version 2
-// gave the disc its barcode (dvd.upc). Each later version adds its own
-// elements with their `since` and, where rows need it, a data step of the
-// upgrade.
-constexpr int kSchemaVersion = 2;
+// gave the disc its barcode (dvd.upc); version 3 gave loans a due date, a
+// note and a history (owneddvd.loandue and .loannote, table loanhistory).
+// Each later version adds its own elements with their `since` and, where
+// rows need it, a data step of the upgrade.
+constexpr int kSchemaVersion = 3;
 // The version whose upgrade dropped the retired elements: only files older
 // than it still hold them.
 constexpr int kRetirementVersion = 1;
-extern const std::array<TableDesc, 50> kSchemaTables;
+extern const std::array<TableDesc, 51> kSchemaTables;
 
 const TableDesc *FindTableDesc(const std::string &table);
 const FieldDesc *FindFieldDesc(const TableDesc &table, const std::string &field);

@@ -3,6 +3,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,6 +25,9 @@
 #include "online/Retrieval.h"
 
 namespace {
+
+// The lowest date of the loan's date fields: "not known" / "no due date".
+const QDate kNoLoanDate(1900, 1, 1);
 
 QLabel *WrappedText(const QString &text, QWidget *parent)
 {
@@ -415,9 +420,40 @@ CAddMovieWizardPropPagePersonal::CAddMovieWizardPropPagePersonal(CAddMovieWizard
     form->addRow(QStringLiteral("Storage location:"), m_pLocation);
     form->addRow(QStringLiteral("Notes:"), m_pNotes);
     form->addRow(QStringLiteral("Personal Catalog ID:"), m_pCatalogId);
+
+    m_pLoan = new QGroupBox(QStringLiteral("Loan"), this);
+    m_pLoan->setObjectName(QStringLiteral("loan"));
+    m_pBorrower = NameCombo(kindPerson);
+    m_pBorrower->setObjectName(QStringLiteral("borrower"));
+    m_pBorrower->setToolTip(QStringLiteral("Empty while the disc is at home"));
+    auto dateEdit = [this](const char *name, const QString &none) {
+        auto *edit = new QDateEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setCalendarPopup(true);
+        edit->setMinimumDate(kNoLoanDate);
+        edit->setSpecialValueText(none);
+        edit->setDate(kNoLoanDate);
+        return edit;
+    };
+    m_pLentOn = dateEdit("lentOn", QStringLiteral("not known"));
+    m_pDueOn = dateEdit("dueOn", QStringLiteral("no due date"));
+    m_pLoanNote = new QLineEdit(this);
+    m_pLoanNote->setObjectName(QStringLiteral("loanNote"));
+    auto *loanForm = new QFormLayout(m_pLoan);
+    loanForm->addRow(QStringLiteral("Lent to:"), m_pBorrower);
+    loanForm->addRow(QStringLiteral("Lent on:"), m_pLentOn);
+    loanForm->addRow(QStringLiteral("Due on:"), m_pDueOn);
+    loanForm->addRow(QStringLiteral("Note:"), m_pLoanNote);
+    form->addRow(m_pLoan);
 }
 
-void CAddMovieWizardPropPagePersonal::StatusChanged(int status) { m_pLocation->setEnabled(status == statusOwned); }
+void CAddMovieWizardPropPagePersonal::StatusChanged(int status)
+{
+    m_pLocation->setEnabled(status == statusOwned);
+    // Only a disc already in the collection and owned is lent.
+    m_pLoan->setVisible(Sheet().DiscId() != -1);
+    m_pLoan->setEnabled(status == statusOwned);
+}
 
 void CAddMovieWizardPropPagePersonal::showEvent(QShowEvent *event)
 {
@@ -431,6 +467,10 @@ void CAddMovieWizardPropPagePersonal::Show(const DiscEntry &entry)
     SetComboText(m_pLocation, ToQString(entry.location));
     m_pNotes->setPlainText(ToQString(entry.notes));
     m_pCatalogId->setText(ToQString(entry.personalCatalogId));
+    SetComboText(m_pBorrower, ToQString(entry.loanBorrower));
+    m_pLentOn->setDate(entry.loanedOn.IsValid() ? ToQDate(entry.loanedOn) : kNoLoanDate);
+    m_pDueOn->setDate(entry.loanDue.IsValid() ? ToQDate(entry.loanDue) : kNoLoanDate);
+    m_pLoanNote->setText(ToQString(entry.loanNote));
     StatusChanged(entry.status);
 }
 
@@ -440,4 +480,11 @@ void CAddMovieWizardPropPagePersonal::Take(DiscEntry &entry) const
     entry.location = ToStdString(m_pLocation->currentText().trimmed());
     entry.notes = ToStdString(m_pNotes->toPlainText());
     entry.personalCatalogId = ToStdString(m_pCatalogId->text());
+    entry.loanBorrower = ToStdString(m_pBorrower->currentText().trimmed());
+    auto date = [](const QDateEdit *edit) {
+        return edit->date() == kNoLoanDate ? COleDateTime::Null() : FromQDate(edit->date());
+    };
+    entry.loanedOn = entry.loanBorrower.empty() ? COleDateTime::Null() : date(m_pLentOn);
+    entry.loanDue = entry.loanBorrower.empty() ? COleDateTime::Null() : date(m_pDueOn);
+    entry.loanNote = entry.loanBorrower.empty() ? std::string() : ToStdString(m_pLoanNote->text());
 }

@@ -11,6 +11,8 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QGroupBox;
+class QDateEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -122,4 +124,10 @@ private:
     QComboBox *m_pLocation;
     QPlainTextEdit *m_pNotes;
     QLineEdit *m_pCatalogId;
+    // The loan out now: borrower (empty: at home), lent on and due on (the
+    // lowest date stands for "not known" and "no due date"), a note.
+    QGroupBox *m_pLoan;
+    QComboBox *m_pBorrower;
+    QDateEdit *m_pLentOn, *m_pDueOn;
+    QLineEdit *m_pLoanNote;
 };

@@ -1,6 +1,7 @@
 #include "gui/QuillDoc.h"
 
 #include "gui/QtStrings.h"
+#include "gui/QuillSettings.h"
 #include "gui/QuillView.h"
 
 CQuillDoc::CQuillDoc(IUserMessages *messages, QObject *parent)
@@ -23,6 +24,7 @@ bool CQuillDoc::OnOpenDocument(const QString &path)
 {
     if (!OpenAndUpgradeCollection(*m_pDatabase, ToStdString(path)))
         return false;
+    m_pDatabase->SetLoanDays(QuillSettings().GetLoanDays());
     m_strPathName = path;
     UpdateAllViews(nullptr, hintCollectionOpened);
     return true;

@@ -74,6 +74,9 @@ void CQuillSettings::Load(QSettings &store, const QString &programDirectory)
     m_strSearchSite = ReadText(store, kKeySearchSite);
     if (m_nPageLoadTimeout <= 0)
         m_nPageLoadTimeout = static_cast<int>(kDefaultPageLoadTimeout);
+    m_nLoanDays = static_cast<int>(ReadInt(store, kKeyLoanDays, quill::kDefaultLoanDays));
+    if (m_nLoanDays < 0 || m_nLoanDays > kMaxLoanDays)
+        m_nLoanDays = quill::kDefaultLoanDays;
 
     namespace tmdb = quill::tmdb;
     const tmdb::Settings tmdbDefaults;
@@ -87,7 +90,7 @@ void CQuillSettings::Load(QSettings &store, const QString &programDirectory)
         m_ignoredVendors.append(ToQString(name));
 
     for (int i = 0; i < kFeatureColourCount; ++i) {
-        m_foregrounds[i] = ReadInt(store, FeatureForegroundKey(i).c_str(), kDefaultForeground);
+        m_foregrounds[i] = ReadInt(store, FeatureForegroundKey(i).c_str(), kFeatureColours[i].defaultForeground);
         m_backgrounds[i] = ReadInt(store, FeatureBackgroundKey(i).c_str(), kDefaultBackground);
     }
     for (int i = 0; i < kFontCount; ++i)
@@ -157,6 +160,7 @@ void CQuillSettings::Save(QSettings &store) const
     put(kKeyExplorerSortColumn, m_nExplorerSortColumn);
     put(kKeyExplorerSortAscending, m_bExplorerSortAscending ? 1 : 0);
     put(kKeySearchSite, m_strSearchSite);
+    put(kKeyLoanDays, m_nLoanDays);
     put(quill::tmdb::kKeySetting, ToQString(m_tmdb.key));
     put(quill::tmdb::kCountrySetting, ToQString(m_tmdb.country));
     put(quill::tmdb::kLanguageSetting, ToQString(m_tmdb.language));

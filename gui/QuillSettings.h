@@ -4,6 +4,8 @@
 // to and from the user's QSettings store.
 #pragma once
 
+#include "db/Loans.h"
+
 #include <QColor>
 #include <QFont>
 #include <QMap>
@@ -71,6 +73,8 @@ public:
     QString CalculatorCommand() const;
     // Seconds before a page the consultation queue waits for counts as lost.
     int GetPageLoadTimeout() const { return m_nPageLoadTimeout; }
+    int GetLoanDays() const { return m_nLoanDays; }
+    void SetLoanDays(int days) { m_nLoanDays = days; }
     void SetPageLoadTimeout(int seconds) { m_nPageLoadTimeout = seconds; }
     const QString &GetTheme() const { return m_strTheme; }
     void SetTheme(const QString &theme) { m_strTheme = theme; }
@@ -192,6 +196,7 @@ private:
     quill::tmdb::Settings m_tmdb;
     QString m_strProductSite;
     int m_nPageLoadTimeout = static_cast<int>(kDefaultPageLoadTimeout);
+    int m_nLoanDays = quill::kDefaultLoanDays;
     std::array<long, kFeatureColourCount> m_foregrounds{};
     std::array<long, kFeatureColourCount> m_backgrounds{};
     std::array<CFontDescription, kFontCount> m_fonts{};

@@ -22,6 +22,10 @@ std::unique_ptr<CDVDMovieQuery> BuildAtAGlanceQuery(CQuillDatabase &db, AtAGlanc
     case glanceOrdered: query->MatchOrdered(-1); break;
     case glanceWishlist: query->MatchWishlist(-1); break;
     case glanceLoaned: query->MatchLoaned(-1, true); break;
+    case glanceLoans:
+        query->MatchLoaned(-1, true);
+        query->SetOrderBy("owneddvd.loandue IS NULL, owneddvd.loandue, movie.title");
+        break;
     }
     return query;
 }

@@ -13,8 +13,10 @@ class CQuillDatabase;
 
 namespace quill {
 
-// The "Disc At a Glance" entries with a fixed selection.
-enum AtAGlanceKind { glanceOwned, glanceOrdered, glanceWishlist, glanceLoaned };
+// The "Disc At a Glance" entries with a fixed selection. "Loans" is the
+// loans out now by due date: the overdue ones first, the most overdue at
+// the top, loans without a due date last.
+enum AtAGlanceKind { glanceOwned, glanceOrdered, glanceWishlist, glanceLoaned, glanceLoans };
 std::unique_ptr<CDVDMovieQuery> BuildAtAGlanceQuery(CQuillDatabase &db, AtAGlanceKind kind);
 
 // "Items to print" of the catalogue, in the dialog's order.

@@ -22,6 +22,7 @@ const ListPrefix kListPrefixes[] = {
     {"composer/", kindComposer}, {"cinematographer/", kindCinematographer},
     {"category/", kindCategory}, {"studio/", kindStudio},
     {"releasestudio/", kindStudio},
+    {"person/", kindPerson}, // a borrower's loans
 };
 
 bool StartsWith(const std::string &text, const char *prefix) { return text.rfind(prefix, 0) == 0; }

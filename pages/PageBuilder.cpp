@@ -16,13 +16,13 @@ namespace quill {
 
 namespace {
 
-// The ten repeated spans of a disc page, in the order they are made.
+// The eleven repeated spans of a disc page, in the order they are made.
 struct SpanSpec {
     const char *span;
     const char *item;
     const char *second;
 };
-constexpr std::array<SpanSpec, 10> kDiscSpans = {{
+constexpr std::array<SpanSpec, 11> kDiscSpans = {{
     {"actortemplate", "actor", "character"},
     {"categorytemplate", "category", ""},
     {"audiotemplate", "audio", ""},
@@ -33,7 +33,9 @@ constexpr std::array<SpanSpec, 10> kDiscSpans = {{
     {"writertemplate", "writer", ""},
     {"composertemplate", "composer", ""},
     {"cinematographertemplate", "cinematographer", ""},
+    {"loantemplate", "loanborrower", "loandates"},
 }};
+constexpr size_t kLoanSpan = 10;
 
 // The crew spans after the first five, with their links and list pages.
 struct CrewSpan {
@@ -67,10 +69,18 @@ void AddLinkedNames(CQuillDatabase &db, CHtmlRepeater &repeater, LinkKind kind, 
         repeater.AddItem(path ? NameItem(report, path, name) : PageText(name));
 }
 
+std::string DateText(const COleDateTime &date, const DateFormatter &formatDate)
+{
+    if (!date.IsValid())
+        return "on an unknown day";
+    return formatDate ? formatDate(date) : DefaultPageDate(date);
+}
+
 // Pass 1 of one row: every span's items.
 void GatherRow(CQuillDatabase &db, std::vector<CHtmlRepeater> &spans, const CDVDMovieSet &row, bool report,
-               unsigned actorLimit)
+               const PageOptions &options)
 {
+    const unsigned actorLimit = options.actorLimit;
     for (CHtmlRepeater &span : spans)
         span.ResetRow();
     const long movieid = row.m_nDVDMovieMovieId;
@@ -97,14 +107,19 @@ void GatherRow(CQuillDatabase &db, std::vector<CHtmlRepeater> &spans, const CDVD
     AddLinkedNames(db, spans[4], linkFeature, dvdid, report, nullptr);
     for (size_t i = 0; i < kCrewSpans.size(); ++i)
         AddLinkedNames(db, spans[5 + i], kCrewSpans[i].link, movieid, report, kCrewSpans[i].path);
+    if (options.showLoans)
+        for (const LoanRecord &loan : db.GetDiscLoans(dvdid))
+            spans[kLoanSpan].AddItem(NameItem(report, "person/name", loan.borrowerName),
+                                     PageText(LoanLineText(loan, options.formatDate, options.today)));
     for (CHtmlRepeater &span : spans)
         span.Finish();
 }
 
 // Pass 2, step 1 and the dates: the row's values and the user's status.
 PageValues RowValues(CQuillDatabase &db, const CDVDMovieSet &row, bool report, const IHTMLElementCollection &all,
-                     const DateFormatter &formatDate)
+                     const PageOptions &options)
 {
+    const DateFormatter &formatDate = options.formatDate;
     PageValues values;
     const long movieid = row.m_nDVDMovieMovieId;
     const long dvdid = row.m_nDVDId;
@@ -147,9 +162,17 @@ PageValues RowValues(CQuillDatabase &db, const CDVDMovieSet &row, bool report, c
             values["storagelocation"] = PageText(owned.locationName);
             SetElementsDate(all, "purchasedate", owned.purchaseDate, formatDate);
         }
-        std::string borrower;
-        if (db.GetBorrowerName(dvdid, borrower)) {
-            values["loanedto"] = PageText(borrower);
+        // A section is emptied without its own values being set: a theme
+        // keeps a loan's values inside "loaned" and the count in "daysoverdue".
+        LoanRecord loan;
+        if (options.showLoans && db.GetLoan(dvdid, loan)) {
+            values["loanedto"] = NameItem(report, "person/name", loan.borrowerName);
+            values["loanedon"] = PageText(DateText(loan.lentOn, formatDate));
+            values["loandue"] = loan.dueOn.IsValid() ? PageText(DateText(loan.dueOn, formatDate)) : "";
+            values["loannote"] = PageText(loan.note);
+            const long overdue = DaysOverdue(loan, options.today);
+            values["daysoverdue"] =
+                overdue > 0 ? StrFormat(overdue == 1 ? "%ld day overdue" : "%ld days overdue", overdue) : "";
         } else {
             values["loanedto"] = "";
             values["loaned"] = ""; // a theme's "lent to" wording around the name
@@ -170,6 +193,12 @@ PageValues RowValues(CQuillDatabase &db, const CDVDMovieSet &row, bool report, c
     } else {
         values["wishlist"] = values["owned"] = values["ordered"] = "";
     }
+    // The history section says so when the disc was never lent; without
+    // loans shown the whole section goes.
+    if (!options.showLoans)
+        values["loans"] = "";
+    else if (!db.GetDiscLoans(dvdid).empty())
+        values["ifneverlent"] = "";
     return values;
 }
 
@@ -285,7 +314,7 @@ void FillMovieDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long 
 
     try {
         for (bool more = rows.MoveFirst(); more && !rows.IsEOF(); more = report && rows.MoveNext()) {
-            GatherRow(db, spans, rows, report, options.actorLimit);
+            GatherRow(db, spans, rows, report, options);
             progress();
         }
     } catch (const CDbException &) {
@@ -300,7 +329,7 @@ void FillMovieDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long 
                 body.SetInnerHTML(prepared);
             fresh = false;
             const IHTMLElementCollection all(document.GetAll());
-            const PageValues values = RowValues(db, rows, report, all, options.formatDate);
+            const PageValues values = RowValues(db, rows, report, all, options);
             SetElementsDate(all, "releasedate", rows.m_dtReleaseDate, options.formatDate);
             std::string cover;
             // The page's browser reads the picture in this process: a cover
@@ -381,6 +410,39 @@ void FillAboutPage(CQuillDatabase &db, const IHTMLDocument2 &document)
     ResolveBodyMarkers(document);
 }
 
+std::string LoanLineText(const LoanRecord &loan, const DateFormatter &formatDate, const COleDateTime &today)
+{
+    std::string text = "lent " + DateText(loan.lentOn, formatDate);
+    if (loan.dueOn.IsValid())
+        text += ", due " + DateText(loan.dueOn, formatDate);
+    if (!loan.IsOut()) {
+        text += ", returned " + DateText(loan.returnedOn, formatDate);
+    } else {
+        const long overdue = DaysOverdue(loan, today);
+        text += overdue > 0 ? StrFormat(overdue == 1 ? ", %ld day overdue" : ", %ld days overdue", overdue)
+                            : std::string(", out now");
+    }
+    if (!loan.note.empty())
+        text += " - " + loan.note;
+    return text;
+}
+
+void FillBorrowerPage(CQuillDatabase &db, const IHTMLDocument2 &document, long personid, const PageOptions &options)
+{
+    const IHTMLElementCollection all(document.GetAll());
+    SetElementsHtml(all, "person", PageText(db.GetPersonName(personid)));
+    const std::vector<LoanRecord> loans = db.GetBorrowerLoans(personid);
+    CHtmlRepeater lines(all, "loantemplate", "loandisc", "loandates");
+    for (const LoanRecord &loan : loans)
+        lines.AddItem(MakeLink("disc/title", loan.title, StripNumberSuffix(loan.title)),
+                      PageText(LoanLineText(loan, options.formatDate, options.today)));
+    lines.Finish();
+    lines.ApplyNextChunk();
+    if (!loans.empty())
+        SetElementsHtml(all, "ifneverlent", "");
+    ResolveBodyMarkers(document);
+}
+
 BuiltPage BuildPage(CQuillDatabase &db, const std::string &address, const PageOptions &options)
 {
     return BuildPage(db, ResolvePageRequest(db, DecodePageAddress(address), options.preview), options);
@@ -424,6 +486,8 @@ BuiltPage BuildPage(CQuillDatabase &db, const PageTarget &target, const PageOpti
     case PageKind::listItem:
         if (target.listKind == kindActor)
             FillActorPage(db, document, target.itemid);
+        else if (target.listKind == kindPerson)
+            FillBorrowerPage(db, document, target.itemid, options);
         else
             FillListItemPage(db, document, target.listKind, target.itemid);
         break;

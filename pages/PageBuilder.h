@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "db/Loans.h"
 #include "html/HtmlDocument.h"
 #include "pages/PageAddress.h"
 #include "pages/PageTemplate.h"
@@ -26,6 +27,11 @@ struct PageOptions {
     std::string noCoverImage; // the picture of a disc without a cover
     DateFormatter formatDate; // the user's short date; "m/d/yyyy" when empty
     const CDVDMovieQuery *reportQuery = nullptr;
+    // The local date loans are overdue against.
+    COleDateTime today = COleDateTime::GetToday();
+    // Whether the pages say who has or had a disc: a published site does
+    // not tell the world who borrows from whom.
+    bool showLoans = true;
     // Reports: rows done of the two passes over the rows (done, total).
     std::function<void(long done, long total)> progress;
 };
@@ -52,6 +58,13 @@ void FillMovieDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long 
 void FillActorPage(CQuillDatabase &db, const IHTMLDocument2 &document, long actorid);
 void FillListItemPage(CQuillDatabase &db, const IHTMLDocument2 &document, ListKind kind, long itemid);
 void FillAboutPage(CQuillDatabase &db, const IHTMLDocument2 &document);
+// A borrower's page: the person's name and every loan to them.
+void FillBorrowerPage(CQuillDatabase &db, const IHTMLDocument2 &document, long personid, const PageOptions &options);
+
+// One loan as a line of the history: "lent 1/10/2025, due 2/9/2025,
+// returned 2/1/2025" or, out now, "... 12 days overdue"; the note after a
+// dash. Dates unknown to the collection read "on an unknown day".
+std::string LoanLineText(const LoanRecord &loan, const DateFormatter &formatDate, const COleDateTime &today);
 
 // A local path as a file address ("file:///..."), percent-encoded.
 std::string FileUrl(const std::string &path);

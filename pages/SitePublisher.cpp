@@ -549,6 +549,7 @@ std::string SiteBuilder::DiscPage(const PublishedDisc &disc)
     pageOptions.themeDirectory = m_options.themeDirectory;
     pageOptions.noCoverImage = m_options.noCoverImage;
     pageOptions.formatDate = m_options.formatDate;
+    pageOptions.showLoans = false;
     const BuiltPage page = BuildPage(m_db, MovieDiscAddress(disc.movieid, disc.dvdid), pageOptions);
     if (!page.filled)
         return {};

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "db/TextFormat.h"
+#include "query/DiscColumns.h"
 
 namespace quill {
 
@@ -74,7 +75,7 @@ ColumnSet DefaultColumnSet(int set)
     switch (set) {
     case 1: columns.order.insert(columns.order.end(), {10, 11}); break;
     case 2: columns.order.insert(columns.order.end(), {14, 13, 17, 16, 15}); break;
-    case 3: columns.order.push_back(12); break;
+    case 3: columns.order.insert(columns.order.end(), {colLoanedTo, colDue}); break;
     case 4: columns.order.push_back(9); break;
     default: break;
     }

@@ -11,7 +11,7 @@
 namespace quill {
 
 constexpr int kColumnSetCount = 7;
-constexpr int kColumnCount = 47;
+constexpr int kColumnCount = 48;
 
 struct ColumnSet {
     std::vector<int> order;  // visible column ids in display order, each once
@@ -36,7 +36,7 @@ std::string ColumnSizeKey(int set);  // "Column Size %d"
 std::string ColumnOrderText(const ColumnSet &columns);
 std::string ColumnSizeText(const ColumnSet &columns);
 // A set read from its saved texts over the set's defaults: an empty order
-// keeps the default; ids outside 0..46, repeated ids and anything that is
+// keeps the default; ids outside 0..47, repeated ids and anything that is
 // not a number are dropped. Widths that are missing or not positive numbers
 // keep the default width of their column.
 ColumnSet ReadColumnSet(int set, const std::string &orderText, const std::string &sizeText);

@@ -404,6 +404,12 @@ void CDVDMovieQuery::MatchLoaned(long personid, bool loaned)
     AddJoin({}, loaned ? "owneddvd.loanedtopersonid IS NOT NULL" : "owneddvd.loanedtopersonid IS NULL");
 }
 
+void CDVDMovieQuery::MatchOverdue(const COleDateTime &today, long personid)
+{
+    MatchLoaned(personid, true);
+    AddJoin({}, "owneddvd.loandue < " + today.DateOnly().ToSqlLiteral());
+}
+
 void CDVDMovieQuery::MatchUnclassified(long personid)
 {
     const std::string p = std::to_string(ResolvePerson(personid));

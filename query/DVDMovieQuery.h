@@ -93,6 +93,8 @@ public:
     void MatchOrdered(long personid = -1);
     void MatchWishlist(long personid = -1);
     void MatchLoaned(long personid, bool loaned);
+    // The person's loans out now whose due date is before `today`.
+    void MatchOverdue(const COleDateTime &today, long personid = -1);
     void MatchUnclassified(long personid = -1);
     void MatchYear(const std::string &year, short direction);
     void MatchRuntime(long minutes, short direction);

@@ -72,6 +72,7 @@ const DiscColumn kColumns[] = {
     {44, "Color", alignLeft, 255, sortPlain, "movie.color"},
     {45, "Notes", alignLeft, 255, sortNone, nullptr},
     {46, "Barcode", alignLeft, 255, sortPlain, "dvd.upc"},
+    {47, "Due", alignLeft, 8, sortPlain, "owneddvd.loandue", nullptr, nullptr, nullptr, nullptr, nullptr, kOwned},
 };
 static_assert(sizeof kColumns / sizeof kColumns[0] == kColumnCount);
 
@@ -98,8 +99,11 @@ StatusIcon StatusIconOf(const DiscStatus &status)
 
 std::string StatusColourKey(const DiscStatus &status, const COleDateTime &releaseDate, const COleDateTime &now)
 {
-    if (status.loaned)
-        return "loaned";
+    if (status.loaned) {
+        LoanRecord loan;
+        loan.dueOn = status.dueOn;
+        return IsOverdue(loan, now) ? "overdue" : "loaned";
+    }
     if (status.ordered)
         return releaseDate.IsValid() && releaseDate > now ? "preordered" : "ordered";
     if (status.wished)
@@ -193,7 +197,7 @@ const DiscStatus &CDiscCellReader::Status(const CDVDMovieSet &row)
     const long person = m_db.GetCurrentPersonId();
     {
         CDbStatementScope stmt(
-            Statement("SELECT loanedtopersonid FROM owneddvd WHERE dvdid = ? AND personid = ? LIMIT 1"));
+            Statement("SELECT loanedtopersonid, loandue FROM owneddvd WHERE dvdid = ? AND personid = ? LIMIT 1"));
         if (stmt) {
             stmt->BindInt(1, s.dvdid);
             stmt->BindInt(2, person);
@@ -201,6 +205,8 @@ const DiscStatus &CDiscCellReader::Status(const CDVDMovieSet &row)
                 s.owned = true;
                 s.borrowerId = stmt->IsNull(0) ? -1 : static_cast<long>(stmt->GetInt(0));
                 s.loaned = s.borrowerId != -1 && s.borrowerId != person;
+                if (s.loaned)
+                    s.dueOn = stmt->GetValue(1).AsDate();
             }
         }
     }
@@ -272,6 +278,7 @@ std::string CDiscCellReader::CellText(int columnId, const CDVDMovieSet &row)
         const DiscStatus &s = Status(row);
         return s.loaned ? m_db.GetPersonName(s.borrowerId) : "";
     }
+    case colDue: return Date(Status(row).dueOn);
     case colOrderPrice: {
         const std::string price = PersonText("SELECT orderprice FROM ordereddvd WHERE dvdid = ? AND personid = ?", dvd);
         return price.empty() ? "" : Money(std::stol(price));

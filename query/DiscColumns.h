@@ -1,4 +1,4 @@
-// The disc list's 47 columns: headers, alignment, where the column chooser
+// The disc list's 48 columns: headers, alignment, where the column chooser
 // offers them, how they sort, and the text of every cell; with the row's
 // status icon and colour and the information tip. The list window asks these
 // for each row it paints.
@@ -55,10 +55,10 @@ enum DiscColumnId {
     colSynopsis = 30, colWriters = 31, colComposers = 32, colProducers = 33, colCinematographers = 34,
     colLocation = 35, colPersonalId = 36, colMediaType = 37, colDiscType = 38, colDiscCount = 39,
     colChapterStops = 40, colTHX = 41, colCountry = 42, colLanguage = 43, colColor = 44, colNotes = 45,
-    colBarcode = 46,
+    colBarcode = 46, colDue = 47,
 };
 
-// The column of an id, or null outside 0..46.
+// The column of an id, or null outside 0..47.
 const DiscColumn *GetDiscColumn(int id);
 
 // How the user wants cells shown.
@@ -83,14 +83,16 @@ struct DiscStatus {
     long borrowerId = -1;
     unsigned char priority = 255;
     std::string formatName; // "DVD", "VHS" ... (format list)
+    COleDateTime dueOn = COleDateTime::Null(); // of the loan out now; null: none
 };
 
 // Icons of the status image lists.
 enum StatusIcon { iconOwned = 0, iconNone = 1, iconOwnedLoaned = 3, iconOrdered = 4, iconWishlist = 5,
                   iconLaserdisc = 6, iconVHS = 7 };
 StatusIcon StatusIconOf(const DiscStatus &status);
-// The key of the row's colours ("feature-%s-fg"/"-bg"): "loaned", "ordered",
-// "preordered", "wishlist0".."wishlist3", "def" or "unclass".
+// The key of the row's colours ("feature-%s-fg"/"-bg"): "overdue" (a loan
+// past its due date on `now`'s day), "loaned", "ordered", "preordered",
+// "wishlist0".."wishlist3", "def" or "unclass".
 std::string StatusColourKey(const DiscStatus &status, const COleDateTime &releaseDate, const COleDateTime &now);
 
 // Reads the values behind the cells of rows of a CDVDMovieSet. Only the

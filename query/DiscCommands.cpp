@@ -5,6 +5,7 @@
 #include "db/TextFormat.h"
 #include "db/TitleOrder.h"
 #include "filter/TextUtil.h"
+#include "pages/PageTemplate.h"
 #include "query/ExplorerNodes.h"
 
 namespace quill {
@@ -232,6 +233,25 @@ long FindTitleFrom(long rowCount, long focused, const std::string &typed,
 std::string DiscCountText(long count)
 {
     return count == 0 ? std::string() : StrFormat("%ld disc%s", count, count == 1 ? "" : "s");
+}
+
+std::string DiscCountWithOverdueText(CQuillDatabase &db, long count, const COleDateTime &today)
+{
+    std::string text = DiscCountText(count);
+    const std::vector<LoanRecord> overdue = db.GetOverdueLoans(today);
+    if (overdue.empty())
+        return text;
+    constexpr size_t kNamed = 3;
+    std::string titles;
+    for (size_t i = 0; i < overdue.size() && i < kNamed; ++i) {
+        std::string title = StripNumberSuffix(overdue[i].title);
+        while (!title.empty() && title.back() == ' ') // "Alien (2)" shows as "Alien"
+            title.pop_back();
+        titles += (i ? ", " : "") + title;
+    }
+    if (overdue.size() > kNamed)
+        titles += StrFormat(" and %zu more", overdue.size() - kNamed);
+    return (text.empty() ? std::string() : text + "; ") + "overdue: " + titles;
 }
 
 } // namespace quill

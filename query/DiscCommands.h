@@ -70,5 +70,9 @@ long FindTitleFrom(long rowCount, long focused, const std::string &typed,
 
 // "%d disc%s" of the status bar: empty for no disc.
 std::string DiscCountText(long count);
+// The same, naming the current person's discs overdue on `today` when there
+// are any: "12 discs; overdue: Alien, Brazil" (the first three titles, then
+// "and N more").
+std::string DiscCountWithOverdueText(CQuillDatabase &db, long count, const COleDateTime &today);
 
 } // namespace quill

@@ -29,6 +29,7 @@ const std::vector<ExplorerRoot> &ExplorerRoots()
         {"My Collection", nodeMyCollection,
          {groupingActor, groupingCategory, groupingDirector, groupingFormat, groupingStudio, groupingReleaseStudio}},
         {"Loaned", nodeLoaned, {groupingFormat, groupingBorrower}},
+        {"Overdue", nodeOverdue, {groupingBorrower}},
         {"Ordered", nodeOrdered, {groupingFormat, groupingVendor, groupingReleaseDate}},
         {"Wishlist", nodeWishlist, {groupingPriority, groupingReleaseDate}},
         {"Unclassified", nodeUnclassified,
@@ -167,6 +168,7 @@ long RootCount(const CQuillDatabase::CollectionCounts &counts, uint32_t rootFlag
     case nodeWishlist: return counts.wished;
     case nodeOrdered: return counts.ordered;
     case nodeLoaned: return counts.loaned;
+    case nodeOverdue: return counts.overdue;
     case nodeUnclassified: return counts.unclassified;
     case nodeUpcoming: return counts.upcoming;
     default: return 0;
@@ -227,6 +229,8 @@ void BuildNodeQuery(CDVDMovieQuery &query, uint32_t flags, const std::string &va
             query.MatchStore(value, true);
     } else if (flags & nodeLoaned)
         query.MatchLoaned(-1, true);
+    else if (flags & nodeOverdue)
+        query.MatchOverdue(today);
     else if (flags & nodeUnclassified)
         query.MatchUnclassified();
     else if (flags & nodeUpcoming)
@@ -235,7 +239,10 @@ void BuildNodeQuery(CDVDMovieQuery &query, uint32_t flags, const std::string &va
 
 std::string NodePreviewAddress(uint32_t flags, const std::string &text)
 {
-    const char *path = (flags & nodeActor) ? "actor/name/" : (flags & nodeDirector) ? "director/name/" : nullptr;
+    const char *path = (flags & nodeActor)      ? "actor/name/"
+                       : (flags & nodeDirector) ? "director/name/"
+                       : (flags & nodeBorrower) ? "person/name/" // the borrower's loans
+                                                : nullptr;
     if (!path || text.empty())
         return {};
     // The name as one address segment, whatever it holds.
@@ -249,7 +256,7 @@ int ColumnSetOfFlags(uint32_t flags)
     if (flags & nodeWishlist) return 4;
     if (flags & nodeOrdered) return 2;
     if (flags & nodeMyCollection) return 1;
-    if (flags & nodeLoaned) return 3;
+    if (flags & (nodeLoaned | nodeOverdue)) return 3;
     if (flags & nodeUnclassified) return 5;
     if (flags & nodeUpcoming) return 6;
     return 0;

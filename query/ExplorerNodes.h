@@ -25,6 +25,7 @@ enum ExplorerFlags : uint32_t {
     nodeLoaned = 0x10,
     nodeUnclassified = 0x20,
     nodeUpcoming = 0x40,
+    nodeOverdue = 0x80,
     nodeCategory = 0x100,
     nodeStudio = 0x200,
     nodeActor = 0x400,
@@ -38,7 +39,7 @@ enum ExplorerFlags : uint32_t {
     nodeFolder = 0x40000,
     nodeFormat = 0x80000,
     nodePersonCollection = 0x100000,
-    kRootFlagsMask = 0x7f,
+    kRootFlagsMask = 0xff,
     kFolderFlags = nodeFolder | nodeAll,
     kEmptyListFlags = 0x80000000u, // the list shows nothing
 };
@@ -71,7 +72,7 @@ struct ExplorerRoot {
     uint32_t flags;
     std::vector<GroupingId> groupings;
 };
-// The seven roots in display order.
+// The eight roots in display order.
 const std::vector<ExplorerRoot> &ExplorerRoots();
 // "By Actor" ...; empty for an unknown id.
 std::string GroupingLabel(int groupingId);
@@ -112,8 +113,9 @@ std::string RootLabel(const ExplorerRoot &root, const CQuillDatabase::Collection
 // The explorer's node turned into a query: the value part, then the
 // collection part. `today` is the date of the release-date conditions.
 void BuildNodeQuery(CDVDMovieQuery &query, uint32_t flags, const std::string &value, const COleDateTime &today);
-// The page the preview pane shows when a node is selected: an actor's or a
-// director's page for their values, else empty (the pane stays).
+// The page the preview pane shows when a node is selected: an actor's, a
+// director's or a borrower's page for their values, else empty (the pane
+// stays).
 std::string NodePreviewAddress(uint32_t flags, const std::string &text);
 // The column set a node's root uses (0 All ... 6 Upcoming Releases).
 int ColumnSetOfFlags(uint32_t flags);

@@ -16,6 +16,8 @@ const CFeatureColourName kFeatureColours[kFeatureColourCount] = {
     {"wishlist2", "Wishlist - medium"},
     {"wishlist3", "Wishlist - low"},
     {"loaned", "Loaned titles"},
+    // Loans past their due date stand out until the user chooses otherwise.
+    {"overdue", "Overdue loans", 0x0000C0},
 };
 
 const CFontName kFonts[kFontCount] = {

@@ -51,6 +51,8 @@ inline constexpr const char *kKeySearchSite = "searchsite";
 // Who last used each collection: a group of its own, the key the
 // collection's path (percent-encoded), the value the person's name.
 inline constexpr const char *kLastPersonSection = "Last Person";
+// "Loans are due after N days" (0: loans have no due date).
+inline constexpr const char *kKeyLoanDays = "loandays";
 // The main window's place and state (not part of the values above).
 inline constexpr const char *kKeyWindowGeometry = "windowgeometry";
 inline constexpr const char *kKeyWindowState = "windowstate";
@@ -68,6 +70,7 @@ inline constexpr long kUnloadedExplorerState = 5;
 inline constexpr bool ExplorerOpensMaximised(long state) { return state == 3 || state == kDefaultExplorerState; }
 inline constexpr const char *kDefaultTheme = "Default";
 inline constexpr long kDefaultPageLoadTimeout = 60;
+inline constexpr int kMaxLoanDays = 3650; // the most the preference takes
 inline constexpr long kDefaultForeground = 0;        // black
 inline constexpr long kDefaultBackground = 16777215; // white
 
@@ -127,10 +130,11 @@ long ActorLimitWord(const CActorLimit &limit);
 
 // --- Feature colours -----------------------------------------------------
 // Each colour is a 24-bit RGB value with red in the low byte.
-inline constexpr int kFeatureColourCount = 9;
+inline constexpr int kFeatureColourCount = 10;
 struct CFeatureColourName {
     const char *name;  // fills "feature-%s-fg" and "feature-%s-bg"
     const char *label; // shown on the Colors page
+    long defaultForeground = kDefaultForeground;
 };
 extern const CFeatureColourName kFeatureColours[kFeatureColourCount];
 std::string FeatureForegroundKey(int index);

@@ -241,8 +241,11 @@ void CExplorerView::ShowDiscCount()
 {
     IQuillFrame *main = QuillFrame();
     auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (main && frame && main->WindowArea() && main->WindowArea()->activeSubWindow() == frame)
-        main->SetStatusText(m_bListShown ? ToQString(DiscCountText(m_pList->Count())) : QString());
+    CQuillDoc *doc = GetDocument();
+    if (main && frame && doc && main->WindowArea() && main->WindowArea()->activeSubWindow() == frame)
+        main->SetStatusText(m_bListShown ? ToQString(DiscCountWithOverdueText(doc->GetDatabase(), m_pList->Count(),
+                                                                              COleDateTime::GetToday()))
+                                         : QString());
 }
 
 void CExplorerView::StatusMessage(const QString &text)

@@ -151,6 +151,19 @@ private slots:
         QVERIFY(QuillSettings().GetShowEdition());
     }
 
+    void theLoanPeriodReachesTheOpenCollections()
+    {
+        CPreferencesSheet sheet(QuillSettings(), m_ui);
+        sheet.show();
+        auto *page = sheet.FindPage<CQuillConfigExplorer>();
+        QCOMPARE(page->m_pLoanDays->value(), 30);
+        page->m_pLoanDays->setValue(0);
+        QCOMPARE(page->m_pLoanDays->text(), QStringLiteral("no due date"));
+        Confirm(sheet);
+        QCOMPARE(QuillSettings().GetLoanDays(), 0);
+        QCOMPARE(m_app->Documents().first()->GetDatabase().GetLoanDays(), 0);
+    }
+
     void onlyShownPagesAreWrittenBack()
     {
         const long before = ActorLimitWord(QuillSettings().GetConsultActorLimit());
@@ -339,6 +352,10 @@ private slots:
         colours->SetSelectedBackground(QColor(0, 0, 90));
         QCOMPARE(colours->m_pList->topLevelItem(8)->foreground(0).color(), QColor(200, 0, 0));
         QCOMPARE(colours->m_pList->topLevelItem(8)->background(0).color(), QColor(0, 0, 90));
+        // Overdue loans have a colour of their own, red until changed.
+        colours->m_pList->setCurrentItem(colours->m_pList->topLevelItem(9));
+        QCOMPARE(colours->m_pSelection->text(), QStringLiteral("Overdue loans"));
+        QCOMPARE(colours->m_pList->topLevelItem(9)->foreground(0).color(), QColor(192, 0, 0));
 
         auto *fonts = sheet.FindPage<CQuillConfigPrint>();
         sheet.Tabs()->setCurrentWidget(fonts);

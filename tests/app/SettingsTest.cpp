@@ -65,7 +65,7 @@ private slots:
         for (int i = 0; i < kFeatureColourCount; ++i) {
             long fg = -1, bg = -1;
             s.GetFeatureColour(i, fg, bg);
-            QCOMPARE(fg, 0L);
+            QCOMPARE(fg, std::string(kFeatureColours[i].name) == "overdue" ? 0xC0L : 0L); // overdue in red
             QCOMPARE(bg, 16777215L);
         }
         QCOMPARE(CQuillSettings::ToQColor(16777215), QColor(Qt::white));

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "CollectionFixtures.h"
 #include "ReaderProcess.h"
 #include "ScriptedMessages.h"
@@ -226,7 +224,7 @@ std::string MakeVersion1(const CTempDir &dir)
     const std::string path = dir.File("one.dvd");
     CQuillDatabase db;
     EXPECT_TRUE(CreateAndOpen(db, path));
-    EXPECT_TRUE(db.Execute("ALTER TABLE dvd DROP COLUMN upc") && db.SetVersionValue("version", "1"));
+    EXPECT_TRUE(MakeOlderVersion(db, 1));
     EXPECT_TRUE(db.Execute("DELETE FROM studio WHERE studioname = 'Criterion';"
                            "INSERT INTO studio (studioname) VALUES ('Arrow');"
                            "INSERT INTO movie (title) VALUES ('Heat'); INSERT INTO dvd (regioncode) VALUES (1);"));
@@ -279,6 +277,51 @@ TEST(Upgrade, Version1StaysAsItWasWhenTheUserSaysNoOrAStepFails)
     CQuillDatabase again;
     ASSERT_TRUE(again.OpenCollectionFile(path, CDbConnection::openShared));
     EXPECT_EQ(again.GetSchemaVersion(), 1);
+}
+
+// A collection as the program of version 2 wrote it: three owned discs, one
+// lent with the date it left, one lent without a date, and one "lent" to
+// its owner (which the program of version 2 showed as at home).
+std::string MakeVersion2(const CTempDir &dir)
+{
+    const std::string path = dir.File("two.dvd");
+    CQuillDatabase db;
+    EXPECT_TRUE(CreateAndOpen(db, path));
+    EXPECT_TRUE(MakeOlderVersion(db, 2));
+    EXPECT_TRUE(db.Execute("INSERT INTO person (personname) VALUES ('Me'), ('Ann');"
+                           "INSERT INTO dvd (regioncode) VALUES (1), (1), (1);"
+                           "INSERT INTO owneddvd (personid, dvdid, loanedtopersonid, loaneddate) VALUES "
+                           "(1, 1, 2, '2024-05-06'), (1, 2, 2, NULL), (1, 3, 1, '2020-01-01')"));
+    return path;
+}
+
+TEST(Upgrade, Version2KeepsEachLoanWithItsDateAndNoDueDate)
+{
+    CTempDir dir;
+    const std::string path = MakeVersion2(dir);
+    Opened open(path, {true});
+    ASSERT_TRUE(open.ok) << (open.ui.log.empty() ? "" : open.ui.log.back().text);
+    CQuillDatabase &db = open.db;
+    EXPECT_EQ(db.GetSchemaVersion(), kSchemaVersion);
+    db.SetCurrentPersonId(1);
+    LoanRecord loan;
+    ASSERT_TRUE(db.GetLoan(1, loan));
+    EXPECT_EQ(loan.borrowerId, 2);
+    EXPECT_EQ(loan.lentOn, COleDateTime(2024, 5, 6));
+    EXPECT_TRUE(loan.dueOn.IsNull());
+    ASSERT_TRUE(db.GetLoan(2, loan));
+    EXPECT_TRUE(loan.lentOn.IsNull());
+    // A loan without a due date is never overdue, however old.
+    EXPECT_TRUE(db.GetOverdueLoans(COleDateTime(2099, 1, 1)).empty());
+    // The disc "lent" to its owner is at home, and counted so.
+    EXPECT_FALSE(db.GetLoan(3, loan));
+    EXPECT_EQ(db.CountLoaned(), 2);
+    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM loanhistory").AsInt(-1), 0);
+    EXPECT_EQ(db.QueryValue("PRAGMA integrity_check").AsText(), "ok");
+    CQuillDatabase backup;
+    ASSERT_TRUE(backup.OpenCollectionFile(path + ".pre-upgrade.bak", CDbConnection::openShared));
+    EXPECT_EQ(backup.GetSchemaVersion(), 2);
+    EXPECT_FALSE(backup.TableExists("loanhistory"));
 }
 
 TEST(Open, TheCurrentVersionOpensWithoutAQuestionANewerOneIsRefused)

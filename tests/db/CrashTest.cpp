@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <signal.h>
 #include <sys/wait.h>
@@ -183,27 +184,32 @@ void MakeLargeVersion0(const std::string &path, int movies)
         << db.GetErrorText();
 }
 
-// The file at `path` is a sound collection that is either still the
-// version-0 file (`original`) or completely upgraded, with every movie.
-void ExpectWholeVersion0OrUpgraded(const std::string &path, const std::string &original, int movies,
-                                   const std::string &round)
+// An old collection for the upgrade rounds: how to make it, what any sound
+// state of it holds, and what its completed upgrade holds.
+struct OldCollection {
+    int version;
+    // Row changes the upgrade makes: the kills inside stop at one of them.
+    int rowChanges;
+    std::function<void(const std::string &path)> make;
+    std::function<void(CQuillDatabase &db, const std::string &round)> expectKept, expectUpgraded;
+};
+
+// The file at `path` is a sound collection that is either still the old
+// file (`original`) or completely upgraded, with everything it held.
+void ExpectWholeOldOrUpgraded(const OldCollection &old, const std::string &path, const std::string &original,
+                              const std::string &round)
 {
     CQuillDatabase db;
     ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared)) << round << db.GetErrorText();
     EXPECT_EQ(db.QueryValue("PRAGMA integrity_check").AsText(), "ok") << round;
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM movie").AsInt(), movies) << round;
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM dvd").AsInt(), movies) << round;
-    if (db.GetSchemaVersion() == 0) {
+    old.expectKept(db, round);
+    if (db.GetSchemaVersion() == old.version) {
         db.Close();
-        EXPECT_EQ(ReadFileBytes(path), original) << round << ": a version-0 file was changed";
+        EXPECT_EQ(ReadFileBytes(path), original) << round << ": a version-" << old.version << " file was changed";
         return;
     }
     EXPECT_EQ(db.GetSchemaVersion(), kSchemaVersion) << round;
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM moviedirector").AsInt(), movies) << round;
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM dvd WHERE format = 0").AsInt(), movies) << round;
-    EXPECT_FALSE(db.ColumnExists("movie", "directorid")) << round;
-    EXPECT_FALSE(db.TableExists("movierating")) << round;
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM category").AsInt(), 14) << round;
+    old.expectUpgraded(db, round);
 }
 
 // Runs in the child: the upgrade of `path`, stopping for good at its
@@ -244,16 +250,17 @@ void ExpectWholeVersion0OrUpgraded(const std::string &path, const std::string &o
     _exit(inUse ? 10 : 1);
 }
 
-TEST(Crash, AnUpgradeBesideAReaderCompletesOrRefusesCleanly)
+// Rounds of an upgrade of the old collection beside a reader, killed at
+// random moments or inside at a random row change of its own.
+void UpgradeRounds(const OldCollection &old)
 {
     CTempDir dir;
-    const int kMovies = 3000;
     const std::string fixture = dir.File("fixture.dvd");
-    MakeLargeVersion0(fixture, kMovies);
+    old.make(fixture);
     const std::string original = ReadFileBytes(fixture);
     const std::string path = dir.File("old.dvd");
     const std::string backup = path + ".pre-upgrade.bak";
-    RecordProperty("seed", std::to_string(Seed()));
+    ::testing::Test::RecordProperty("seed", std::to_string(Seed()));
     int completed = 0, refused = 0, killedInside = 0;
     for (int round = 0; round < 6; ++round) {
         const std::string name = "round " + std::to_string(round);
@@ -267,7 +274,7 @@ TEST(Crash, AnUpgradeBesideAReaderCompletesOrRefusesCleanly)
         // the upgrade stops at a random row change of its own, where it is
         // killed. Whole: as at random, but the upgrade runs to its end.
         const bool inside = round % 3 == 1, whole = round % 3 == 2;
-        const int stopAt = inside ? static_cast<int>(RandomMicroseconds(1, kMovies)) : 0;
+        const int stopAt = inside ? static_cast<int>(RandomMicroseconds(1, old.rowChanges)) : 0;
         CReaderProcess reader(path);
         ASSERT_TRUE(reader.Holding()) << name;
         int stopped[2];
@@ -301,7 +308,7 @@ TEST(Crash, AnUpgradeBesideAReaderCompletesOrRefusesCleanly)
             // Killed inside its transaction, the upgrade left nothing behind.
             CQuillDatabase db;
             ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared)) << name;
-            EXPECT_EQ(db.GetSchemaVersion(), 0) << name << ": killed at row change " << stopAt;
+            EXPECT_EQ(db.GetSchemaVersion(), old.version) << name << ": killed at row change " << stopAt;
         }
         if (WIFEXITED(status)) {
             ASSERT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 10)
@@ -314,22 +321,85 @@ TEST(Crash, AnUpgradeBesideAReaderCompletesOrRefusesCleanly)
                 EXPECT_FALSE(std::filesystem::exists(backup)) << name << ": a refused upgrade left a backup";
             }
         }
-        ExpectWholeVersion0OrUpgraded(path, original, kMovies, name);
+        ExpectWholeOldOrUpgraded(old, path, original, name);
         // A backup, when there is one, is the whole original.
         if (std::filesystem::exists(backup)) {
             CQuillDatabase copy;
             ASSERT_TRUE(copy.OpenCollectionFile(backup, CDbConnection::openShared)) << name;
-            EXPECT_EQ(copy.GetSchemaVersion(), 0) << name;
-            EXPECT_EQ(copy.QueryValue("SELECT count(*) FROM movie").AsInt(), kMovies) << name;
+            EXPECT_EQ(copy.GetSchemaVersion(), old.version) << name;
+            old.expectKept(copy, name);
             EXPECT_EQ(copy.QueryValue("PRAGMA integrity_check").AsText(), "ok") << name;
         }
     }
     // The kills must have reached the upgrade itself, not only the wait for
     // the reader or the backup before it.
     EXPECT_GE(killedInside, 1) << "no kill landed inside the upgrade (seed " << Seed() << ")";
-    RecordProperty("completed", completed);
-    RecordProperty("refused", refused);
-    RecordProperty("killed inside", killedInside);
+    ::testing::Test::RecordProperty("completed", completed);
+    ::testing::Test::RecordProperty("refused", refused);
+    ::testing::Test::RecordProperty("killed inside", killedInside);
+}
+
+TEST(Crash, AnUpgradeBesideAReaderCompletesOrRefusesCleanly)
+{
+    const int kMovies = 3000;
+    UpgradeRounds({0, kMovies, [&](const std::string &path) { MakeLargeVersion0(path, kMovies); },
+                   [&](CQuillDatabase &db, const std::string &round) {
+                       EXPECT_EQ(db.QueryValue("SELECT count(*) FROM movie").AsInt(), kMovies) << round;
+                       EXPECT_EQ(db.QueryValue("SELECT count(*) FROM dvd").AsInt(), kMovies) << round;
+                   },
+                   [&](CQuillDatabase &db, const std::string &round) {
+                       EXPECT_EQ(db.QueryValue("SELECT count(*) FROM moviedirector").AsInt(), kMovies) << round;
+                       EXPECT_EQ(db.QueryValue("SELECT count(*) FROM dvd WHERE format = 0").AsInt(), kMovies)
+                           << round;
+                       EXPECT_FALSE(db.ColumnExists("movie", "directorid")) << round;
+                       EXPECT_FALSE(db.TableExists("movierating")) << round;
+                       EXPECT_EQ(db.QueryValue("SELECT count(*) FROM category").AsInt(), 14) << round;
+                   }});
+}
+
+// A version-2 collection of `discs` owned discs, every other one lent with
+// the date it left and the rest "lent" to their owner, which the upgrade to
+// loans with due dates puts back at home.
+void MakeLargeVersion2(const std::string &path, int discs)
+{
+    {
+        CQuillDatabase db;
+        ASSERT_TRUE(CreateAndOpen(db, path));
+        ASSERT_TRUE(MakeOlderVersion(db, 2)) << db.GetErrorText();
+        const std::string n = std::to_string(discs);
+        ASSERT_TRUE(db.Execute("BEGIN;"
+                               "INSERT INTO person (personname) VALUES ('Me'), ('Ann');"
+                               "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + n + ") "
+                               "INSERT INTO dvd (regioncode) SELECT 1 FROM k;"
+                               "INSERT INTO owneddvd (personid, dvdid, loanedtopersonid, loaneddate) "
+                               "SELECT 1, dvdid, CASE WHEN dvdid % 2 THEN 2 ELSE 1 END, '2024-01-02' FROM dvd;"
+                               "COMMIT"))
+            << db.GetErrorText();
+    }
+    // The file alone, its log folded back, as a program leaves it on closing.
+    ASSERT_FALSE(std::filesystem::exists(path + "-wal"));
+}
+
+TEST(Crash, TheUpgradeToLoansWithDueDatesCompletesOrRefusesCleanly)
+{
+    const int kDiscs = 3000;
+    UpgradeRounds({2, kDiscs / 2 + 1, [&](const std::string &path) { MakeLargeVersion2(path, kDiscs); },
+                   [&](CQuillDatabase &db, const std::string &round) {
+                       EXPECT_EQ(db.QueryValue("SELECT count(*) FROM owneddvd WHERE loanedtopersonid = 2 AND "
+                                               "loaneddate = '2024-01-02'")
+                                     .AsInt(),
+                                 kDiscs / 2)
+                           << round;
+                   },
+                   [&](CQuillDatabase &db, const std::string &round) {
+                       EXPECT_EQ(db.QueryValue("SELECT count(*) FROM owneddvd WHERE loanedtopersonid IS NOT NULL")
+                                     .AsInt(),
+                                 kDiscs / 2)
+                           << round;
+                       EXPECT_EQ(db.QueryValue("SELECT count(*) FROM owneddvd WHERE loandue IS NOT NULL").AsInt(), 0)
+                           << round;
+                       EXPECT_TRUE(db.TableExists("loanhistory")) << round;
+                   }});
 }
 
 TEST(Crash, ACompactionBesideAReaderRefusesCleanlyThenCompletes)

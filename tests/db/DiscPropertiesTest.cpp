@@ -362,6 +362,60 @@ TEST_F(DiscPropertiesTest, ABarcodeIsStoredChangedAndCleared)
     }
 }
 
+TEST_F(DiscPropertiesTest, TheLoanSectionLendsEditsHandsOnAndReturns)
+{
+    long movie = -1, dvd = -1;
+    std::vector<std::string> report;
+    ASSERT_TRUE(StoreNewDisc(db, FullEntry(), movie, dvd, report)); // owned
+    db.SetLoanDays(14);
+    DiscEntry loaded = NewDiscEntry();
+    ASSERT_TRUE(LoadDiscEntry(db, movie, dvd, loaded));
+    EXPECT_EQ(loaded.loanBorrower, "");
+    const COleDateTime today = COleDateTime::GetToday();
+    // Each step edits the loan as the page would; the loan out now after it.
+    struct Step {
+        const char *borrower;
+        COleDateTime lentOn, due;
+        const char *note;
+        COleDateTime expectLentOn, expectDue;
+    } steps[] = {
+        // A new borrower (added to the people): today, due after the period.
+        {"Newbie", COleDateTime::Null(), COleDateTime::Null(), "", today, today + 14},
+        // Dates and note edited on the same loan.
+        {"Newbie", COleDateTime(2025, 1, 2), COleDateTime(2025, 1, 20), "scratched", COleDateTime(2025, 1, 2),
+         COleDateTime(2025, 1, 20)},
+        // Handed on from the day given, with the due date given.
+        {"Other", COleDateTime(2025, 2, 1), COleDateTime(2025, 3, 1), "", COleDateTime(2025, 2, 1),
+         COleDateTime(2025, 3, 1)},
+    };
+    for (const Step &step : steps) {
+        DiscEntry edited = loaded;
+        edited.loanBorrower = step.borrower;
+        edited.loanedOn = step.lentOn;
+        edited.loanDue = step.due;
+        edited.loanNote = step.note;
+        bool changed = false;
+        ASSERT_TRUE(StoreDiscChanges(db, movie, dvd, loaded, edited, changed)) << step.borrower;
+        ASSERT_TRUE(LoadDiscEntry(db, movie, dvd, loaded));
+        EXPECT_EQ(loaded.loanBorrower, step.borrower);
+        EXPECT_EQ(loaded.loanedOn.ToIsoText(), step.expectLentOn.ToIsoText()) << step.borrower;
+        EXPECT_EQ(loaded.loanDue.ToIsoText(), step.expectDue.ToIsoText()) << step.borrower;
+        EXPECT_EQ(loaded.loanNote, step.note);
+    }
+    // Cleared: back home today; the history holds both loans.
+    DiscEntry edited = loaded;
+    edited.loanBorrower.clear();
+    bool changed = false;
+    ASSERT_TRUE(StoreDiscChanges(db, movie, dvd, loaded, edited, changed));
+    EXPECT_FALSE(db.IsLoaned(dvd));
+    const std::vector<LoanRecord> loans = db.GetDiscLoans(dvd);
+    ASSERT_EQ(loans.size(), 2u);
+    EXPECT_EQ(loans[0].borrowerName, "Newbie");
+    EXPECT_EQ(loans[0].returnedOn, COleDateTime(2025, 2, 1));
+    EXPECT_EQ(loans[0].note, "scratched");
+    EXPECT_EQ(loans[1].returnedOn, today);
+}
+
 std::string FileBytes(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);

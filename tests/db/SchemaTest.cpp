@@ -26,9 +26,9 @@ protected:
     CQuillDatabase db;
 };
 
-TEST(SchemaDescriptors, FiftyTablesWithTwoRetiredElements)
+TEST(SchemaDescriptors, FiftyOneTablesWithTwoRetiredElements)
 {
-    ASSERT_EQ(kSchemaTables.size(), 50u);
+    ASSERT_EQ(kSchemaTables.size(), 51u);
     std::vector<std::string> retired;
     for (const TableDesc &t : kSchemaTables) {
         if (!t.present)
@@ -45,7 +45,7 @@ TEST(SchemaDescriptors, FiftyTablesWithTwoRetiredElements)
 TEST_F(NewCollection, HasThePresentTablesOnly)
 {
     const auto tables = Column(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite*'");
-    EXPECT_EQ(tables.size(), 49u);
+    EXPECT_EQ(tables.size(), 50u);
     EXPECT_EQ(std::set<std::string>(tables.begin(), tables.end()).count("movierating"), 0u);
     EXPECT_FALSE(db.ColumnExists("movie", "directorid"));
     EXPECT_TRUE(db.ColumnExists("movie", "color"));

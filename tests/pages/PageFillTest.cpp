@@ -85,7 +85,11 @@ TEST_F(FilledPages, DiscPageWithLinksStatusAndText)
     db.AddListItem(kindPerson, "Bob");
     ASSERT_TRUE(db.SetLoanByNames(disc, "Bob", "Ann"));
     const std::string loaned = Show("disc/id/" + std::to_string(disc)).html;
-    EXPECT_NE(loaned.find("LENT TO <SPAN id=loanedto>Bob </SPAN>"), std::string::npos) << loaned;
+    // The borrower links to their page of loans.
+    EXPECT_NE(loaned.find(std::string("LENT TO <SPAN id=loanedto><A HREF=\"") + kInternalPrefix +
+                          "person/name/Bob\">Bob</A> </SPAN>"),
+              std::string::npos)
+        << loaned;
 }
 
 TEST_F(FilledPages, ReportStacksDiscsInQueryOrderWithEachOwnStatus)
@@ -170,6 +174,59 @@ TEST_F(FilledPages, MissingTemplateIsAnError)
     const BuiltPage page = Show("about/");
     EXPECT_FALSE(page.filled);
     EXPECT_NE(page.error.find("about.html"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FilledPages, LoansShowOnTheDiscPageAndOnTheBorrowersPage)
+{
+    WriteFileBytes(dir.File("dvd.html"), R"(<html><body><h1 id=title></h1>
+<div id=owned>LENT TO <span id=loanedto></span> DUE <span id=loandue></span> <b id=daysoverdue></b></div>
+<div id=loantemplate><p><span id=loanborrower></span>: <span id=loandates></span></p></div>
+<p id=ifneverlent>NEVER LENT</p></body></html>)");
+    WriteFileBytes(dir.File("person.html"), R"(<html><body><h1 id=person></h1>
+<div id=loantemplate><p><span id=loandisc></span>: <span id=loandates></span></p></div>
+<p id=ifneverlent>NEVER BORROWED</p></body></html>)");
+    options.today = COleDateTime(2025, 4, 1);
+    const long bob = db.AddListItem(kindPerson, "Bob & Co");
+    const long cy = db.AddListItem(kindPerson, "Cy");
+    const long disc = AddDisc("Alien", {}, {});
+    ASSERT_TRUE(db.MarkOwned(disc, std::nullopt, -1, -1, -1, std::nullopt));
+    std::string html = Show("disc/id/" + std::to_string(disc)).html;
+    EXPECT_NE(html.find("NEVER LENT"), std::string::npos) << html;
+
+    ASSERT_TRUE(db.LoanDisc(disc, bob, COleDateTime(2025, 1, 10), COleDateTime(2025, 2, 9)));
+    ASSERT_TRUE(db.ReturnDisc(disc, COleDateTime(2025, 2, 1)));
+    ASSERT_TRUE(db.LoanDisc(disc, bob, COleDateTime(2025, 3, 1), COleDateTime(2025, 3, 30)));
+    LoanRecord loan;
+    ASSERT_TRUE(db.GetLoan(disc, loan));
+    loan.note = "<i>careful</i>";
+    ASSERT_TRUE(db.EditLoan(disc, loan));
+    html = Show("disc/id/" + std::to_string(disc)).html;
+    EXPECT_EQ(html.find("NEVER LENT"), std::string::npos) << html;
+    EXPECT_EQ(html.find("<i>"), std::string::npos) << html;
+    const std::string bobLink = std::string("<A HREF=\"") + kInternalPrefix + "person/name/Bob%20%26%20Co\">Bob &amp; Co</A>";
+    EXPECT_NE(html.find("LENT TO <SPAN id=loanedto>" + bobLink), std::string::npos) << html;
+    EXPECT_NE(html.find("DUE <SPAN id=loandue>3/30/2025 </SPAN> <B id=daysoverdue>2 days overdue </B>"),
+              std::string::npos)
+        << html;
+    // Oldest first, the one out now last.
+    const size_t first = html.find("lent 1/10/2025, due 2/9/2025, returned 2/1/2025");
+    const size_t second = html.find("lent 3/1/2025, due 3/30/2025, 2 days overdue - &lt;i&gt;careful&lt;/i&gt;");
+    ASSERT_NE(first, std::string::npos) << html;
+    ASSERT_NE(second, std::string::npos) << html;
+    EXPECT_LT(first, second);
+
+    // The borrower's page lists the same loans, each linked to its disc.
+    html = Show("person/name/Bob%20%26%20Co").html;
+    EXPECT_NE(html.find("Bob &amp; Co"), std::string::npos) << html;
+    EXPECT_NE(html.find(std::string(kInternalPrefix) + "disc/title/Alien\">Alien</A>"), std::string::npos) << html;
+    EXPECT_NE(html.find("returned 2/1/2025"), std::string::npos) << html;
+    EXPECT_EQ(html.find("NEVER BORROWED"), std::string::npos) << html;
+    html = Show("person/id/" + std::to_string(cy)).html;
+    EXPECT_NE(html.find("NEVER BORROWED"), std::string::npos) << html;
 }
 
 } // namespace

@@ -88,6 +88,11 @@ protected:
 
 TEST_F(PublishedSite, EveryPageIsSafeAndEveryLinkResolvesInsideTheFolder)
 {
+    // Who borrows from whom is not the world's business: loans stay off the site.
+    const long borrower = db.AddListItem(kindPerson, "Secret Borrower");
+    ASSERT_TRUE(db.LoanDisc(ids[1], borrower, COleDateTime(2025, 1, 1), COleDateTime(2025, 2, 1)));
+    ASSERT_TRUE(db.ReturnDisc(ids[1], COleDateTime(2025, 1, 20)));
+    ASSERT_TRUE(db.LoanDisc(ids[1], borrower, COleDateTime(2025, 3, 1), COleDateTime(2025, 4, 1)));
     const PublishResult result = PublishSite(db, options);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.discs, 5); // the owned discs; the wished one is left out
@@ -111,6 +116,8 @@ TEST_F(PublishedSite, EveryPageIsSafeAndEveryLinkResolvesInsideTheFolder)
         EXPECT_EQ(lower.find("javascript:"), std::string::npos) << entry.path();
         EXPECT_EQ(html.find("dvdquill-page"), std::string::npos) << entry.path();
         EXPECT_EQ(html.find("file:"), std::string::npos) << entry.path();
+        EXPECT_EQ(html.find("Secret Borrower"), std::string::npos) << entry.path();
+        EXPECT_EQ(html.find("Loans"), std::string::npos) << entry.path();
         const CHtmlDispatch parsed = ParseHtmlDocument(html, "file://" + entry.path().string());
         EXPECT_FALSE(IHTMLDocument2(parsed).GetTitle().empty()) << entry.path();
         for (std::sregex_iterator it(html.begin(), html.end(), reference), end; it != end; ++it) {

@@ -37,8 +37,8 @@ protected:
             "(3, 1, NULL, '2099-01-01', NULL, NULL, NULL, 2), (4, 0, NULL, NULL, NULL, NULL, NULL, 0), "
             "(5, 0, NULL, NULL, NULL, NULL, NULL, 0);"
             "INSERT INTO dvdmovie (dvdid, movieid) VALUES (1, 1), (2, 2), (3, 3), (4, 4), (5, 4);"
-            "INSERT INTO owneddvd (personid, dvdid, loanedtopersonid, purchaseprice) VALUES (1, 1, 2, 1250), "
-            "(1, 2, NULL, 0);"
+            "INSERT INTO owneddvd (personid, dvdid, loanedtopersonid, purchaseprice, loandue) VALUES "
+            "(1, 1, 2, 1250, '2026-02-01'), (1, 2, NULL, 0, NULL);"
             "INSERT INTO wishlistdvd (personid, dvdid, priority) VALUES (1, 3, 2);"
             "INSERT INTO actor (actorname) VALUES ('A1'), ('A2'), ('A3'), ('A4'), ('A5');"
             "INSERT INTO movieactor (movieid, actorid, billingOrder) VALUES (1, 5, 4), (1, 4, 3), (1, 1, 0), "
@@ -112,7 +112,7 @@ TEST_F(DiscList, RowsAreFoundByTheirDiscWhereverTheyMoved)
 TEST_F(DiscList, ClicksOnColumnsThatCannotSortChangeNothing)
 {
     SortState state{colYear, false};
-    for (int id : {7, 8, 18, 27, 28, 30, 31, 32, 33, 45, -1, 47}) {
+    for (int id : {7, 8, 18, 27, 28, 30, 31, 32, 33, 45, -1, 48}) {
         EXPECT_FALSE(ClickSortColumn(state, id)) << id;
         EXPECT_EQ(state.column, colYear);
         EXPECT_FALSE(state.ascending);
@@ -171,7 +171,8 @@ TEST_F(DiscList, CellTexts)
         {0, colMediaType, "DVD"},               {1, colMediaType, "VHS"},
         {0, colNotes, "Scratched"},             {0, colYear, "1979"},
         {0, colBarcode, "012345678905"},       {1, colBarcode, ""},
-        {0, 47, ""},
+        {0, colDue, "2026-02-01"},              {1, colDue, ""},
+        {0, 48, ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(rows.CellText(c.row, c.column), c.text) << c.row << " " << c.column;
@@ -179,6 +180,9 @@ TEST_F(DiscList, CellTexts)
     EXPECT_EQ(DiscCountText(0), "");
     EXPECT_EQ(DiscCountText(1), "1 disc");
     EXPECT_EQ(DiscCountText(5), "5 discs");
+    // The status bar names the overdue discs once their due day has passed.
+    EXPECT_EQ(DiscCountWithOverdueText(db, 5, COleDateTime(2026, 2, 1)), "5 discs");
+    EXPECT_EQ(DiscCountWithOverdueText(db, 5, COleDateTime(2026, 2, 2)), "5 discs; overdue: Alien");
 }
 
 TEST_F(DiscList, IconsAndColoursFollowTheStatus)
@@ -194,6 +198,9 @@ TEST_F(DiscList, IconsAndColoursFollowTheStatus)
         {{1, false, false, false, false, -1, 255, "VHS"}, iconVHS, "unclass"},
         {{1, true, true, false, false, 2, 255, "Laserdisc"}, iconLaserdisc, "loaned"},
         {{1, true, true, false, false, 2, 255, "DVD"}, iconOwnedLoaned, "loaned"},
+        // Due on the day is not overdue yet; due the day before is.
+        {{1, true, true, false, false, 2, 255, "DVD", COleDateTime(2026, 1, 1)}, iconOwnedLoaned, "loaned"},
+        {{1, true, true, false, false, 2, 255, "DVD", COleDateTime(2025, 12, 31)}, iconOwnedLoaned, "overdue"},
         {{1, true, false, false, false, -1, 255, "DVD"}, iconOwned, "def"},
         {{1, false, false, false, true, -1, 255, "DVD"}, iconWishlist, "wishlist3"},
         {{1, false, false, false, false, -1, 255, ""}, iconNone, "unclass"},
@@ -367,7 +374,7 @@ TEST(ColumnSets, DefaultsAndSettingsText)
     EXPECT_EQ(ColumnSizeText(DefaultColumnSet(0)), "200,75,75,75,75,75,75,75,75");
     EXPECT_EQ(ColumnOrderText(DefaultColumnSet(1)), "0,2,1,3,4,5,6,7,10,11,18");
     EXPECT_EQ(ColumnOrderText(DefaultColumnSet(2)), "0,2,1,3,4,5,6,7,14,13,17,16,15,18");
-    EXPECT_EQ(ColumnOrderText(DefaultColumnSet(3)), "0,2,1,3,4,5,6,7,12,18");
+    EXPECT_EQ(ColumnOrderText(DefaultColumnSet(3)), "0,2,1,3,4,5,6,7,12,47,18");
     EXPECT_EQ(ColumnOrderText(DefaultColumnSet(4)), "0,2,1,3,4,5,6,7,9,18");
     EXPECT_EQ(ColumnOrderKey(3), "Column 3");
     EXPECT_EQ(ColumnSizeKey(6), "Column Size 6");
@@ -377,9 +384,9 @@ TEST(ColumnSets, DefaultsAndSettingsText)
     } cases[] = {
         {"", "", "0,2,1,3,4,5,6,7,18", "200,75,75,75,75,75,75,75,75"},
         {"18,0,2", "300,20,40", "18,0,2", "300,20,40"},
-        {"5,47,5,-1,x,0,99999999999", "10,20", "5,0", "10,20"},
+        {"5,48,5,-1,x,0,99999999999", "10,20", "5,0", "10,20"},
         {"1,0", "50", "1,0", "50,75"},
-        {"47,48", "", "0,2,1,3,4,5,6,7,18", "200,75,75,75,75,75,75,75,75"},
+        {"48,49", "", "0,2,1,3,4,5,6,7,18", "200,75,75,75,75,75,75,75,75"},
         {"3,0", "0,abc", "3,0", "200,75"},
     };
     for (const Case &c : cases) {

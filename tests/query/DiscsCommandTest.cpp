@@ -137,9 +137,9 @@ TEST_F(DiscsCommand, ListColumnsSortsNodesAndTheTree)
     EXPECT_EQ(Quillctl({"tree", path, "--no-counts"}).out.substr(0, 4), "All\n");
 
     for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
-             {"discs", path, "--columns", "0,47"},
+             {"discs", path, "--columns", "0,48"},
              {"discs", path, "--columns", "0;1"},
-             {"discs", path, "--sort", "47"},
+             {"discs", path, "--sort", "48"},
              {"discs", path, "--sort", "1", "--order", "movie.year"},
              {"discs", path, "--node", "zz"},
              {"tree"},

@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE(CreateAndOpen(db, dir.File("x.dvd")));
         db.SetMessages(&ui);
         // Ann (1) is the current person; Bob and Cy borrow. Disc 1 is owned
-        // by Ann and loaned to Bob, 2 is Ann's wish, 3 is ordered from Shop,
+        // by Ann and loaned to Bob, due back a month before "today"; 2 is Ann's wish, 3 is ordered from Shop,
         // 4 has no format and no state, 5 is owned by Bob.
         ASSERT_TRUE(db.Execute(
             "INSERT INTO person (personname) VALUES ('Ann'), ('Bob'), ('Cy');"
@@ -41,7 +41,8 @@ protected:
             "INSERT INTO dvd (dvdid, format, releaseDate) VALUES (1, 0, '2020-01-01'), (2, 2, '2099-03-04'), "
             "(3, 0, '2090-06-01'), (4, NULL, '2099-03-04'), (5, 1, NULL);"
             "INSERT INTO dvdmovie (dvdid, movieid) VALUES (1, 1), (2, 2), (3, 3), (4, 4), (5, 5);"
-            "INSERT INTO owneddvd (personid, dvdid, loanedtopersonid) VALUES (1, 1, 2), (2, 5, NULL);"
+            "INSERT INTO owneddvd (personid, dvdid, loanedtopersonid, loandue) VALUES (1, 1, 2, '2090-05-01'), "
+            "(2, 5, NULL, NULL);"
             "INSERT INTO wishlistdvd (personid, dvdid, priority) VALUES (1, 2, 1);"
             "INSERT INTO [order] (orderid, orderstoreid, personid) SELECT 1, storeid, 1 FROM store WHERE storename = "
             "'Shop';"
@@ -114,6 +115,9 @@ TEST_F(Explorer, NodesSelectTheirDiscs)
         {nodeOrdered | nodeVendor, "Shop", {3}},
         {nodeOrdered | nodeVendor, "Elsewhere", {}},
         {nodeLoaned, "Loaned", {1}},
+        {nodeOverdue, "Overdue", {1}},
+        {nodeOverdue | nodeBorrower, "Bob", {1}},
+        {nodeOverdue | nodeBorrower, "Cy", {}},
         {nodeUnclassified, "Unclassified", {4, 5}},
         {nodeUpcoming, "Upcoming Releases", {2, 3, 4}},
         {nodeMyCollection | nodeCategory, "Horror", {1}},
@@ -134,8 +138,20 @@ TEST_F(Explorer, NodesSelectTheirDiscs)
     EXPECT_EQ(actor.name, "Tom & Jerry/2");
     EXPECT_EQ(DecodePageAddress(NodePreviewAddress(nodeAll | nodeDirector, "Ridley")).listKind, kindDirector);
     EXPECT_EQ(NodePreviewAddress(nodeAll | nodeCategory, "Drama"), "");
+    const PageRequest borrower = DecodePageAddress(NodePreviewAddress(nodeOverdue | nodeBorrower, "Bob"));
+    EXPECT_EQ(borrower.listKind, kindPerson);
+    EXPECT_EQ(borrower.name, "Bob");
     EXPECT_EQ(ColumnSetOfFlags(nodeAll | nodeFolder), 0);
     EXPECT_EQ(ColumnSetOfFlags(nodeUpcoming | nodeReleaseDate), 6);
+    EXPECT_EQ(ColumnSetOfFlags(nodeOverdue | nodeBorrower), 3);
+    // Overdue once the due day has passed, not on it.
+    CDVDMovieQuery dueDay(&db);
+    BuildNodeQuery(dueDay, nodeOverdue, "Overdue", COleDateTime(2090, 5, 1));
+    CDVDMovieSet set(&db);
+    ASSERT_TRUE(set.Open(dueDay, CDVDMovieSet::dbReadOnly));
+    EXPECT_TRUE(set.IsEOF());
+    EXPECT_EQ(Texts(LoadGroupingValues(db, nodeOverdue, groupingBorrower, kToday)),
+              (std::vector<std::string>{"Bob", "Cy"}));
 }
 
 TEST_F(Explorer, RootLabelsCarryTheirCounts)
@@ -144,8 +160,12 @@ TEST_F(Explorer, RootLabelsCarryTheirCounts)
     std::vector<std::string> labels;
     for (const ExplorerRoot &root : ExplorerRoots())
         labels.push_back(RootLabel(root, counts, true));
-    EXPECT_EQ(labels, (std::vector<std::string>{"All  (5)", "My Collection  (1)", "Loaned  (1)", "Ordered  (1)",
-                                                "Wishlist  (1)", "Unclassified  (2)", "Upcoming Releases  (3)"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"All  (5)", "My Collection  (1)", "Loaned  (1)", "Overdue  (0)",
+                                                "Ordered  (1)", "Wishlist  (1)", "Unclassified  (2)",
+                                                "Upcoming Releases  (3)"}));
+    // The count takes the real date: a loan due long ago is overdue now.
+    ASSERT_TRUE(db.Execute("UPDATE owneddvd SET loandue = '2000-01-01' WHERE dvdid = 1"));
+    EXPECT_EQ(RootLabel(ExplorerRoots()[3], db.GetCollectionCounts(), true), "Overdue  (1)");
     EXPECT_EQ(RootLabel(ExplorerRoots()[0], counts, false), "All");
 
     CQuillDatabase empty;

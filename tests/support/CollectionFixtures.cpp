@@ -41,3 +41,24 @@ std::vector<std::string> ListedTitles(CQuillDatabase &db, const CDVDMovieQuery &
         titles.push_back(rows.CellText(i, quill::colTitle));
     return titles;
 }
+
+bool MakeOlderVersion(CQuillDatabase &db, int version)
+{
+    for (const TableDesc &table : kSchemaTables) {
+        if (!table.present)
+            continue;
+        if (table.since > version) {
+            if (!db.Execute(quill::DropTableSql(table)))
+                return false;
+            continue;
+        }
+        for (const IndexDesc &index : table.indexes)
+            if (index.present && index.since > version && !db.Execute(quill::DropIndexSql(table, index)))
+                return false;
+        for (const FieldDesc &field : table.fields)
+            if (field.present && field.since > version && !db.Execute(quill::DropColumnSql(table, field)))
+                return false;
+    }
+    db.CloseRecordSets();
+    return db.SetVersionValue("version", std::to_string(version));
+}

@@ -18,3 +18,8 @@ bool CreateAndOpen(CQuillDatabase &db, const std::string &path);
 // The titles the disc list shows for the query sorted as given, in order.
 std::vector<std::string> ListedTitles(CQuillDatabase &db, const CDVDMovieQuery &query,
                                       const quill::SortState &sort = {});
+
+// Turns the open current collection into one of an older version (1 or
+// later), as the program of that version wrote it: the elements added since
+// are dropped and the version value is set.
+bool MakeOlderVersion(CQuillDatabase &db, int version);

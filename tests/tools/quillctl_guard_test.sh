@@ -35,7 +35,7 @@ grep -q "^a\"b	not a table of the collection$" "$dir/out" || fail "info other ta
 sqlite3 "$x" "UPDATE quillversion SET value = '99' WHERE key = 'version'" || fail "sqlite3 version"
 before=$(sha256sum <"$x")
 for command in "import $x $dir/titles.txt --titles --person 1" "cleanup $x" "cleanup $x --delete" "upgrade $x" \
-    "compact $x"; do
+    "compact $x" "lend $x 1 Ann --person 1" "return $x 1 --person 1"; do
     # shellcheck disable=SC2086
     "$quillctl" $command >"$dir/out" 2>&1 && fail "$command took a newer file"
     grep -q "written by a newer DVD Quill (collection version 99" "$dir/out" || fail "$command: $(cat "$dir/out")"

@@ -143,12 +143,13 @@ private slots:
 
     void treeShowsRootsWithCountsAndFolders()
     {
-        // Seven roots, then the one top-level folder with its subfolder.
-        QCOMPARE(Tree()->topLevelItemCount(), 8);
+        // Eight roots, then the one top-level folder with its subfolder.
+        QCOMPARE(Tree()->topLevelItemCount(), 9);
         QCOMPARE(Tree()->topLevelItem(0)->text(0), QStringLiteral("All  (4)"));
-        QCOMPARE(Tree()->topLevelItem(4)->text(0), QStringLiteral("Wishlist  (1)"));
-        QCOMPARE(Tree()->topLevelItem(7)->text(0), QStringLiteral("Parent"));
-        QCOMPARE(Tree()->topLevelItem(7)->child(0)->text(0), QStringLiteral("Child"));
+        QCOMPARE(Tree()->topLevelItem(3)->text(0), QStringLiteral("Overdue  (0)"));
+        QCOMPARE(Tree()->topLevelItem(5)->text(0), QStringLiteral("Wishlist  (1)"));
+        QCOMPARE(Tree()->topLevelItem(8)->text(0), QStringLiteral("Parent"));
+        QCOMPARE(Tree()->topLevelItem(8)->child(0)->text(0), QStringLiteral("Child"));
         // Groupings wait for their first expansion.
         QTreeWidgetItem *actors = Tree()->RootItem(nodeAll)->child(0);
         QCOMPARE(actors->text(0), QStringLiteral("By Actor"));
@@ -322,6 +323,37 @@ private slots:
         printer.setOutputFileName(m_dir.filePath(QStringLiteral("titles.pdf")));
         QCOMPARE(list->PrintTitlePages(printer), 1);
         QVERIFY(QFileInfo(printer.outputFileName()).size() > 0);
+    }
+
+    void overdueRootListsLateLoansWithTheirDueDatesInTheirColour()
+    {
+        const long pat = Db().LookupListItem(kindPerson, "Pat", false);
+        QVERIFY(Db().LoanDisc(m_heat, pat, COleDateTime(2000, 1, 1), COleDateTime(2000, 1, 31)));
+        QVERIFY(Db().LoanDisc(m_ran, pat, COleDateTime::GetToday(), COleDateTime::GetToday() + 30));
+        m_doc->UpdateAllViews(nullptr, hintDataChanged);
+        QCOMPARE(Tree()->RootItem(nodeOverdue)->text(0), QStringLiteral("Overdue  (1)"));
+        QCOMPARE(Tree()->RootItem(nodeLoaned)->text(0), QStringLiteral("Loaned  (2)"));
+        Tree()->setCurrentItem(Tree()->RootItem(nodeOverdue));
+        CDiscListModel *model = m_explorer->List()->Model();
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(model->TitleAt(0), QStringLiteral("Heat"));
+        // The loaned columns, with the due date, and the overdue colour.
+        const int due = model->SectionOf(colDue);
+        QVERIFY(due != -1);
+        QCOMPARE(model->data(model->index(0, due), Qt::DisplayRole).toString(),
+                 QLocale().toString(QDate(2000, 1, 31), QLocale::ShortFormat));
+        QCOMPARE(model->data(model->index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(192, 0, 0));
+        QCOMPARE(m_app->MainFrame()->StatusText(), QStringLiteral("1 disc; overdue: Heat"));
+        // By borrower, as under Loaned.
+        QTreeWidgetItem *byPat = Value(nodeOverdue, "By Borrower", QStringLiteral("Pat"));
+        QVERIFY(byPat);
+        Tree()->setCurrentItem(byPat);
+        QCOMPARE(model->rowCount(), 1);
+        // A loan not yet due keeps the loaned colour in the Loaned root.
+        Tree()->setCurrentItem(Tree()->RootItem(nodeLoaned));
+        QCOMPARE(model->rowCount(), 2);
+        const int ran = model->TitleAt(0) == QStringLiteral("Ran") ? 0 : 1;
+        QCOMPARE(model->data(model->index(ran, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
     }
 
     void changeFromAnotherViewRefreshesListAndCounts()

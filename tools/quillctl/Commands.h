@@ -69,3 +69,6 @@ int CmdSpending(const Args &args);
 std::filesystem::path CoverDirectoryBeside(const std::string &file);
 int CmdRetrieve(const Args &args);
 extern const char kRetrieveUsage[];
+int CmdLoans(const Args &args);
+int CmdLend(const Args &args);
+int CmdReturn(const Args &args);

@@ -202,8 +202,13 @@ void CDemoWriter::SetOwnerState(long dvdid, long n, const CQuillDatabase::OwnedI
         Require(m_db.MarkOwnedByNames(dvdid, purchase.purchaseDate, purchase.vendorName, purchase.price,
                                       purchase.locationName, std::string(catalogId), m_owner),
                 m_db, "owned");
-        if (state == 'L')
-            Require(m_db.SetLoan(dvdid, m_friend, m_owner), m_db, "loan");
+        if (state == 'L') {
+            // Lent on fixed days before the demo's today, due a month later
+            // (every fourth without a due date), so some loans are overdue.
+            const COleDateTime lentOn = kToday - static_cast<double>((n * 13) % 75);
+            const COleDateTime due = n % 4 == 3 ? COleDateTime::Null() : quill::DueDateFor(lentOn, 30);
+            Require(m_db.LoanDisc(dvdid, m_friend, lentOn, due, m_owner), m_db, "loan");
+        }
         const long folder = n % 10 == 0 ? m_favourites : n % 3 == 0 ? m_topShelf : n % 3 == 1 ? m_bottomShelf : -1;
         if (folder != -1)
             Require(m_db.AddDiscToFolder(dvdid, folder, m_owner), m_db, "folder");
@@ -241,7 +246,8 @@ void CDemoWriter::SetFriendState(long dvdid, long n, const CQuillDatabase::Owned
                                       std::nullopt, std::nullopt, m_friend),
                 m_db, "owned");
         if (n % 11 == 4)
-            Require(m_db.SetLoan(dvdid, m_owner, m_friend), m_db, "loan");
+            Require(m_db.LoanDisc(dvdid, m_owner, kToday - static_cast<double>(n % 20), COleDateTime::Null(), m_friend),
+                    m_db, "loan");
         if (n % 11 == 9)
             Require(m_db.AddDiscToFolder(dvdid, m_friendsPicks, m_friend), m_db, "folder");
         break;

@@ -38,7 +38,7 @@ struct DiscsOptions {
     std::string nodeValue;
 };
 
-// Column ids separated by commas, each 0..46.
+// Column ids separated by commas, each 0..47.
 bool ParseColumns(const std::string &text, std::vector<int> &columns)
 {
     if (!std::regex_match(text, std::regex("[0-9]{1,2}(,[0-9]{1,2})*")))

@@ -23,6 +23,9 @@ const std::vector<QuillctlCommand> &QuillctlCommands()
         {"export", "FILE --text|--xml OUT [--person ID]", CmdExport},
         {"spending", "FILE [--with-unpriced] [--with-no-msrp] [--person ID]", CmdSpending},
         {"retrieve", kRetrieveUsage, CmdRetrieve},
+        {"loans", "FILE [--overdue] [--history] [--person ID]", CmdLoans},
+        {"lend", "FILE DVDID BORROWER [--on YYYY-MM-DD] [--due YYYY-MM-DD|none] [--person ID]", CmdLend},
+        {"return", "FILE DVDID [--on YYYY-MM-DD] [--person ID]", CmdReturn},
     };
     return commands;
 }

@@ -1,0 +1,76 @@
+// A picture of the explorer's Overdue root: the late loans by borrower, the
+// Due column and the overdue colour. Not a test: run it under Xvfb.
+//   quilloverdueshot COLLECTION OUT.png
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QSettings>
+#include <QTreeWidgetItem>
+#include <cstdio>
+
+#include "app/MainFrame.h"
+#include "app/QuillApp.h"
+#include "db/QuillDatabase.h"
+#include "gui/ChildFrame.h"
+#include "gui/QuillDoc.h"
+#include "views/DVDListView.h"
+#include "views/ExplorerFolderView.h"
+#include "views/ExplorerView.h"
+
+namespace {
+
+void Wait(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication qapp(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s COLLECTION OUT.png\n", argv[0]);
+        return 2;
+    }
+    CQuillApp::Options options;
+    options.programDirectory = QStringLiteral(QUILL_SOURCE_DIR "/res");
+    options.settleCurrentPerson = [](CQuillDoc &doc) {
+        long id = -1;
+        doc.GetDatabase().QueryLong("SELECT MIN(personid) FROM person", id);
+        doc.GetDatabase().SetCurrentPersonId(id);
+        return id;
+    };
+    CQuillApp app(options);
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"), QStringLiteral("DVD Quill"))
+        .setValue(QStringLiteral("1.0/preferences"), 0x800000);
+    if (!app.InitInstance({QStringLiteral("quill"), QString::fromLocal8Bit(argv[1])}))
+        return 1;
+    CMainFrame *main = app.MainFrame();
+    main->setGeometry(0, 0, 1280, 800);
+    CChildFrame *frame = main->ActiveChildFrame();
+    auto *explorer = frame ? qobject_cast<CExplorerView *>(frame->GetActiveView()) : nullptr;
+    if (!explorer)
+        return 1;
+    frame->showMaximized();
+    Wait(1500);
+    CExplorerFolderView *tree = explorer->Tree();
+    QTreeWidgetItem *overdue = tree->RootItem(quill::nodeOverdue);
+    overdue->setExpanded(true);
+    if (QTreeWidgetItem *byBorrower = CExplorerFolderView::ChildByText(overdue, QStringLiteral("By Borrower")))
+        byBorrower->setExpanded(true);
+    tree->RootItem(quill::nodeLoaned)->setExpanded(true);
+    tree->setCurrentItem(overdue);
+    explorer->SetViewMode(viewDetails);
+    main->UpdateCommands();
+    Wait(2500);
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+    std::printf("%s\n", qPrintable(path));
+    app.ExitInstance();
+    return 0;
+}
