@@ -175,6 +175,12 @@ bool CQuillDatabase::ReturnDisc(long dvdid, const COleDateTime &returnedOn, long
     return EndLoan(*this, current, returnedOn) && transaction.Commit();
 }
 
+bool CQuillDatabase::EndLoanOnLeaving(long dvdid, long ownerId)
+{
+    LoanRecord current;
+    return !GetLoan(dvdid, current, ownerId) || EndLoan(*this, current, COleDateTime::GetToday());
+}
+
 bool CQuillDatabase::EditLoan(long dvdid, const LoanRecord &loan, long ownerId)
 {
     const long owner = ResolvePerson(ownerId);

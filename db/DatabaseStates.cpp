@@ -20,7 +20,8 @@ bool RemoveStateRows(CQuillDatabase &db, long person, long dvdid, unsigned state
     COwnedDvdTableSet &owned = db.OwnedSet();
     COrderedDvdTableSet &ordered = db.OrderedSet();
     CWishListTableSet &wishes = db.WishListSet();
-    return (!(states & stateOwned) || !owned.IsOwned(dvdid, person) || owned.RemoveOwned(dvdid, person)) &&
+    return (!(states & stateOwned) || !owned.IsOwned(dvdid, person) ||
+            (db.EndLoanOnLeaving(dvdid, person) && owned.RemoveOwned(dvdid, person))) &&
            (!(states & stateOrdered) || !ordered.IsOrdered(dvdid, person) || ordered.RemoveOrdered(dvdid, person)) &&
            (!(states & stateWished) || !wishes.IsWished(dvdid, person) || wishes.RemoveWish(dvdid, person));
 }
@@ -150,7 +151,11 @@ bool CQuillDatabase::MarkWishedByPriorityName(long dvdid, const std::string &pri
 bool CQuillDatabase::RemoveOwnedFor(long dvdid, long personid)
 {
     const long person = ResolvePerson(personid);
-    return person != -1 && OwnedSet().RemoveOwned(dvdid, person);
+    if (person == -1)
+        return false;
+    CDbTransaction transaction(*this);
+    return transaction.IsActive() && EndLoanOnLeaving(dvdid, person) && OwnedSet().RemoveOwned(dvdid, person) &&
+           transaction.Commit();
 }
 
 bool CQuillDatabase::RemoveOrderedFor(long dvdid, long personid)

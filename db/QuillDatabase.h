@@ -339,6 +339,10 @@ public:
     // Ends the loan out now on `returnedOn`, keeping it in the history. False
     // when the disc is not out (or not owned).
     bool ReturnDisc(long dvdid, const COleDateTime &returnedOn, long ownerId = -1);
+    // Ends the loan out now, if any, today: for a disc that leaves the
+    // owner's collection (marked wished or ordered, or no longer owned), so
+    // its loan stays in the history. True when nothing was out.
+    bool EndLoanOnLeaving(long dvdid, long ownerId);
     // The loan out now of the owner's disc; false when it is at home.
     bool GetLoan(long dvdid, LoanRecord &loan, long ownerId = -1);
     // Changes the loan out now: its borrower (another person), lent-on and
