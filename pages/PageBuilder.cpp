@@ -101,9 +101,37 @@ void GatherRow(CQuillDatabase &db, std::vector<CHtmlRepeater> &spans, const CDVD
         span.Finish();
 }
 
+// Keys of the value table that switch sections rather than show data.
+bool IsSectionKey(const std::string &key)
+{
+    return key == "owned" || key == "wishlist" || key == "ordered" || key == "loaned" || key.rfind("if", 0) == 0;
+}
+
+// The keys whose "if" sections a row drops: the data values left empty,
+// amounts of nothing and dates that are not set.
+struct MissingKeys {
+    std::vector<std::string> keys;
+    void Amount(const char *key, double amount)
+    {
+        if (amount == 0)
+            keys.emplace_back(key);
+    }
+    void Date(const char *key, const COleDateTime &date)
+    {
+        if (!date.IsValid())
+            keys.emplace_back(key);
+    }
+    void EmptyValues(const PageValues &values)
+    {
+        for (const auto &[key, value] : values)
+            if (value.empty() && !IsSectionKey(key))
+                keys.push_back(key);
+    }
+};
+
 // Pass 2, step 1 and the dates: the row's values and the user's status.
 PageValues RowValues(CQuillDatabase &db, const CDVDMovieSet &row, bool report, const IHTMLElementCollection &all,
-                     const DateFormatter &formatDate)
+                     const DateFormatter &formatDate, MissingKeys &missing)
 {
     PageValues values;
     const long movieid = row.m_nDVDMovieMovieId;
@@ -120,6 +148,8 @@ PageValues RowValues(CQuillDatabase &db, const CDVDMovieSet &row, bool report, c
     values["edition"] = PageText(db.GetEditionName(row.m_nEditionId));
     values["regioncode"] = StrFormat("%d", row.m_nRegionCode);
     values["chapterstops"] = StrFormat("%ld", row.m_nChapterStops);
+    if (row.m_nChapterStops <= 0) // not counted rather than none
+        missing.keys.emplace_back("chapterstops");
     values["videoformat"] = PageText(VideoFormatToText(row.m_nVideoFormat));
     values["anamorphicallyenhancedyn"] = YesNo(row.m_bAnamorphic);
     values["closedcaptionyn"] = YesNo(row.m_bClosedCaption);
@@ -131,6 +161,7 @@ PageValues RowValues(CQuillDatabase &db, const CDVDMovieSet &row, bool report, c
     values["isbn"] = PageText(row.m_strISBN);
     values["dvdid"] = PageText(row.m_strStudioDVDId);
     values["msrp"] = Money(row.m_nMSRP / 100.0);
+    missing.Amount("msrp", row.m_nMSRP);
     std::string synopsis, notes;
     unsigned char rating = 255;
     db.GetMovieSynopsis(movieid, synopsis);
@@ -147,6 +178,8 @@ PageValues RowValues(CQuillDatabase &db, const CDVDMovieSet &row, bool report, c
             values["storagelocation"] = PageText(owned.locationName);
             SetElementsDate(all, "purchasedate", owned.purchaseDate, formatDate);
         }
+        missing.Amount("purchaseprice", owned.price);
+        missing.Date("purchasedate", owned.purchaseDate);
         std::string borrower;
         if (db.GetBorrowerName(dvdid, borrower)) {
             values["loanedto"] = PageText(borrower);
@@ -167,9 +200,12 @@ PageValues RowValues(CQuillDatabase &db, const CDVDMovieSet &row, bool report, c
             values["ordernumber"] = PageText(order.orderNumber);
             SetElementsDate(all, "orderdate", order.orderDate, formatDate);
         }
+        missing.Amount("orderprice", order.price);
+        missing.Date("orderdate", order.orderDate);
     } else {
         values["wishlist"] = values["owned"] = values["ordered"] = "";
     }
+    missing.EmptyValues(values);
     return values;
 }
 
@@ -300,8 +336,21 @@ void FillMovieDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long 
                 body.SetInnerHTML(prepared);
             fresh = false;
             const IHTMLElementCollection all(document.GetAll());
-            const PageValues values = RowValues(db, rows, report, all, options.formatDate);
+            MissingKeys missing;
+            const PageValues values = RowValues(db, rows, report, all, options.formatDate, missing);
             SetElementsDate(all, "releasedate", rows.m_dtReleaseDate, options.formatDate);
+            missing.Date("releasedate", rows.m_dtReleaseDate);
+            // "crew" stands for the five crew spans together, for a heading above them.
+            bool crew = false;
+            for (size_t i = 0; i < spans.size(); ++i) {
+                if (spans[i].IsNextChunkEmpty())
+                    missing.keys.emplace_back(kDiscSpans[i].item);
+                else if (i >= kDiscSpans.size() - kCrewSpans.size())
+                    crew = true;
+            }
+            if (!crew)
+                missing.keys.emplace_back("crew");
+            DropSectionsWithout(all, missing.keys);
             std::string cover;
             // The page's browser reads the picture in this process: a cover
             // naming a collection's own file would drop its locks.
