@@ -467,6 +467,9 @@ private slots:
             print->trigger();
             QVERIFY(driver.Done());
             QVERIFY(m_ui.savePaths.empty());
+            // The user is told where the file went.
+            QVERIFY(!m_ui.Messages().empty());
+            QCOMPARE(m_ui.Messages().back(), quill::CatalogSavedText(ToStdString(pdf)));
         } else {
             // A printer here would get the pages on paper: the same printing into a file.
             qInfo("a printer is installed: the catalogue is printed without the command's dialog");
