@@ -29,7 +29,9 @@ struct SpendingTexts {
 };
 
 // False when the statement fails; the bar then keeps its texts.
-bool ComputeSpendingTexts(CQuillDatabase &db, const SpendingExclusions &exclusions, SpendingTexts &texts);
+// Amounts carry the currency's symbol ("$%.2f" in dollars).
+bool ComputeSpendingTexts(CQuillDatabase &db, const SpendingExclusions &exclusions, SpendingTexts &texts,
+                          const std::string &currencySymbol = "$");
 
 // The report's list columns (disc list column ids): Title, Paid, MSRP.
 const std::vector<int> &SpendingReportColumns();

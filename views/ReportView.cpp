@@ -11,6 +11,7 @@
 
 #include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
+#include "gui/CurrencySetting.h"
 #include "db/QuillDatabase.h"
 #include "query/DiscColumns.h"
 #include "query/DiscRowSource.h"
@@ -91,7 +92,8 @@ void CReportView::Recompute()
     quill::SpendingTexts texts;
     const quill::SpendingExclusions exclusions{m_pWithoutPrice->isChecked(), m_pWithoutMsrp->isChecked()};
     // A failed statement leaves the texts as they were.
-    if (quill::ComputeSpendingTexts(GetDocument()->GetDatabase(), exclusions, texts)) {
+    if (quill::ComputeSpendingTexts(GetDocument()->GetDatabase(), exclusions, texts,
+                                    ProgramCurrency().symbol)) {
         m_pCount->setText(ToQString(texts.count));
         m_pMsrp->setText(ToQString(texts.msrp));
         m_pPaid->setText(ToQString(texts.paid));
