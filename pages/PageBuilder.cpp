@@ -1,5 +1,6 @@
 #include "pages/PageBuilder.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <sstream>
@@ -262,6 +263,21 @@ void FillFilmography(const IHTMLElementCollection &all, const std::string &kindN
     films.ApplyNextChunk();
 }
 
+// The theme's dark style sheet after the page's own styles, so its rules
+// win; a theme without one is shown as it is.
+void AddDarkStyle(std::string &html, const std::string &directory)
+{
+    const char kDarkStyle[] = "dark.css";
+    if (!std::ifstream(directory + kDarkStyle))
+        return;
+    const std::string link = std::string("<LINK rel=stylesheet href=\"") + kDarkStyle + "\">";
+    size_t head = std::string::npos;
+    for (const char *close : {"</HEAD>", "</head>"})
+        head = std::min(head, html.find(close));
+    if (head != std::string::npos)
+        html.insert(head, link);
+}
+
 void ResolveBodyMarkers(const IHTMLDocument2 &document)
 {
     IHTMLElement body(document.GetBody());
@@ -482,6 +498,8 @@ BuiltPage BuildPage(CQuillDatabase &db, const PageTarget &target, const PageOpti
     }
     if (page.html.empty())
         page.html = SerializeHtmlDocument(document.GetDispatch());
+    if (options.darkPalette)
+        AddDarkStyle(page.html, directory);
     if (page.title.empty())
         page.title = document.GetTitle();
     page.filled = true;

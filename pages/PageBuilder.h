@@ -26,6 +26,9 @@ struct PageOptions {
     std::string noCoverImage; // the picture of a disc without a cover
     DateFormatter formatDate; // the user's short date; "m/d/yyyy" when empty
     const CDVDMovieQuery *reportQuery = nullptr;
+    // The desktop is dark: a theme's "dark.css", when it has one, is laid
+    // over its own styles.
+    bool darkPalette = false;
     // Reports: rows done of the two passes over the rows (done, total).
     std::function<void(long done, long total)> progress;
 };

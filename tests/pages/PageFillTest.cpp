@@ -214,6 +214,22 @@ TEST_F(FilledPages, SectionsWithoutTheirValueAreDroppedPerRow)
     EXPECT_NE(bareRow.find("<SPAN id=ifanamorphic> </SPAN>"), std::string::npos) << bareRow;
 }
 
+TEST_F(FilledPages, ADarkDesktopLaysTheThemesDarkStylesOverItsOwn)
+{
+    const long disc = AddDisc("Alpha", {}, {});
+    const std::string address = "disc/id/" + std::to_string(disc);
+    options.darkPalette = true;
+    // A theme without dark styles is shown as it is.
+    EXPECT_EQ(Show(address).html.find("dark.css"), std::string::npos);
+    WriteFileBytes(dir.File("dark.css"), "body{background:#000}");
+    const std::string html = Show(address).html;
+    const size_t dark = html.find("<LINK rel=stylesheet href=\"dark.css\"></HEAD>");
+    ASSERT_NE(dark, std::string::npos) << html;
+    EXPECT_LT(html.find("<STYLE>"), dark); // after the page's own styles
+    options.darkPalette = false;
+    EXPECT_EQ(Show(address).html.find("dark.css"), std::string::npos);
+}
+
 TEST_F(FilledPages, MissingTemplateIsAnError)
 {
     const BuiltPage page = Show("about/");
