@@ -148,6 +148,8 @@ PageValues RowValues(CQuillDatabase &db, const CDVDMovieSet &row, bool report, c
     values["releasestudio"] = NameItem(report, "releasestudio/name", db.GetStudioName(row.m_nReleaseStudioId));
     values["edition"] = PageText(db.GetEditionName(row.m_nEditionId));
     values["regioncode"] = StrFormat("%d", row.m_nRegionCode);
+    if (row.m_nRegionCode > 8) // 255: not known
+        missing.keys.emplace_back("regioncode");
     values["chapterstops"] = StrFormat("%ld", row.m_nChapterStops);
     if (row.m_nChapterStops <= 0) // not counted rather than none
         missing.keys.emplace_back("chapterstops");

@@ -176,7 +176,7 @@ TEST_F(FilledPages, SectionsWithoutTheirValueAreDroppedPerRow)
 <div id=ifcrew>CREW</div><div id=ifactor>WITH</div>
 <p id=ifreleasedate>RELEASED <span id=releasedate></span></p><p id=ifmsrp>LIST PRICE</p>
 <div id=owned>OWNED<span id=ifpurchaseprice> FOR <span id=purchaseprice></span></span></div>
-<span id=ifanamorphic>WIDE</span>
+<span id=ifanamorphic>WIDE</span><span id=ifregioncode>REGION</span>
 </body></html>)");
     // A bare disc: no runtime, studio, people, date or prices.
     std::string bare = "Bare";
@@ -190,6 +190,7 @@ TEST_F(FilledPages, SectionsWithoutTheirValueAreDroppedPerRow)
     CQuillDatabase::DiscTexts texts;
     texts.releaseDate = COleDateTime(2001, 2, 3, 0, 0, 0);
     texts.msrp = 1999;
+    texts.regionCode = 2;
     const long discFull = db.AddDiscFromTexts(texts);
     ASSERT_TRUE(db.LinkMovieDisc(movieFull, discFull));
     ASSERT_TRUE(db.AddLinkByName(linkDirector, movieFull, "Dee"));
@@ -201,13 +202,14 @@ TEST_F(FilledPages, SectionsWithoutTheirValueAreDroppedPerRow)
     const size_t split = html.find(">Full");
     ASSERT_NE(split, std::string::npos) << html;
     const std::string bareRow = html.substr(0, split), fullRow = html.substr(split);
-    for (const char *label : {"RUNS", "min", "STUDIO", "DIRECTED BY", "CREW", "WITH", "RELEASED", "LIST PRICE", "FOR"})
+    for (const char *label : {"RUNS", "min", "STUDIO", "DIRECTED BY", "CREW", "WITH", "RELEASED", "LIST PRICE", "FOR",
+                              "REGION"})
         EXPECT_EQ(bareRow.find(label), std::string::npos) << label << "\n" << bareRow;
     // Dropped to nothing, not to a blank, so a style sheet sees it empty.
     EXPECT_NE(bareRow.find("<SPAN id=ifruntime></SPAN>"), std::string::npos) << bareRow;
     EXPECT_NE(bareRow.find("OWNED"), std::string::npos);
     for (const char *label : {"RUNS <SPAN id=runtime>101 </SPAN>min", "|STUDIO", "DIRECTED BY", ">Dee<", "CREW",
-                              "RELEASED", "LIST PRICE", "FOR <SPAN id=purchaseprice>12.50 </SPAN>"})
+                              "RELEASED", "LIST PRICE", "FOR <SPAN id=purchaseprice>12.50 </SPAN>", "REGION"})
         EXPECT_NE(fullRow.find(label), std::string::npos) << label << "\n" << fullRow;
     EXPECT_EQ(fullRow.find("WITH"), std::string::npos);
     // The sections the program always knew keep their own rule.

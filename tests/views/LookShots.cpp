@@ -16,6 +16,7 @@
 #include "gui/QuillDoc.h"
 #include "gui/QuillSettings.h"
 #include "views/DVDHtmlView.h"
+#include "views/ExplorerFolderView.h"
 #include "views/ExplorerView.h"
 
 namespace {
@@ -86,6 +87,8 @@ int main(int argc, char **argv)
         CExplorerView explorer(&doc);
         explorer.resize(1180, 720);
         explorer.OnInitialUpdate();
+        explorer.show();
+        explorer.Tree()->setCurrentItem(explorer.Tree()->topLevelItem(0)); // "All"
         Grab(explorer, out, "dark-explorer.png");
     }
     {
