@@ -368,6 +368,9 @@ void FillMovieDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long 
             }
             if (!crew)
                 missing.keys.emplace_back("crew");
+            // "people": the cast and the crew together.
+            if (!crew && spans[0].IsNextChunkEmpty())
+                missing.keys.emplace_back("people");
             DropSectionsWithout(all, missing.keys);
             std::string cover;
             // The page's browser reads the picture in this process: a cover

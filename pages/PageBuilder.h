@@ -52,8 +52,8 @@ BuiltPage BuildPage(CQuillDatabase &db, const PageTarget &target, const PageOpti
 // FillMovieDiscPage: one disc (target ids) or, with a query, the report.
 // Its "if" + key sections (DropSectionsWithout) go for every value key left
 // empty, for prices of nothing and unset dates, for each span item with no
-// items ("ifactor", "ifdirector" ...) and "ifcrew" when all five crew spans
-// are empty.
+// items ("ifactor", "ifdirector" ...), "ifcrew" when all five crew spans
+// are empty and "ifpeople" when the cast is empty too.
 void FillMovieDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long movieid, long dvdid,
                   const PageOptions &options, BuiltPage &page);
 void FillActorPage(CQuillDatabase &db, const IHTMLDocument2 &document, long actorid);
