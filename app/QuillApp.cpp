@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QScreen>
 #include <QStatusBar>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,7 @@
 #include "app/TipDialog.h"
 #include "app/WelcomeDialog.h"
 #include "views/WaitCursor.h"
+#include "shell/DesktopLook.h"
 #include "shell/PersonLogin.h"
 #include "shell/CollectionChoice.h"
 
@@ -158,7 +160,9 @@ bool CQuillApp::InitInstance(const QStringList &arguments)
     CreateTemplates();
     // 9. The main frame, with the program's icon (from the icon theme, else
     // the copy built into the program).
-    QIcon builtIn;
+    // The drawing first, so any scale gets a sharp icon; the pictures
+    // where no SVG reader is installed.
+    QIcon builtIn(QStringLiteral(":/icons/quill.svg"));
     for (int size : {32, 48, 64, 128, 256})
         if (QFile::exists(QStringLiteral(":/icons/quill-%1.png").arg(size)))
             builtIn.addFile(QStringLiteral(":/icons/quill-%1.png").arg(size));
@@ -193,6 +197,13 @@ bool CQuillApp::InitInstance(const QStringList &arguments)
         m_pMainFrame->restoreGeometry(geometry);
     if (!state.isEmpty())
         m_pMainFrame->restoreState(state);
+    // Whatever the screen and its scaling, the whole window is on it.
+    if (QScreen *screen = m_pMainFrame->screen(); screen && !m_pMainFrame->isMaximized()) {
+        const QRect free = screen->availableGeometry(), now = m_pMainFrame->geometry();
+        const quill::ScreenRect fitted = quill::FitWindow({now.x(), now.y(), now.width(), now.height()},
+                                                          {free.x(), free.y(), free.width(), free.height()});
+        m_pMainFrame->setGeometry(fitted.x, fitted.y, fitted.width, fitted.height);
+    }
     if (m_options.showMainWindow)
         m_pMainFrame->show();
     // The splash stays in front of the window that appeared after it.

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "db/QuillDatabase.h"
+#include "db/DiscFormats.h"
 #include "db/Schema.h"
 #include "db/TextFormat.h"
 #include "filter/Vendor.h"
@@ -21,7 +22,6 @@ const char *const kSeedCategories[] = {"Action", "Animation", "Classic", "Cult",
                                        "Suspense", "Thriller"};
 const char *const kSeedPriorities[] = {"very high", "high", "medium", "low"};
 const char *const kSeedCountries[] = {"USA", "UK", "Japan", "Canada", "France", "Spain", "Italy", "Brazil", "Germany"};
-const char *const kSeedFormats[] = {"DVD", "Laserdisc", "VHS", "VCD"};
 const char *const kSeedDiscTypes[] = {"SS-RDSL", "SS-RDSL", "SS-SL", "DS-SL", "CAV", "CLV"};
 // Vendor numbers from here on are information sites, not shops.
 constexpr int kFirstSiteVendorNumber = 9999;
@@ -67,7 +67,7 @@ bool CQuillDatabase::SeedCollection()
     for (const char *name : kSeedPriorities)
         PrioritySet().AddPriority(name, value++);
     SeedNames(*this, kindCountry, kSeedCountries);
-    SeedNames(*this, kindFormat, kSeedFormats);
+    SeedNames(*this, kindFormat, quill::kDiscFormatNames);
     SeedNames(*this, kindDiscType, kSeedDiscTypes);
     return transaction.Commit();
 }
@@ -151,8 +151,11 @@ bool CQuillDatabase::UpgradeSchema()
                      "WHERE loanedtopersonid = personid OR loanedtopersonid = -1"))
             throw UpgradeError{StrFormat("Could not convert the loans while upgrading from version 2\n%s",
                                          engine().c_str())};
-        // Seed rows that version 3 adds to the lists (new formats) go here,
-        // added only where the user's list lacks them.
+        // Blu-ray and 4K UHD join the format list, where the user's list
+        // lacks them under any spelling.
+        if (!quill::AddMissingFormats(*this))
+            throw UpgradeError{StrFormat("Could not add the new disc formats while upgrading from version 2\n%s",
+                                         engine().c_str())};
     };
     CDbTransaction transaction(*this);
     try {

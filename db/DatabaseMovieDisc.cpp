@@ -1,6 +1,7 @@
 // The movie and disc operations that adding, updating and deleting are made
 // of: unique titles, disc texts to ids and codes, cast, audio, cover rows,
 // and the deletion of discs and movies.
+#include "db/DiscFormats.h"
 #include "db/OperationUtil.h"
 #include "db/QuillDatabase.h"
 #include "db/TextFormat.h"
@@ -41,7 +42,7 @@ DiscValues DiscValuesFromTexts(CQuillDatabase &db, const CQuillDatabase::DiscTex
     values.chapterStops = disc.chapterStops;
     values.discCount = disc.discCount;
     values.discType = ByteId(db.ListSet(kindDiscType)->LookupName(disc.discType, true));
-    values.format = ByteId(db.ListSet(kindFormat)->LookupName(disc.format, true));
+    values.format = ByteId(quill::LookupFormat(db, disc.format, true));
     return values;
 }
 

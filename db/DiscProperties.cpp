@@ -2,6 +2,7 @@
 // properties sheet. Every store runs inside one transaction of its own and
 // calls the collection's operations, which nest inside it; the first step
 // that fails throws, and the transaction undoes all steps before it.
+#include "db/DiscFormats.h"
 #include "db/DiscProperties.h"
 
 #include <algorithm>
@@ -195,7 +196,8 @@ DiscValues DiscValuesOf(CQuillDatabase &db, const DiscEntry &entry)
     values.chapterStops = entry.chapterStops;
     values.discCount = static_cast<unsigned char>(std::clamp(entry.discCount, 1, 255));
     const long discType = ResolveName(db, kindDiscType, entry.discType);
-    const long format = ResolveName(db, kindFormat, entry.format);
+    const long format = entry.format.empty() ? -1 : quill::LookupFormat(db, entry.format, true);
+    Require(entry.format.empty() || format != -1);
     values.discType = discType == -1 ? 255 : static_cast<unsigned char>(discType);
     values.format = format == -1 ? 255 : static_cast<unsigned char>(format);
     return values;

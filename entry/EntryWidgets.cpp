@@ -1,5 +1,6 @@
 #include "entry/EntryWidgets.h"
 
+#include <QActionGroup>
 #include <QCompleter>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "gui/CurrencySetting.h"
 #include "gui/OutsideCommands.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillSettings.h"
@@ -221,20 +223,25 @@ bool CLinkChooser::Choose()
 
 CCurrencyButton::CCurrencyButton(QWidget *parent) : QToolButton(parent)
 {
-    setText(QStringLiteral("$"));
     setToolTip(QStringLiteral("Change currency"));
     setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(this);
-    const char *const entries[] = {"US $ - US Dollar",     "Cdn $ - Canadian Dollar", "\u20ac - Euro",
-                                   "UK \u00a3 - British Pound", "DMark - Deutche Mark", "FFranc - French Franc",
-                                   "\u00a5 - Japanese Yen"};
-    bool first = true;
-    for (const char *entry : entries) {
-        QAction *action = menu->addAction(QString::fromUtf8(entry));
-        action->setEnabled(first);
-        first = false;
+    auto *group = new QActionGroup(menu);
+    const quill::Currency chosen = ProgramCurrency();
+    for (const quill::Currency &currency : quill::OfferedCurrencies(LocaleCurrency())) {
+        QAction *action = menu->addAction(ToQString(quill::CurrencyMenuText(currency)));
+        action->setCheckable(true);
+        action->setChecked(currency.code == chosen.code);
+        action->setData(ToQString(currency.code));
+        group->addAction(action);
     }
+    // The choice is the program's: every amount is shown in it from now on.
+    connect(group, &QActionGroup::triggered, this, [this](QAction *action) {
+        SetProgramCurrency(ToStdString(action->data().toString()));
+        setText(ToQString(ProgramCurrency().symbol));
+    });
     setMenu(menu);
+    setText(ToQString(chosen.symbol));
 }
 
 CCalcButton::CCalcButton(QWidget *parent) : QPushButton(QStringLiteral("Calc"), parent)

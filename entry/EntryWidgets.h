@@ -51,8 +51,8 @@ private:
     QStringList m_offered, m_chosen;
 };
 
-// "$": the currency menu. Amounts are plain numbers, so only the first
-// entry is offered.
+// "$": the currency menu, the locale's currency first. Amounts are plain
+// numbers; the choice is the symbol they are shown with.
 class CCurrencyButton : public QToolButton {
     Q_OBJECT
 public:

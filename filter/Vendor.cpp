@@ -23,6 +23,13 @@ std::string Id(const std::string &value)
 
 std::string Http(const std::string &host) { return CSiteSettings::BaseAddress(host); }
 std::string Https(const std::string &host) { return CSiteSettings::SecureBaseAddress(host); }
+// The sites that still answer serve their searches over https; a server of
+// this machine (a test's) has no certificate and keeps http.
+bool IsLocalHost(const std::string &host)
+{
+    return host.rfind("127.", 0) == 0 || host.rfind("localhost", 0) == 0 || host.rfind("[::1]", 0) == 0;
+}
+std::string Web(const std::string &host) { return IsLocalHost(host) ? Http(host) : Https(host); }
 
 Request Get(std::string url) { return {std::move(url), {}, {}}; }
 Request Post(std::string url, std::string body) { return {std::move(url), CHtmlView::kFormHeader, std::move(body)}; }
@@ -92,7 +99,7 @@ CListedVendor *ListedVendors(std::size_t &count)
         CListedVendor(
             "Amazon.com", "Amazon.com (1/USA)", 3,
             [](const CSiteSettings &s, const std::string &t) {
-                return Get(Http(s.m_strAmazonHost) + "exec/obidos/external-search?mode=video&Search=Search&tag=" +
+                return Get(Web(s.m_strAmazonHost) + "exec/obidos/external-search?mode=video&Search=Search&tag=" +
                            Id(s.m_strAmazonAffiliate) + "&keyword=" + t);
             },
             [](const CSiteSettings &s, const std::string &) {
@@ -100,7 +107,7 @@ CListedVendor *ListedVendors(std::size_t &count)
             }),
         CListedVendor("IMdb", "IMdb *", 10000,
                       [](const CSiteSettings &s, const std::string &t) {
-                          return Post(Http(s.m_strIMDbHost) + "M/multi-search", "type=title&title=GO&for=" + t);
+                          return Post(Web(s.m_strIMDbHost) + "M/multi-search", "type=title&title=GO&for=" + t);
                       }),
         CListedVendor("DVD List", "DVD List (1/USA) *", 10001,
                       [](const CSiteSettings &s, const std::string &t) {
@@ -130,11 +137,11 @@ CListedVendor *ListedVendors(std::size_t &count)
         CListedVendor(
             "DVD Empire", "DVD Empire (1/USA) *", 10004,
             [](const CSiteSettings &s, const std::string &t) {
-                return Get(Http(s.m_strDVDEmpireHost) +
+                return Get(Web(s.m_strDVDEmpireHost) +
                            "Exec/search_movies.asp?partner_id=" + Id(s.m_strDVDEmpirePartner) + "&string=" + t);
             },
             [](const CSiteSettings &s, const std::string &) {
-                return Get(Http(s.m_strDVDEmpireHost) + "Exec/Cust_Service/order_history_v3.asp");
+                return Get(Web(s.m_strDVDEmpireHost) + "Exec/Cust_Service/order_history_v3.asp");
             }),
         CListedVendor("DVD Street", "DVD Street (2/UK)", 12,
                       [](const CSiteSettings &s, const std::string &t) {
@@ -153,7 +160,7 @@ CListedVendor *ListedVendors(std::size_t &count)
                       }),
         CListedVendor("MovieCovers", "MovieCovers (2/Fra)", 15,
                       [](const CSiteSettings &s, const std::string &t) {
-                          return Get(Http(s.m_strMovieCoversHost) + "multicrit.html?slow=1&listes=1&source=" +
+                          return Get(Web(s.m_strMovieCoversHost) + "multicrit.html?slow=1&listes=1&source=" +
                                      Id(s.m_strMovieCoversPartner) + "&titre=" + t);
                       }),
         CListedVendor("CheckOut", "CheckOut (1/USA)", 16,

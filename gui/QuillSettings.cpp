@@ -86,7 +86,12 @@ void CQuillSettings::Load(QSettings &store, const QString &programDirectory)
     m_tmdb.base = ToStdString(ReadText(store, tmdb::kBaseSetting, tmdbDefaults.base.c_str()));
 
     m_ignoredVendors.clear();
-    for (const std::string &name : SplitIgnoredVendors(ToStdString(ReadText(store, kKeyIgnoredVendors))))
+    // A user who never chose gets the sites that still exist.
+    const std::vector<std::string> ignored =
+        store.contains(QLatin1String(kKeyIgnoredVendors))
+            ? SplitIgnoredVendors(ToStdString(ReadText(store, kKeyIgnoredVendors)))
+            : RetiredVendorDisplayNames();
+    for (const std::string &name : ignored)
         m_ignoredVendors.append(ToQString(name));
 
     for (int i = 0; i < kFeatureColourCount; ++i) {

@@ -1,7 +1,10 @@
 #include "io/ReportQueries.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "db/QuillDatabase.h"
 #include "query/DVDMovieQuery.h"
@@ -13,6 +16,32 @@ const char kCatalogFilterError[] = "An error occurred attempting to evaluate fil
 const char kPrintingCaption[] = "Printing";
 
 std::string PrintingText(const std::string &title) { return "Printing " + title; }
+
+std::string CatalogSavedText(const std::string &path) { return "The catalog was saved as " + path + "."; }
+
+unsigned CurrentUmask()
+{
+    // umask() itself can only be read by setting it, which races with
+    // other threads creating files; the kernel shows it here instead.
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Umask:", 0) == 0) {
+            char *end = nullptr;
+            const unsigned long mask = std::strtoul(line.c_str() + 6, &end, 8);
+            if (end != line.c_str() + 6)
+                return static_cast<unsigned>(mask) & 0777u;
+        }
+    }
+    return 022;
+}
+
+bool GiveUsualFilePermissions(const std::string &path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::permissions(path, static_cast<fs::perms>(0666u & ~CurrentUmask()), fs::perm_options::replace, ec);
+    return !ec;
+}
 
 std::unique_ptr<CDVDMovieQuery> BuildAtAGlanceQuery(CQuillDatabase &db, AtAGlanceKind kind)
 {

@@ -39,6 +39,16 @@ bool ListCatalogPages(CQuillDatabase &db, const CDVDMovieQuery &query, std::vect
 // disc: the first page's head, then every page's body in order.
 std::string CombineCatalogPages(const std::vector<std::string> &pages);
 
+// Where a catalogue printed to a file went: "The catalog was saved as %s."
+std::string CatalogSavedText(const std::string &path);
+
+// A file another program wrote for the user owner-only (the page engine's
+// PDF) gets the permissions any new file of the user gets: read and write
+// for all, less the process's umask. False when they cannot be set.
+bool GiveUsualFilePermissions(const std::string &path);
+// The umask of this process, read without changing it (022 when unknown).
+unsigned CurrentUmask();
+
 extern const char kCatalogFilterError[];   // "An error occurred attempting to evaluate filter"
 extern const char kPrintingCaption[];      // "Printing"
 std::string PrintingText(const std::string &title); // "Printing %s"

@@ -5,10 +5,12 @@
 #include "db/ValueCodes.h"
 #include "filter/TextUtil.h"
 #include "query/DiscColumns.h"
+#include "shell/Currencies.h"
 
 namespace quill {
 
-bool ComputeSpendingTexts(CQuillDatabase &db, const SpendingExclusions &exclusions, SpendingTexts &texts)
+bool ComputeSpendingTexts(CQuillDatabase &db, const SpendingExclusions &exclusions, SpendingTexts &texts,
+                          const std::string &currencySymbol)
 {
     long count = 0;
     double paid = 0, msrp = 0, average = 0;
@@ -16,9 +18,9 @@ bool ComputeSpendingTexts(CQuillDatabase &db, const SpendingExclusions &exclusio
                                exclusions.withoutMsrp))
         return false;
     texts.count = StrFormat("%ld", count);
-    texts.msrp = StrFormat("$%.2f", msrp);
-    texts.paid = StrFormat("$%.2f", paid);
-    texts.average = StrFormat("$%.2f", average);
+    texts.msrp = AmountText(msrp, currencySymbol);
+    texts.paid = AmountText(paid, currencySymbol);
+    texts.average = AmountText(average, currencySymbol);
     texts.savings.reset();
     if (msrp != 0)
         texts.savings = StrFormat("%.0f%%", (msrp - paid) * 100 / msrp);

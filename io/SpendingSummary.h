@@ -33,7 +33,9 @@ struct SpendingTexts {
 };
 
 // False when the statement fails; the bar then keeps its texts.
-bool ComputeSpendingTexts(CQuillDatabase &db, const SpendingExclusions &exclusions, SpendingTexts &texts);
+// Amounts carry the currency's symbol ("$%.2f" in dollars).
+bool ComputeSpendingTexts(CQuillDatabase &db, const SpendingExclusions &exclusions, SpendingTexts &texts,
+                          const std::string &currencySymbol = "$");
 
 // The report list's fixed columns: Title, Paid, MSRP, in that order.
 ColumnSet SpendingReportColumns();

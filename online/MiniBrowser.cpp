@@ -3,10 +3,13 @@
 #include <QMessageBox>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineSettings>
 #include <QWebEngineProfile>
 
 #include "gui/QtStrings.h"
 #include "online/Retrieval.h"
+#include "shell/UnreachablePage.h"
 
 namespace {
 
@@ -49,6 +52,19 @@ CMiniBrowser::CMiniBrowser(QWidget *parent, QWebEngineProfile *profile) : QWebEn
         OnLoadFinished(ok);
     });
     connect(this, &QWebEngineView::titleChanged, this, [this](const QString &title) { OnTitleChange(title); });
+    // A site that cannot be reached gets the program's own page, which
+    // says what failed and offers the wizard, not the engine's.
+    settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    connect(page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || info.isErrorPage())
+            return;
+        const std::string address = ToStdString(info.url().toString());
+        if (!quill::ShowsUnreachablePage(info.errorCode(), address))
+            return;
+        m_bUnreachable = true;
+        const QString html = ToQString(quill::UnreachablePageHtml(address, ToStdString(info.errorString())));
+        QMetaObject::invokeMethod(this, [this, html] { setHtml(html); }, Qt::QueuedConnection);
+    });
 }
 
 CMiniBrowser::~CMiniBrowser()
@@ -103,6 +119,14 @@ void CMiniBrowser::SavePageAs(const QString &path) { page()->save(path, QWebEngi
 
 bool CMiniBrowser::OnBeforeNavigate(const QUrl &url, QWebEnginePage::NavigationType)
 {
+    if (quill::IsEnterByHandAddress(ToStdString(url.toString()))) {
+        emit enterByHandRequested();
+        return false;
+    }
+    // The program's own page for a failed load keeps the failed address in the bar.
+    if (url.scheme() == QLatin1String("data"))
+        return true;
+    m_bUnreachable = false;
     m_visits.BeforeNavigate(ToStdString(url.toString()));
     emit navigating(url.toString());
     return true;
@@ -119,7 +143,19 @@ void CMiniBrowser::OnTitleChange(const QString &title) { emit captionChanged(tit
 
 void CMiniBrowser::OnProgressChange(int percent) { emit progressChanged(percent); }
 
-void CMiniBrowser::OnLoadFinished(bool) { ParseShownPage(); }
+void CMiniBrowser::OnLoadFinished(bool ok)
+{
+    if (m_bUnreachable) {
+        // The failed load, then the page shown for it.
+        if (ok) {
+            m_bUnreachable = false;
+            emit secureChanged(false);
+            emit captionChanged(QStringLiteral("Site not reached"));
+        }
+        return;
+    }
+    ParseShownPage();
+}
 
 void CMiniBrowser::ParseShownPage()
 {

@@ -90,6 +90,9 @@ signals:
     void captionChanged(const QString &caption);
     // A processed page changed what the information pane shows.
     void retrievalPane(const quill::CPaneState &pane);
+    // The button of the page shown for a site that could not be reached:
+    // the film is to be entered by hand.
+    void enterByHandRequested();
 
 protected:
     // Called with the parsed document of every page that finished loading
@@ -108,6 +111,9 @@ private:
     CHtmlDispatch m_document;
     QString m_strLastHtml;
     TextSize m_textSize = textMedium;
+    // A load failed and the program's own page for it is on its way or
+    // shown: it is neither parsed nor handed to the filters.
+    bool m_bUnreachable = false;
     int m_nLoadSerial = 0;
     // Expires when the view's destructor starts: the page, deleted later
     // among the widget's children, still answers its pending toHtml calls.

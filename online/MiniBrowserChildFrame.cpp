@@ -92,6 +92,7 @@ CMiniBrowserChildFrame::CMiniBrowserChildFrame(CMiniBrowser *browser, QWidget *p
     connect(m_pBrowser, &CMiniBrowser::documentComplete, this, &CMiniBrowserChildFrame::OnDocumentComplete);
     m_pBrowser->EnableRetrieval(true);
     connect(m_pBrowser, &CMiniBrowser::retrievalPane, this, &CMiniBrowserChildFrame::OnRetrievalPane);
+    connect(m_pBrowser, &CMiniBrowser::enterByHandRequested, this, [this] { RunNewMovieWizard(GetDocument(), this); });
     connect(m_pBrowser->page(), &QWebEnginePage::linkHovered, statusBar(),
             [this](const QString &link) { statusBar()->showMessage(link); });
 }

@@ -1,5 +1,6 @@
 #include "pages/PageBuilder.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <sstream>
@@ -115,9 +116,37 @@ void GatherRow(CQuillDatabase &db, std::vector<CHtmlRepeater> &spans, const CDVD
         span.Finish();
 }
 
+// Keys of the value table that switch sections rather than show data.
+bool IsSectionKey(const std::string &key)
+{
+    return key == "owned" || key == "wishlist" || key == "ordered" || key == "loaned" || key.rfind("if", 0) == 0;
+}
+
+// The keys whose "if" sections a row drops: the data values left empty,
+// amounts of nothing and dates that are not set.
+struct MissingKeys {
+    std::vector<std::string> keys;
+    void Amount(const char *key, double amount)
+    {
+        if (amount == 0)
+            keys.emplace_back(key);
+    }
+    void Date(const char *key, const COleDateTime &date)
+    {
+        if (!date.IsValid())
+            keys.emplace_back(key);
+    }
+    void EmptyValues(const PageValues &values)
+    {
+        for (const auto &[key, value] : values)
+            if (value.empty() && !IsSectionKey(key))
+                keys.push_back(key);
+    }
+};
+
 // Pass 2, step 1 and the dates: the row's values and the user's status.
 PageValues RowValues(CQuillDatabase &db, const CDVDMovieSet &row, bool report, const IHTMLElementCollection &all,
-                     const PageOptions &options)
+                     const PageOptions &options, MissingKeys &missing)
 {
     const DateFormatter &formatDate = options.formatDate;
     PageValues values;
@@ -134,7 +163,11 @@ PageValues RowValues(CQuillDatabase &db, const CDVDMovieSet &row, bool report, c
     values["releasestudio"] = NameItem(report, "releasestudio/name", db.GetStudioName(row.m_nReleaseStudioId));
     values["edition"] = PageText(db.GetEditionName(row.m_nEditionId));
     values["regioncode"] = StrFormat("%d", row.m_nRegionCode);
+    if (row.m_nRegionCode > 8) // 255: not known
+        missing.keys.emplace_back("regioncode");
     values["chapterstops"] = StrFormat("%ld", row.m_nChapterStops);
+    if (row.m_nChapterStops <= 0) // not counted rather than none
+        missing.keys.emplace_back("chapterstops");
     values["videoformat"] = PageText(VideoFormatToText(row.m_nVideoFormat));
     values["anamorphicallyenhancedyn"] = YesNo(row.m_bAnamorphic);
     values["closedcaptionyn"] = YesNo(row.m_bClosedCaption);
@@ -146,6 +179,7 @@ PageValues RowValues(CQuillDatabase &db, const CDVDMovieSet &row, bool report, c
     values["isbn"] = PageText(row.m_strISBN);
     values["dvdid"] = PageText(row.m_strStudioDVDId);
     values["msrp"] = Money(row.m_nMSRP / 100.0);
+    missing.Amount("msrp", row.m_nMSRP);
     std::string synopsis, notes;
     unsigned char rating = 255;
     db.GetMovieSynopsis(movieid, synopsis);
@@ -162,6 +196,8 @@ PageValues RowValues(CQuillDatabase &db, const CDVDMovieSet &row, bool report, c
             values["storagelocation"] = PageText(owned.locationName);
             SetElementsDate(all, "purchasedate", owned.purchaseDate, formatDate);
         }
+        missing.Amount("purchaseprice", owned.price);
+        missing.Date("purchasedate", owned.purchaseDate);
         // A section is emptied without its own values being set: a theme
         // keeps a loan's values inside "loaned" and the count in "daysoverdue".
         LoanRecord loan;
@@ -190,6 +226,8 @@ PageValues RowValues(CQuillDatabase &db, const CDVDMovieSet &row, bool report, c
             values["ordernumber"] = PageText(order.orderNumber);
             SetElementsDate(all, "orderdate", order.orderDate, formatDate);
         }
+        missing.Amount("orderprice", order.price);
+        missing.Date("orderdate", order.orderDate);
     } else {
         values["wishlist"] = values["owned"] = values["ordered"] = "";
     }
@@ -199,6 +237,7 @@ PageValues RowValues(CQuillDatabase &db, const CDVDMovieSet &row, bool report, c
         values["loans"] = "";
     else if (!db.GetDiscLoans(dvdid).empty())
         values["ifneverlent"] = "";
+    missing.EmptyValues(values);
     return values;
 }
 
@@ -253,6 +292,21 @@ void FillFilmography(const IHTMLElementCollection &all, const std::string &kindN
         films.AddItem(MakeLink("disc/title", title, StripNumberSuffix(title)));
     films.Finish();
     films.ApplyNextChunk();
+}
+
+// The theme's dark style sheet after the page's own styles, so its rules
+// win; a theme without one is shown as it is.
+void AddDarkStyle(std::string &html, const std::string &directory)
+{
+    const char kDarkStyle[] = "dark.css";
+    if (!std::ifstream(directory + kDarkStyle))
+        return;
+    const std::string link = std::string("<LINK rel=stylesheet href=\"") + kDarkStyle + "\">";
+    size_t head = std::string::npos;
+    for (const char *close : {"</HEAD>", "</head>"})
+        head = std::min(head, html.find(close));
+    if (head != std::string::npos)
+        html.insert(head, link);
 }
 
 void ResolveBodyMarkers(const IHTMLDocument2 &document)
@@ -329,8 +383,24 @@ void FillMovieDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long 
                 body.SetInnerHTML(prepared);
             fresh = false;
             const IHTMLElementCollection all(document.GetAll());
-            const PageValues values = RowValues(db, rows, report, all, options);
+            MissingKeys missing;
+            const PageValues values = RowValues(db, rows, report, all, options, missing);
             SetElementsDate(all, "releasedate", rows.m_dtReleaseDate, options.formatDate);
+            missing.Date("releasedate", rows.m_dtReleaseDate);
+            // "crew" stands for the five crew spans together, for a heading above them.
+            bool crew = false;
+            for (size_t i = 0; i < spans.size(); ++i) {
+                if (spans[i].IsNextChunkEmpty())
+                    missing.keys.emplace_back(kDiscSpans[i].item);
+                else if (i >= kDiscSpans.size() - kCrewSpans.size())
+                    crew = true;
+            }
+            if (!crew)
+                missing.keys.emplace_back("crew");
+            // "people": the cast and the crew together.
+            if (!crew && spans[0].IsNextChunkEmpty())
+                missing.keys.emplace_back("people");
+            DropSectionsWithout(all, missing.keys);
             std::string cover;
             // The page's browser reads the picture in this process: a cover
             // naming a collection's own file would drop its locks.
@@ -497,6 +567,8 @@ BuiltPage BuildPage(CQuillDatabase &db, const PageTarget &target, const PageOpti
     }
     if (page.html.empty())
         page.html = SerializeHtmlDocument(document.GetDispatch());
+    if (options.darkPalette)
+        AddDarkStyle(page.html, directory);
     if (page.title.empty())
         page.title = document.GetTitle();
     page.filled = true;

@@ -32,6 +32,9 @@ struct PageOptions {
     // Whether the pages say who has or had a disc: a published site does
     // not tell the world who borrows from whom.
     bool showLoans = true;
+    // The desktop is dark: a theme's "dark.css", when it has one, is laid
+    // over its own styles.
+    bool darkPalette = false;
     // Reports: rows done of the two passes over the rows (done, total).
     std::function<void(long done, long total)> progress;
 };
@@ -53,6 +56,10 @@ BuiltPage BuildPage(CQuillDatabase &db, const PageTarget &target, const PageOpti
 
 // The fillers, on a template already loaded into `document`.
 // FillMovieDiscPage: one disc (target ids) or, with a query, the report.
+// Its "if" + key sections (DropSectionsWithout) go for every value key left
+// empty, for prices of nothing and unset dates, for each span item with no
+// items ("ifactor", "ifdirector" ...), "ifcrew" when all five crew spans
+// are empty and "ifpeople" when the cast is empty too.
 void FillMovieDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long movieid, long dvdid,
                   const PageOptions &options, BuiltPage &page);
 void FillActorPage(CQuillDatabase &db, const IHTMLDocument2 &document, long actorid);

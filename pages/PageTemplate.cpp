@@ -1,5 +1,7 @@
 #include "pages/PageTemplate.h"
 
+#include <algorithm>
+
 #include "db/Readers.h"
 #include "filter/TextUtil.h"
 
@@ -156,6 +158,24 @@ void ApplyValues(const IHTMLElementCollection &all, const PageValues &values)
     }
     for (auto &[element, value] : targets)
         SetPageHtml(element, *value + " ");
+}
+
+void DropSectionsWithout(const IHTMLElementCollection &all, const std::vector<std::string> &missing)
+{
+    if (missing.empty())
+        return;
+    // One walk for all keys: a report drops sections on every row.
+    std::vector<IHTMLElement> found;
+    const long count = all.GetLength();
+    for (long i = 0; i < count; ++i) {
+        IHTMLElement element(all.item(CHtmlVariant(i)));
+        const std::string id = element.IsNull() ? std::string() : element.GetId();
+        if (id.size() > 2 && id.compare(0, 2, "if") == 0 &&
+            std::find(missing.begin(), missing.end(), id.substr(2)) != missing.end())
+            found.push_back(element);
+    }
+    for (IHTMLElement &element : found)
+        element.SetInnerHTML("");
 }
 
 CHtmlRepeater::CHtmlRepeater(const IHTMLElementCollection &all, const std::string &spanId, const std::string &itemId,

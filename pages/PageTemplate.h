@@ -52,6 +52,14 @@ void SetElementsDate(const IHTMLElementCollection &all, const std::string &id, c
 using PageValues = std::map<std::string, std::string>;
 void ApplyValues(const IHTMLElementCollection &all, const PageValues &values);
 
+// Sections that need a value: an element with the ID "if" + key (for
+// instance "ifruntime", "ifdirector") holds a label, a heading or a
+// separator that only means something beside that key's value. For every
+// key of `missing`, each such element is emptied to nothing (not even a
+// blank), so a style sheet can treat it as absent. Templates without such
+// IDs are filled as before.
+void DropSectionsWithout(const IHTMLElementCollection &all, const std::vector<std::string> &missing);
+
 // One repeated span: the span is copied once per item, the separator placed
 // between items and the end part after the last one. Rows are gathered first
 // (AddItem ... Finish per row) and applied one by one (ApplyNextChunk).
@@ -72,6 +80,9 @@ public:
     // on its own. Empty (and no mark) when there is no chunk to apply.
     std::string MarkNextChunk(const IHTMLElementCollection &all, const std::string &mark);
     const std::string &GetSpanId() const { return m_strSpanId; }
+    // True when the chunk ApplyNextChunk or MarkNextChunk would put in next
+    // lists no item (or there is none).
+    bool IsNextChunkEmpty() const { return m_nCursor >= m_chunks.size() || m_chunks[m_nCursor].empty(); }
 
 private:
     IHTMLElementCollection m_all;

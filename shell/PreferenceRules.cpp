@@ -5,6 +5,7 @@
 
 #include "shell/SettingsText.h"
 #include "db/UserMessages.h"
+#include "filter/Vendor.h"
 
 namespace fs = std::filesystem;
 
@@ -70,4 +71,18 @@ std::vector<std::string> IgnoredVendorsOf(const std::vector<std::string> &displa
         if (i >= selected.size() || !selected[i])
             ignored.push_back(displayNames[i]);
     return ignored;
+}
+
+std::vector<std::string> RetiredVendorDisplayNames()
+{
+    // Every shop of the list but Amazon, and the information sites other
+    // than IMDb and DVD Empire, have long closed.
+    static const char *const kRetired[] = {"Reel.com",  "BigStar.com", "DVD List",   "dvdfile.com", "Laserview",
+                                           "DVD Express", "DVD Street", "DVD Zone 2", "Cinestore",  "CheckOut",
+                                           "DVD World", "DVD Matrix",  "PompiDu"};
+    std::vector<std::string> names;
+    for (const CVendor *vendor : GetVendorList())
+        if (std::find(std::begin(kRetired), std::end(kRetired), vendor->m_strName) != std::end(kRetired))
+            names.push_back(vendor->m_strDisplayName);
+    return names;
 }

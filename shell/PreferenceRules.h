@@ -41,6 +41,11 @@ bool CheckSavedCoverDirectory(const std::string &directory, IUserMessages &messa
 // name. A missing directory has none.
 std::vector<std::string> ListThemes(const std::string &themesDirectory);
 
+// The ignored-vendor list of a user who never chose: the display names of
+// the shops and sites that have closed. They stay in the Websites page, to
+// be chosen again, but no menu offers them until then.
+std::vector<std::string> RetiredVendorDisplayNames();
+
 // The ignored-vendor list after the Websites page: the display names that
 // are not selected, in list order.
 std::vector<std::string> IgnoredVendorsOf(const std::vector<std::string> &displayNames,

@@ -18,8 +18,8 @@ const char *const kTips[kTipCount] = {
     "You can drag movies from the Explorer to different folders.",
     "You can drag movies from the Explorer to the different list windows.  For example, dragging a movie to "
     "the Studio List will change the movie's studio.",
-    "DVD Quill can keep track of discs you loan out.  Click on a movie using the right button, or select Loan "
-    "To from the Edit menu.",
+    "DVD Quill can keep track of discs you loan out.  Click on a disc in the list with the right mouse button "
+    "and choose \"Loan to\".",
     "Clicking on movies with the right mouse button brings up a context-sensitive menu.",
     "You can resize the columns in DVD Explorer using the edges of each column header.",
     "You can merge two studios from the Studio List by dragging one to the other.",

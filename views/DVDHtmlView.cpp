@@ -15,10 +15,12 @@
 #include <QWebEngineUrlRequestInterceptor>
 
 #include "gui/QtStrings.h"
+#include "gui/QuillSettings.h"
 #include "views/PageSettings.h"
 #include "db/QuillDatabase.h"
 #include "filter/Vendor.h"
 #include "pages/PageCommands.h"
+#include "shell/DesktopLook.h"
 #include "query/DVDMovieQuery.h"
 
 using namespace quill;
@@ -152,6 +154,7 @@ PageOptions CDVDHtmlView::MakeOptions()
     options.noCoverImage = ToStdString(m_settings.noCoverImage);
     options.formatDate = m_settings.formatDate ? m_settings.formatDate : DateFormatter(FormatShortDate);
     options.reportQuery = m_pQuery.get();
+    options.darkPalette = quill::IsDarkColour(CQuillSettings::FromQColor(palette().color(QPalette::Base)));
     options.progress = [this](long done, long total) {
         if (total <= 0) {
             OnProgressChange(-1);

@@ -1,6 +1,8 @@
 #include "views/DiscListModel.h"
 
+#include <QGuiApplication>
 #include <QMimeData>
+#include <QtMath>
 #include <QPainter>
 #include <QPainterPath>
 #include <set>
@@ -9,6 +11,7 @@
 #include "gui/QuillSettings.h"
 #include "db/QuillDatabase.h"
 #include "images/CoverThumbnails.h"
+#include "shell/DesktopLook.h"
 #include "query/DropActions.h"
 #include "query/ThumbnailGeometry.h"
 
@@ -16,7 +19,10 @@ using namespace quill;
 
 QPixmap StatusIconPixmap(StatusIcon icon, int size)
 {
-    QPixmap pixmap(size, size);
+    // Drawn at the screen's own scale, so the icon stays sharp at 150% and 200%.
+    const qreal ratio = qMax<qreal>(1.0, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+    QPixmap pixmap(qCeil(size * ratio), qCeil(size * ratio));
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -172,8 +178,13 @@ void CDiscListModel::RefreshLook()
     for (int i = 0; i < kFeatureColourCount; ++i) {
         long fg = kDefaultForeground, bg = kDefaultBackground;
         settings.GetFeatureColour(i, fg, bg);
-        m_colours.insert(QString::fromLatin1(kFeatureColours[i].name),
-                         {CQuillSettings::ToQColor(fg), CQuillSettings::ToQColor(bg)});
+        // Colours never changed leave the rows to the desktop's palette
+        // (invalid colours here).
+        if (FollowsDesktopColours(fg, bg))
+            m_colours.insert(QString::fromLatin1(kFeatureColours[i].name), {QColor(), QColor()});
+        else
+            m_colours.insert(QString::fromLatin1(kFeatureColours[i].name),
+                             {CQuillSettings::ToQColor(fg), CQuillSettings::ToQColor(bg)});
     }
     m_rows.Cells().Forget();
 }
@@ -234,7 +245,8 @@ QVariant CDiscListModel::Colour(int row, bool background) const
     const auto it = m_colours.constFind(QString::fromStdString(key));
     if (it == m_colours.constEnd())
         return {};
-    return background ? it->second : it->first;
+    const QColor &colour = background ? it->second : it->first;
+    return colour.isValid() ? QVariant(colour) : QVariant();
 }
 
 QVariant CDiscListModel::data(const QModelIndex &index, int role) const

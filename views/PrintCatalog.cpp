@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QGroupBox>
@@ -22,6 +23,7 @@
 #include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
 #include "db/QuillDatabase.h"
+#include "db/UserMessages.h"
 #include "db/Readers.h"
 #include "pages/PageBuilder.h"
 #include "query/DVDMovieQuery.h"
@@ -157,10 +159,12 @@ int PrintCatalog(CQuillDoc *doc, quill::CatalogKind kind, const CDVDMovieQuery &
         return 0;
     }
     QString target = output.pdfPath;
+    bool asked = false;
     if (target.isEmpty() && QPrinterInfo::availablePrinters().isEmpty()) {
         // No printer: the catalogue becomes a PDF file.
         if (!AskPdfPath(messages, QStringLiteral("Catalog"), target))
             return 0;
+        asked = true;
     }
 
     QProgressDialog progress(parent);
@@ -201,8 +205,21 @@ int PrintCatalog(CQuillDoc *doc, quill::CatalogKind kind, const CDVDMovieQuery &
     }
     progress.setLabelText(QString::fromLatin1(quill::kPrintingCaption));
     QCoreApplication::processEvents();
-    CWaitCursor wait;
-    return PrintHtml(printable, target, QStringLiteral("Catalog")) ? static_cast<int>(rows.size()) : 0;
+    {
+        CWaitCursor wait;
+        if (!PrintHtml(printable, target, QStringLiteral("Catalog")))
+            return 0;
+    }
+    if (!target.isEmpty()) {
+        // The page engine writes its PDF for the owner alone.
+        quill::GiveUsualFilePermissions(ToStdString(target));
+        if (asked) {
+            progress.hide();
+            messages.ShowMessage(quill::CatalogSavedText(ToStdString(QDir::toNativeSeparators(target))), {},
+                                 IUserMessages::iconInformation);
+        }
+    }
+    return static_cast<int>(rows.size());
 }
 
 void OnPrintCatalog(CQuillDoc *doc, IUserMessages &messages, QWidget *parent)

@@ -10,6 +10,7 @@
 #include "entry/EntryWidgets.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
+#include "gui/CurrencySetting.h"
 #include "io/SpendingSummary.h"
 #include "query/ExplorerNodes.h"
 #include "views/DVDListView.h"
@@ -94,7 +95,7 @@ void CReportView::ComputeSummary()
 {
     quill::SpendingTexts texts;
     const quill::SpendingExclusions exclusions{m_pWithoutPrice->isChecked(), m_pWithoutMsrp->isChecked()};
-    if (!quill::ComputeSpendingTexts(GetDocument()->GetDatabase(), exclusions, texts))
+    if (!quill::ComputeSpendingTexts(GetDocument()->GetDatabase(), exclusions, texts, ProgramCurrency().symbol))
         return;
     m_pCount->setText(ToQString(texts.count));
     m_pMsrp->setText(ToQString(texts.msrp));

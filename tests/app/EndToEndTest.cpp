@@ -486,6 +486,10 @@ private slots:
             print->trigger();
             QVERIFY(driver.Done());
             QVERIFY(m_ui.savePaths.empty());
+            // The user is told where the file went.
+            QVERIFY(!m_ui.Messages().empty());
+            QCOMPARE(m_ui.Messages().back(), quill::CatalogSavedText(ToStdString(pdf)));
+            m_ui.log.clear(); // told, and nothing else is owed to the user
         } else {
             // A printer here would get the pages on paper: the same printing into a file.
             qInfo("a printer is installed: the catalogue is printed without the command's dialog");

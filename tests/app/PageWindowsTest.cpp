@@ -42,6 +42,8 @@ private slots:
         QVERIFY(m_dir.isValid());
         UseProgramTestPlace(m_dir.path());
         ProgramSettingsStore().setValue(QStringLiteral("1.0/preferences"), 0); // no tip dialog
+        // Every site offered, the closed ones too: their pages are served here.
+        ProgramSettingsStore().setValue(QStringLiteral("1.0/ignorevendors"), QString());
         for (std::string *host : {&GetSiteSettings().m_strDVDFileHost, &GetSiteSettings().m_strLaserviewsHost,
                                   &GetSiteSettings().m_strIMDbHost})
             *host = "127.0.0.1:9";

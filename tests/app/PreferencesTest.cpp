@@ -186,7 +186,9 @@ private slots:
         const QList<QComboBox *> combos = searchBar->findChildren<QComboBox *>();
         QCOMPARE(combos.size(), 2);
         QComboBox *sites = combos[1];
-        QCOMPARE(sites->count(), int(GetVendorList().size()) + 1); // TMDb first
+        // TMDb first, then the sites that have not closed.
+        const int retired = int(RetiredVendorDisplayNames().size());
+        QCOMPARE(sites->count(), int(GetVendorList().size()) - retired + 1);
         QPushButton *go = searchBar->findChild<QPushButton *>();
         combos[0]->setEditText(QStringLiteral("Alien"));
 
@@ -194,7 +196,7 @@ private slots:
         sheet.show();
         sheet.Tabs()->setCurrentWidget(sheet.FindPage<CQuillConfigSites>());
         QListWidget *list = sheet.FindPage<CQuillConfigSites>()->m_pSites;
-        QCOMPARE(list->selectedItems().size(), list->count());
+        QCOMPARE(list->selectedItems().size(), list->count() - retired);
         list->clearSelection();
         Confirm(sheet);
         QCOMPARE(QuillSettings().GetIgnoredVendors().size(), list->count());

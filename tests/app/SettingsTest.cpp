@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "shell/PreferenceRules.h"
 #include "gui/QuillSettings.h"
 #include "filter/SiteSettings.h"
 
@@ -61,7 +62,11 @@ private slots:
                  QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Cover Art"));
         QCOMPARE(s.GetAtAGlancePath(), QStringLiteral("/opt/quill/report_template.html"));
         QCOMPARE(s.GetNoCoverImagePath(), QStringLiteral("/opt/quill/no_cover.gif"));
-        QVERIFY(s.GetIgnoredVendors().isEmpty());
+        // A user who never chose is offered the sites that have not closed.
+        QStringList retired;
+        for (const std::string &name : RetiredVendorDisplayNames())
+            retired << QString::fromStdString(name);
+        QCOMPARE(s.GetIgnoredVendors(), retired);
         for (int i = 0; i < kFeatureColourCount; ++i) {
             long fg = -1, bg = -1;
             s.GetFeatureColour(i, fg, bg);

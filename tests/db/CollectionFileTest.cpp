@@ -288,6 +288,8 @@ std::string MakeVersion2(const CTempDir &dir)
     CQuillDatabase db;
     EXPECT_TRUE(CreateAndOpen(db, path));
     EXPECT_TRUE(MakeOlderVersion(db, 2));
+    // Version 2 listed four formats.
+    EXPECT_TRUE(db.Execute("DELETE FROM format WHERE formatid > 3"));
     EXPECT_TRUE(db.Execute("INSERT INTO person (personname) VALUES ('Me'), ('Ann');"
                            "INSERT INTO dvd (regioncode) VALUES (1), (1), (1);"
                            "INSERT INTO owneddvd (personid, dvdid, loanedtopersonid, loaneddate) VALUES "
@@ -317,6 +319,9 @@ TEST(Upgrade, Version2KeepsEachLoanWithItsDateAndNoDueDate)
     EXPECT_FALSE(db.GetLoan(3, loan));
     EXPECT_EQ(db.CountLoaned(), 2);
     EXPECT_EQ(db.QueryValue("SELECT count(*) FROM loanhistory").AsInt(-1), 0);
+    EXPECT_EQ(db.QueryValue("SELECT group_concat(formatname, ',') FROM (SELECT formatname FROM format ORDER BY "
+                            "formatid)").AsText(),
+              "DVD,Laserdisc,VHS,VCD,Blu-ray,4K UHD");
     EXPECT_EQ(db.QueryValue("PRAGMA integrity_check").AsText(), "ok");
     CQuillDatabase backup;
     ASSERT_TRUE(backup.OpenCollectionFile(path + ".pre-upgrade.bak", CDbConnection::openShared));

@@ -5,8 +5,12 @@
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
+#include "db/DiscFormats.h"
 #include "db/QuillDatabase.h"
 #include "db/Schema.h"
+
+using quill::AddMissingFormats;
+using quill::LookupFormat;
 
 namespace {
 
@@ -58,7 +62,7 @@ TEST_F(NewCollection, HasThePresentTablesOnly)
 TEST_F(NewCollection, HoldsTheSeedRowsWithTheirIds)
 {
     EXPECT_EQ(Column(db, "SELECT formatname || '=' || formatid FROM format ORDER BY formatid"),
-              (std::vector<std::string>{"DVD=0", "Laserdisc=1", "VHS=2", "VCD=3"}));
+              (std::vector<std::string>{"DVD=0", "Laserdisc=1", "VHS=2", "VCD=3", "Blu-ray=4", "4K UHD=5"}));
     EXPECT_EQ(Column(db, "SELECT disctypename FROM disctype ORDER BY disctypeid"),
               (std::vector<std::string>{"SS-RDSL", "SS-SL", "DS-SL", "CAV", "CLV"}));
     EXPECT_EQ(Column(db, "SELECT storename FROM store ORDER BY storeid"),
@@ -92,12 +96,31 @@ TEST_F(NewCollection, SeedingAgainAddsOnlyWhatIsMissing)
     EXPECT_EQ(db.QueryValue("SELECT count(*) FROM priority").AsInt(), 4);
 }
 
+TEST_F(NewCollection, MissingFormatsAreAddedOnceAndOtherSpellingsFindTheListedRow)
+{
+    // A file of before: four formats, and Blu-ray as the user's own "BD".
+    CDbIdNameSet *formats = db.ListSet(kindFormat);
+    ASSERT_TRUE(formats->DeleteByName("Blu-ray"));
+    ASSERT_TRUE(formats->DeleteByName("4K UHD"));
+    ASSERT_EQ(formats->AddName("BD"), 4);
+    ASSERT_TRUE(AddMissingFormats(db));
+    ASSERT_TRUE(AddMissingFormats(db));
+    EXPECT_EQ(Column(db, "SELECT formatname || '=' || formatid FROM format ORDER BY formatid"),
+              (std::vector<std::string>{"DVD=0", "Laserdisc=1", "VHS=2", "VCD=3", "BD=4", "4K UHD=5"}));
+    EXPECT_EQ(LookupFormat(db, "Blu Ray", true), 4);
+    EXPECT_EQ(LookupFormat(db, "ultra hd blu-ray", false), 5);
+    EXPECT_EQ(LookupFormat(db, "laser disc", false), 1);
+    EXPECT_EQ(LookupFormat(db, "HD DVD", false), -1);
+    EXPECT_EQ(LookupFormat(db, "HD DVD", true), 6);
+    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM format").AsInt(), 7);
+}
+
 TEST_F(NewCollection, FormatIdsRunOutAfter254)
 {
     CDbIdNameSet *formats = db.ListSet(kindFormat);
     EXPECT_EQ(formats->AddName("DVD"), -1);
-    EXPECT_EQ(formats->AddName("LD"), 4);
-    for (int i = 5; i <= 254; ++i)
+    EXPECT_EQ(formats->AddName("LD"), 6);
+    for (int i = 7; i <= 254; ++i)
         ASSERT_EQ(formats->AddName("F" + std::to_string(i)), i);
     EXPECT_EQ(formats->NextFreeId(), -1);
     EXPECT_EQ(formats->AddName("One too many"), -1);

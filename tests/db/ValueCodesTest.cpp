@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "db/DiscFormats.h"
 #include "db/DbValue.h"
 #include "db/ValueCodes.h"
 
@@ -25,6 +26,18 @@ TEST(ValueCodes, VideoFormats)
     EXPECT_EQ(VideoFormatFromText("Pal"), 1);
     EXPECT_EQ(VideoFormatFromText("SECAM"), -1);
     EXPECT_EQ(VideoFormatFromText(""), -1);
+}
+
+TEST(ValueCodes, FormatSpellingsBecomeTheListedName)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"Blu-ray", "Blu-ray"},  {"BLU RAY", "Blu-ray"},   {"bd", "Blu-ray"},         {"Blu-ray Disc", "Blu-ray"},
+        {"4K", "4K UHD"},        {"UHD", "4K UHD"},        {"4K Ultra HD", "4K UHD"}, {"Ultra HD Blu-ray", "4K UHD"},
+        {"laser disc", "Laserdisc"}, {"LD", "Laserdisc"}, {"dvd-video", "DVD"},      {"Video CD", "VCD"},
+        {"HD DVD", "HD DVD"},    {"", ""},                 {"Blu", "Blu"},
+    };
+    for (const auto &[text, listed] : cases)
+        EXPECT_EQ(CanonicalFormatName(text), listed) << text;
 }
 
 TEST(ValueCodes, AudioEncodingsFromFreeText)

@@ -208,6 +208,24 @@ TEST_F(VendorTest, IdentifiersAndOrderNumbersCannotAddQueryFields)
     EXPECT_EQ(view.m_navigations[1].m_strBody, "LoadMode=StatusWithoutLogin&OrderID=1%26Admin%3d1");
 }
 
+TEST_F(VendorTest, SitesThatStillAnswerAreSearchedOverHttpsUnlessTheHostIsThisMachine)
+{
+    GetSiteSettings().m_strIMDbHost = "www.imdb.com";
+    GetSiteSettings().m_strAmazonHost = "www.amazon.com";
+    GetSiteSettings().m_strDVDEmpireHost = "www.dvdempire.com";
+    GetSiteSettings().m_strMovieCoversHost = "www.moviecovers.com";
+    GetSiteSettings().m_strDVDListHost = "www.thedvdlist.com";
+    for (const char *vendor : {"IMdb", "Amazon.com", "DVD Empire", "MovieCovers", "DVD List"})
+        SearchForMovie(&view, vendor, "x");
+    GetSiteSettings().m_strIMDbHost = "localhost:8080";
+    SearchForMovie(&view, "IMdb", "x");
+    ASSERT_EQ(view.m_navigations.size(), 6u);
+    const char *starts[] = {"https://www.imdb.com/", "https://www.amazon.com/", "https://www.dvdempire.com/",
+                            "https://www.moviecovers.com/", "http://www.thedvdlist.com/", "http://localhost:8080/"};
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(view.m_navigations[i].m_strURL.rfind(starts[i], 0), 0u) << view.m_navigations[i].m_strURL;
+}
+
 TEST(SiteSettings, KeysReadAndWriteTheirMembers)
 {
     CSiteSettings s;

@@ -169,6 +169,73 @@ TEST_F(FilledPages, AboutPageShowsTheOwnerAsWritten)
         << page.html;
 }
 
+// Labels that only mean something beside their value: each row of a report
+// keeps or drops them by its own values.
+TEST_F(FilledPages, SectionsWithoutTheirValueAreDroppedPerRow)
+{
+    WriteFileBytes(dir.File("report.html"), R"(<html><body>
+<h1 id=title></h1>
+<p><span id=ifruntime>RUNS <span id=runtime></span>min</span><span id=ifstudio>|STUDIO</span></p>
+<div id=ifdirector>DIRECTED BY <span id=directortemplate><span id=director></span></span></div>
+<div id=ifcrew>CREW</div><div id=ifactor>WITH</div>
+<p id=ifreleasedate>RELEASED <span id=releasedate></span></p><p id=ifmsrp>LIST PRICE</p>
+<div id=owned>OWNED<span id=ifpurchaseprice> FOR <span id=purchaseprice></span></span></div>
+<span id=ifanamorphic>WIDE</span><span id=ifregioncode>REGION</span>
+</body></html>)");
+    // A bare disc: no runtime, studio, people, date or prices.
+    std::string bare = "Bare";
+    const long movieBare = db.AddMovie(bare, std::nullopt, 0, 0, -1, -1, -1, 1);
+    const long discBare = db.AddDiscFromTexts({});
+    ASSERT_TRUE(db.LinkMovieDisc(movieBare, discBare));
+    ASSERT_TRUE(db.MarkOwned(discBare, std::nullopt, -1, 0, -1, std::nullopt));
+    // A full one.
+    std::string full = "Full";
+    const long movieFull = db.AddMovieByNames(full, std::string("1999"), 101, 3, "Studio", "", "", 1);
+    CQuillDatabase::DiscTexts texts;
+    texts.releaseDate = COleDateTime(2001, 2, 3, 0, 0, 0);
+    texts.msrp = 1999;
+    texts.regionCode = 2;
+    const long discFull = db.AddDiscFromTexts(texts);
+    ASSERT_TRUE(db.LinkMovieDisc(movieFull, discFull));
+    ASSERT_TRUE(db.AddLinkByName(linkDirector, movieFull, "Dee"));
+    ASSERT_TRUE(db.MarkOwned(discFull, std::nullopt, -1, 1250, -1, std::nullopt));
+
+    CDVDMovieQuery query(&db);
+    options.reportQuery = &query;
+    const std::string html = Show("report/").html;
+    const size_t split = html.find(">Full");
+    ASSERT_NE(split, std::string::npos) << html;
+    const std::string bareRow = html.substr(0, split), fullRow = html.substr(split);
+    for (const char *label : {"RUNS", "min", "STUDIO", "DIRECTED BY", "CREW", "WITH", "RELEASED", "LIST PRICE", "FOR",
+                              "REGION"})
+        EXPECT_EQ(bareRow.find(label), std::string::npos) << label << "\n" << bareRow;
+    // Dropped to nothing, not to a blank, so a style sheet sees it empty.
+    EXPECT_NE(bareRow.find("<SPAN id=ifruntime></SPAN>"), std::string::npos) << bareRow;
+    EXPECT_NE(bareRow.find("OWNED"), std::string::npos);
+    for (const char *label : {"RUNS <SPAN id=runtime>101 </SPAN>min", "|STUDIO", "DIRECTED BY", ">Dee<", "CREW",
+                              "RELEASED", "LIST PRICE", "FOR <SPAN id=purchaseprice>12.50 </SPAN>", "REGION"})
+        EXPECT_NE(fullRow.find(label), std::string::npos) << label << "\n" << fullRow;
+    EXPECT_EQ(fullRow.find("WITH"), std::string::npos);
+    // The sections the program always knew keep their own rule.
+    EXPECT_NE(bareRow.find("<SPAN id=ifanamorphic> </SPAN>"), std::string::npos) << bareRow;
+}
+
+TEST_F(FilledPages, ADarkDesktopLaysTheThemesDarkStylesOverItsOwn)
+{
+    const long disc = AddDisc("Alpha", {}, {});
+    const std::string address = "disc/id/" + std::to_string(disc);
+    options.darkPalette = true;
+    // A theme without dark styles is shown as it is.
+    EXPECT_EQ(Show(address).html.find("dark.css"), std::string::npos);
+    WriteFileBytes(dir.File("dark.css"), "body{background:#000}");
+    const std::string html = Show(address).html;
+    const size_t dark = html.find("<LINK rel=stylesheet href=\"dark.css\"></HEAD>");
+    ASSERT_NE(dark, std::string::npos) << html;
+    EXPECT_LT(html.find("<STYLE>"), dark); // after the page's own styles
+    options.darkPalette = false;
+    EXPECT_EQ(Show(address).html.find("dark.css"), std::string::npos);
+}
+
 TEST_F(FilledPages, MissingTemplateIsAnError)
 {
     const BuiltPage page = Show("about/");

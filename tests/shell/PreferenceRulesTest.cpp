@@ -2,6 +2,8 @@
 // programs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,6 +105,17 @@ TEST(PreferenceRules, IgnoredVendorsAreTheUnselectedSites)
     EXPECT_EQ(IgnoredVendorsOf(names, {true, false, true}), std::vector<std::string>{"DVD Empire"});
     EXPECT_EQ(IgnoredVendorsOf(names, {false, false, false}), names);
     EXPECT_TRUE(IgnoredVendorsOf(names, {true, true, true}).empty());
+}
+
+TEST(PreferenceRules, ClosedSitesAreLeftOutUntilChosenAndTheLiveOnesOffered)
+{
+    const std::vector<std::string> retired = RetiredVendorDisplayNames();
+    // Every closed site is found by its name in the vendor list.
+    EXPECT_EQ(retired.size(), 13u);
+    for (const char *live : {"Amazon.com (1/USA)", "IMdb *", "DVD Empire (1/USA) *", "MovieCovers (2/Fra)"})
+        EXPECT_EQ(std::count(retired.begin(), retired.end(), live), 0) << live;
+    EXPECT_EQ(std::count(retired.begin(), retired.end(), "Reel.com (1/USA)"), 1);
+    EXPECT_EQ(std::count(retired.begin(), retired.end(), "Laserview (1/USA) *"), 1);
 }
 
 TEST(ColumnChooser, FolderMasksDecideTheAvailableColumns)

@@ -26,7 +26,8 @@ using namespace quill;
 namespace {
 
 const std::string kSite = "http://us.imdb.com/";
-const std::string kSearch = kSite + "M/multi-search";
+// The search itself goes over https; the site's pages keep their addresses.
+const std::string kSearch = "https://us.imdb.com/M/multi-search";
 const std::string kMovie = kSite + "Details?0078748";
 const std::string kDvd = kSite + "DVD?0078748";
 const std::string kCover = kSite + "Posters/a/alien-1979.jpg";

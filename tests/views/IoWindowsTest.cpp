@@ -1,5 +1,6 @@
 // The import wizard, the spending report and the printed catalogue, driven
 // as a user would drive them (offscreen).
+#include <filesystem>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -306,6 +307,8 @@ private slots:
         QCOMPARE(PrintCatalog(&doc, quill::catalogOnePerPage, *owned, m_messages, nullptr, {perDisc, &pages}),
                  int(rows.size()));
         QCOMPARE(PdfPageCount(perDisc), int(rows.size()));
+        // Readable as any file of the user's, not owner-only as the page engine writes it.
+        QCOMPARE(unsigned(std::filesystem::status(perDisc.toStdString()).permissions()), 0666u & ~quill::CurrentUmask());
         // Each page is its own disc's, in the list's order.
         QString error;
         const QStringList perDiscTexts = PdfPageTexts(perDisc, error);
