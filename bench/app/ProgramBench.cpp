@@ -45,6 +45,7 @@
 #include "views/DVDListView.h"
 #include "views/ExplorerFolderView.h"
 #include "views/ExplorerView.h"
+#include "FirstPersonProgram.h"
 
 namespace {
 
@@ -129,16 +130,7 @@ int RunProgram(const QString &file, bool previewHidden)
 {
     QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"), QStringLiteral("DVD Quill"))
         .setValue(QStringLiteral("1.0/preferences"), previewHidden ? int(PREF_HIDE_PREVIEW) : 0);
-    CQuillApp::Options options;
-    options.programDirectory = QStringLiteral(QUILL_SOURCE_DIR "/res");
-    // The user who answers the login: the collection's first person.
-    options.settleCurrentPerson = [](CQuillDoc &doc) {
-        long id = -1;
-        doc.GetDatabase().QueryLong("SELECT MIN(personid) FROM person", id);
-        doc.GetDatabase().SetCurrentPersonId(id);
-        return id;
-    };
-    CQuillApp app(options);
+    CQuillApp app(FirstPersonProgramOptions(QStringLiteral(QUILL_SOURCE_DIR "/res")));
     if (!app.InitInstance({QStringLiteral("quill"), file}))
         return 1;
     CChildFrame *frame = app.MainFrame()->ActiveChildFrame();

@@ -28,6 +28,7 @@
 #include "views/DVDListView.h"
 #include "views/ExplorerFolderView.h"
 #include "views/ExplorerView.h"
+#include "FirstPersonProgram.h"
 
 namespace {
 
@@ -120,15 +121,7 @@ int main(int argc, char **argv)
     const QString out = QString::fromLocal8Bit(argv[2]);
     const bool scroll = out == QLatin1String("--scroll");
 
-    CQuillApp::Options options;
-    options.programDirectory = QStringLiteral(QUILL_SOURCE_DIR "/res");
-    options.settleCurrentPerson = [](CQuillDoc &doc) {
-        long id = -1;
-        doc.GetDatabase().QueryLong("SELECT MIN(personid) FROM person", id);
-        doc.GetDatabase().SetCurrentPersonId(id);
-        return id;
-    };
-    CQuillApp app(options);
+    CQuillApp app(FirstPersonProgramOptions(QStringLiteral(QUILL_SOURCE_DIR "/res")));
     // The settings of this run only.
     QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"), QStringLiteral("DVD Quill"))
         .setValue(QStringLiteral("1.0/preferences"), 0x800000);

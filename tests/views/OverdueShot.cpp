@@ -16,6 +16,7 @@
 #include "views/DVDListView.h"
 #include "views/ExplorerFolderView.h"
 #include "views/ExplorerView.h"
+#include "FirstPersonProgram.h"
 
 namespace {
 
@@ -37,15 +38,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s COLLECTION OUT.png\n", argv[0]);
         return 2;
     }
-    CQuillApp::Options options;
-    options.programDirectory = QStringLiteral(QUILL_SOURCE_DIR "/res");
-    options.settleCurrentPerson = [](CQuillDoc &doc) {
-        long id = -1;
-        doc.GetDatabase().QueryLong("SELECT MIN(personid) FROM person", id);
-        doc.GetDatabase().SetCurrentPersonId(id);
-        return id;
-    };
-    CQuillApp app(options);
+    CQuillApp app(FirstPersonProgramOptions(QStringLiteral(QUILL_SOURCE_DIR "/res")));
     QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"), QStringLiteral("DVD Quill"))
         .setValue(QStringLiteral("1.0/preferences"), 0x800000);
     if (!app.InitInstance({QStringLiteral("quill"), QString::fromLocal8Bit(argv[1])}))
