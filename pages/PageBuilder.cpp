@@ -36,6 +36,7 @@ constexpr std::array<SpanSpec, 11> kDiscSpans = {{
     {"cinematographertemplate", "cinematographer", ""},
     {"loantemplate", "loanborrower", "loandates"},
 }};
+constexpr size_t kFirstCrewSpan = 5; // director, then the four others of kCrewSpans
 constexpr size_t kLoanSpan = 10;
 
 // The crew spans after the first five, with their links and list pages.
@@ -107,7 +108,7 @@ void GatherRow(CQuillDatabase &db, std::vector<CHtmlRepeater> &spans, const CDVD
     AddLinkedNames(db, spans[3], linkSubtitle, dvdid, report, nullptr);
     AddLinkedNames(db, spans[4], linkFeature, dvdid, report, nullptr);
     for (size_t i = 0; i < kCrewSpans.size(); ++i)
-        AddLinkedNames(db, spans[5 + i], kCrewSpans[i].link, movieid, report, kCrewSpans[i].path);
+        AddLinkedNames(db, spans[kFirstCrewSpan + i], kCrewSpans[i].link, movieid, report, kCrewSpans[i].path);
     if (options.showLoans)
         for (const LoanRecord &loan : db.GetDiscLoans(dvdid))
             spans[kLoanSpan].AddItem(NameItem(report, "person/name", loan.borrowerName),
@@ -392,7 +393,7 @@ void FillMovieDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long 
             for (size_t i = 0; i < spans.size(); ++i) {
                 if (spans[i].IsNextChunkEmpty())
                     missing.keys.emplace_back(kDiscSpans[i].item);
-                else if (i >= kDiscSpans.size() - kCrewSpans.size())
+                else if (i >= kFirstCrewSpan && i < kFirstCrewSpan + kCrewSpans.size())
                     crew = true;
             }
             if (!crew)

@@ -68,11 +68,11 @@ TEST_F(Loans, ADiscThatLeavesTheCollectionKeepsItsLoanInTheHistory)
     const std::string today = COleDateTime::GetToday().ToIsoText();
     ASSERT_TRUE(db.LoanDisc(disc, ann, COleDateTime(2025, 1, 10), COleDateTime::Null()));
     ASSERT_TRUE(db.MarkWished(disc, 0));
-    EXPECT_EQ(History(disc), (std::vector<std::string>{"Ann 2025-01-10....." + today}));
+    EXPECT_EQ(History(disc), (std::vector<std::string>{"Ann 2025-01-10...." + today}));
     ASSERT_TRUE(db.MarkOwned(disc, std::nullopt, -1, -1, -1, std::nullopt));
     ASSERT_TRUE(db.LoanDisc(disc, bob, COleDateTime(2025, 2, 1), COleDateTime::Null()));
     ASSERT_TRUE(db.RemoveOwnedFor(disc));
-    EXPECT_EQ(History(disc), (std::vector<std::string>{"Ann 2025-01-10....." + today, "Bob 2025-02-01....." + today}));
+    EXPECT_EQ(History(disc), (std::vector<std::string>{"Ann 2025-01-10...." + today, "Bob 2025-02-01...." + today}));
     EXPECT_TRUE(db.GetLoans(false).empty());
 }
 

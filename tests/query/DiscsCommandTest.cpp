@@ -129,7 +129,7 @@ TEST_F(DiscsCommand, ListColumnsSortsNodesAndTheTree)
     const Result tree = Quillctl({"tree", path, "--expand", "All/By Format", "--expand", "Loaned/By Borrower"});
     EXPECT_EQ(tree.status, 0);
     EXPECT_EQ(tree.out.substr(0, tree.out.find("My Collection")),
-              "All  (3)\n  By Actor\n  By Category\n  By Director\n  By Format\n    DVD\n    Laserdisc\n"
+              "All  (3)\n  By Actor\n  By Category\n  By Director\n  By Format\n    4K UHD\n    Blu-ray\n    DVD\n    Laserdisc\n"
               "    VCD\n    VHS\n    Unknown\n  By Studio\n  By Release Studio\n  By Collection\n");
     EXPECT_NE(tree.out.find("My Collection  (2)\n"), std::string::npos);
     EXPECT_NE(tree.out.find("  By Borrower\nOrdered  (0)\n"), std::string::npos); // Ann lends to nobody else

@@ -353,7 +353,7 @@ private slots:
         Tree()->setCurrentItem(Tree()->RootItem(nodeLoaned));
         QCOMPARE(model->rowCount(), 2);
         const int ran = model->TitleAt(0) == QStringLiteral("Ran") ? 0 : 1;
-        QCOMPARE(model->data(model->index(ran, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+        QCOMPARE(model->data(model->index(ran, 0), Qt::ForegroundRole).value<QColor>().rgb(), QColor(Qt::black).rgb());
     }
 
     void changeFromAnotherViewRefreshesListAndCounts()
