@@ -391,10 +391,16 @@ int RunParent(int &argc, char **argv, unsigned seed, int seconds)
     clock.start();
     const qint64 limit = (seconds + 60) * 1000LL;
     QByteArray done;
+    QByteArray errors;
+    constexpr qsizetype kErrorTail = 4000;
     while (child.state() != QProcess::NotRunning && clock.elapsed() < limit) {
         child.waitForReadyRead(500);
         pending += child.readAllStandardOutput();
-        child.readAllStandardError(); // warnings of the program under test
+        // The program's own warnings; the last ones say how a crash began
+        // (a C library's heap message, a Qt warning).
+        errors += child.readAllStandardError();
+        if (errors.size() > kErrorTail)
+            errors.remove(0, errors.size() - kErrorTail);
         for (qsizetype end; (end = pending.indexOf('\n')) >= 0; pending.remove(0, end + 1)) {
             const QByteArray line = pending.left(end);
             if (line.startsWith("done:"))
@@ -422,6 +428,8 @@ int RunParent(int &argc, char **argv, unsigned seed, int seconds)
                 hung ? "hung" : crashed ? "crashed" : "ended with an error", seed, seed, seconds);
     for (const QByteArray &line : last)
         std::printf("  %s\n", line.constData());
+    errors += child.readAllStandardError();
+    std::printf("the program's last messages:\n%s\n", errors.right(kErrorTail).constData());
     return 1;
 }
 
