@@ -57,25 +57,6 @@ constexpr long kHiddenAllowanceMb = 60;
 // web engine's pages and the thumbnails settle.
 constexpr int kSettleMs = 500;
 
-long ResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-void ProcessEventsFor(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 // Watches a widget's paints; `painted` turns true once the first paint with
 // `ready` true is done. The watch paints that one itself, so the moment is
 // taken right after it, before anything the paint set going runs.

@@ -32,25 +32,6 @@
 
 namespace {
 
-void Wait(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
-long ResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 double ThreadCpuMs()
 {
     timespec now{};
@@ -122,19 +103,10 @@ int main(int argc, char **argv)
     const bool scroll = out == QLatin1String("--scroll");
 
     CQuillApp app(FirstPersonProgramOptions(QStringLiteral(QUILL_SOURCE_DIR "/res")));
-    // The settings of this run only.
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"), QStringLiteral("DVD Quill"))
-        .setValue(QStringLiteral("1.0/preferences"), 0x800000);
-    if (!app.InitInstance({QStringLiteral("quill"), file}))
-        return 1;
-    CMainFrame *main = app.MainFrame();
-    main->setGeometry(0, 0, 1280, 800);
-    CChildFrame *frame = main->ActiveChildFrame();
-    auto *explorer = frame ? qobject_cast<CExplorerView *>(frame->GetActiveView()) : nullptr;
+    CExplorerView *explorer = OpenExplorer(app, file, 0x800000);
     if (!explorer)
         return 1;
-    frame->showMaximized();
-    Wait(1500);
+    ProcessEventsFor(1500);
 
     if (scroll)
         std::printf("resident memory with the collection open, before a node is chosen: %ld MB\n",
@@ -157,13 +129,13 @@ int main(int argc, char **argv)
     if (scroll) {
         if (argc > 3 && QByteArray(argv[3]) == "--hidden" && explorer->IsPreviewShown())
             explorer->TogglePreview();
-        Wait(1000);
+        ProcessEventsFor(1000);
         std::printf("resident memory with the list shown: %ld MB\n", ResidentKb() / 1024);
         explorer->SetViewMode(viewDetails);
-        Wait(300);
+        ProcessEventsFor(300);
         ScrollToEnd(list, "Details");
         explorer->SetViewMode(viewThumbnails);
-        Wait(300);
+        ProcessEventsFor(300);
         ScrollToEnd(list, "Cover Thumbnails");
         std::printf("resident memory after scrolling: %ld MB\n", ResidentKb() / 1024);
         app.ExitInstance();
@@ -174,8 +146,8 @@ int main(int argc, char **argv)
     const char *names[kViewModeCount] = {"thumbnails", "large-icons", "small-icons", "list", "details"};
     for (int mode = 0; mode < kViewModeCount; ++mode) {
         explorer->SetViewMode(static_cast<ViewMode>(mode));
-        main->UpdateCommands();
-        Wait(2500);
+        app.MainFrame()->UpdateCommands();
+        ProcessEventsFor(2500);
         const QString path = out + QStringLiteral("/explorer-%1.png").arg(QString::fromLatin1(names[mode]));
         QGuiApplication::primaryScreen()->grabWindow(0).save(path);
         std::printf("%s\n", qPrintable(path));

@@ -18,18 +18,6 @@
 #include "views/ExplorerView.h"
 #include "FirstPersonProgram.h"
 
-namespace {
-
-void Wait(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -39,18 +27,10 @@ int main(int argc, char **argv)
         return 2;
     }
     CQuillApp app(FirstPersonProgramOptions(QStringLiteral(QUILL_SOURCE_DIR "/res")));
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"), QStringLiteral("DVD Quill"))
-        .setValue(QStringLiteral("1.0/preferences"), 0x800000);
-    if (!app.InitInstance({QStringLiteral("quill"), QString::fromLocal8Bit(argv[1])}))
-        return 1;
-    CMainFrame *main = app.MainFrame();
-    main->setGeometry(0, 0, 1280, 800);
-    CChildFrame *frame = main->ActiveChildFrame();
-    auto *explorer = frame ? qobject_cast<CExplorerView *>(frame->GetActiveView()) : nullptr;
+    CExplorerView *explorer = OpenExplorer(app, QString::fromLocal8Bit(argv[1]), 0x800000);
     if (!explorer)
         return 1;
-    frame->showMaximized();
-    Wait(1500);
+    ProcessEventsFor(1500);
     CExplorerFolderView *tree = explorer->Tree();
     QTreeWidgetItem *overdue = tree->RootItem(quill::nodeOverdue);
     overdue->setExpanded(true);
@@ -59,8 +39,8 @@ int main(int argc, char **argv)
     tree->RootItem(quill::nodeLoaned)->setExpanded(true);
     tree->setCurrentItem(overdue);
     explorer->SetViewMode(viewDetails);
-    main->UpdateCommands();
-    Wait(2500);
+    app.MainFrame()->UpdateCommands();
+    ProcessEventsFor(2500);
     const QString path = QString::fromLocal8Bit(argv[2]);
     QGuiApplication::primaryScreen()->grabWindow(0).save(path);
     std::printf("%s\n", qPrintable(path));
