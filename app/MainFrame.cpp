@@ -23,6 +23,7 @@
 #include <QWhatsThis>
 
 #include "views/BrowserWindowView.h"
+#include "db/Engines.h"
 #include "gui/ChildFrame.h"
 #include "views/ListEditorWindowView.h"
 #include "app/HelpGuide.h"
@@ -323,6 +324,7 @@ void CMainFrame::CreateMenus()
         },
         [activeExplorer] { return activeExplorer() != nullptr; });
     AddCommand(m_pFileMenu, QStringLiteral("&Open..."), [this] { m_app.OnFileOpen(); }, {}, QKeySequence::Open);
+    AddCommand(m_pFileMenu, QStringLiteral("Open Ser&ver Collection..."), [this] { m_app.OnOpenServerCollection(); });
     m_pFileMenu->addSeparator();
     QMenu *importMenu = m_pFileMenu->addMenu(QStringLiteral("&Import"));
     AddNoCommand(importMenu, QStringLiteral("&Quill database..."));
@@ -501,8 +503,8 @@ void CMainFrame::CreateMenus()
     toolsMenu->addSeparator();
     AddChildCommand(toolsMenu, QStringLiteral("Clean up &database"), [this](CChildFrame *frame) {
         CQuillDoc *doc = frame->GetActiveDocument();
-        if (doc && CCleanUpDialog(doc->GetDatabase(), m_app.Messages(), this).exec() == QDialog::Accepted)
-            doc->UpdateAllViews(nullptr, hintDataChanged);
+        if (doc)
+            CCleanUpDialog(doc->GetDatabase(), m_app.Messages(), this).exec();
     });
     AddCommand(toolsMenu, QStringLiteral("Compact database..."), [this] { OnCompactDatabase(); });
     AddCommand(toolsMenu, QStringLiteral("Repair database..."),
@@ -796,7 +798,9 @@ void CMainFrame::RebuildRecentFiles()
     QAction *before = m_pFileMenu->actions().value(m_pFileMenu->actions().indexOf(m_pRecentSeparator) + 1);
     const QStringList files = m_app.RecentFiles().Files();
     for (int i = 0; i < files.size(); ++i) {
-        auto *action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()), m_pFileMenu);
+        const QString name =
+            quill::IsServerAddress(ToStdString(files[i])) ? files[i] : QFileInfo(files[i]).fileName();
+        auto *action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), m_pFileMenu);
         action->setToolTip(files[i]);
         const QString path = files[i];
         connect(action, &QAction::triggered, this, [this, path] { m_app.OnOpenRecentFile(path); });

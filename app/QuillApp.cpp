@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPageSetupDialog>
 #include <QIcon>
@@ -20,6 +22,7 @@
 
 #include "app/AboutDialog.h"
 #include "views/BrowserWindowView.h"
+#include "db/Engines.h"
 #include "gui/ChildFrame.h"
 #include "views/ExplorerView.h"
 #include "gui/FileDialogs.h"
@@ -78,6 +81,8 @@ void ReportState(const QString &line)
 
 QString AbsolutePath(const QString &path)
 {
+    if (quill::IsServerAddress(ToStdString(path)))
+        return path;
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
@@ -319,11 +324,12 @@ CQuillDoc *CQuillApp::OpenDocumentFile(const QString &path)
     }
     m_documents.append(doc);
     connect(doc, &CQuillDoc::lastViewClosed, this, &CQuillApp::DocumentClosing, Qt::QueuedConnection);
-    m_recentFiles.Add(absolute);
+    const QString shown = ToQString(quill::ShownAddress(ToStdString(absolute)));
+    m_recentFiles.Add(shown);
     CDocTemplate::InitialUpdateFrame(frame);
     m_pMainFrame->UpdateCommands();
-    ReportState(QStringLiteral("opened ") + absolute);
-    emit documentOpened(absolute);
+    ReportState(QStringLiteral("opened ") + shown);
+    emit documentOpened(shown);
     return doc;
 }
 
@@ -483,6 +489,28 @@ void CQuillApp::OnFileOpen()
                                      quill::FileUse::collection);
     if (!path.isEmpty())
         OpenDocumentFile(path);
+}
+
+void CQuillApp::OnOpenServerCollection()
+{
+    bool ok = false;
+    const QString address =
+        m_options.chooseServerAddress
+            ? m_options.chooseServerAddress()
+            : QInputDialog::getText(m_pMainFrame.get(), QStringLiteral("Open Server Collection"),
+                                    QStringLiteral("Address of the collection on a PostgreSQL server\n"
+                                                   "(postgresql://user@host:port/database; the password comes "
+                                                   "from ~/.pgpass or PGPASSWORD):"),
+                                    QLineEdit::Normal, QStringLiteral("postgresql://"), &ok)
+                  .trimmed();
+    if (address.isEmpty() || address == QStringLiteral("postgresql://"))
+        return;
+    if (!quill::IsServerAddress(ToStdString(address))) {
+        m_pMessages->ShowMessage("A server address begins with postgresql:// (for example "
+                                 "postgresql://me@nas.local/dvds).");
+        return;
+    }
+    OpenDocumentFile(address);
 }
 
 void CQuillApp::OnOpenRecentFile(const QString &path)

@@ -48,6 +48,8 @@ public:
         // File Open's choice of a collection; empty means cancelled. An open
         // dialog when not set.
         std::function<QString()> chooseOpenFile;
+        // Answers File > "Open Server Collection..." in place of the address box.
+        std::function<QString()> chooseServerAddress;
     };
 
     CQuillApp();
@@ -91,6 +93,7 @@ public:
     // Commands of the application.
     void OnFileNew();
     void OnFileOpen();
+    void OnOpenServerCollection();
     // Opens the demonstration collection, made first when there is none.
     bool OnOpenDemonstration();
     void OnOpenRecentFile(const QString &path);

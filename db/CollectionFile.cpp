@@ -4,6 +4,7 @@
 #include "db/QuillDatabase.h"
 #include "db/DiscFormats.h"
 #include "db/Schema.h"
+#include "db/SqliteConnection.h"
 #include "db/TextFormat.h"
 #include "filter/Vendor.h"
 
@@ -53,7 +54,7 @@ struct UpgradeError {
 
 bool CQuillDatabase::SeedCollection()
 {
-    CDbTransaction transaction(*this);
+    CDbTransaction transaction(Connection());
     if (!SetVersionValue("version", std::to_string(kSchemaVersion)))
         return false;
     SeedNames(*this, kindLanguage, kSeedLanguages);
@@ -77,8 +78,8 @@ bool CQuillDatabase::CreateCollection(const std::string &path, IUserMessages &me
     {
         // Replacing a file is only safe while nobody has it open: the old
         // file is held alone while it and its journals are removed.
-        CDbConnection old;
-        if (old.OpenLocked(path) == lockBusy) {
+        CSqliteConnection old;
+        if (old.OpenLocked(path) == CSqliteConnection::lockBusy) {
             messages.ShowMessage(StrFormat(kCreateInUseText, path.c_str()));
             return false;
         }
@@ -96,14 +97,14 @@ bool CQuillDatabase::CreateCollection(const std::string &path, IUserMessages &me
     // collection behind.
     bool ok = true;
     {
-        CDbTransaction transaction(db);
+        CDbTransaction transaction(db.Connection());
         for (const TableDesc &table : kSchemaTables) {
             if (!table.present)
                 continue;
-            ok = ok && db.Execute(quill::CreateTableSql(table, kSchemaVersion, true));
+            ok = ok && db.Connection().Execute(quill::CreateTableSql(table, kSchemaVersion, true));
             for (const IndexDesc &index : table.indexes)
                 if (index.present)
-                    ok = ok && db.Execute(quill::CreateIndexSql(table, index, kSchemaVersion, true));
+                    ok = ok && db.Connection().Execute(quill::CreateIndexSql(table, index, kSchemaVersion, true));
         }
         ok = ok && db.SeedCollection() && transaction.Commit();
     }
@@ -157,7 +158,7 @@ bool CQuillDatabase::UpgradeSchema()
             throw UpgradeError{StrFormat("Could not add the new disc formats while upgrading from version 2\n%s",
                                          engine().c_str())};
     };
-    CDbTransaction transaction(*this);
+    CDbTransaction transaction(Connection());
     try {
         // Outside a transaction every step would stick on its own and a
         // failure would leave the file half converted.
@@ -250,7 +251,7 @@ std::string NewerCollectionText(const std::string &path, int version)
 bool OpenAndUpgradeCollection(CQuillDatabase &db, const std::string &path)
 {
     IUserMessages &ui = db.Messages();
-    if (!db.IsOpen() && !db.OpenCollectionFile(path, CDbConnection::openShared)) {
+    if (!db.IsOpen() && !db.OpenCollectionFile(path, CQuillDatabase::openShared)) {
         ui.ShowMessage(StrFormat("Could not open file %s", path.c_str()));
         return false;
     }
@@ -276,24 +277,26 @@ bool OpenAndUpgradeCollection(CQuillDatabase &db, const std::string &path)
     // The file is taken alone before anything is copied or changed, on the
     // connection that read its version: another program that holds it gets
     // it back untouched, and the backup is exactly the file converted.
-    switch (db.TakeExclusiveLock()) {
-    case CDbConnection::lockTaken: break;
-    case CDbConnection::lockBusy:
-        db.Close();
-        ui.ShowMessage(StrFormat(kUpgradeInUseText, path.c_str()));
-        return false;
-    case CDbConnection::lockFailed:
-        ui.ShowMessage(StrFormat("Could not reopen database %s\n\n%s", path.c_str(), db.GetErrorText().c_str()));
-        db.Close();
-        return false;
-    }
-    const std::string backup = path + ".pre-upgrade.bak";
-    if (const int error = db.BackupTo(backup)) {
-        if (!ui.AskYesNo(StrFormat("Backup of database file to %s failed (%d).\n\nContinue with upgrade?",
-                                   backup.c_str(), error),
-                         true)) {
+    if (CSqliteConnection *file = db.FileConnection()) {
+        switch (file->TakeExclusiveLock()) {
+        case CSqliteConnection::lockTaken: break;
+        case CSqliteConnection::lockBusy:
+            db.Close();
+            ui.ShowMessage(StrFormat(kUpgradeInUseText, path.c_str()));
+            return false;
+        case CSqliteConnection::lockFailed:
+            ui.ShowMessage(StrFormat("Could not reopen database %s\n\n%s", path.c_str(), db.GetErrorText().c_str()));
             db.Close();
             return false;
+        }
+        const std::string backup = path + ".pre-upgrade.bak";
+        if (const int error = file->BackupTo(backup)) {
+            if (!ui.AskYesNo(StrFormat("Backup of database file to %s failed (%d).\n\nContinue with upgrade?",
+                                       backup.c_str(), error),
+                             true)) {
+                db.Close();
+                return false;
+            }
         }
     }
     if (!db.UpgradeSchema()) {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <set>
 
-#include "db/DbConnection.h"
+#include "db/SqliteConnection.h"
 #include "db/QuillDatabase.h"
 #include "db/Schema.h"
 #include "db/SqlDialect.h"
@@ -279,7 +279,7 @@ bool RebuildCollection(CDbConnection &damaged, const std::string &rebuilt, Rebui
         return false;
     }
 
-    CDbConnection out;
+    CSqliteConnection out;
     if (!out.Open(rebuilt, CDbConnection::openExclusive, false, true)) {
         outcome.error = out.GetErrorText();
         return false;

@@ -275,7 +275,7 @@ bool CInfoWriter::Add(long &movieid, long &dvdid, bool quiet)
     if (dvdid == -1) {
         // The engine may have given up the whole transaction; then there is
         // no movie left to keep.
-        Require(!m_db.TransactionLost());
+        Require(!m_db.Connection().TransactionLost());
         if (!quiet)
             messages.ShowMessage("There was an unexpected error adding the DVD", kAddErrorCaption);
     } else {
@@ -361,7 +361,7 @@ bool CQuillDatabase::AddOrUpdateFromInfo(CMovieFilterInfo &info, long &movieid, 
     bool failed = true;
     bool movieErrorShown = false;
     {
-        CDbTransaction transaction(*this);
+        CDbTransaction transaction(Connection());
         if (transaction.IsActive()) {
             CInfoWriter writer(*this, info, settings);
             try {

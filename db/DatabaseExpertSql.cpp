@@ -13,6 +13,7 @@
 #include "db/QuillDatabase.h"
 #include "db/Readers.h"
 #include "db/SqlDialect.h"
+#include "db/SqliteConnection.h"
 #include "db/TextFormat.h"
 
 const char *const CQuillDatabase::kExpertSqlEmptyText = "You must specify a SELECT field!";
@@ -251,18 +252,23 @@ bool CQuillDatabase::RunExpertSql(const std::string &text, const ExpertSqlSink &
         error = "database is not open";
         return false;
     }
+    CSqliteConnection *file = FileConnection();
+    if (!file) {
+        error = "expert statements are not available on a server collection yet";
+        return false;
+    }
     const std::string sql = quill::TranslateDialect("SELECT " + text);
-    const CReadableTables tables(*this);
+    const CReadableTables tables(*file);
     CStatementWatch watch(limits);
     // The statement is declared after the scope, so it is finalised while
     // the gate and the limits still hold.
-    CExpertStatementScope scope(Handle(), tables, watch, limits);
+    CExpertStatementScope scope(file->Handle(), tables, watch, limits);
     StatementPtr stmt;
     {
         sqlite3_stmt *raw = nullptr;
         const char *tail = nullptr;
-        if (sqlite3_prepare_v2(Handle(), sql.c_str(), static_cast<int>(sql.size()), &raw, &tail) != SQLITE_OK) {
-            error = sqlite3_errmsg(Handle());
+        if (sqlite3_prepare_v2(file->Handle(), sql.c_str(), static_cast<int>(sql.size()), &raw, &tail) != SQLITE_OK) {
+            error = sqlite3_errmsg(file->Handle());
             sqlite3_finalize(raw);
             return false;
         }
@@ -273,7 +279,7 @@ bool CQuillDatabase::RunExpertSql(const std::string &text, const ExpertSqlSink &
         while (tail && tail < end) {
             sqlite3_stmt *next = nullptr;
             const char *rest = nullptr;
-            const int rc = sqlite3_prepare_v2(Handle(), tail, static_cast<int>(end - tail), &next, &rest);
+            const int rc = sqlite3_prepare_v2(file->Handle(), tail, static_cast<int>(end - tail), &next, &rest);
             sqlite3_finalize(next);
             if (rc != SQLITE_OK || next || rest == tail) {
                 error = quill::StrFormat("near \"%s\": only one statement can be run", Trimmed(tail).c_str());
@@ -315,7 +321,7 @@ bool CQuillDatabase::RunExpertSql(const std::string &text, const ExpertSqlSink &
         return false;
     }
     if (rc != SQLITE_DONE) {
-        error = sqlite3_errmsg(Handle());
+        error = sqlite3_errmsg(file->Handle());
         return false;
     }
     return true;

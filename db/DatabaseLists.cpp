@@ -34,7 +34,7 @@ long CQuillDatabase::LookupListItem(ListKind kind, const std::string &name, bool
     if (!create)
         return set->LookupName(name, false);
     long id = -1;
-    AllOrNothing(*this, [&] { return (id = set->LookupName(name, true)) != -1; });
+    AllOrNothing(Connection(), [&] { return (id = set->LookupName(name, true)) != -1; });
     return id;
 }
 
@@ -43,7 +43,7 @@ long CQuillDatabase::AddListItem(ListKind kind, const std::string &name)
     CDbIdNameSet *set = ListSet(kind);
     long id = -1;
     if (set)
-        AllOrNothing(*this, [&] { return (id = set->AddName(name)) != -1; });
+        AllOrNothing(Connection(), [&] { return (id = set->AddName(name)) != -1; });
     return id;
 }
 
@@ -64,19 +64,19 @@ std::string CQuillDatabase::GetLanguageName(long id) { return GetListItemName(ki
 bool CQuillDatabase::RenameListItem(ListKind kind, long id, const std::string &newName)
 {
     CDbIdNameSet *set = ListSet(kind);
-    return set && !newName.empty() && AllOrNothing(*this, [&] { return set->RenameById(id, newName); });
+    return set && !newName.empty() && AllOrNothing(Connection(), [&] { return set->RenameById(id, newName); });
 }
 
 bool CQuillDatabase::RenameListItemByName(ListKind kind, const std::string &oldName, const std::string &newName)
 {
     CDbIdNameSet *set = ListSet(kind);
-    return set && !newName.empty() && AllOrNothing(*this, [&] { return set->RenameByName(oldName, newName); });
+    return set && !newName.empty() && AllOrNothing(Connection(), [&] { return set->RenameByName(oldName, newName); });
 }
 
 bool CQuillDatabase::DeleteListItem(ListKind kind, long id)
 {
     CDbIdNameSet *set = ListSet(kind);
-    return set && AllOrNothing(*this, [&] { return set->DeleteById(id); });
+    return set && AllOrNothing(Connection(), [&] { return set->DeleteById(id); });
 }
 
 std::string CQuillDatabase::GetKindName(ListKind kind, unsigned flags)
@@ -144,7 +144,7 @@ bool CQuillDatabase::AddLinkByName(LinkKind kind, long owner, const std::string 
     CDbIdNameSet *list = info ? ListSet(info->list) : nullptr;
     if (!links || !list)
         return false;
-    return AllOrNothing(*this, [&] {
+    return AllOrNothing(Connection(), [&] {
         const long linked = list->LookupName(name, true);
         return linked != -1 && links->AddLink(owner, linked);
     });
@@ -153,7 +153,7 @@ bool CQuillDatabase::AddLinkByName(LinkKind kind, long owner, const std::string 
 bool CQuillDatabase::AddLinkById(LinkKind kind, long owner, long linked)
 {
     CDbLinkedIdSet *links = LinkSet(kind);
-    return links && AllOrNothing(*this, [&] { return links->AddLink(owner, linked); });
+    return links && AllOrNothing(Connection(), [&] { return links->AddLink(owner, linked); });
 }
 
 bool CQuillDatabase::RemoveLinkByName(LinkKind kind, long owner, const std::string &name)
@@ -171,7 +171,7 @@ bool CQuillDatabase::RemoveLinkByName(LinkKind kind, long owner, const std::stri
 bool CQuillDatabase::RemoveOwnerLinks(LinkKind kind, long owner)
 {
     CDbLinkedIdSet *links = LinkSet(kind);
-    return links && AllOrNothing(*this, [&] { return links->RemoveOwnerLinks(owner); });
+    return links && AllOrNothing(Connection(), [&] { return links->RemoveOwnerLinks(owner); });
 }
 
 // --- Deleting list items with their references -------------------------------
@@ -184,7 +184,7 @@ bool DeleteNamedItem(CQuillDatabase &db, ListKind kind, const std::string &name,
     const long id = db.LookupListItem(kind, name, false);
     if (id == -1)
         return true;
-    return AllOrNothing(db, [&] { return steps(id); });
+    return AllOrNothing(db.Connection(), [&] { return steps(id); });
 }
 } // namespace
 
@@ -193,7 +193,7 @@ bool CQuillDatabase::DeleteMovieByTitle(const std::string &title)
     const long movieid = MovieSet().FindMovieByTitle(title);
     if (movieid == -1)
         return true;
-    return AllOrNothing(*this, [&] {
+    return AllOrNothing(Connection(), [&] {
         std::vector<long> discs;
         std::unique_ptr<CDbStatement> stmt = Prepare("SELECT dvdid FROM dvdmovie WHERE movieid = ?");
         if (!stmt)
@@ -238,7 +238,7 @@ bool CQuillDatabase::DeleteStudio(const std::string &name)
 
 bool CQuillDatabase::DeleteStudio(long studioid)
 {
-    return AllOrNothing(*this, [&] {
+    return AllOrNothing(Connection(), [&] {
         return ListSet(kindStudio)->DeleteById(studioid) && DVDSet().ReplaceReleaseStudio(studioid, -1) &&
                MovieSet().ReplaceStudio(studioid, -1);
     });
@@ -286,7 +286,7 @@ bool CanMerge(CQuillDatabase &db, ListKind kind, long oldId, long newId)
 
 bool CQuillDatabase::MergeActor(long oldId, long newId)
 {
-    return CanMerge(*this, kindActor, oldId, newId) && AllOrNothing(*this, [&] {
+    return CanMerge(*this, kindActor, oldId, newId) && AllOrNothing(Connection(), [&] {
                return MovieActorSet().ReplaceActor(oldId, newId) && MovieActorSet().DeleteActorCast(oldId) &&
                       ListSet(kindActor)->DeleteById(oldId);
            });
@@ -294,14 +294,14 @@ bool CQuillDatabase::MergeActor(long oldId, long newId)
 
 bool CQuillDatabase::MergeDirector(long oldId, long newId)
 {
-    return CanMerge(*this, kindDirector, oldId, newId) && AllOrNothing(*this, [&] {
+    return CanMerge(*this, kindDirector, oldId, newId) && AllOrNothing(Connection(), [&] {
                return LinkSet(linkDirector)->ReplaceLinked(oldId, newId) && ListSet(kindDirector)->DeleteById(oldId);
            });
 }
 
 bool CQuillDatabase::MergeStudio(long oldId, long newId)
 {
-    return CanMerge(*this, kindStudio, oldId, newId) && AllOrNothing(*this, [&] {
+    return CanMerge(*this, kindStudio, oldId, newId) && AllOrNothing(Connection(), [&] {
                return DVDSet().ReplaceReleaseStudio(oldId, newId) && MovieSet().ReplaceStudio(oldId, newId) &&
                       DeleteStudio(oldId);
            });
@@ -309,14 +309,14 @@ bool CQuillDatabase::MergeStudio(long oldId, long newId)
 
 bool CQuillDatabase::MergeCategory(long oldId, long newId)
 {
-    return CanMerge(*this, kindCategory, oldId, newId) && AllOrNothing(*this, [&] {
+    return CanMerge(*this, kindCategory, oldId, newId) && AllOrNothing(Connection(), [&] {
                return LinkSet(linkCategory)->ReplaceLinked(oldId, newId) && ListSet(kindCategory)->DeleteById(oldId);
            });
 }
 
 bool CQuillDatabase::MergeVendor(long oldId, long newId)
 {
-    return CanMerge(*this, kindVendor, oldId, newId) && AllOrNothing(*this, [&] {
+    return CanMerge(*this, kindVendor, oldId, newId) && AllOrNothing(Connection(), [&] {
                return ListSet(kindVendor)->DeleteById(oldId) && OwnedSet().ReplacePurchaseStore(oldId, newId);
            });
 }
@@ -340,7 +340,7 @@ long CQuillDatabase::AddFolder(const std::string &name, long parent, long person
     if (ResolvePerson(personid) == -1)
         return -1; // folders belong to somebody
     long id = -1;
-    AllOrNothing(*this, [&] { return (id = FolderSet().AddFolder(name, parent, ResolvePerson(personid))) != -1; });
+    AllOrNothing(Connection(), [&] { return (id = FolderSet().AddFolder(name, parent, ResolvePerson(personid))) != -1; });
     return id;
 }
 
@@ -351,7 +351,7 @@ long CQuillDatabase::FindFolderByName(const std::string &name, long parent, bool
     if (ResolvePerson(personid) == -1)
         return -1;
     long id = -1;
-    AllOrNothing(*this,
+    AllOrNothing(Connection(),
                  [&] { return (id = FolderSet().FindFolder(name, parent, true, ResolvePerson(personid))) != -1; });
     return id;
 }
@@ -359,7 +359,7 @@ long CQuillDatabase::FindFolderByName(const std::string &name, long parent, bool
 bool CQuillDatabase::RenameFolderByName(const std::string &oldName, const std::string &newName, long personid)
 {
     const long id = FindFolderByName(oldName, -1, false, personid);
-    return id != -1 && !newName.empty() && AllOrNothing(*this, [&] { return FolderSet().RenameFolder(id, newName); });
+    return id != -1 && !newName.empty() && AllOrNothing(Connection(), [&] { return FolderSet().RenameFolder(id, newName); });
 }
 
 namespace {
@@ -368,7 +368,7 @@ namespace {
 bool ChildFolders(CQuillDatabase &db, long parent, long personid, std::vector<long> &children)
 {
     children.clear();
-    std::unique_ptr<CDbStatement> stmt = db.Prepare(
+    std::unique_ptr<CDbStatement> stmt = db.Connection().Prepare(
         quill::StrFormat("SELECT * from folder WHERE parentfolder=%ld and personid=%ld", parent, personid));
     if (!stmt)
         return false;
@@ -381,7 +381,7 @@ bool ChildFolders(CQuillDatabase &db, long parent, long personid, std::vector<lo
     while (stmt->Step())
         children.push_back(static_cast<long>(stmt->GetInt(col)));
     if (stmt->Failed()) {
-        db.RecordError();
+        db.Connection().RecordError();
         return false;
     }
     return true;
@@ -438,7 +438,7 @@ bool CQuillDatabase::MoveFolder(long folderid, long parent)
             return false;
         up = static_cast<long>(FolderSet().GetLong(CFolderTableSet::colParentFolder, -1));
     }
-    return AllOrNothing(*this, [&] { return FolderSet().MoveFolder(folderid, parent); });
+    return AllOrNothing(Connection(), [&] { return FolderSet().MoveFolder(folderid, parent); });
 }
 
 std::vector<CQuillDatabase::FolderNode> CQuillDatabase::LoadFolderTree(long personid)
@@ -453,7 +453,7 @@ bool CQuillDatabase::DeleteFolder(long folderid, long personid)
 {
     std::set<long> seen{folderid};
     return folderid != -1 &&
-           AllOrNothing(*this, [&] { return DeleteFolderSubtree(*this, folderid, ResolvePerson(personid), seen); });
+           AllOrNothing(Connection(), [&] { return DeleteFolderSubtree(*this, folderid, ResolvePerson(personid), seen); });
 }
 
 bool CQuillDatabase::DeleteFolderByName(const std::string &name, long personid)
@@ -466,7 +466,7 @@ bool CQuillDatabase::AddDiscToFolder(long dvdid, long folderid, long personid)
 {
     if (ResolvePerson(personid) == -1)
         return false;
-    return AllOrNothing(*this, [&] { return DVDFolderSet().AddToFolder(dvdid, folderid, ResolvePerson(personid)); });
+    return AllOrNothing(Connection(), [&] { return DVDFolderSet().AddToFolder(dvdid, folderid, ResolvePerson(personid)); });
 }
 
 bool CQuillDatabase::AddDiscToFolderByName(long dvdid, const std::string &folderName, long personid)
@@ -474,7 +474,7 @@ bool CQuillDatabase::AddDiscToFolderByName(long dvdid, const std::string &folder
     const long person = ResolvePerson(personid);
     if (person == -1)
         return false;
-    return AllOrNothing(*this, [&] {
+    return AllOrNothing(Connection(), [&] {
         const long folder = FolderSet().FindFolder(folderName, -1, true, person);
         return folder != -1 && DVDFolderSet().AddToFolder(dvdid, folder, person);
     });
@@ -482,7 +482,7 @@ bool CQuillDatabase::AddDiscToFolderByName(long dvdid, const std::string &folder
 
 bool CQuillDatabase::RemoveDiscFromFolder(long dvdid, long folderid, long personid)
 {
-    return AllOrNothing(*this,
+    return AllOrNothing(Connection(),
                         [&] { return DVDFolderSet().RemoveFromFolder(dvdid, folderid, ResolvePerson(personid)); });
 }
 
@@ -509,7 +509,7 @@ bool CQuillDatabase::SetDiscNotes(long dvdid, const std::string &notes, unsigned
 {
     if (ResolvePerson(personid) == -1)
         return false; // notes nobody could read
-    return AllOrNothing(*this, [&] { return NotesSet().SetNotes(dvdid, notes, rating, ResolvePerson(personid)); });
+    return AllOrNothing(Connection(), [&] { return NotesSet().SetNotes(dvdid, notes, rating, ResolvePerson(personid)); });
 }
 
 bool CQuillDatabase::GetDiscNotes(long dvdid, std::string &notes, unsigned char &rating, long personid)
@@ -521,7 +521,7 @@ bool CQuillDatabase::SetMovieSynopsis(long movieid, const std::string &text, lon
 {
     if (ResolvePerson(personid) == -1)
         return false;
-    return AllOrNothing(*this, [&] { return SynopsisSet().SetSynopsis(movieid, text, ResolvePerson(personid)); });
+    return AllOrNothing(Connection(), [&] { return SynopsisSet().SetSynopsis(movieid, text, ResolvePerson(personid)); });
 }
 
 bool CQuillDatabase::GetMovieSynopsis(long movieid, std::string &text, long personid)
@@ -540,7 +540,7 @@ std::string CQuillDatabase::GetBiography(long actorid)
 
 bool CQuillDatabase::SetBiography(long actorid, const std::string &text)
 {
-    return AllOrNothing(*this, [&] {
+    return AllOrNothing(Connection(), [&] {
         CDbStatementScope stmt(Cached("UPDATE [actor] SET [biography] = ? WHERE [actorid] = ?"));
         if (!stmt)
             return false;

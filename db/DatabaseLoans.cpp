@@ -41,7 +41,7 @@ LoanRecord ReadLoan(const CDbStatement &row)
 std::vector<LoanRecord> ReadLoans(CQuillDatabase &db, const std::string &sql, std::initializer_list<CDbValue> params)
 {
     std::vector<LoanRecord> loans;
-    std::unique_ptr<CDbStatement> stmt = db.Prepare(sql);
+    std::unique_ptr<CDbStatement> stmt = db.Connection().Prepare(sql);
     if (!stmt)
         return loans;
     stmt->BindAll(params);
@@ -102,7 +102,7 @@ namespace {
 bool EndLoan(CQuillDatabase &db, const LoanRecord &loan, const COleDateTime &returnedOn)
 {
     {
-        CDbStatementScope insert(db.Cached("INSERT INTO loanhistory (dvdid, personid, borrowerid, loaneddate, duedate, "
+        CDbStatementScope insert(db.Connection().Cached("INSERT INTO loanhistory (dvdid, personid, borrowerid, loaneddate, duedate, "
                                            "returneddate, loannote) VALUES (?, ?, ?, ?, ?, ?, ?)"));
         if (!insert)
             return false;
@@ -112,7 +112,7 @@ bool EndLoan(CQuillDatabase &db, const LoanRecord &loan, const COleDateTime &ret
         if (insert->Failed())
             return false;
     }
-    CDbStatementScope clear(db.Cached("UPDATE owneddvd SET loanedtopersonid = NULL, loaneddate = NULL, "
+    CDbStatementScope clear(db.Connection().Cached("UPDATE owneddvd SET loanedtopersonid = NULL, loaneddate = NULL, "
                                       "loandue = NULL, loannote = NULL WHERE dvdid = ? AND personid = ?"));
     if (!clear)
         return false;
@@ -124,14 +124,14 @@ bool EndLoan(CQuillDatabase &db, const LoanRecord &loan, const COleDateTime &ret
 // Writes the loan out now into the owner's owneddvd row. Inside a transaction.
 bool WriteLoan(CQuillDatabase &db, const LoanRecord &loan)
 {
-    CDbStatementScope write(db.Cached("UPDATE owneddvd SET loanedtopersonid = ?, loaneddate = ?, loandue = ?, "
+    CDbStatementScope write(db.Connection().Cached("UPDATE owneddvd SET loanedtopersonid = ?, loaneddate = ?, loandue = ?, "
                                       "loannote = ? WHERE dvdid = ? AND personid = ?"));
     if (!write)
         return false;
     write->BindAll({loan.borrowerId, loan.lentOn, loan.dueOn, loan.note.empty() ? CDbValue() : CDbValue(loan.note),
                     loan.dvdid, loan.ownerId});
     write->Step();
-    return !write->Failed() && db.Changes() == 1;
+    return !write->Failed() && db.Connection().Changes() == 1;
 }
 
 } // namespace
@@ -142,7 +142,7 @@ bool CQuillDatabase::LoanDisc(long dvdid, long borrowerId, const COleDateTime &l
     const long owner = ResolvePerson(ownerId);
     if (owner == -1 || borrowerId == -1 || borrowerId == owner || GetPersonName(borrowerId).empty())
         return false;
-    CDbTransaction transaction(*this);
+    CDbTransaction transaction(Connection());
     if (!transaction.IsActive() || !IsOwned(dvdid, owner))
         return false;
     LoanRecord current;
@@ -168,7 +168,7 @@ bool CQuillDatabase::ReturnDisc(long dvdid, const COleDateTime &returnedOn, long
     const long owner = ResolvePerson(ownerId);
     if (owner == -1 || !returnedOn.IsValid())
         return false;
-    CDbTransaction transaction(*this);
+    CDbTransaction transaction(Connection());
     LoanRecord current;
     if (!transaction.IsActive() || !GetLoan(dvdid, current, owner))
         return false;
@@ -186,7 +186,7 @@ bool CQuillDatabase::EditLoan(long dvdid, const LoanRecord &loan, long ownerId)
     const long owner = ResolvePerson(ownerId);
     if (owner == -1 || loan.borrowerId == -1 || loan.borrowerId == owner || GetPersonName(loan.borrowerId).empty())
         return false;
-    CDbTransaction transaction(*this);
+    CDbTransaction transaction(Connection());
     LoanRecord current;
     if (!transaction.IsActive() || !GetLoan(dvdid, current, owner))
         return false;

@@ -44,7 +44,7 @@ bool CQuillDatabase::RunCleanUpChecks(bool deleteMode, std::vector<CleanUpAction
 
     // The preview only reads: it takes no write lock.
     std::optional<CDbTransaction> transaction;
-    if (deleteMode && !transaction.emplace(*this).IsActive())
+    if (deleteMode && !transaction.emplace(Connection()).IsActive())
         return false;
 
     for (const UnusedItemCheck &check : kUnusedItemChecks) {

@@ -51,7 +51,7 @@ DiscValues DiscValuesFromTexts(CQuillDatabase &db, const CQuillDatabase::DiscTex
 long CQuillDatabase::AddMovie(std::string &title, const std::optional<std::string> &year, short runtime,
                               short rating, long studioId, long countryId, long languageId, short color)
 {
-    CDbTransaction transaction(*this);
+    CDbTransaction transaction(Connection());
     if (!transaction.IsActive())
         return -1;
     // The table keeps titles trimmed, so the free title is looked for in
@@ -72,7 +72,7 @@ long CQuillDatabase::AddMovieByNames(std::string &title, const std::optional<std
                                      short rating, const std::string &studio, const std::string &country,
                                      const std::string &language, short color)
 {
-    CDbTransaction transaction(*this);
+    CDbTransaction transaction(Connection());
     if (!transaction.IsActive())
         return -1;
     const long movieid = AddMovie(title, year, runtime, rating, ListSet(kindStudio)->LookupName(studio, true),
@@ -93,7 +93,7 @@ bool CQuillDatabase::UpdateMovieByNames(long movieid, const std::optional<std::s
                                         const std::string &studio, const std::string &country,
                                         const std::string &language, short color)
 {
-    CDbTransaction transaction(*this);
+    CDbTransaction transaction(Connection());
     return transaction.IsActive() &&
            UpdateMovie(movieid, title, year, runtime, rating, ListSet(kindStudio)->LookupName(studio, true),
                        ListSet(kindCountry)->LookupName(country, true),
@@ -103,7 +103,7 @@ bool CQuillDatabase::UpdateMovieByNames(long movieid, const std::optional<std::s
 
 long CQuillDatabase::AddDiscFromTexts(const DiscTexts &disc)
 {
-    CDbTransaction transaction(*this);
+    CDbTransaction transaction(Connection());
     if (!transaction.IsActive())
         return -1;
     const long dvdid = DVDSet().AddDisc(DiscValuesFromTexts(*this, disc, true));
@@ -112,7 +112,7 @@ long CQuillDatabase::AddDiscFromTexts(const DiscTexts &disc)
 
 bool CQuillDatabase::UpdateDiscFromTexts(long dvdid, const DiscTexts &disc)
 {
-    CDbTransaction transaction(*this);
+    CDbTransaction transaction(Connection());
     return transaction.IsActive() && DVDSet().UpdateDisc(dvdid, DiscValuesFromTexts(*this, disc, false)) &&
            transaction.Commit();
 }
@@ -124,13 +124,13 @@ long CQuillDatabase::MovieOfDisc(long dvdid) { return DVDMovieSet().MovieOfDisc(
 long CQuillDatabase::CountDiscsOfMovie(long movieid)
 {
     const CDbValue count =
-        quill::QueryOnce(*this, quill::StrFormat("SELECT COUNT(*) from dvdmovie WHERE movieid=%ld", movieid));
+        quill::QueryOnce(Connection(), quill::StrFormat("SELECT COUNT(*) from dvdmovie WHERE movieid=%ld", movieid));
     return count.IsNull() ? -1 : static_cast<long>(count.AsInt());
 }
 
 bool CQuillDatabase::DeleteDisc(long dvdid)
 {
-    CDbTransaction transaction(*this);
+    CDbTransaction transaction(Connection());
     if (!transaction.IsActive())
         return false;
     const bool discExists = DVDSet().RowExists("dvdid", {dvdid});
@@ -170,7 +170,7 @@ bool CQuillDatabase::DeleteDisc(long dvdid)
 
 bool CQuillDatabase::DeleteMovie(long movieid)
 {
-    CDbTransaction transaction(*this);
+    CDbTransaction transaction(Connection());
     if (!transaction.IsActive())
         return false;
     CMovieTableSet &movies = MovieSet();
@@ -188,7 +188,7 @@ bool CQuillDatabase::DeleteMovie(long movieid)
 bool CQuillDatabase::SetCastByName(long movieid, const std::string &actorName, const std::string &role,
                                    unsigned char billingOrder)
 {
-    CDbTransaction transaction(*this);
+    CDbTransaction transaction(Connection());
     if (!transaction.IsActive())
         return false;
     const long actorid = ListSet(kindActor)->LookupName(actorName, true);
@@ -204,13 +204,13 @@ bool CQuillDatabase::MarkCastUnbilled(long movieid)
 {
     // Every row or none: a half-marked cast would lose its billed names at
     // the next sweep.
-    CDbTransaction transaction(*this);
+    CDbTransaction transaction(Connection());
     return transaction.IsActive() && MovieActorSet().MarkCastUnbilled(movieid) && transaction.Commit();
 }
 
 bool CQuillDatabase::RemoveUnbilledCast(long movieid)
 {
-    CDbTransaction transaction(*this);
+    CDbTransaction transaction(Connection());
     if (!transaction.IsActive())
         return false;
     try {
@@ -228,7 +228,7 @@ bool CQuillDatabase::AddAudio(long dvdid, long languageid, long encoding)
 
 bool CQuillDatabase::AddAudioByNames(long dvdid, const std::string &language, const std::string &encoding)
 {
-    CDbTransaction transaction(*this);
+    CDbTransaction transaction(Connection());
     return transaction.IsActive() &&
            AddAudio(dvdid, ListSet(kindLanguage)->LookupName(language, true), quill::AudioEncodingFromText(encoding)) &&
            transaction.Commit();

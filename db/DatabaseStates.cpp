@@ -35,7 +35,7 @@ bool CQuillDatabase::MarkOwned(long dvdid, const std::optional<COleDateTime> &pu
     const long person = ResolvePerson(personid);
     if (person == -1)
         return false;
-    CDbTransaction transaction(*this);
+    CDbTransaction transaction(Connection());
     if (!transaction.IsActive())
         return false;
     COwnedDvdTableSet &owned = OwnedSet();
@@ -70,7 +70,7 @@ bool CQuillDatabase::MarkOwnedByNames(long dvdid, const std::optional<COleDateTi
                                       const std::optional<std::string> &locationName,
                                       const std::optional<std::string> &personalCatalogId, long personid)
 {
-    CDbTransaction transaction(*this);
+    CDbTransaction transaction(Connection());
     if (!transaction.IsActive())
         return false;
     const auto vendor = quill::NonEmpty(vendorName);
@@ -91,7 +91,7 @@ bool CQuillDatabase::MarkOrdered(long dvdid, unsigned char status, const COleDat
     const long person = ResolvePerson(personid);
     if (person == -1)
         return false;
-    CDbTransaction transaction(*this);
+    CDbTransaction transaction(Connection());
     if (!transaction.IsActive())
         return false;
     COrderedDvdTableSet &ordered = OrderedSet();
@@ -108,7 +108,7 @@ bool CQuillDatabase::MarkOrdered(long dvdid, unsigned char status, const COleDat
     // An order the disc moved away from goes once it has no discs left.
     if (previousOrder > 0 && previousOrder != orderid) {
         const CDbValue count = quill::QueryOnce(
-            *this, quill::StrFormat("SELECT COUNT(dvdid) FROM ordereddvd WHERE orderid=%ld", previousOrder));
+            Connection(), quill::StrFormat("SELECT COUNT(dvdid) FROM ordereddvd WHERE orderid=%ld", previousOrder));
         if (!count.IsNull() && count.AsInt() == 0)
             OrderSet().DeleteOrder(previousOrder);
     }
@@ -119,7 +119,7 @@ bool CQuillDatabase::MarkOrderedByNames(long dvdid, unsigned char status, const 
                                         const std::string &vendorName, float price,
                                         const std::optional<std::string> &orderNumber, long personid)
 {
-    CDbTransaction transaction(*this);
+    CDbTransaction transaction(Connection());
     if (!transaction.IsActive())
         return false;
     const long vendorId = ListSet(kindVendor)->LookupName(vendorName, true);
@@ -136,7 +136,7 @@ bool CQuillDatabase::MarkWished(long dvdid, unsigned char priority, long personi
     const long person = ResolvePerson(personid);
     if (person == -1)
         return false;
-    CDbTransaction transaction(*this);
+    CDbTransaction transaction(Connection());
     if (!transaction.IsActive() || !WishListSet().SetWish(dvdid, priority, person) ||
         !RemoveStateRows(*this, person, dvdid, stateOwned | stateOrdered))
         return false;
@@ -153,7 +153,7 @@ bool CQuillDatabase::RemoveOwnedFor(long dvdid, long personid)
     const long person = ResolvePerson(personid);
     if (person == -1)
         return false;
-    CDbTransaction transaction(*this);
+    CDbTransaction transaction(Connection());
     return transaction.IsActive() && EndLoanOnLeaving(dvdid, person) && OwnedSet().RemoveOwned(dvdid, person) &&
            transaction.Commit();
 }

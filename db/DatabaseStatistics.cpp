@@ -34,10 +34,10 @@ namespace {
 // so their statements stay prepared.
 long CountOf(CQuillDatabase &db, const std::string &statement)
 {
-    CDbStatementScope stmt(db.Cached(statement));
+    CDbStatementScope stmt(db.Connection().Cached(statement));
     if (!stmt || !stmt->Step()) {
         if (stmt && stmt->Failed())
-            db.RecordError();
+            db.Connection().RecordError();
         return 0;
     }
     const CDbValue value = stmt->GetValue(0);

@@ -35,7 +35,7 @@ std::string CanonicalFormatName(const std::string &text)
 
 bool AddMissingFormats(CQuillDatabase &db)
 {
-    CDbTransaction transaction(db);
+    CDbTransaction transaction(db.Connection());
     if (!transaction.IsActive())
         return false;
     CDbIdNameSet *set = db.ListSet(kindFormat);

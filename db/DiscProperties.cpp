@@ -68,7 +68,7 @@ int IndexOrNone(long long value, size_t count)
 // The row of the statement for the id, or null when there is none.
 std::unique_ptr<CDbStatement> RowById(CQuillDatabase &db, const char *sql, long id)
 {
-    std::unique_ptr<CDbStatement> row = db.Prepare(sql);
+    std::unique_ptr<CDbStatement> row = db.Connection().Prepare(sql);
     if (!row)
         return nullptr;
     row->BindInt(1, id);
@@ -207,7 +207,7 @@ DiscValues DiscValuesOf(CQuillDatabase &db, const DiscEntry &entry)
 // record set: it is written on its own.
 void WriteBarcode(CQuillDatabase &db, long dvdid, const std::string &barcode)
 {
-    std::unique_ptr<CDbStatement> update = db.Prepare("UPDATE dvd SET upc = ? WHERE dvdid = ?");
+    std::unique_ptr<CDbStatement> update = db.Connection().Prepare("UPDATE dvd SET upc = ? WHERE dvdid = ?");
     Require(update != nullptr);
     if (barcode.empty())
         update->BindNull(1);
@@ -268,7 +268,7 @@ void ApplyFolders(CQuillDatabase &db, long dvdid, const std::set<long> &before, 
 template <class Write> bool RunAsOneStep(CQuillDatabase &db, Write write, bool &orderFailed)
 {
     orderFailed = false;
-    CDbTransaction transaction(db);
+    CDbTransaction transaction(db.Connection());
     if (!transaction.IsActive())
         return false;
     try {

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "db/CollectionRebuild.h"
-#include "db/DbConnection.h"
+#include "db/SqliteConnection.h"
 #include "db/QuillDatabase.h"
 #include "db/Schema.h"
 #include "db/TextFormat.h"
@@ -105,7 +105,7 @@ bool CompactCollectionFile(const std::string &path, IUserMessages &ui)
             return false;
         }
     }
-    CDbConnection db;
+    CSqliteConnection db;
     if (!OpenAlone(db, path) || !db.Execute("PRAGMA wal_checkpoint(TRUNCATE)")) {
         ui.ShowMessage(db.GetErrorText(), "Error during database open");
         return false;
@@ -195,7 +195,7 @@ std::string RepairReport(const RebuildOutcome &outcome, const std::string &backu
 
 bool RepairCollectionFile(const std::string &path, IUserMessages &ui)
 {
-    CDbConnection db;
+    CSqliteConnection db;
     if (!OpenAlone(db, path)) {
         ui.ShowMessage(db.GetErrorText(), "Error during database repair");
         return false;

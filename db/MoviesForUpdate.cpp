@@ -7,7 +7,7 @@ namespace quill {
 std::vector<CMovieDisc> MoviesForUpdate(CQuillDatabase &db, long onlyDisc)
 {
     std::vector<CMovieDisc> movies;
-    const auto stmt = db.Prepare("SELECT m.movieid, m.title, d.dvdid, f.formatname, "
+    const auto stmt = db.Connection().Prepare("SELECT m.movieid, m.title, d.dvdid, f.formatname, "
                                  "EXISTS (SELECT 1 FROM owneddvd s WHERE s.dvdid = d.dvdid AND s.personid = ?1), "
                                  "EXISTS (SELECT 1 FROM ordereddvd s WHERE s.dvdid = d.dvdid AND s.personid = ?1), "
                                  "EXISTS (SELECT 1 FROM wishlistdvd s WHERE s.dvdid = d.dvdid AND s.personid = ?1) "

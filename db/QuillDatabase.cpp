@@ -1,23 +1,56 @@
 #include "db/QuillDatabase.h"
 
+#include "db/Engines.h"
+#include "db/SqliteConnection.h"
 #include "db/TextFormat.h"
 
 namespace {
 CSilentMessages g_silentMessages;
 }
 
-CQuillDatabase::CQuillDatabase() : m_pMessages(&g_silentMessages) {}
+CQuillDatabase::CQuillDatabase() : m_connection(std::make_unique<CSqliteConnection>()), m_pMessages(&g_silentMessages)
+{
+    m_connection->SetOwner(this);
+}
 
 CQuillDatabase::~CQuillDatabase()
 {
     CloseCollection();
+    m_connection->SetOwner(nullptr);
+}
+
+bool CQuillDatabase::Open(const std::string &address, OpenMode mode, bool readOnly, bool create)
+{
+    m_connection->Close();
+    std::unique_ptr<CDbConnection> connection = quill::MakeConnection(address);
+    if (!connection) {
+        SetErrorText("no engine can open " + address);
+        return false;
+    }
+    m_connection->SetOwner(nullptr);
+    m_connection = std::move(connection);
+    m_connection->SetOwner(this);
+    return m_connection->Open(address, mode, readOnly, create);
+}
+
+CSqliteConnection *CQuillDatabase::FileConnection()
+{
+    return m_connection->GetEngine() == CDbConnection::Engine::sqlite ? static_cast<CSqliteConnection *>(m_connection.get())
+                                                                     : nullptr;
+}
+
+void CQuillDatabase::OnCommitted(const DbChangedTables &tables, bool elsewhere)
+{
+    if (m_onChange)
+        m_onChange(tables, elsewhere);
 }
 
 void CQuillDatabase::CloseCollection()
 {
     // Keeps the planner's statistics current, so that the disc lists read in
     // index order instead of sorting the whole collection.
-    if (IsOpen() && TransactionDepth() == 0 && CheckFileHold() == FileHold::held)
+    CSqliteConnection *file = FileConnection();
+    if (file && file->IsOpen() && TransactionDepth() == 0 && file->CheckFileHold() == FileHold::held)
         Execute("PRAGMA optimize");
     Close();
 }
@@ -148,7 +181,7 @@ CDbIdNameSet *CQuillDatabase::ListSet(ListKind kind)
         return nullptr;
     auto &slot = m_listSets[kind];
     if (!slot)
-        slot = std::make_unique<CDbIdNameSet>(this, *info);
+        slot = std::make_unique<CDbIdNameSet>(m_connection.get(), *info);
     return slot.get();
 }
 
@@ -159,6 +192,6 @@ CDbLinkedIdSet *CQuillDatabase::LinkSet(LinkKind kind)
         return nullptr;
     auto &slot = m_linkSets[kind];
     if (!slot)
-        slot = std::make_unique<CDbLinkedIdSet>(this, *info);
+        slot = std::make_unique<CDbLinkedIdSet>(m_connection.get(), *info);
     return slot.get();
 }

@@ -1,6 +1,6 @@
-// The open collection: the connection to the file, the current person, the
-// record sets (opened once, on first use) and every operation that reads or
-// changes the collection.
+// The open collection: the connection it owns (to a file or a server, behind
+// the backend interface), the current person, the record sets (opened once,
+// on first use) and every operation that reads or changes the collection.
 //
 // Argument order, here, in the record sets and in every core folder: the
 // movie or disc id comes first, then any other ids and values, and the
@@ -34,10 +34,48 @@
 class ColumnReader;
 struct TitleListRequest;
 
-class CQuillDatabase : public CDbConnection {
+class CSqliteConnection;
+
+class CQuillDatabase : private IDbConnectionOwner {
 public:
+    using OpenMode = CDbConnection::OpenMode;
+    static constexpr OpenMode openShared = CDbConnection::openShared;
+    static constexpr OpenMode openExclusive = CDbConnection::openExclusive;
+
     CQuillDatabase();
     ~CQuillDatabase() override;
+    CQuillDatabase(const CQuillDatabase &) = delete;
+    CQuillDatabase &operator=(const CQuillDatabase &) = delete;
+
+    // --- The connection ------------------------------------------------------
+    // Opens the collection at an address: a file path, or a server address
+    // (postgresql://...), each through its engine. Never creates a file
+    // unless `create` is set.
+    bool Open(const std::string &address, OpenMode mode = openShared, bool readOnly = false, bool create = false);
+    void Close() { m_connection->Close(); }
+    bool IsOpen() const { return m_connection->IsOpen(); }
+    // The file path or server address of the open collection.
+    const std::string &GetPath() const { return m_connection->GetPath(); }
+    bool IsExclusive() const { return m_connection->IsExclusive(); }
+    CDbConnection::Engine GetEngine() const { return m_connection->GetEngine(); }
+    // The engine's collection settings, once the collection is known to be one.
+    bool ApplyCollectionSettings() { return m_connection->ApplyCollectionSettings(); }
+    const std::string &GetErrorText() const { return m_connection->GetErrorText(); }
+    void SetErrorText(const std::string &text) { m_connection->SetErrorText(text); }
+    // The engine connection, for statements of db/ and of the few readers
+    // that still build their own.
+    CDbConnection &Connection() { return *m_connection; }
+    // The file's connection when the collection is a file, else null: what
+    // only a file has (its lock, its backup, its hold).
+    CSqliteConnection *FileConnection();
+    // Runs after every commit that changed tables, of this program or (on a
+    // server) of another one (see IDbConnectionOwner::OnCommitted).
+    using ChangeCallback = std::function<void(const DbChangedTables &tables, bool elsewhere)>;
+    void SetChangeCallback(ChangeCallback callback) { m_onChange = std::move(callback); }
+    // Where news of other programs' commits arrives, and the poll that
+    // turns it into the change callback (see CDbConnection).
+    int NotificationSocket() const { return m_connection->NotificationSocket(); }
+    void PollNotifications() { m_connection->PollNotifications(); }
 
     // Where questions and messages go; never null (silent until set).
     void SetMessages(IUserMessages *messages);
@@ -457,19 +495,44 @@ public:
     // (an engine error undoes all of it; GetErrorText() says why).
     bool RunCleanUpChecks(bool deleteMode, std::vector<CleanUpAction> &actions);
 
-protected:
+private:
     void OnClosing() override { CloseRecordSets(); }
     // Tells the user; the operation that was about to write goes on (or
     // fails, keeping what the user typed).
     void OnHoldLost(FileHold why, bool reopened) override;
+    void OnCommitted(const DbChangedTables &tables, bool elsewhere) override;
 
-private:
+    // The statements of the operations, on the owned connection.
+    bool Execute(const std::string &sql) { return m_connection->Execute(sql); }
+    CDbStatement *Cached(const std::string &sql) { return m_connection->Cached(sql); }
+    std::unique_ptr<CDbStatement> Prepare(const std::string &sql) { return m_connection->Prepare(sql); }
+    CDbValue QueryValue(const std::string &sql, std::initializer_list<CDbValue> params = {})
+    {
+        return m_connection->QueryValue(sql, params);
+    }
+    bool TableExists(const std::string &table) { return m_connection->TableExists(table); }
+    bool ColumnExists(const std::string &table, const std::string &column)
+    {
+        return m_connection->ColumnExists(table, column);
+    }
+    bool Begin() { return m_connection->Begin(); }
+    bool Commit() { return m_connection->Commit(); }
+    void Rollback() { m_connection->Rollback(); }
+    int TransactionDepth() const { return m_connection->TransactionDepth(); }
+    bool TransactionLost() const { return m_connection->TransactionLost(); }
+    int64_t LastInsertRowid() { return m_connection->LastInsertRowid(); }
+    int Changes() const { return m_connection->Changes(); }
+    void RecordError() { m_connection->RecordError(); }
+
     template <class Set> Set &Lazy(std::unique_ptr<Set> &slot)
     {
         if (!slot)
-            slot = std::make_unique<Set>(this);
+            slot = std::make_unique<Set>(m_connection.get());
         return *slot;
     }
+
+    std::unique_ptr<CDbConnection> m_connection;
+    ChangeCallback m_onChange;
 
     IUserMessages *m_pMessages;
     long m_nCurrentPersonId = -1;

@@ -1,6 +1,5 @@
 #include "db/Readers.h"
 
-#include <sqlite3.h>
 #include <strings.h>
 
 #include "db/QuillDatabase.h"
@@ -44,7 +43,7 @@ void ColumnReader::OpenStatement(const std::string &statement)
     m_nColumn = -1;
     if (!m_pDb)
         throw CDbException("database is not open");
-    m_pStmt = m_pDb->Prepare(statement);
+    m_pStmt = m_pDb->Connection().Prepare(statement);
     if (!m_pStmt)
         throw CDbException(m_pDb->GetErrorText());
     Advance();
@@ -64,7 +63,7 @@ void ColumnReader::Advance()
 {
     m_bHasRow = m_pStmt->Step();
     if (m_pStmt->Failed()) {
-        m_pDb->RecordError();
+        m_pDb->Connection().RecordError();
         throw CDbException(m_pDb->GetErrorText());
     }
 }

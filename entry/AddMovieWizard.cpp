@@ -51,8 +51,6 @@ CAddMovieWizard::CAddMovieWizard(QWidget *parent) : QDialog(parent)
 CAddMovieWizard::~CAddMovieWizard()
 {
     delete m_pFollower; // the pages go next: nothing refills them now
-    if (m_bModified && m_pDoc)
-        m_pDoc->UpdateAllViews(nullptr, hintDataChanged);
 }
 
 CQuillDatabase &CAddMovieWizard::Db() const { return m_pDoc->GetDatabase(); }
@@ -70,7 +68,7 @@ public:
     }
     void OnUpdate(CQuillView *, int hint) override
     {
-        if (hint == hintDataChanged || hint == hintCollectionOpened)
+        if (IsDataHint(hint) || hint == hintCollectionOpened)
             m_refill();
     }
 
@@ -323,8 +321,6 @@ bool CAddMovieWizard::StoreNewDisc()
     m_nDiscId = dvdid;
     static_cast<CAddMovieWizardPropPageEnd *>(m_page[pageFinished])->Report(report);
     m_pWizard->setButtonLayout({QWizard::Stretch, QWizard::FinishButton});
-    if (m_pDoc)
-        m_pDoc->UpdateAllViews(nullptr, hintDataChanged);
     return true;
 }
 

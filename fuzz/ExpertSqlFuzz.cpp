@@ -15,6 +15,7 @@
 #include <string>
 
 #include "db/QuillDatabase.h"
+#include "db/SqliteConnection.h"
 #include "db/SqlDialect.h"
 
 namespace {
@@ -25,7 +26,7 @@ struct Collection {
     int valueLimit = 0;
 };
 
-int64_t SchemaVersion(CQuillDatabase &db) { return db.QueryValue("PRAGMA schema_version").AsInt(-1); }
+int64_t SchemaVersion(CQuillDatabase &db) { return db.Connection().QueryValue("PRAGMA schema_version").AsInt(-1); }
 
 Collection *g_collection = nullptr;
 
@@ -53,10 +54,10 @@ bool MakeCollection()
     db.DVDMovieSet().AddLink(heat, disc);
     db.DVDMovieSet().AddLink(alien, disc);
     if (me == -1 || heat == -1 || alien == -1 || disc == -1 ||
-        !db.Execute("CREATE VIEW titles AS SELECT movieid, title FROM movie"))
+        !db.Connection().Execute("CREATE VIEW titles AS SELECT movieid, title FROM movie"))
         return false;
     g_collection->schemaVersion = SchemaVersion(db);
-    g_collection->valueLimit = sqlite3_limit(db.Handle(), SQLITE_LIMIT_LENGTH, -1);
+    g_collection->valueLimit = sqlite3_limit(db.FileConnection()->Handle(), SQLITE_LIMIT_LENGTH, -1);
     return true;
 }
 
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
 
     CQuillDatabase &db = g_collection->db;
-    sqlite3 *handle = db.Handle();
+    sqlite3 *handle = db.FileConnection()->Handle();
     const int64_t changes = sqlite3_total_changes64(handle);
     ExpertSqlLimits limits;
     limits.timeLimit = std::chrono::milliseconds(500);
@@ -97,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (sqlite3_total_changes64(handle) != changes || !sqlite3_get_autocommit(handle) ||
         sqlite3_db_name(handle, 2) != nullptr || SchemaVersion(db) != g_collection->schemaVersion ||
         sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, -1) != g_collection->valueLimit ||
-        db.QueryValue("SELECT count(*) FROM movie").AsInt() != 2 ||
-        db.QueryValue("SELECT length(zeroblob(3))").AsInt() != 3)
+        db.Connection().QueryValue("SELECT count(*) FROM movie").AsInt() != 2 ||
+        db.Connection().QueryValue("SELECT length(zeroblob(3))").AsInt() != 3)
         std::abort();
     return 0;
 }

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 
 #include "gui/QtStrings.h"
-#include "db/DbConnection.h"
+#include "db/SqliteConnection.h"
 
 namespace quill {
 
@@ -164,7 +164,7 @@ void InstallFileModelGuard()
 
 bool MayOpenAsContent(const QString &path)
 {
-    return path.isEmpty() || !CDbConnection::IsDatabaseFileInUse(ToStdString(QFileInfo(path).absoluteFilePath()));
+    return path.isEmpty() || !CSqliteConnection::IsDatabaseFileInUse(ToStdString(QFileInfo(path).absoluteFilePath()));
 }
 
 } // namespace quill

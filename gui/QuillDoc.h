@@ -13,6 +13,7 @@
 #include "db/QuillDatabase.h"
 
 class CQuillView;
+class QSocketNotifier;
 
 class CQuillDoc : public QObject {
     Q_OBJECT
@@ -33,6 +34,10 @@ public:
 
     // Sends the hint to every view of this document except `sender`.
     void UpdateAllViews(CQuillView *sender, int hint);
+    // Changes the collection announced and the views have not been told of
+    // yet; they are told once the current event is done (so that one
+    // command's several commits make one update), or at once here.
+    void AnnounceChanges();
     const QList<CQuillView *> &Views() const { return m_views; }
 
 signals:
@@ -44,7 +49,15 @@ private:
     void AddView(CQuillView *view);
     void RemoveView(CQuillView *view);
 
+    void NoteChanges(unsigned kinds);
+    // A collection on a server tells of other programs' commits; the views
+    // follow them as they follow this program's own.
+    void ListenForOtherPrograms();
+
     std::unique_ptr<CQtUserMessages> m_pOwnMessages;
+    unsigned m_pendingChanges = 0; // quill::ChangeKind bits not announced yet
+    bool m_bAnnounceDue = false;
+    QSocketNotifier *m_pNotifier = nullptr;
     std::unique_ptr<CQuillDatabase> m_pDatabase;
     QString m_strPathName;
     QList<CQuillView *> m_views;

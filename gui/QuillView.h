@@ -11,13 +11,17 @@ class CQuillDoc;
 enum UpdateHint {
     hintNone = 0,
     hintCollectionOpened = 101, // the explorer settles the current person
-    hintDataChanged = 102,      // disc or list data changed
+    hintDataChanged = 102,      // disc data changed (the collection says so after a commit)
+    hintNamesChanged = 103,     // names, folders or people changed too: trees are built anew
     hintDisplayOptions = 201,   // repaint the disc lists
     hintColumns = 202,          // the column sets changed
     hintThumbSize = 203,        // rebuild thumbnails
     hintDiscsChanged = 204,     // a disc list changed discs itself
     hintFonts = 205,            // re-create fonts, then as hintDataChanged
 };
+
+// Whether the hint tells of changed collection data (either kind).
+inline bool IsDataHint(int hint) { return hint == hintDataChanged || hint == hintNamesChanged; }
 
 class CQuillView : public QWidget {
     Q_OBJECT

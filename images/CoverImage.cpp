@@ -2,13 +2,13 @@
 
 #include <QImageReader>
 
-#include "db/DbConnection.h"
+#include "db/SqliteConnection.h"
 
 bool MayReadAsImage(const QString &path)
 {
     // Reading an open collection's file as a picture would drop the locks
     // that keep its log safe from other programs.
-    return !CDbConnection::IsDatabaseFileInUse(path.toStdString());
+    return !CSqliteConnection::IsDatabaseFileInUse(path.toStdString());
 }
 
 bool CCoverImage::Load(const QString &path)

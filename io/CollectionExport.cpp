@@ -63,7 +63,7 @@ void WriteElement(CCrLfWriter &out, const char *tag, const std::string &value)
 // link whose name is gone writes an empty element, as the link is there.
 void WriteLinkedNames(CQuillDatabase &db, CCrLfWriter &out, const char *tag, const std::string &sql, long movieid)
 {
-    CDbStatementScope stmt(db.Cached(sql));
+    CDbStatementScope stmt(db.Connection().Cached(sql));
     if (!stmt)
         return;
     stmt->BindInt(1, movieid);

@@ -56,7 +56,7 @@ bool StoreSpendingCell(CQuillDatabase &db, long dvdid, int columnId, const std::
             ? StrFormat("UPDATE owneddvd SET purchaseprice = %s WHERE dvdid = %ld AND personid = %ld", value.c_str(),
                         dvdid, db.GetCurrentPersonId())
             : StrFormat("UPDATE dvd SET msrp = %s WHERE dvdid = %ld", value.c_str(), dvdid);
-    if (!db.Execute(sql)) {
+    if (!db.Connection().Execute(sql)) {
         refusal = db.GetErrorText();
         return false;
     }

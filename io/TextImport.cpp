@@ -518,7 +518,7 @@ namespace {
 // than its state), as one step.
 bool AddDiscOf(CQuillDatabase &db, long movieid, ImportStatus status)
 {
-    CDbTransaction transaction(db);
+    CDbTransaction transaction(db.Connection());
     const long dvdid = db.AddDiscFromTexts(CQuillDatabase::DiscTexts());
     if (dvdid == -1 || !db.LinkMovieDisc(movieid, dvdid))
         return false;
@@ -536,7 +536,7 @@ bool AddDiscOf(CQuillDatabase &db, long movieid, ImportStatus status)
 // or -1.
 long AddTitleOnly(CQuillDatabase &db, const std::string &line, ImportStatus status)
 {
-    CDbTransaction transaction(db);
+    CDbTransaction transaction(db.Connection());
     std::string title = line;
     const long movieid = db.AddMovie(title, std::nullopt, -1, -1, -1, -1, -1, 1);
     if (movieid == -1 || !AddDiscOf(db, movieid, status) || !transaction.Commit())
@@ -555,7 +555,7 @@ public:
     void BeforeLine()
     {
         if (!m_chunk) {
-            m_chunk.emplace(m_db);
+            m_chunk.emplace(m_db.Connection());
             if (!m_chunk->IsActive())
                 m_chunk.reset();
         }
@@ -567,7 +567,7 @@ public:
             ++m_result.imported;
             ++m_chunkImported;
         }
-        if (m_chunk && m_db.TransactionLost())
+        if (m_chunk && m_db.Connection().TransactionLost())
             return Lose();
         if (++m_chunkLines >= m_linesPerChunk)
             return Finish();

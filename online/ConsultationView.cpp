@@ -127,7 +127,7 @@ void CConsultationView::showEvent(QShowEvent *event)
 
 void CConsultationView::OnUpdate(CQuillView *, int hint)
 {
-    if (hint == hintDataChanged || hint == hintNone)
+    if (IsDataHint(hint) || hint == hintNone)
         ReloadMovies();
 }
 
@@ -198,7 +198,6 @@ bool CConsultationView::StoreRecord(quill::CConsultationJob &job, CMovieFilterIn
                 item->setToolTip(0, QStringLiteral("The cover art could not be fetched."));
     }
     const bool stored = doc->GetDatabase().AddOrUpdateFromInfo(record, job.m_nMovieID, job.m_nDVDID, false, settings);
-    doc->UpdateAllViews(this, hintDataChanged);
     ReloadMovies();
     return stored;
 }

@@ -445,13 +445,8 @@ void CMiniBrowserChildFrame::RunAction()
     long movieid = -1, dvdid = -1;
     retrieval.Apply(doc->GetDatabase(), settings, m_pInfoPane->Ticks(), prefs, movieid, dvdid);
     CloseInfoPane();
-    if (movieid != -1 && dvdid != -1) {
-        QPointer<CQuillDoc> alive(doc);
-        if (prefs.properties)
-            EditDiscProperties(doc, static_cast<int>(dvdid), this);
-        if (alive)
-            alive->UpdateAllViews(nullptr, hintDataChanged);
-    }
+    if (movieid != -1 && dvdid != -1 && prefs.properties)
+        EditDiscProperties(doc, static_cast<int>(dvdid), this);
     if (prefs.autoClose) {
         QWidget *window = this;
         for (QWidget *w = parentWidget(); w; w = w->parentWidget())

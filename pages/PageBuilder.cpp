@@ -1,3 +1,4 @@
+#include "db/SqliteConnection.h"
 #include "pages/PageBuilder.h"
 
 #include <algorithm>
@@ -405,7 +406,7 @@ void FillMovieDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long 
             std::string cover;
             // The page's browser reads the picture in this process: a cover
             // naming a collection's own file would drop its locks.
-            if (!db.GetMedia(rows.m_nDVDId, cover) || cover.empty() || CDbConnection::IsDatabaseFileInUse(cover))
+            if (!db.GetMedia(rows.m_nDVDId, cover) || cover.empty() || CSqliteConnection::IsDatabaseFileInUse(cover))
                 cover = options.noCoverImage;
             SetElementsSrc(all, "coverart", cover.empty() ? std::string() : FileUrl(cover));
             ApplyValues(all, values);

@@ -97,7 +97,7 @@ bool CDVDMovieSet::Open(const std::string &tables, const std::string &where, con
     m_strFromWhere = FromWhere(tables, where);
     m_strSQL = kSelectList + m_strFromWhere + OrderClause(orderBy);
     m_nOptions = options;
-    m_pStmt = m_pDatabase->Prepare(m_strSQL);
+    m_pStmt = m_pDatabase->Connection().Prepare(m_strSQL);
     if (!m_pStmt) {
         ReportError(m_pDatabase->GetErrorText());
         return false;
@@ -158,7 +158,7 @@ bool CDVDMovieSet::StepStatement()
     }
     if (m_pStmt->Failed()) {
         m_bStepFailed = true;
-        m_pDatabase->RecordError();
+        m_pDatabase->Connection().RecordError();
     }
     // Every row has been read: let the statement go, so it holds no read
     // transaction while the list stays open.
@@ -205,7 +205,7 @@ bool CDVDMovieSet::LoadPosition(long position)
 
 bool CDVDMovieSet::LoadByKey(const RowKey &key)
 {
-    CDbStatementScope stmt(m_pDatabase->Cached(KeyStatement()));
+    CDbStatementScope stmt(m_pDatabase->Connection().Cached(KeyStatement()));
     if (stmt) {
         stmt->BindInt(1, key.dvdid);
         stmt->BindInt(2, key.movieid);
@@ -257,7 +257,7 @@ long CDVDMovieSet::GetRecordCount()
     if (m_bAtEnd)
         return m_nRead;
     if (m_nRecordCount < 0) {
-        std::unique_ptr<CDbStatement> count = m_pDatabase->Prepare("SELECT count(*)" + m_strFromWhere);
+        std::unique_ptr<CDbStatement> count = m_pDatabase->Connection().Prepare("SELECT count(*)" + m_strFromWhere);
         m_nRecordCount = count && count->Step() ? static_cast<long>(count->GetInt(0)) : m_nRead;
     }
     return std::max(m_nRecordCount, m_nRead);

@@ -121,7 +121,7 @@ CDbStatement *CDiscCellReader::Statement(const char *sql)
 {
     std::unique_ptr<CDbStatement> &slot = m_statements[sql];
     if (!slot)
-        slot = m_db.Prepare(sql);
+        slot = m_db.Connection().Prepare(sql);
     return slot.get();
 }
 

@@ -15,7 +15,7 @@ namespace {
 std::vector<long> MoviesOfDisc(CQuillDatabase &db, long dvdid)
 {
     std::vector<long> movies;
-    if (auto stmt = db.Prepare("SELECT movieid FROM dvdmovie WHERE dvdid = " + std::to_string(dvdid)))
+    if (auto stmt = db.Connection().Prepare("SELECT movieid FROM dvdmovie WHERE dvdid = " + std::to_string(dvdid)))
         while (stmt->Step())
             movies.push_back(static_cast<long>(stmt->GetInt(0)));
     return movies;
@@ -23,7 +23,7 @@ std::vector<long> MoviesOfDisc(CQuillDatabase &db, long dvdid)
 
 std::string MovieTitle(CQuillDatabase &db, long movieid)
 {
-    return db.QueryValue("SELECT title FROM movie WHERE movieid = ?", {movieid}).AsText();
+    return db.Connection().QueryValue("SELECT title FROM movie WHERE movieid = ?", {movieid}).AsText();
 }
 
 } // namespace

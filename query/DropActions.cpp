@@ -24,7 +24,7 @@ bool IsRootTarget(uint32_t flags)
 std::string TitleOfDisc(CQuillDatabase &db, long dvdid)
 {
     const long movieid = db.MovieOfDisc(dvdid);
-    return movieid == -1 ? std::string() : db.QueryValue("SELECT title FROM movie WHERE movieid = ?", {movieid}).AsText();
+    return movieid == -1 ? std::string() : db.Connection().QueryValue("SELECT title FROM movie WHERE movieid = ?", {movieid}).AsText();
 }
 
 // The release studio of a disc becomes the named one.
@@ -113,7 +113,7 @@ DiscDropOutcome DropDiscsOnNode(CQuillDatabase &db, IUserMessages &ui, uint32_t 
     for (long dvdid : dvdids) {
         // Each disc changes completely or not at all: a category move that
         // fails after removing the old categories must not leave none.
-        CDbTransaction transaction(db);
+        CDbTransaction transaction(db.Connection());
         bool ok = false;
         if (flags == nodeMyCollection) {
             ok = MarkOwnedPlain(db, dvdid, -1);
@@ -184,7 +184,7 @@ bool DropListItemsOnMovieDisc(CQuillDatabase &db, ListKind kind, const std::vect
     if (!AcceptsListDrop(kind) || ids.empty())
         return false;
     // The drop is one change: a failure half-way leaves the movie as it was.
-    CDbTransaction transaction(db);
+    CDbTransaction transaction(db.Connection());
     bool ok = true;
     switch (kind) {
     case kindCategory:

@@ -34,7 +34,7 @@ bool DeleteLinkedName(CQuillDatabase &db, ListKind kind, const std::string &name
     const LinkKindInfo *link = GetLinkKindInfoForList(kind);
     if (id == -1 || !link)
         return id == -1;
-    CDbTransaction transaction(db);
+    CDbTransaction transaction(db.Connection());
     return transaction.IsActive() && db.LinkSet(link->kind)->RemoveLinkedEverywhere(id) &&
            db.ListSet(kind)->DeleteById(id) && transaction.Commit();
 }
@@ -47,7 +47,7 @@ bool IsMergeList(ListKind kind)
 std::vector<long> DiscsOfMovie(CQuillDatabase &db, long movieid)
 {
     std::vector<long> discs;
-    std::unique_ptr<CDbStatement> stmt = db.Prepare("SELECT dvdid FROM dvdmovie WHERE movieid = ? ORDER BY dvdid");
+    std::unique_ptr<CDbStatement> stmt = db.Connection().Prepare("SELECT dvdid FROM dvdmovie WHERE movieid = ? ORDER BY dvdid");
     if (!stmt)
         return discs;
     stmt->BindInt(1, movieid);
@@ -59,7 +59,7 @@ std::vector<long> DiscsOfMovie(CQuillDatabase &db, long movieid)
 // Every dragged name merged into the target, or none of them.
 bool MergeNames(CQuillDatabase &db, ListKind kind, const std::vector<long> &ids, long targetId)
 {
-    CDbTransaction transaction(db);
+    CDbTransaction transaction(db.Connection());
     if (!transaction.IsActive())
         return false;
     for (long id : ids)

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "db/Engines.h"
 #include "db/TextFormat.h"
 
 using quill::StrFormat;
@@ -13,7 +14,9 @@ CStartupCollection ChooseStartupCollection(const std::string &commandLinePath, c
         return {true, commandLinePath};
     if (lastCollection.empty())
         return {};
-    const bool found = exists ? exists(lastCollection) : std::filesystem::exists(lastCollection);
+    // A server collection is there as long as its server is; opening it says otherwise.
+    const bool found = quill::IsServerAddress(lastCollection) ||
+                       (exists ? exists(lastCollection) : std::filesystem::exists(lastCollection));
     if (found)
         return {true, lastCollection};
     ui.ShowMessage(StrFormat("Cannot open file %s", lastCollection.c_str()));

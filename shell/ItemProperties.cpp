@@ -54,7 +54,7 @@ bool StoreItemProperties(CQuillDatabase &db, ListKind kind, long id, const ItemP
         return false;
     }
 
-    CDbTransaction transaction(db);
+    CDbTransaction transaction(db.Connection());
     bool written = transaction.IsActive();
     if (written && name != stored)
         written = db.RenameListItem(kind, id, name);

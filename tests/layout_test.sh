@@ -2,7 +2,9 @@
 # The shape of the tree, checked on every test run:
 #  1. the core folders include no window header (the core is standard C++);
 #  2. app/ is the roof of the window side: no other folder includes it;
-#  3. statement text lives in db/ only. The files listed in SQL_LEFT still
+#  3. an engine's own header (sqlite3.h, libpq-fe.h) is included by that
+#     engine's files alone;
+#  4. statement text lives in db/ only. The files listed in SQL_LEFT still
 #     hold some; the list only shrinks: a listed file that holds none any
 #     more fails the check until it is taken off the list.
 # Usage: layout_test.sh PROJECT_DIR
@@ -74,5 +76,19 @@ for f in $SQL_LEFT; do
     fi
 done
 
-[ "$failed" = 0 ] && echo "layout holds: core without window headers, app/ included by nobody, statements in db/ ($(echo $SQL_LEFT | wc -w) files left outside)"
+# The engines' own functions are called from their files alone; everything
+# else goes through the backend interface (db/DbConnection.h).
+ENGINE_FILES="
+db/SqliteConnection.cpp
+db/SqlDialect.cpp
+db/BoundedFunctions.cpp
+db/DatabaseExpertSql.cpp
+db/PgConnection.cpp
+db/PgConnection.h
+"
+found=$(sources "$SOURCES" | grep -vxF "$ENGINE_FILES" | xargs -r grep -lE "#[[:space:]]*include[[:space:]]*<(sqlite3|libpq-fe)\.h>")
+[ -z "$found" ] || fail "engine headers included outside the engines' files:
+$found"
+
+[ "$failed" = 0 ] && echo "layout holds: core without window headers, app/ included by nobody, engines behind the backend interface, statements in db/ ($(echo $SQL_LEFT | wc -w) files left outside)"
 exit "$failed"

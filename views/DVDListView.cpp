@@ -1,5 +1,7 @@
 #include "views/DVDListView.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -18,6 +20,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QAbstractItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -405,6 +408,22 @@ void CDVDListView::SetSort(const SortState &sort)
 
 void CDVDListView::Reopen()
 {
+    // A price typed in place is stored when its editor closes; the list is
+    // read again after that, never under the open editor.
+    const QList<QWidget *> editors = m_pTable->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    if (std::any_of(editors.begin(), editors.end(), [](QWidget *w) { return w->isVisible(); })) {
+        if (!m_bReopenDue) {
+            m_bReopenDue = true;
+            connect(
+                m_pTable->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+                [this] {
+                    m_bReopenDue = false;
+                    Reopen();
+                },
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        }
+        return;
+    }
     if (!m_pQuery) {
         m_pModel->Clear();
         emit countChanged(0);
@@ -586,8 +605,7 @@ void CDVDListView::OnUpdate(int hint)
         m_pModel->RefreshLook();
         [[fallthrough]];
     case hintDataChanged:
-        if (m_pOwner)
-            m_pDocument->UpdateAllViews(m_pOwner, hintDiscsChanged);
+    case hintNamesChanged:
         ReadCellSettings();
         Reopen();
         break;
@@ -629,8 +647,6 @@ void CDVDListView::AfterChange(const std::vector<long> &dvdids)
     for (long dvdid : dvdids)
         m_pModel->RemakeThumbnail(dvdid);
     m_pModel->Rows().Cells().Forget();
-    if (m_pOwner)
-        m_pDocument->UpdateAllViews(m_pOwner, hintDiscsChanged);
     Reopen();
 }
 

@@ -166,4 +166,5 @@ private:
     ViewMode m_viewMode = viewDetails;
     bool m_bApplyingColumns = false;
     bool m_bRestoringSelection = false;
+    bool m_bReopenDue = false; // asked while a cell was edited in place
 };

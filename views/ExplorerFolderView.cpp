@@ -1,5 +1,7 @@
 #include "views/ExplorerFolderView.h"
 
+#include <QTreeWidgetItemIterator>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -104,6 +106,34 @@ void CExplorerFolderView::BuildTree()
         AddFolders(invisibleRootItem(), m_pDocument->GetDatabase().LoadFolderTree());
     setUpdatesEnabled(true);
     m_bRebuilding = false;
+}
+
+void CExplorerFolderView::RebuildKeepingState()
+{
+    QList<QStringList> expanded;
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        if ((*it)->isExpanded())
+            expanded.append(PathOf(*it));
+    QStringList current = currentItem() ? PathOf(currentItem()) : QStringList();
+    BuildTree();
+    m_bRebuilding = true;
+    for (const QStringList &path : expanded)
+        if (QTreeWidgetItem *item = ItemAtPath(path))
+            item->setExpanded(true);
+    QTreeWidgetItem *item = current.isEmpty() ? nullptr : ItemAtPath(current);
+    if (item)
+        setCurrentItem(item);
+    m_bRebuilding = false;
+    if (item || current.isEmpty())
+        return;
+    // The node is gone (a folder renamed or deleted, a name merged): the
+    // nearest node left takes its place, and its list is shown.
+    while (!current.isEmpty() && !item) {
+        current.removeLast();
+        item = current.isEmpty() ? nullptr : ItemAtPath(current);
+    }
+    if (item)
+        setCurrentItem(item);
 }
 
 QTreeWidgetItem *CExplorerFolderView::MakeFolderItem(const QString &name, long id)

@@ -18,6 +18,9 @@ public:
 
     // "Refresh": every item goes and the tree is built again.
     void BuildTree();
+    // Builds the tree anew from the collection, keeping the nodes that were
+    // open and the current one (or, when it is gone, the nearest left).
+    void RebuildKeepingState();
     // The root labels with their counts.
     void UpdateCounts();
     // The tree font of the settings.

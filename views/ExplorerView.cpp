@@ -113,10 +113,7 @@ CExplorerView::CExplorerView(CQuillDoc *doc, QWidget *parent)
 
     connect(m_pTree, &CExplorerFolderView::nodeSelected, this, &CExplorerView::OnNodeSelected);
     connect(m_pTree, &CExplorerFolderView::statusMessage, this, &CExplorerView::StatusMessage);
-    connect(m_pTree, &CExplorerFolderView::dropped, this, [this] {
-        GetDocument()->UpdateAllViews(this, hintDiscsChanged);
-        m_pList->OnRefresh();
-    });
+    connect(m_pTree, &CExplorerFolderView::dropped, this, [this] { m_pList->OnRefresh(); });
     connect(m_pList, &CDVDListView::statusMessage, this, &CExplorerView::StatusMessage);
     connect(m_pList, &CDVDListView::countChanged, this, [this] {
         m_pTree->UpdateCounts();
@@ -147,8 +144,6 @@ CDiscPreviewView *CExplorerView::ShownPreview()
     m_pPreview = new CDiscPreviewView(GetDocument()->GetDatabase(), CurrentPageViewSettings(), m_pPreviewPane);
     m_pPreviewPane->layout()->addWidget(m_pPreview);
     connect(m_pPreview, &CDiscPreviewView::statusTextChanged, this, &CExplorerView::StatusMessage);
-    connect(m_pPreview, &CDVDHtmlView::collectionChanged, this,
-            [this] { GetDocument()->UpdateAllViews(nullptr, hintDataChanged); });
     if (m_bSummaryDue)
         m_pPreview->OnUpdate(hintNone);
     if (m_nPendingDisc != -1)
@@ -274,10 +269,12 @@ void CExplorerView::OnUpdate(CQuillView *sender, int hint)
     }
     if (hint == hintFonts)
         m_pTree->ApplyFont();
+    if (hint == hintNamesChanged)
+        m_pTree->RebuildKeepingState();
     m_pTree->UpdateCounts();
     if (m_bListShown)
         m_pList->OnUpdate(hint);
-    if (hint == hintDataChanged && sender != this && m_pPreview)
+    if (IsDataHint(hint) && sender != this && m_pPreview)
         m_pPreview->OnUpdate(hint);
     ShowSelectedDisc();
 }

@@ -97,8 +97,6 @@ QString CImportWizard::RunImport()
         return !progress.wasCanceled();
     });
     progress.close();
-    if (result.imported > 0)
-        m_pDoc->UpdateAllViews(nullptr, hintDataChanged);
     if (!result.opened)
         return ToQString(result.error);
     return ToQString(quill::ImportResultText(result, kListedLinesLimit));

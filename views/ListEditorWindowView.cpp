@@ -39,7 +39,6 @@ void CListEditorWindowView::SetListKind(ListKind kind)
     CQuillDoc *doc = GetDocument();
     m_pTree = new CListTreeView(doc->GetDatabase(), QuillFrame()->Messages(), kind, this);
     m_pLayout->addWidget(m_pTree);
-    m_pTree->onDataChanged = [this] { GetDocument()->UpdateAllViews(this, hintDataChanged); };
     m_pTree->onOpenResults = [doc](const CDVDMovieQuery &query) { OpenSearchResults(doc, query, QStringLiteral("List Editor")); };
     m_pTree->onStatusText = [](const QString &text) {
         if (IQuillFrame *main = QuillFrame())
@@ -76,6 +75,6 @@ void CListEditorWindowView::SetListKind(ListKind kind)
 void CListEditorWindowView::OnUpdate(CQuillView *sender, int hint)
 {
     // Names other windows add, rename or merge show up here too.
-    if (m_pTree && sender != this && (hint == hintDataChanged || hint == hintFonts))
+    if (m_pTree && sender != this && (IsDataHint(hint) || hint == hintFonts))
         m_pTree->OnRefresh();
 }

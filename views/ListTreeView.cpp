@@ -67,12 +67,21 @@ QTreeWidgetItem *CListTreeView::AddNameItem(const QString &name)
 
 void CListTreeView::OnRefresh()
 {
+    // A name being typed is stored first; storing it refreshes the list again.
+    if (state() == QAbstractItemView::EditingState)
+        return;
+    const QString current = currentItem() && currentItem() != m_pRoot ? currentItem()->data(0, kNameRole).toString()
+                                                                        : QString();
     const QSignalBlocker quiet(this);
+    m_pInserted = nullptr;
     clear();
     m_pRoot = new QTreeWidgetItem(this, {ToQString(ListEditorTitle(m_kind))});
     m_pRoot->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    for (const std::string &name : ReadListNames(m_db, m_kind))
-        AddNameItem(ToQString(name));
+    for (const std::string &name : ReadListNames(m_db, m_kind)) {
+        QTreeWidgetItem *item = AddNameItem(ToQString(name));
+        if (!current.isEmpty() && item->data(0, kNameRole).toString() == current)
+            setCurrentItem(item);
+    }
     m_pRoot->setExpanded(true);
 }
 
@@ -83,7 +92,6 @@ void CListTreeView::OnInsert()
         return;
     QTreeWidgetItem *item = AddNameItem(ToQString(name));
     setCurrentItem(item);
-    Changed();
     m_pInserted = item;
     editItem(item);
 }
@@ -97,7 +105,6 @@ void CListTreeView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditH
         return;
     if (quill::TakeBackInsertedListName(m_db, m_kind, ToStdString(inserted->data(0, kNameRole).toString()))) {
         delete inserted;
-        Changed();
     }
 }
 
@@ -113,7 +120,6 @@ void CListTreeView::OnItemChanged(QTreeWidgetItem *item, int)
     if (newName != oldName && RenameListName(m_db, m_kind, ToStdString(oldName), ToStdString(newName))) {
         item->setText(0, newName);
         item->setData(0, kNameRole, newName);
-        Changed();
     } else {
         item->setText(0, oldName); // the list refused the name
     }
@@ -130,8 +136,6 @@ void CListTreeView::OnDelete()
             changed = true;
         }
     }
-    if (changed)
-        Changed();
 }
 
 void CListTreeView::OnProperties()
@@ -146,7 +150,6 @@ void CListTreeView::OnProperties()
     const QSignalBlocker quiet(this);
     item->setText(0, name);
     item->setData(0, kNameRole, name);
-    Changed();
 }
 
 void CListTreeView::OnDoubleClick(QTreeWidgetItem *item)
@@ -249,8 +252,6 @@ bool CListTreeView::DropData(const QMimeData *data, QTreeWidgetItem *target, Qt:
         DropOnListName(m_db, m_ui, m_kind, ToStdString(target->text(0)), source, ids, ctrl, alt);
     if (outcome.rebuild)
         OnRefresh();
-    if (outcome.changed > 0)
-        Changed();
     return outcome.confirmed;
 }
 
@@ -260,8 +261,3 @@ void CListTreeView::Status(const QString &text)
         onStatusText(text);
 }
 
-void CListTreeView::Changed()
-{
-    if (onDataChanged)
-        onDataChanged();
-}

@@ -35,7 +35,6 @@ public:
 
     // Where the window hands its results and notices.
     std::function<void(const CDVDMovieQuery &)> onOpenResults;
-    std::function<void()> onDataChanged;               // the collection changed (hint 102)
     std::function<void(const QString &)> onStatusText; // status bar message while dragging
 
 public slots:
@@ -60,7 +59,6 @@ private:
     // The list whose ids the data carries; false for data of no list.
     static bool SourceKind(const QMimeData *data, ListKind &kind);
     void Status(const QString &text);
-    void Changed();
 
     CQuillDatabase &m_db;
     IUserMessages &m_ui;

@@ -30,8 +30,6 @@ CPageWindowView::CPageWindowView(CQuillDoc *doc, QWidget *parent)
             m_pFrame->GetAddressBar()->setEditText(QString::fromStdString(m_pPage->GetLastRequested()));
     });
 
-    connect(m_pPage, &CDVDHtmlView::collectionChanged, this,
-            [this] { GetDocument()->UpdateAllViews(this, hintDataChanged); });
     connect(m_pPage, &CDVDHtmlView::findAtRequested, this, [this](const QString &vendor, const QString &title) {
         if (CBrowserWindowView *browser = CBrowserWindowView::Open(GetDocument()))
             SearchForMovieIn(browser->Browser(), vendor, title);
@@ -44,12 +42,10 @@ void CPageWindowView::OnPropertiesRequested(quill::PropertiesTarget kind, long d
 {
     switch (kind) {
     case quill::PropertiesTarget::discWizard:
-        // The sheet sends hint 102 itself when it stored anything.
         EditDiscProperties(GetDocument(), static_cast<int>(dvdid), this);
         break;
     case quill::PropertiesTarget::listItem:
-        if (CItemPropertiesDialog::Run(this, GetDocument()->GetDatabase(), listKind, itemid))
-            GetDocument()->UpdateAllViews(nullptr, hintDataChanged);
+        CItemPropertiesDialog::Run(this, GetDocument()->GetDatabase(), listKind, itemid);
         break;
     case quill::PropertiesTarget::none:
         break;
@@ -60,7 +56,7 @@ void CPageWindowView::OnUpdate(CQuillView *sender, int hint)
 {
     if (sender == this)
         return;
-    if (hint == hintFonts)
+    if (hint == hintFonts || hint == hintNamesChanged)
         hint = hintDataChanged;
     m_pPage->SetSettings(CurrentPageViewSettings());
     m_pPage->OnUpdate(hint);

@@ -86,7 +86,6 @@ bool CQuickAddDialog::Add(bool properties)
         db.Messages().ShowMessage(db.GetErrorText());
         return false;
     }
-    m_pDocument->UpdateAllViews(nullptr, hintDataChanged);
     if (properties)
         EditDiscProperties(m_pDocument, static_cast<int>(m_nAdded), parentWidget());
     return true;

@@ -80,7 +80,7 @@ void CReportView::OnInitialUpdate()
 void CReportView::OnUpdate(CQuillView *, int hint)
 {
     m_pList->OnUpdate(hint);
-    if (hint == hintDataChanged || hint == hintDiscsChanged || hint == hintFonts)
+    if (IsDataHint(hint) || hint == hintDiscsChanged || hint == hintFonts)
         ComputeSummary();
 }
 

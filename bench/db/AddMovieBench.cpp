@@ -16,6 +16,7 @@
 
 #include "RatioReporter.h"
 #include "db/QuillDatabase.h"
+#include "db/SqliteConnection.h"
 #include "db/ValueCodes.h"
 #include "tests/db/GeneratedRecords.h"
 
@@ -213,7 +214,7 @@ void AddMoviesQuill(benchmark::State &state)
         db->OpenCollectionFile(path, CDbConnection::openShared);
         db->ApplyCollectionSettings();
         if (!state.range(0))
-            db->Execute("PRAGMA synchronous = OFF");
+            db->Connection().Execute("PRAGMA synchronous = OFF");
         db->SetCurrentPersonId(db->ListSet(kindPerson)->LookupName("Me", true));
         state.ResumeTiming();
         for (const CMovieFilterInfo &record : records) {
@@ -226,7 +227,7 @@ void AddMoviesQuill(benchmark::State &state)
         }
     }
     if (db)
-        ReportAnswer(state, TableRows(db->Handle()));
+        ReportAnswer(state, TableRows(db->FileConnection()->Handle()));
     db.reset();
     state.counters["records/s"] = benchmark::Counter(kRecords, benchmark::Counter::kIsIterationInvariantRate);
 }

@@ -85,10 +85,10 @@ void CreateNamesQuill(benchmark::State &state)
     for (auto _ : state) {
         const auto names = MakeNames(("R" + std::to_string(round++)).c_str(), false);
         ids = CBenchDigest();
-        db.Begin();
+        db.Connection().Begin();
         for (const std::string &name : names)
             ids.Add(static_cast<std::int64_t>(actors->LookupName(name, true) % (kNames + 1)));
-        db.Commit();
+        db.Connection().Commit();
     }
     ReportAnswer(state, ids.Value());
 }
@@ -117,18 +117,18 @@ void FindNamesQuill(benchmark::State &state)
     db.OpenCollectionFile(path, CDbConnection::openShared);
     db.ApplyCollectionSettings();
     CDbIdNameSet *actors = db.ListSet(kindActor);
-    db.Begin();
+    db.Connection().Begin();
     for (const std::string &name : MakeNames("Known", false))
         actors->LookupName(name, true);
-    db.Commit();
+    db.Connection().Commit();
     const auto names = MakeNames("Known", true);
     CBenchDigest ids;
     for (auto _ : state) {
         ids = CBenchDigest();
-        db.Begin();
+        db.Connection().Begin();
         for (const std::string &name : names)
             ids.Add(static_cast<std::int64_t>(actors->LookupName(name, true)));
-        db.Commit();
+        db.Connection().Commit();
     }
     ReportAnswer(state, ids.Value());
 }

@@ -35,28 +35,28 @@ const std::string &Collection()
         db.OpenCollectionFile(file, CDbConnection::openShared);
         const long me = db.ListSet(kindPerson)->LookupName("Me", true);
         const std::string n = std::to_string(kDiscs);
-        db.Begin();
-        db.Execute("WITH RECURSIVE i(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM i WHERE x < 1000) "
+        db.Connection().Begin();
+        db.Connection().Execute("WITH RECURSIVE i(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM i WHERE x < 1000) "
                    "INSERT INTO director (directorname) SELECT 'Director ' || x FROM i");
-        db.Execute("WITH RECURSIVE i(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM i WHERE x < 20) "
+        db.Connection().Execute("WITH RECURSIVE i(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM i WHERE x < 20) "
                    "INSERT INTO category (categoryname) SELECT 'Category & ' || x FROM i");
-        db.Execute("WITH RECURSIVE i(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM i WHERE x < " + n +
+        db.Connection().Execute("WITH RECURSIVE i(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM i WHERE x < " + n +
                    ") INSERT INTO movie (movieid, title, color) SELECT x, 'Movie <' || (x * 7919 % " + n +
                    ") || '>', 1 FROM i");
-        db.Execute("INSERT INTO dvd (dvdid, count) SELECT movieid, 1 FROM movie");
-        db.Execute("INSERT INTO dvdmovie (dvdid, movieid) SELECT movieid, movieid FROM movie");
-        db.Execute("INSERT INTO owneddvd (personid, dvdid) SELECT " + std::to_string(me) + ", dvdid FROM dvd");
-        db.Execute("INSERT INTO moviedirector (movieid, directorid) SELECT movieid, 1 + movieid % 1000 FROM movie");
-        db.Execute("INSERT INTO moviecategory (movieid, categoryid) SELECT movieid, 1 + movieid % 20 FROM movie");
-        db.Execute("INSERT INTO moviecategory (movieid, categoryid) SELECT movieid, 1 + (movieid + 7) % 20 "
+        db.Connection().Execute("INSERT INTO dvd (dvdid, count) SELECT movieid, 1 FROM movie");
+        db.Connection().Execute("INSERT INTO dvdmovie (dvdid, movieid) SELECT movieid, movieid FROM movie");
+        db.Connection().Execute("INSERT INTO owneddvd (personid, dvdid) SELECT " + std::to_string(me) + ", dvdid FROM dvd");
+        db.Connection().Execute("INSERT INTO moviedirector (movieid, directorid) SELECT movieid, 1 + movieid % 1000 FROM movie");
+        db.Connection().Execute("INSERT INTO moviecategory (movieid, categoryid) SELECT movieid, 1 + movieid % 20 FROM movie");
+        db.Connection().Execute("INSERT INTO moviecategory (movieid, categoryid) SELECT movieid, 1 + (movieid + 7) % 20 "
                    "FROM movie");
-        db.Commit();
+        db.Connection().Commit();
         return file;
     }();
     return path;
 }
 
-long Me(CQuillDatabase &db) { return static_cast<long>(db.QueryValue("SELECT min(personid) FROM person").AsInt()); }
+long Me(CQuillDatabase &db) { return static_cast<long>(db.Connection().QueryValue("SELECT min(personid) FROM person").AsInt()); }
 
 void ExportQuill(benchmark::State &state)
 {

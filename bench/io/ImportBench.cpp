@@ -81,7 +81,7 @@ void Import(benchmark::State &state, int lines, int linesPerCommit)
         if (r.imported != lines)
             state.SkipWithError("lines were not imported");
         state.PauseTiming();
-        ReportAnswer(state, static_cast<std::uint64_t>(db->QueryValue("SELECT count(*) FROM movie").AsInt()));
+        ReportAnswer(state, static_cast<std::uint64_t>(db->Connection().QueryValue("SELECT count(*) FROM movie").AsInt()));
         db.reset(); // closing checkpoints the log: not the import's work
         state.ResumeTiming();
     }
@@ -107,16 +107,16 @@ void AddRecords(benchmark::State &state, int count, int chunk)
         for (size_t i = 0; i < records.size(); ++i) {
             if (i % chunk == 0) {
                 if (i)
-                    db->Commit();
-                db->Begin();
+                    db->Connection().Commit();
+                db->Connection().Begin();
             }
             CMovieFilterInfo &info = records[i];
             long movieid = -1, dvdid = -1;
             db->AddOrUpdateFromInfo(info, movieid, dvdid, true, d.addSettings);
         }
-        db->Commit();
+        db->Connection().Commit();
         state.PauseTiming();
-        ReportAnswer(state, static_cast<std::uint64_t>(db->QueryValue("SELECT count(*) FROM movie").AsInt()));
+        ReportAnswer(state, static_cast<std::uint64_t>(db->Connection().QueryValue("SELECT count(*) FROM movie").AsInt()));
         db.reset();
         state.ResumeTiming();
     }

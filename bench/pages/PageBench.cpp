@@ -25,6 +25,7 @@
 #include "TitleOrderSql.h"
 #include "SampleDiscs.h"
 #include "db/QuillDatabase.h"
+#include "db/SqliteConnection.h"
 #include "html/HtmlDocument.h"
 #include "pages/PageBuilder.h"
 #include "query/DVDMovieQuery.h"
@@ -62,7 +63,7 @@ Collection &Open(int discs)
     CQuillDatabase::CreateCollection(path, silent);
     CQuillDatabase &db = slot->db;
     db.OpenCollectionFile(path, CDbConnection::openShared);
-    db.Execute("PRAGMA synchronous=OFF");
+    db.Connection().Execute("PRAGMA synchronous=OFF");
     db.SetCurrentPersonId(db.AddListItem(kindPerson, "Owner"));
     AddSampleDiscs(db, discs, 6);
     SampleDisc full;
@@ -188,7 +189,7 @@ private:
 void DiscPageBaseline(benchmark::State &state)
 {
     Collection &c = Open(kPageCollection);
-    RawRows rows(c.db.Handle());
+    RawRows rows(c.db.FileConnection()->Handle());
     const long movie = c.db.MovieOfDisc(c.disc);
     const std::string path = kTheme + "/dvd.html";
     std::vector<std::string> cast;
@@ -237,7 +238,7 @@ void ReportQuill(benchmark::State &state, int discs)
 void ReportBaseline(benchmark::State &state, int discs)
 {
     Collection &c = Open(discs);
-    sqlite3 *db = c.db.Handle();
+    sqlite3 *db = c.db.FileConnection()->Handle();
     RawRows rows(db);
     sqlite3_stmt *list = nullptr;
     if (sqlite3_prepare_v2(db,

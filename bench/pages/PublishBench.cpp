@@ -35,7 +35,7 @@ CQuillDatabase &Collection()
     CSilentMessages silent;
     CQuillDatabase::CreateCollection(path, silent);
     db.OpenCollectionFile(path, CDbConnection::openShared);
-    db.Execute("PRAGMA synchronous=OFF");
+    db.Connection().Execute("PRAGMA synchronous=OFF");
     db.SetCurrentPersonId(db.AddListItem(kindPerson, "Owner"));
     AddSampleDiscs(db, kDiscs, 6);
     return db;

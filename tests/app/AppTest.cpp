@@ -226,7 +226,7 @@ private slots:
         const QString demo = m_app->Documents().first()->GetPathName();
         QCOMPARE(QFileInfo(demo).fileName(), QStringLiteral("Demonstration.dvd"));
         QCOMPARE(QFileInfo(demo).absolutePath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-        QVERIFY(m_app->Documents().first()->GetDatabase().QueryValue("SELECT count(*) FROM dvd").AsInt(0) > 10);
+        QVERIFY(m_app->Documents().first()->GetDatabase().Connection().QueryValue("SELECT count(*) FROM dvd").AsInt(0) > 10);
         QVERIFY(Messages().empty());
         // Opened again, it is the same file with what was changed in it,
         // not made anew.
@@ -360,27 +360,27 @@ private slots:
     {
         const QString a = MakeCollection(QStringLiteral("renew.dvd"));
         QVERIFY(Start({a}));
-        QVERIFY(m_app->FindDocument(a)->GetDatabase().Execute("INSERT INTO person (personname) VALUES ('Old')"));
+        QVERIFY(m_app->FindDocument(a)->GetDatabase().Connection().Execute("INSERT INTO person (personname) VALUES ('Old')"));
         m_newFiles << a;
         m_app->OnFileNew();
         QVERIFY(Messages().empty());
         CQuillDoc *renewed = m_app->FindDocument(a);
         QVERIFY(renewed);
         QCOMPARE(m_app->Documents().size(), 1);
-        QCOMPARE(renewed->GetDatabase().QueryValue("SELECT count(*) FROM person WHERE personname = 'Old'").AsInt(), 0);
+        QCOMPARE(renewed->GetDatabase().Connection().QueryValue("SELECT count(*) FROM person WHERE personname = 'Old'").AsInt(), 0);
 
         // Held by someone else: refused, and the file keeps its rows.
         const QString held = MakeCollection(QStringLiteral("held.dvd"));
         CQuillDatabase other;
         QVERIFY(other.OpenCollectionFile(ToStdString(held), CDbConnection::openShared));
         QVERIFY(other.ApplyCollectionSettings());
-        QVERIFY(other.Execute("INSERT INTO person (personname) VALUES ('Theirs')"));
+        QVERIFY(other.Connection().Execute("INSERT INTO person (personname) VALUES ('Theirs')"));
         m_newFiles << held;
         m_app->OnFileNew();
         QCOMPARE(Messages().size(), 1u);
         QVERIFY(QString::fromStdString(Messages()[0]).contains(held));
         QVERIFY(!m_app->FindDocument(held));
-        QCOMPARE(other.QueryValue("SELECT count(*) FROM person WHERE personname = 'Theirs'").AsInt(), 1);
+        QCOMPARE(other.Connection().QueryValue("SELECT count(*) FROM person WHERE personname = 'Theirs'").AsInt(), 1);
     }
 
     void windowCommandsFollowTheActiveCollection()

@@ -120,7 +120,7 @@ class EndToEndTest : public QObject {
     CQuillDatabase &Db() const { return Doc()->GetDatabase(); }
     long Number(const std::string &sql, std::initializer_list<CDbValue> params = {}) const
     {
-        return static_cast<long>(Db().QueryValue(sql, params).AsInt(-1));
+        return static_cast<long>(Db().Connection().QueryValue(sql, params).AsInt(-1));
     }
     long DiscOf(const char *title) const
     {
@@ -393,7 +393,9 @@ private slots:
         QVERIFY(tree->DropData(tree->RootItem(nodeWishlist), brazil.get(), false));
         QVERIFY(Db().IsWished(m_brazil));
 
-        // Each node lists just the disc dropped on it.
+        // Each node lists just the disc dropped on it (once the tree has
+        // followed the new folder's contents).
+        QCoreApplication::processEvents();
         const std::pair<QTreeWidgetItem *, long> shown[] = {{tree->FolderItem(QStringLiteral("New Folder")), m_heat},
                                                            {tree->RootItem(nodeWishlist), m_brazil}};
         for (const auto &[node, disc] : shown) {

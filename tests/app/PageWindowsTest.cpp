@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(m_app->MainFrame()->ActiveChildFrame()->GetTemplateKind(), templPage);
 
         // Another window changed the title: the page is built again.
-        QVERIFY(m_pDoc->GetDatabase().Execute("UPDATE movie SET title = 'Heat (Director''s Cut)'"));
+        QVERIFY(m_pDoc->GetDatabase().Connection().Execute("UPDATE movie SET title = 'Heat (Director''s Cut)'"));
         m_pDoc->UpdateAllViews(nullptr, hintDataChanged);
         QTRY_VERIFY_WITH_TIMEOUT(page->GetShownHtml().contains(QStringLiteral("Director&#39;s Cut")) ||
                                      page->GetShownHtml().contains(QStringLiteral("Director's Cut")),
@@ -134,7 +134,7 @@ private slots:
         // Back on the disc, a change of the collection rebuilds it.
         page->back();
         QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 5, 20000);
-        QVERIFY(m_pDoc->GetDatabase().Execute("UPDATE movie SET title = 'Heat Again'"));
+        QVERIFY(m_pDoc->GetDatabase().Connection().Execute("UPDATE movie SET title = 'Heat Again'"));
         m_pDoc->UpdateAllViews(nullptr, hintDataChanged);
         QTRY_VERIFY_WITH_TIMEOUT(page->GetShownHtml().contains(QStringLiteral("Heat Again")), 20000);
         QCOMPARE(page->GetDiscId(), m_nDisc);

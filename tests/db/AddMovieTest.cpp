@@ -76,11 +76,11 @@ protected:
     }
     std::string Text(const std::string &sql, std::initializer_list<CDbValue> params = {})
     {
-        return db.QueryValue(sql, params).AsText();
+        return db.Connection().QueryValue(sql, params).AsText();
     }
     long Count(const std::string &sql, std::initializer_list<CDbValue> params = {})
     {
-        return static_cast<long>(db.QueryValue(sql, params).AsInt());
+        return static_cast<long>(db.Connection().QueryValue(sql, params).AsInt());
     }
     // "name:role:order" of the movie's cast, in billing order.
     std::string Cast(long movieid)
@@ -299,7 +299,7 @@ TEST_F(AddMovie, AmountsNoPriceCanHoldAreLeftEmpty)
 
 TEST_F(AddMovie, ADiscThatCannotBeAddedKeepsTheCompleteMovie)
 {
-    ASSERT_TRUE(db.Execute("CREATE TRIGGER refuse BEFORE INSERT ON dvd BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    ASSERT_TRUE(db.Connection().Execute("CREATE TRIGGER refuse BEFORE INSERT ON dvd BEGIN SELECT RAISE(ABORT, 'no'); END"));
     CMovieFilterInfo info = FullRecord("Alien");
     long movieid, dvdid;
     EXPECT_FALSE(Add(info, movieid, dvdid));
@@ -323,7 +323,7 @@ TEST_F(AddMovie, ADiscThatCannotBeAddedKeepsTheCompleteMovie)
 TEST_F(AddMovie, ARowThatCannotBeWrittenUndoesTheWholeAdd)
 {
     const long before = RowsOfAllKinds();
-    ASSERT_TRUE(db.Execute("CREATE TRIGGER refuse BEFORE INSERT ON moviecategory WHEN "
+    ASSERT_TRUE(db.Connection().Execute("CREATE TRIGGER refuse BEFORE INSERT ON moviecategory WHEN "
                            "(SELECT categoryname FROM category WHERE categoryid = NEW.categoryid) = 'Thriller' "
                            "BEGIN SELECT RAISE(ABORT, 'no'); END"));
     CMovieFilterInfo info = FullRecord("Alien");
@@ -339,7 +339,7 @@ TEST_F(AddMovie, ARowThatCannotBeWrittenUndoesTheWholeAdd)
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{"There was an unexpected error adding the movie \"Alien\"."});
 
     // A movie that cannot be added at all: its message, and nothing else.
-    ASSERT_TRUE(db.Execute("CREATE TRIGGER refuseMovie BEFORE INSERT ON movie BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    ASSERT_TRUE(db.Connection().Execute("CREATE TRIGGER refuseMovie BEFORE INSERT ON movie BEGIN SELECT RAISE(ABORT, 'no'); END"));
     ui.log.clear();
     CMovieFilterInfo next = FullRecord("Brazil");
     EXPECT_FALSE(Add(next, movieid, dvdid));
@@ -449,7 +449,7 @@ TEST_F(AddMovie, ADeletionThatFailsChangesNothing)
     CMovieFilterInfo info = FullRecord("Alien");
     long movieid, dvdid;
     ASSERT_TRUE(Add(info, movieid, dvdid));
-    ASSERT_TRUE(db.Execute("CREATE TRIGGER refuse BEFORE DELETE ON dvd BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    ASSERT_TRUE(db.Connection().Execute("CREATE TRIGGER refuse BEFORE DELETE ON dvd BEGIN SELECT RAISE(ABORT, 'no'); END"));
     EXPECT_FALSE(db.DeleteDisc(dvdid));
     EXPECT_EQ(db.CountDiscsOfMovie(movieid), 1);
     EXPECT_EQ(Count("SELECT count(*) FROM dvdaudio WHERE dvdid = ?", {dvdid}), 2);
@@ -463,7 +463,7 @@ TEST_F(AddMovie, MarkingTheCastUnbilledIsAllOrNothing)
     ASSERT_TRUE(Add(info, movieid, dvdid));
     const std::string cast = Cast(movieid);
     // The last of the three rows cannot be marked.
-    ASSERT_TRUE(db.Execute("CREATE TRIGGER refuse BEFORE UPDATE OF billingOrder ON movieactor "
+    ASSERT_TRUE(db.Connection().Execute("CREATE TRIGGER refuse BEFORE UPDATE OF billingOrder ON movieactor "
                            "WHEN OLD.billingOrder = 2 BEGIN SELECT RAISE(ABORT, 'no'); END"));
     EXPECT_FALSE(db.MarkCastUnbilled(movieid));
     EXPECT_EQ(Cast(movieid), cast);

@@ -43,12 +43,12 @@ protected:
         return dvd;
     }
 
-    long long Count(const std::string &sql) { return db.QueryValue(sql).AsInt(-1); }
+    long long Count(const std::string &sql) { return db.Connection().QueryValue(sql).AsInt(-1); }
 
     std::vector<std::string> Column(const std::string &sql)
     {
         std::vector<std::string> values;
-        std::unique_ptr<CDbStatement> stmt = db.Prepare(sql);
+        std::unique_ptr<CDbStatement> stmt = db.Connection().Prepare(sql);
         while (stmt && stmt->Step())
             values.push_back(stmt->IsNull(0) ? "<null>" : stmt->GetText(0));
         return values;

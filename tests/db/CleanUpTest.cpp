@@ -21,7 +21,7 @@ protected:
         EXPECT_TRUE(db.RunCleanUpChecks(false, actions));
         return actions;
     }
-    long Count(const std::string &sql) { return static_cast<long>(db.QueryValue(sql).AsInt(-1)); }
+    long Count(const std::string &sql) { return static_cast<long>(db.Connection().QueryValue(sql).AsInt(-1)); }
 
     CTempDir dir;
     CQuillDatabase db;

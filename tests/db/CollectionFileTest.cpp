@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "db/SqliteConnection.h"
 #include "CollectionFixtures.h"
 #include "ReaderProcess.h"
 #include "ScriptedMessages.h"
@@ -23,7 +24,7 @@ std::string MakeVersion0(const CTempDir &dir)
 {
     const std::string path = dir.File("old.dvd");
     EXPECT_TRUE(CreateVersion0File(path));
-    CDbConnection db;
+    CSqliteConnection db;
     EXPECT_TRUE(db.Open(path));
     EXPECT_TRUE(db.Execute(kVersion0Rows));
     return path;
@@ -36,7 +37,7 @@ std::string MakeVersion0WithRowsInTheLog(const CTempDir &dir)
     const std::string path = dir.File("logging.dvd");
     const std::string left = dir.File("old.dvd");
     EXPECT_TRUE(CreateVersion0File(path));
-    CDbConnection db;
+    CSqliteConnection db;
     EXPECT_TRUE(db.Open(path));
     EXPECT_TRUE(db.Execute("PRAGMA journal_mode = WAL") && db.Execute(kVersion0Rows));
     WriteFileBytes(left, ReadFileBytes(path));
@@ -68,18 +69,18 @@ TEST(Upgrade, ConvertsVersion0WithABackupBeside)
 
     CQuillDatabase &db = open.db;
     EXPECT_EQ(db.GetSchemaVersion(), kSchemaVersion);
-    EXPECT_TRUE(db.ColumnExists("dvd", "upc"));
-    EXPECT_EQ(db.QueryValue("SELECT group_concat(movieid || ':' || directorid) FROM moviedirector").AsText(), "1:1,2:2");
-    EXPECT_FALSE(db.ColumnExists("movie", "directorid"));
-    EXPECT_FALSE(db.TableExists("movierating"));
-    EXPECT_TRUE(db.ColumnExists("movieactor", "role"));
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM dvd WHERE format = 0").AsInt(), 2);
+    EXPECT_TRUE(db.Connection().ColumnExists("dvd", "upc"));
+    EXPECT_EQ(db.Connection().QueryValue("SELECT group_concat(movieid || ':' || directorid) FROM moviedirector").AsText(), "1:1,2:2");
+    EXPECT_FALSE(db.Connection().ColumnExists("movie", "directorid"));
+    EXPECT_FALSE(db.Connection().TableExists("movierating"));
+    EXPECT_TRUE(db.Connection().ColumnExists("movieactor", "role"));
+    EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM dvd WHERE format = 0").AsInt(), 2);
     EXPECT_EQ(db.ListSet(kindFormat)->GetNameText(0), "DVD");
-    EXPECT_EQ(db.QueryValue("PRAGMA integrity_check").AsText(), "ok");
+    EXPECT_EQ(db.Connection().QueryValue("PRAGMA integrity_check").AsText(), "ok");
     EXPECT_TRUE(db.IsExclusive());
 
     // The backup is the version-0 file with the rows its log held.
-    CDbConnection backup;
+    CSqliteConnection backup;
     ASSERT_TRUE(backup.Open(path + ".pre-upgrade.bak", CDbConnection::openShared, true));
     EXPECT_FALSE(backup.TableExists("quillversion"));
     EXPECT_EQ(backup.QueryValue("SELECT group_concat(title || ':' || ifnull(directorid, '-')) FROM movie").AsText(),
@@ -105,10 +106,10 @@ TEST(Upgrade, AFileAnotherConnectionHoldsIsRefusedAndLeftUntouched)
         CTempDir dir;
         const std::string path = MakeVersion0(dir);
         if (h.writeAheadLog) {
-            CDbConnection db;
+            CSqliteConnection db;
             ASSERT_TRUE(db.Open(path) && db.Execute("PRAGMA journal_mode = WAL")) << h.name;
         }
-        CDbConnection holder;
+        CSqliteConnection holder;
         ASSERT_TRUE(holder.Open(path)) << h.name;
         if (h.readTransaction) {
             ASSERT_TRUE(holder.Execute("BEGIN") && holder.QueryValue("SELECT count(*) FROM movie").AsInt() == 3);
@@ -140,15 +141,15 @@ TEST(Upgrade, RunsInOneTransactionOrNotAtAll)
     // first step: the upgrade must not go on without its transaction.
     CTempDir dir;
     const std::string path = MakeVersion0(dir);
-    CDbConnection writer;
+    CSqliteConnection writer;
     ASSERT_TRUE(writer.Open(path) && writer.Execute("BEGIN IMMEDIATE"));
     CScriptedMessages ui;
     CQuillDatabase db;
     db.SetMessages(&ui);
     ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared));
-    db.SetBusyTimeout(0);
+    db.Connection().SetBusyTimeout(0);
     bool begun = false, released = false;
-    db.SetStatementLog([&](const std::string &sql) {
+    db.Connection().SetStatementLog([&](const std::string &sql) {
         if (sql.rfind("BEGIN", 0) == 0)
             begun = true;
         else if (begun && !released)
@@ -159,7 +160,7 @@ TEST(Upgrade, RunsInOneTransactionOrNotAtAll)
     if (!released)
         writer.Execute("COMMIT");
     db.Close();
-    CDbConnection check;
+    CSqliteConnection check;
     ASSERT_TRUE(check.Open(path));
     EXPECT_FALSE(check.TableExists("quillversion"));
     EXPECT_FALSE(check.TableExists("moviedirector"));
@@ -186,7 +187,7 @@ TEST(Upgrade, AFailingUpgradeLeavesTheFileAsItWas)
     {
         CQuillDatabase db;
         ASSERT_TRUE(CreateAndOpen(db, path));
-        ASSERT_TRUE(db.Execute("DELETE FROM quillversion; INSERT INTO movie (title) VALUES ('Kept')"));
+        ASSERT_TRUE(db.Connection().Execute("DELETE FROM quillversion; INSERT INTO movie (title) VALUES ('Kept')"));
     }
     Opened open(path, {true});
     EXPECT_FALSE(open.ok);
@@ -195,8 +196,8 @@ TEST(Upgrade, AFailingUpgradeLeavesTheFileAsItWas)
     CQuillDatabase again;
     ASSERT_TRUE(again.OpenCollectionFile(path, CDbConnection::openShared));
     EXPECT_EQ(again.GetSchemaVersion(), 0);
-    EXPECT_EQ(again.QueryValue("SELECT title FROM movie").AsText(), "Kept");
-    EXPECT_EQ(again.QueryValue("SELECT count(*) FROM category").AsInt(), 14);
+    EXPECT_EQ(again.Connection().QueryValue("SELECT title FROM movie").AsText(), "Kept");
+    EXPECT_EQ(again.Connection().QueryValue("SELECT count(*) FROM category").AsInt(), 14);
 }
 
 TEST(Upgrade, AnExistingBackupIsTheUsersCall)
@@ -225,7 +226,7 @@ std::string MakeVersion1(const CTempDir &dir)
     CQuillDatabase db;
     EXPECT_TRUE(CreateAndOpen(db, path));
     EXPECT_TRUE(MakeOlderVersion(db, 1));
-    EXPECT_TRUE(db.Execute("DELETE FROM studio WHERE studioname = 'Criterion';"
+    EXPECT_TRUE(db.Connection().Execute("DELETE FROM studio WHERE studioname = 'Criterion';"
                            "INSERT INTO studio (studioname) VALUES ('Arrow');"
                            "INSERT INTO movie (title) VALUES ('Heat'); INSERT INTO dvd (regioncode) VALUES (1);"));
     return path;
@@ -242,16 +243,16 @@ TEST(Upgrade, Version1GainsTheBarcodeAndKeepsTheUsersLists)
     EXPECT_EQ(open.ui.Messages(), std::vector<std::string>{"Upgrade was successful!"});
     CQuillDatabase &db = open.db;
     EXPECT_EQ(db.GetSchemaVersion(), kSchemaVersion);
-    EXPECT_TRUE(db.ColumnExists("dvd", "upc"));
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM dvd WHERE upc IS NULL").AsInt(), 1);
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM studio WHERE studioname IN ('Criterion', 'Arrow')").AsInt(), 1);
-    EXPECT_EQ(db.QueryValue("SELECT title FROM movie").AsText(), "Heat");
-    EXPECT_EQ(db.QueryValue("PRAGMA integrity_check").AsText(), "ok");
+    EXPECT_TRUE(db.Connection().ColumnExists("dvd", "upc"));
+    EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM dvd WHERE upc IS NULL").AsInt(), 1);
+    EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM studio WHERE studioname IN ('Criterion', 'Arrow')").AsInt(), 1);
+    EXPECT_EQ(db.Connection().QueryValue("SELECT title FROM movie").AsText(), "Heat");
+    EXPECT_EQ(db.Connection().QueryValue("PRAGMA integrity_check").AsText(), "ok");
     // The backup is the file as it was, still at version 1.
     CQuillDatabase backup;
     ASSERT_TRUE(backup.OpenCollectionFile(path + ".pre-upgrade.bak", CDbConnection::openShared));
     EXPECT_EQ(backup.GetSchemaVersion(), 1);
-    EXPECT_FALSE(backup.ColumnExists("dvd", "upc"));
+    EXPECT_FALSE(backup.Connection().ColumnExists("dvd", "upc"));
     EXPECT_FALSE(before.empty());
 }
 
@@ -268,7 +269,7 @@ TEST(Upgrade, Version1StaysAsItWasWhenTheUserSaysNoOrAStepFails)
         // version stays.
         CQuillDatabase db;
         ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared));
-        ASSERT_TRUE(db.Execute("ALTER TABLE dvd ADD COLUMN upc TEXT"));
+        ASSERT_TRUE(db.Connection().Execute("ALTER TABLE dvd ADD COLUMN upc TEXT"));
     }
     Opened open(path, {true});
     EXPECT_FALSE(open.ok);
@@ -289,8 +290,8 @@ std::string MakeVersion2(const CTempDir &dir)
     EXPECT_TRUE(CreateAndOpen(db, path));
     EXPECT_TRUE(MakeOlderVersion(db, 2));
     // Version 2 listed four formats.
-    EXPECT_TRUE(db.Execute("DELETE FROM format WHERE formatid > 3"));
-    EXPECT_TRUE(db.Execute("INSERT INTO person (personname) VALUES ('Me'), ('Ann');"
+    EXPECT_TRUE(db.Connection().Execute("DELETE FROM format WHERE formatid > 3"));
+    EXPECT_TRUE(db.Connection().Execute("INSERT INTO person (personname) VALUES ('Me'), ('Ann');"
                            "INSERT INTO dvd (regioncode) VALUES (1), (1), (1);"
                            "INSERT INTO owneddvd (personid, dvdid, loanedtopersonid, loaneddate) VALUES "
                            "(1, 1, 2, '2024-05-06'), (1, 2, 2, NULL), (1, 3, 1, '2020-01-01')"));
@@ -318,15 +319,15 @@ TEST(Upgrade, Version2KeepsEachLoanWithItsDateAndNoDueDate)
     // The disc "lent" to its owner is at home, and counted so.
     EXPECT_FALSE(db.GetLoan(3, loan));
     EXPECT_EQ(db.CountLoaned(), 2);
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM loanhistory").AsInt(-1), 0);
-    EXPECT_EQ(db.QueryValue("SELECT group_concat(formatname, ',') FROM (SELECT formatname FROM format ORDER BY "
+    EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM loanhistory").AsInt(-1), 0);
+    EXPECT_EQ(db.Connection().QueryValue("SELECT group_concat(formatname, ',') FROM (SELECT formatname FROM format ORDER BY "
                             "formatid)").AsText(),
               "DVD,Laserdisc,VHS,VCD,Blu-ray,4K UHD");
-    EXPECT_EQ(db.QueryValue("PRAGMA integrity_check").AsText(), "ok");
+    EXPECT_EQ(db.Connection().QueryValue("PRAGMA integrity_check").AsText(), "ok");
     CQuillDatabase backup;
     ASSERT_TRUE(backup.OpenCollectionFile(path + ".pre-upgrade.bak", CDbConnection::openShared));
     EXPECT_EQ(backup.GetSchemaVersion(), 2);
-    EXPECT_FALSE(backup.TableExists("loanhistory"));
+    EXPECT_FALSE(backup.Connection().TableExists("loanhistory"));
 }
 
 TEST(Open, TheCurrentVersionOpensWithoutAQuestionANewerOneIsRefused)
@@ -363,7 +364,7 @@ TEST(Open, ANewerVersionIsRefusedWithOneMessageAndLeftAsItWas)
         ASSERT_TRUE(CreateAndOpen(db, path));
         ASSERT_TRUE(db.SetVersionValue("version", std::to_string(kSchemaVersion + 1)));
         // Settings the program writes on opening, set otherwise.
-        ASSERT_TRUE(db.Execute("PRAGMA journal_mode = DELETE"));
+        ASSERT_TRUE(db.Connection().Execute("PRAGMA journal_mode = DELETE"));
     }
     const std::string before = ReadFileBytes(path);
     Opened open(path);
@@ -398,7 +399,7 @@ TEST(Open, FilesThatAreNoCollectionFailAndStayUntouched)
     for (const auto &[name, bytes] : files)
         WriteFileBytes(dir.File(name), bytes);
     {
-        CDbConnection other;
+        CSqliteConnection other;
         ASSERT_TRUE(other.Open(dir.File("other.dvd")));
         ASSERT_TRUE(other.Execute("CREATE TABLE notes (text TEXT)"));
     }
@@ -461,9 +462,9 @@ TEST(Open, EveryConnectionIsDefensive)
     const std::string path = dir.File("x.dvd");
     CQuillDatabase collection;
     ASSERT_TRUE(CreateAndOpen(collection, path));
-    CDbConnection plain;
+    CSqliteConnection plain;
     ASSERT_TRUE(plain.Open(path));
-    for (CDbConnection *db : {static_cast<CDbConnection *>(&collection), &plain}) {
+    for (CDbConnection *db : {&collection.Connection(), static_cast<CDbConnection *>(&plain)}) {
         // The file's schema is not trusted to call functions with side effects.
         EXPECT_EQ(db->QueryValue("PRAGMA trusted_schema").AsInt(-1), 0);
         // The schema cannot be rewritten behind the engine's back.
@@ -473,7 +474,7 @@ TEST(Open, EveryConnectionIsDefensive)
         EXPECT_FALSE(db->Execute("SELECT fts3_tokenizer('quill', fts3_tokenizer('simple'))"));
         EXPECT_EQ(db->GetErrorText(), "fts3tokenize disabled");
     }
-    EXPECT_EQ(collection.QueryValue("PRAGMA integrity_check").AsText(), "ok");
+    EXPECT_EQ(collection.Connection().QueryValue("PRAGMA integrity_check").AsText(), "ok");
 }
 
 TEST(CreateCollection, RefusesAFileThatIsInUseAndLeavesItAsItIs)
@@ -485,9 +486,9 @@ TEST(CreateCollection, RefusesAFileThatIsInUseAndLeavesItAsItIs)
         {
             CQuillDatabase db;
             ASSERT_TRUE(CreateAndOpen(db, path));
-            ASSERT_TRUE(db.Execute("INSERT INTO movie (title) VALUES ('Kept')"));
+            ASSERT_TRUE(db.Connection().Execute("INSERT INTO movie (title) VALUES ('Kept')"));
         }
-        EXPECT_FALSE(CQuillDatabase::IsFileInUse(path)) << holder;
+        EXPECT_FALSE(CSqliteConnection::IsFileInUse(path)) << holder;
         CQuillDatabase window;
         std::unique_ptr<CReaderProcess> reader;
         if (holder == otherProgram) {
@@ -498,10 +499,10 @@ TEST(CreateCollection, RefusesAFileThatIsInUseAndLeavesItAsItIs)
                                                                               : CDbConnection::openShared));
             ASSERT_TRUE(window.ApplyCollectionSettings());
             if (holder == windowAlone) {
-                ASSERT_EQ(window.TakeExclusiveLock(), CDbConnection::lockTaken);
+                ASSERT_EQ(window.FileConnection()->TakeExclusiveLock(), CSqliteConnection::lockTaken);
             }
         }
-        EXPECT_TRUE(CQuillDatabase::IsFileInUse(path)) << holder;
+        EXPECT_TRUE(CSqliteConnection::IsFileInUse(path)) << holder;
         CScriptedMessages ui;
         EXPECT_FALSE(CQuillDatabase::CreateCollection(path, ui)) << holder;
         EXPECT_EQ(ui.Messages(), std::vector<std::string>{"The file " + path +
@@ -511,21 +512,21 @@ TEST(CreateCollection, RefusesAFileThatIsInUseAndLeavesItAsItIs)
         if (reader) {
             EXPECT_TRUE(reader->Release()) << holder;
         } else {
-            EXPECT_EQ(window.QueryValue("SELECT title FROM movie").AsText(), "Kept") << holder;
+            EXPECT_EQ(window.Connection().QueryValue("SELECT title FROM movie").AsText(), "Kept") << holder;
         }
         window.CloseCollection();
         {
             CQuillDatabase db;
             ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared)) << holder;
-            EXPECT_EQ(db.QueryValue("SELECT title FROM movie").AsText(), "Kept") << holder;
-            EXPECT_EQ(db.QueryValue("PRAGMA integrity_check").AsText(), "ok") << holder;
+            EXPECT_EQ(db.Connection().QueryValue("SELECT title FROM movie").AsText(), "Kept") << holder;
+            EXPECT_EQ(db.Connection().QueryValue("PRAGMA integrity_check").AsText(), "ok") << holder;
         }
         // Once nobody holds it the file is replaced.
-        EXPECT_FALSE(CQuillDatabase::IsFileInUse(path)) << holder;
+        EXPECT_FALSE(CSqliteConnection::IsFileInUse(path)) << holder;
         ASSERT_TRUE(CQuillDatabase::CreateCollection(path, ui)) << holder;
         CQuillDatabase db;
         ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared));
-        EXPECT_EQ(db.QueryValue("SELECT count(*) FROM movie").AsInt(), 0) << holder;
+        EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM movie").AsInt(), 0) << holder;
     }
 }
 

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "db/SqliteConnection.h"
 #include "CollectionFixtures.h"
 #include "GeneratedRecords.h"
 #include "ReaderProcess.h"
@@ -141,22 +142,22 @@ TEST(Crash, KilledAddsLeaveASoundFileOfCompleteMovies)
 
         CQuillDatabase db;
         ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared)) << db.GetErrorText();
-        EXPECT_EQ(db.QueryValue("PRAGMA integrity_check").AsText(), "ok") << "round " << round;
-        EXPECT_EQ(db.QueryValue(kIncompleteMovies,
+        EXPECT_EQ(db.Connection().QueryValue("PRAGMA integrity_check").AsText(), "ok") << "round " << round;
+        EXPECT_EQ(db.Connection().QueryValue(kIncompleteMovies,
                                 {CRecordGenerator::kActors, CRecordGenerator::kDirectors,
                                  CRecordGenerator::kCategories, CRecordGenerator::kProducers,
                                  CRecordGenerator::kWriters})
                       .AsInt(-1),
                   0)
             << "round " << round;
-        EXPECT_EQ(db.QueryValue(kIncompleteDiscs, {CRecordGenerator::kAudioTracks, CRecordGenerator::kSubtitles,
+        EXPECT_EQ(db.Connection().QueryValue(kIncompleteDiscs, {CRecordGenerator::kAudioTracks, CRecordGenerator::kSubtitles,
                                                    CRecordGenerator::kFeatures})
                       .AsInt(-1),
                   0)
             << "round " << round;
         // Every add that returned is there; one more may have committed just
         // before the kill.
-        const long now = static_cast<long>(db.QueryValue("SELECT count(*) FROM movie").AsInt());
+        const long now = static_cast<long>(db.Connection().QueryValue("SELECT count(*) FROM movie").AsInt());
         EXPECT_GE(now, movies + reported) << "round " << round;
         EXPECT_LE(now, movies + reported + 1) << "round " << round;
         movies = now;
@@ -170,7 +171,7 @@ TEST(Crash, KilledAddsLeaveASoundFileOfCompleteMovies)
 void MakeLargeVersion0(const std::string &path, int movies)
 {
     ASSERT_TRUE(CreateVersion0File(path));
-    CDbConnection db;
+    CSqliteConnection db;
     ASSERT_TRUE(db.Open(path));
     const std::string n = std::to_string(movies);
     ASSERT_TRUE(db.Execute("BEGIN;"
@@ -201,7 +202,7 @@ void ExpectWholeOldOrUpgraded(const OldCollection &old, const std::string &path,
 {
     CQuillDatabase db;
     ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared)) << round << db.GetErrorText();
-    EXPECT_EQ(db.QueryValue("PRAGMA integrity_check").AsText(), "ok") << round;
+    EXPECT_EQ(db.Connection().QueryValue("PRAGMA integrity_check").AsText(), "ok") << round;
     old.expectKept(db, round);
     if (db.GetSchemaVersion() == old.version) {
         db.Close();
@@ -231,7 +232,7 @@ void ExpectWholeOldOrUpgraded(const OldCollection &old, const std::string &path,
         static Stop stop;
         stop = {stopAt, stopped};
         sqlite3_update_hook(
-            db.Handle(),
+            db.FileConnection()->Handle(),
             [](void *, int, const char *, const char *, sqlite3_int64) {
                 if (--stop.left != 0)
                     return;
@@ -328,7 +329,7 @@ void UpgradeRounds(const OldCollection &old)
             ASSERT_TRUE(copy.OpenCollectionFile(backup, CDbConnection::openShared)) << name;
             EXPECT_EQ(copy.GetSchemaVersion(), old.version) << name;
             old.expectKept(copy, name);
-            EXPECT_EQ(copy.QueryValue("PRAGMA integrity_check").AsText(), "ok") << name;
+            EXPECT_EQ(copy.Connection().QueryValue("PRAGMA integrity_check").AsText(), "ok") << name;
         }
     }
     // The kills must have reached the upgrade itself, not only the wait for
@@ -344,16 +345,16 @@ TEST(Crash, AnUpgradeBesideAReaderCompletesOrRefusesCleanly)
     const int kMovies = 3000;
     UpgradeRounds({0, kMovies, [&](const std::string &path) { MakeLargeVersion0(path, kMovies); },
                    [&](CQuillDatabase &db, const std::string &round) {
-                       EXPECT_EQ(db.QueryValue("SELECT count(*) FROM movie").AsInt(), kMovies) << round;
-                       EXPECT_EQ(db.QueryValue("SELECT count(*) FROM dvd").AsInt(), kMovies) << round;
+                       EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM movie").AsInt(), kMovies) << round;
+                       EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM dvd").AsInt(), kMovies) << round;
                    },
                    [&](CQuillDatabase &db, const std::string &round) {
-                       EXPECT_EQ(db.QueryValue("SELECT count(*) FROM moviedirector").AsInt(), kMovies) << round;
-                       EXPECT_EQ(db.QueryValue("SELECT count(*) FROM dvd WHERE format = 0").AsInt(), kMovies)
+                       EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM moviedirector").AsInt(), kMovies) << round;
+                       EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM dvd WHERE format = 0").AsInt(), kMovies)
                            << round;
-                       EXPECT_FALSE(db.ColumnExists("movie", "directorid")) << round;
-                       EXPECT_FALSE(db.TableExists("movierating")) << round;
-                       EXPECT_EQ(db.QueryValue("SELECT count(*) FROM category").AsInt(), 14) << round;
+                       EXPECT_FALSE(db.Connection().ColumnExists("movie", "directorid")) << round;
+                       EXPECT_FALSE(db.Connection().TableExists("movierating")) << round;
+                       EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM category").AsInt(), 14) << round;
                    }});
 }
 
@@ -367,7 +368,7 @@ void MakeLargeVersion2(const std::string &path, int discs)
         ASSERT_TRUE(CreateAndOpen(db, path));
         ASSERT_TRUE(MakeOlderVersion(db, 2)) << db.GetErrorText();
         const std::string n = std::to_string(discs);
-        ASSERT_TRUE(db.Execute("BEGIN;"
+        ASSERT_TRUE(db.Connection().Execute("BEGIN;"
                                "INSERT INTO person (personname) VALUES ('Me'), ('Ann');"
                                "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + n + ") "
                                "INSERT INTO dvd (regioncode) SELECT 1 FROM k;"
@@ -385,20 +386,20 @@ TEST(Crash, TheUpgradeToLoansWithDueDatesCompletesOrRefusesCleanly)
     const int kDiscs = 3000;
     UpgradeRounds({2, kDiscs / 2 + 1, [&](const std::string &path) { MakeLargeVersion2(path, kDiscs); },
                    [&](CQuillDatabase &db, const std::string &round) {
-                       EXPECT_EQ(db.QueryValue("SELECT count(*) FROM owneddvd WHERE loanedtopersonid = 2 AND "
+                       EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM owneddvd WHERE loanedtopersonid = 2 AND "
                                                "loaneddate = '2024-01-02'")
                                      .AsInt(),
                                  kDiscs / 2)
                            << round;
                    },
                    [&](CQuillDatabase &db, const std::string &round) {
-                       EXPECT_EQ(db.QueryValue("SELECT count(*) FROM owneddvd WHERE loanedtopersonid IS NOT NULL")
+                       EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM owneddvd WHERE loanedtopersonid IS NOT NULL")
                                      .AsInt(),
                                  kDiscs / 2)
                            << round;
-                       EXPECT_EQ(db.QueryValue("SELECT count(*) FROM owneddvd WHERE loandue IS NOT NULL").AsInt(), 0)
+                       EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM owneddvd WHERE loandue IS NOT NULL").AsInt(), 0)
                            << round;
-                       EXPECT_TRUE(db.TableExists("loanhistory")) << round;
+                       EXPECT_TRUE(db.Connection().TableExists("loanhistory")) << round;
                    }});
 }
 
@@ -409,7 +410,7 @@ TEST(Crash, ACompactionBesideAReaderRefusesCleanlyThenCompletes)
     {
         CQuillDatabase db;
         ASSERT_TRUE(CreateAndOpen(db, path));
-        ASSERT_TRUE(db.Execute("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 2000) "
+        ASSERT_TRUE(db.Connection().Execute("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 2000) "
                                "INSERT INTO movie (title) SELECT 'Movie ' || i FROM k;"
                                "DELETE FROM movie WHERE movieid % 2 = 0"));
     }
@@ -431,8 +432,8 @@ TEST(Crash, ACompactionBesideAReaderRefusesCleanlyThenCompletes)
     ASSERT_TRUE(CompactCollectionFile(path, ui)) << (ui.log.empty() ? "" : ui.log.back().text);
     CQuillDatabase db;
     ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared));
-    EXPECT_EQ(db.QueryValue("PRAGMA integrity_check").AsText(), "ok");
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM movie").AsInt(), 1000);
+    EXPECT_EQ(db.Connection().QueryValue("PRAGMA integrity_check").AsText(), "ok");
+    EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM movie").AsInt(), 1000);
 }
 
 } // namespace

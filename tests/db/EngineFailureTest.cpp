@@ -1,5 +1,6 @@
 // Operations meet engine errors halfway: a file that is full, a statement
 // that fails. Each operation fails as a whole and leaves the file as it was.
+#include "db/SqliteConnection.h"
 #include "CatalogueFixture.h"
 #include "StatementFault.h"
 
@@ -21,7 +22,7 @@ protected:
     bool FillTheFile() { return db.Execute("INSERT INTO t VALUES (hex(zeroblob(100000)))"); }
 
     CTempDir dir;
-    CDbConnection db;
+    CSqliteConnection db;
 };
 
 TEST_F(TinyFile, AfterTheEngineRollsBackNoStatementRunsUntilTheOperationEnds)
@@ -74,7 +75,7 @@ TEST_F(EngineFailure, ADiscDeletionThatLosesItsTransactionChangesNothing)
         EXPECT_FALSE(db.DeleteDisc(dvd));
         EXPECT_EQ(fault.failures, 1);
     }
-    EXPECT_EQ(db.TransactionDepth(), 0);
+    EXPECT_EQ(db.Connection().TransactionDepth(), 0);
     EXPECT_EQ(Count("SELECT count(*) FROM dvd"), 1);
     EXPECT_EQ(Count("SELECT count(*) FROM dvdmovie"), 1);
     EXPECT_EQ(Count("SELECT count(*) FROM dvdfolder"), 1);

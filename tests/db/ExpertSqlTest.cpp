@@ -75,7 +75,7 @@ TEST_F(ExpertSql, RefusesAnythingThatWouldChangeTheFile)
         EXPECT_TRUE(result.columns.empty());
     }
     EXPECT_EQ(Column("SELECT title FROM movie"), std::vector<std::string>{"Heat"});
-    EXPECT_FALSE(db.TableExists("t"));
+    EXPECT_FALSE(db.Connection().TableExists("t"));
     EXPECT_FALSE(std::filesystem::exists(dir.File("other.db")));
     EXPECT_EQ(Column("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
     EXPECT_EQ(ReadFileBytes(dir.File("x.dvd")), before);
@@ -90,13 +90,13 @@ TEST_F(ExpertSql, CallsOnlyTheOrdinaryFunctionsAndReadsOnlyTheFilesTables)
 {
     Movie("Heat", "1995");
     Movie("Alien", "1979");
-    ASSERT_TRUE(db.Execute("CREATE VIEW titles AS SELECT title FROM movie"));
-    ASSERT_TRUE(db.Execute("CREATE VIRTUAL TABLE notes USING fts4(body)"));
+    ASSERT_TRUE(db.Connection().Execute("CREATE VIEW titles AS SELECT title FROM movie"));
+    ASSERT_TRUE(db.Connection().Execute("CREATE VIRTUAL TABLE notes USING fts4(body)"));
     // Views of the file run under the same gate as the statement itself.
-    ASSERT_TRUE(db.Execute("CREATE VIEW pairs AS SELECT * FROM json_each('[1, 2]')"));
-    ASSERT_TRUE(db.Execute("CREATE VIEW counted AS SELECT 1 AS one FROM json_each('[1, 2]')"));
-    ASSERT_TRUE(db.Execute("CREATE VIEW listed AS SELECT count(*) AS n FROM pragma_table_list"));
-    ASSERT_TRUE(db.Execute("CREATE VIEW made AS SELECT length(zeroblob(3)) AS z"));
+    ASSERT_TRUE(db.Connection().Execute("CREATE VIEW pairs AS SELECT * FROM json_each('[1, 2]')"));
+    ASSERT_TRUE(db.Connection().Execute("CREATE VIEW counted AS SELECT 1 AS one FROM json_each('[1, 2]')"));
+    ASSERT_TRUE(db.Connection().Execute("CREATE VIEW listed AS SELECT count(*) AS n FROM pragma_table_list"));
+    ASSERT_TRUE(db.Connection().Execute("CREATE VIEW made AS SELECT length(zeroblob(3)) AS z"));
     const std::pair<const char *, const char *> allowed[] = {
         {"abs(-1), coalesce(NULL, 2), ifnull(NULL, 3), nullif(1, 2), iif(1, 'y', 'n'), typeof(1.5)",
          "1|2|3|1|y|real"},
@@ -134,7 +134,7 @@ TEST_F(ExpertSql, CallsOnlyTheOrdinaryFunctionsAndReadsOnlyTheFilesTables)
     }
     EXPECT_EQ(Run("zeroblob(10)").error, "not authorized to use function: zeroblob");
     // The program's own statements are not held to the user's gate.
-    EXPECT_EQ(db.QueryValue("SELECT length(zeroblob(10))").AsInt(), 10);
+    EXPECT_EQ(db.Connection().QueryValue("SELECT length(zeroblob(10))").AsInt(), 10);
 }
 
 TEST_F(ExpertSql, StopsAStatementThatPassesALimitAndSaysWhich)
@@ -183,7 +183,7 @@ TEST_F(ExpertSql, StopsAStatementThatPassesALimitAndSaysWhich)
     const std::string big = "length(hex(printf('%.*c', 1000000, 'x')))";
     EXPECT_EQ(Run(big).error, "string or blob too big");
     // The connection is as it was for the program's own statements.
-    EXPECT_EQ(db.QueryValue("SELECT " + big).AsInt(), 2000000);
+    EXPECT_EQ(db.Connection().QueryValue("SELECT " + big).AsInt(), 2000000);
     EXPECT_EQ(Run("title FROM movie").rows, (Rows{{"Heat"}}));
 }
 

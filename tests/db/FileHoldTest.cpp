@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "db/SqliteConnection.h"
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
@@ -95,7 +96,7 @@ TEST_F(FileHoldTest, AnEditAfterAnotherProgramUsedTheFileIsStoredWhereOthersRead
             ASSERT_EQ(OtherProgram(c.otherProgram, path, "SELECT count(*) FROM studio WHERE studioname = 'Before'"),
                       "1");
         if (c.removeLog) {
-            ASSERT_EQ(db.QueryValue("PRAGMA wal_checkpoint(TRUNCATE)").AsInt(-1), 0);
+            ASSERT_EQ(db.Connection().QueryValue("PRAGMA wal_checkpoint(TRUNCATE)").AsInt(-1), 0);
             std::filesystem::remove(path + "-wal");
             std::filesystem::remove(path + "-shm");
         }
@@ -139,10 +140,10 @@ TEST_F(FileHoldTest, TheCollectionsFilesAreKnownByNameAndIdentity)
     const std::string unrelated = dir.File("cover.png");
     WriteFileBytes(unrelated, "x");
     for (const std::string &p : {path, path + "-wal", path + "-shm", path + "-journal", link})
-        EXPECT_TRUE(CDbConnection::IsDatabaseFileInUse(p)) << p;
-    EXPECT_FALSE(CDbConnection::IsDatabaseFileInUse(unrelated));
+        EXPECT_TRUE(CSqliteConnection::IsDatabaseFileInUse(p)) << p;
+    EXPECT_FALSE(CSqliteConnection::IsDatabaseFileInUse(unrelated));
     db.CloseCollection();
-    EXPECT_FALSE(CDbConnection::IsDatabaseFileInUse(path));
+    EXPECT_FALSE(CSqliteConnection::IsDatabaseFileInUse(path));
 }
 
 } // namespace

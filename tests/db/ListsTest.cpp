@@ -21,7 +21,7 @@ protected:
 TEST_F(Lists, NameReadsAnswerWithoutThrowing)
 {
     ASSERT_NE(Item(kindActor, "Al"), -1);
-    ASSERT_TRUE(db.Execute("DROP TABLE actor"));
+    ASSERT_TRUE(db.Connection().Execute("DROP TABLE actor"));
     const auto unknown = static_cast<ListKind>(kListKindCount + 3);
     auto check = [&](ListKind kind, const char *when) {
         ColumnReader reader;
@@ -43,7 +43,7 @@ TEST_F(Lists, NameReadsAnswerWithoutThrowing)
     TitleListRequest titles;
     titles.kind = kindCategory;
     titles.id = Item(kindCategory, "Noir");
-    ASSERT_TRUE(db.Execute("DROP TABLE movie"));
+    ASSERT_TRUE(db.Connection().Execute("DROP TABLE movie"));
     bool answered = true;
     EXPECT_NO_THROW(answered = db.GetListItemTitles(titles));
     EXPECT_FALSE(answered);
@@ -139,11 +139,11 @@ TEST_F(Lists, ListAndFilterNamesMatchTheTextLiterally)
                                                        "Pat O'BRIEN", "Star*Man", "StarMan", "\xC3\x89mile"}));
 
     std::vector<std::string> statements;
-    db.SetStatementLog([&](const std::string &sql) { statements.push_back(sql); });
+    db.Connection().SetStatementLog([&](const std::string &sql) { statements.push_back(sql); });
     EXPECT_EQ(Filter(kindActor, "o'brien"), (std::vector<std::string>{"Edmond O'Brien", "Pat O'BRIEN"}));
     EXPECT_EQ(statements.back(),
               "SELECT DISTINCT [actorname] FROM [actor] WHERE [actorname] like '*o''brien*' ORDER BY [actorname]");
-    db.SetStatementLog(nullptr);
+    db.Connection().SetStatementLog(nullptr);
     EXPECT_EQ(Filter(kindActor, "r*m"), std::vector<std::string>{"Star*Man"});
     EXPECT_EQ(Filter(kindActor, "100%"), std::vector<std::string>{"100% Real"});
     EXPECT_EQ(Filter(kindActor, "\xC3\xA9"), std::vector<std::string>{"\xC3\x89mile"});
@@ -219,11 +219,11 @@ TEST_F(Lists, AFailingStepUndoesTheWholeDeletion)
 {
     const long sony = Item(kindStudio, "Sony");
     Disc(Movie("Heat", "1995", sony), sony);
-    ASSERT_TRUE(db.Execute("CREATE TRIGGER refuse BEFORE UPDATE ON movie BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    ASSERT_TRUE(db.Connection().Execute("CREATE TRIGGER refuse BEFORE UPDATE ON movie BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     EXPECT_FALSE(db.DeleteStudio("Sony"));
     EXPECT_EQ(db.LookupListItem(kindStudio, "Sony", false), sony);
     EXPECT_EQ(Column("SELECT releasestudioid FROM dvd"), std::vector<std::string>{std::to_string(sony)});
-    EXPECT_EQ(db.TransactionDepth(), 0);
+    EXPECT_EQ(db.Connection().TransactionDepth(), 0);
 }
 
 TEST_F(Lists, MergesMoveReferencesAndKeepTheTargetsRows)

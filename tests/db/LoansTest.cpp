@@ -60,7 +60,7 @@ TEST_F(Loans, LendReturnAndLendAgainKeepEveryLoan)
     // Deleting the disc takes its history along.
     ASSERT_TRUE(db.DeleteDisc(disc));
     EXPECT_TRUE(db.GetBorrowerLoans(ann).empty());
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM loanhistory").AsInt(-1), 0);
+    EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM loanhistory").AsInt(-1), 0);
 }
 
 TEST_F(Loans, ADiscThatLeavesTheCollectionKeepsItsLoanInTheHistory)

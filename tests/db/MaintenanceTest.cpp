@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "db/SqliteConnection.h"
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
@@ -21,19 +22,19 @@ std::string MakeCollection(const CTempDir &dir, int movies, bool deleteHalf)
     const std::string path = dir.File("c.dvd");
     CQuillDatabase db;
     EXPECT_TRUE(CreateAndOpen(db, path));
-    CDbTransaction transaction(db);
+    CDbTransaction transaction(db.Connection());
     for (int i = 0; i < movies; ++i)
         db.MovieSet().AddMovie("Movie number " + std::to_string(i) + std::string(200, 'x'), std::string("1999"), 90, 1,
                                -1, -1, -1, 1);
     if (deleteHalf)
-        db.Execute("DELETE FROM movie WHERE movieid % 2 = 0");
+        db.Connection().Execute("DELETE FROM movie WHERE movieid % 2 = 0");
     transaction.Commit();
     return path;
 }
 
 long long Count(const std::string &path, const std::string &sql)
 {
-    CDbConnection db;
+    CSqliteConnection db;
     return db.Open(path, CDbConnection::openShared, true) ? db.QueryValue(sql).AsInt(-1) : -1;
 }
 
@@ -68,7 +69,7 @@ void DamageRootPage(const std::string &path, const std::string &table)
 {
     long long page = 0, pageSize = 0;
     {
-        CDbConnection db;
+        CSqliteConnection db;
         ASSERT_TRUE(db.Open(path));
         pageSize = db.QueryValue("PRAGMA page_size").AsInt();
         page = db.QueryValue("SELECT rootpage FROM sqlite_master WHERE name = ?", {CDbValue(table)}).AsInt();
@@ -83,7 +84,7 @@ void DamageRootPage(const std::string &path, const std::string &table)
 // The file's tables, indexes, views and triggers as written in it.
 std::vector<std::string> SchemaOf(const std::string &path)
 {
-    CDbConnection db;
+    CSqliteConnection db;
     EXPECT_TRUE(db.Open(path, CDbConnection::openShared, true));
     std::vector<std::string> schema;
     std::unique_ptr<CDbStatement> rows =
@@ -159,7 +160,7 @@ TEST(Compact, RefusesAFileTheProgramHasOpen)
     CQuillDatabase open;
     ASSERT_TRUE(open.OpenCollectionFile(path, CDbConnection::openShared));
     ASSERT_TRUE(open.ApplyCollectionSettings());
-    EXPECT_EQ(open.QueryValue("SELECT count(*) FROM movie").AsInt(), 10);
+    EXPECT_EQ(open.Connection().QueryValue("SELECT count(*) FROM movie").AsInt(), 10);
     CScriptedMessages ui;
     EXPECT_FALSE(CompactCollectionFile(path, ui));
     ASSERT_EQ(ui.log.size(), 1u);
@@ -224,7 +225,7 @@ TEST(Repair, ADamagedFileIsRebuiltFromWhatCanBeRead)
     const std::string path = MakeCollection(dir, 3000, false);
     long long page = 0, pageSize = 0;
     {
-        CDbConnection db;
+        CSqliteConnection db;
         ASSERT_TRUE(db.Open(path));
         pageSize = db.QueryValue("PRAGMA page_size").AsInt();
         page = db.QueryValue("SELECT pageno FROM dbstat WHERE name = 'movie' AND pagetype = 'leaf' "
@@ -267,7 +268,7 @@ TEST(Repair, RowsTheRebuiltFileCannotTakeAreReportedLost)
     };
     std::string sound;
     {
-        CDbConnection db;
+        CSqliteConnection db;
         ASSERT_TRUE(db.Open(path));
         sound = db.QueryValue("SELECT sql FROM sqlite_master WHERE name = 'movie'").AsText();
     }
@@ -275,7 +276,7 @@ TEST(Repair, RowsTheRebuiltFileCannotTakeAreReportedLost)
     ASSERT_NE(sound.find(notNull), std::string::npos);
     setMovieTable(std::string(sound).replace(sound.find(notNull), notNull.size(), "\"color\" BOOLEAN"));
     {
-        CDbConnection db;
+        CSqliteConnection db;
         ASSERT_TRUE(db.Open(path));
         ASSERT_TRUE(db.Execute("INSERT INTO movie (title, color) VALUES ('Colourless', NULL)"));
     }
@@ -366,7 +367,7 @@ TEST(Repair, IdsNeverComeBackAndLinksToLostDiscsGo)
                 const long dvd = db.DVDSet().AddDisc(DiscValues{});
                 ASSERT_EQ(dvd, i);
                 ASSERT_TRUE(db.DVDMovieSet().AddLink(movie, dvd));
-                ASSERT_TRUE(db.Execute("INSERT INTO owneddvd (dvdid, personid) VALUES (" + std::to_string(dvd) + ", " +
+                ASSERT_TRUE(db.Connection().Execute("INSERT INTO owneddvd (dvdid, personid) VALUES (" + std::to_string(dvd) + ", " +
                                        std::to_string(me) + ")"));
             }
         }
@@ -406,10 +407,10 @@ TEST(Repair, IdsBeyondTheKeysTypeLeaveRoomForNewRows)
         // A link naming a movie no id reaches (removed as it names no movie),
         // one of a kept movie naming such a category, and such an actor
         // counter.
-        ASSERT_TRUE(db.Execute("INSERT INTO dvdmovie (dvdid, movieid) VALUES (2, 9223372036854775807)"));
-        ASSERT_TRUE(db.Execute("INSERT INTO moviecategory (movieid, categoryid) VALUES (1, 9223372036854775807)"));
-        ASSERT_TRUE(db.Execute("INSERT INTO actor (actorname) VALUES ('A')"));
-        ASSERT_TRUE(db.Execute("UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'actor'"));
+        ASSERT_TRUE(db.Connection().Execute("INSERT INTO dvdmovie (dvdid, movieid) VALUES (2, 9223372036854775807)"));
+        ASSERT_TRUE(db.Connection().Execute("INSERT INTO moviecategory (movieid, categoryid) VALUES (1, 9223372036854775807)"));
+        ASSERT_TRUE(db.Connection().Execute("INSERT INTO actor (actorname) VALUES ('A')"));
+        ASSERT_TRUE(db.Connection().Execute("UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'actor'"));
     }
     DamageRootPage(path, "feature");
 

@@ -53,22 +53,22 @@ TEST_F(RecordSets, LinksAreAddedOnceAndReplacedWithoutDuplicates)
     ASSERT_TRUE(categories->AddLink(1, 5));
     ASSERT_TRUE(categories->AddLink(2, 3));
     EXPECT_TRUE(categories->AddLink(1, 3));
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM moviecategory").AsInt(), 3);
+    EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM moviecategory").AsInt(), 3);
 
     std::vector<std::string> statements;
-    db.SetStatementLog([&](const std::string &sql) { statements.push_back(sql); });
+    db.Connection().SetStatementLog([&](const std::string &sql) { statements.push_back(sql); });
     ASSERT_TRUE(categories->ReplaceLinked(3, 5));
-    db.SetStatementLog(nullptr);
+    db.Connection().SetStatementLog(nullptr);
     const std::string selection = "FROM [moviecategory] WHERE [categoryid] = 3";
     EXPECT_TRUE(std::any_of(statements.begin(), statements.end(), [&](const std::string &sql) {
         return sql.size() > selection.size() && sql.compare(sql.size() - selection.size(), selection.size(), selection) == 0;
     }));
-    EXPECT_EQ(db.QueryValue("SELECT group_concat(movieid || ':' || categoryid) FROM "
+    EXPECT_EQ(db.Connection().QueryValue("SELECT group_concat(movieid || ':' || categoryid) FROM "
                             "(SELECT * FROM moviecategory ORDER BY movieid)")
                   .AsText(),
               "1:5,2:5");
     EXPECT_TRUE(categories->ReplaceLinked(5, 5));
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM moviecategory").AsInt(), 2);
+    EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM moviecategory").AsInt(), 2);
 
     ASSERT_TRUE(categories->RemoveLinkedEverywhere(5));
     EXPECT_FALSE(categories->LinkExists(1, 5));
@@ -135,15 +135,15 @@ TEST_F(RecordSets, CastReplacementNeverDuplicatesAndUnbilledRowsGo)
     ASSERT_TRUE(cast.SetCast(1, 11, "Dallas", 1));
     ASSERT_TRUE(cast.SetCast(2, 11, "", 0));
     ASSERT_TRUE(cast.ReplaceActor(11, 10)); // movie 1 has both: one row stays
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM movieactor WHERE movieid = 1").AsInt(), 1);
+    EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM movieactor WHERE movieid = 1").AsInt(), 1);
     EXPECT_TRUE(cast.CastExists(2, 10));
     EXPECT_TRUE(cast.ReplaceActor(10, 10));
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM movieactor").AsInt(), 2);
+    EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM movieactor").AsInt(), 2);
 
     ASSERT_TRUE(cast.MarkCastUnbilled(1));
     ASSERT_TRUE(cast.SetCast(1, 12, "Ash", 0));
     cast.RemoveUnbilledCast(1);
-    EXPECT_EQ(db.QueryValue("SELECT group_concat(actorid) FROM movieactor WHERE movieid = 1").AsText(), "12");
+    EXPECT_EQ(db.Connection().QueryValue("SELECT group_concat(actorid) FROM movieactor WHERE movieid = 1").AsText(), "12");
 }
 
 TEST_F(RecordSets, NotesKeepTheirRatingUnlessBothAreCleared)
@@ -165,7 +165,7 @@ TEST_F(RecordSets, NotesKeepTheirRatingUnlessBothAreCleared)
     ASSERT_TRUE(notes.SetNotes(5, "", 255, 1));
     EXPECT_FALSE(notes.GetNotes(5, text, rating, 1));
     EXPECT_TRUE(notes.SetNotes(6, "", 255, 1));
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM dvdnotes").AsInt(), 0);
+    EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM dvdnotes").AsInt(), 0);
 }
 
 TEST_F(RecordSets, MemoColumnsKeepLongTextWhole)

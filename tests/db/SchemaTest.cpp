@@ -48,28 +48,28 @@ TEST(SchemaDescriptors, FiftyOneTablesWithTwoRetiredElements)
 
 TEST_F(NewCollection, HasThePresentTablesOnly)
 {
-    const auto tables = Column(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite*'");
+    const auto tables = Column(db.Connection(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite*'");
     EXPECT_EQ(tables.size(), 50u);
     EXPECT_EQ(std::set<std::string>(tables.begin(), tables.end()).count("movierating"), 0u);
-    EXPECT_FALSE(db.ColumnExists("movie", "directorid"));
-    EXPECT_TRUE(db.ColumnExists("movie", "color"));
-    EXPECT_EQ(Column(db, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    EXPECT_FALSE(db.Connection().ColumnExists("movie", "directorid"));
+    EXPECT_TRUE(db.Connection().ColumnExists("movie", "color"));
+    EXPECT_EQ(Column(db.Connection(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
     EXPECT_EQ(db.GetSchemaVersion(), kSchemaVersion);
     EXPECT_EQ(db.GetVersionValue("version"), std::to_string(kSchemaVersion));
-    EXPECT_TRUE(db.ColumnExists("dvd", "upc"));
+    EXPECT_TRUE(db.Connection().ColumnExists("dvd", "upc"));
 }
 
 TEST_F(NewCollection, HoldsTheSeedRowsWithTheirIds)
 {
-    EXPECT_EQ(Column(db, "SELECT formatname || '=' || formatid FROM format ORDER BY formatid"),
+    EXPECT_EQ(Column(db.Connection(), "SELECT formatname || '=' || formatid FROM format ORDER BY formatid"),
               (std::vector<std::string>{"DVD=0", "Laserdisc=1", "VHS=2", "VCD=3", "Blu-ray=4", "4K UHD=5"}));
-    EXPECT_EQ(Column(db, "SELECT disctypename FROM disctype ORDER BY disctypeid"),
+    EXPECT_EQ(Column(db.Connection(), "SELECT disctypename FROM disctype ORDER BY disctypeid"),
               (std::vector<std::string>{"SS-RDSL", "SS-SL", "DS-SL", "CAV", "CLV"}));
-    EXPECT_EQ(Column(db, "SELECT storename FROM store ORDER BY storeid"),
+    EXPECT_EQ(Column(db.Connection(), "SELECT storename FROM store ORDER BY storeid"),
               (std::vector<std::string>{"Reel.com", "BigStar.com", "Amazon.com", "DVD Express", "DVD Street",
                                         "DVD Zone 2", "Cinestore", "MovieCovers", "CheckOut", "DVD World",
                                         "DVD Matrix", "PompiDu"}));
-    EXPECT_EQ(Column(db, "SELECT priorityname || '=' || priorityvalue FROM priority ORDER BY priorityvalue"),
+    EXPECT_EQ(Column(db.Connection(), "SELECT priorityname || '=' || priorityvalue FROM priority ORDER BY priorityvalue"),
               (std::vector<std::string>{"very high=0", "high=1", "medium=2", "low=3"}));
     EXPECT_EQ(db.ListSet(kindLanguage)->LookupName("Korean", false), 9);
     EXPECT_EQ(db.ListSet(kindStudio)->LookupName("Warner Brothers", false), 17);
@@ -87,13 +87,13 @@ TEST_F(NewCollection, SeedingAgainAddsOnlyWhatIsMissing)
 {
     CDbIdNameSet *categories = db.ListSet(kindCategory);
     ASSERT_TRUE(db.SeedCollection());
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM category").AsInt(), 14);
+    EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM category").AsInt(), 14);
     EXPECT_EQ(categories->LookupName("Comedy", false), 5);
 
     ASSERT_TRUE(categories->DeleteByName("Comedy"));
     ASSERT_TRUE(db.SeedCollection());
     EXPECT_EQ(categories->LookupName("Comedy", false), 15);
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM priority").AsInt(), 4);
+    EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM priority").AsInt(), 4);
 }
 
 TEST_F(NewCollection, MissingFormatsAreAddedOnceAndOtherSpellingsFindTheListedRow)
@@ -105,14 +105,14 @@ TEST_F(NewCollection, MissingFormatsAreAddedOnceAndOtherSpellingsFindTheListedRo
     ASSERT_EQ(formats->AddName("BD"), 4);
     ASSERT_TRUE(AddMissingFormats(db));
     ASSERT_TRUE(AddMissingFormats(db));
-    EXPECT_EQ(Column(db, "SELECT formatname || '=' || formatid FROM format ORDER BY formatid"),
+    EXPECT_EQ(Column(db.Connection(), "SELECT formatname || '=' || formatid FROM format ORDER BY formatid"),
               (std::vector<std::string>{"DVD=0", "Laserdisc=1", "VHS=2", "VCD=3", "BD=4", "4K UHD=5"}));
     EXPECT_EQ(LookupFormat(db, "Blu Ray", true), 4);
     EXPECT_EQ(LookupFormat(db, "ultra hd blu-ray", false), 5);
     EXPECT_EQ(LookupFormat(db, "laser disc", false), 1);
     EXPECT_EQ(LookupFormat(db, "HD DVD", false), -1);
     EXPECT_EQ(LookupFormat(db, "HD DVD", true), 6);
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM format").AsInt(), 7);
+    EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM format").AsInt(), 7);
 }
 
 TEST_F(NewCollection, FormatIdsRunOutAfter254)

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
-#include "db/DbConnection.h"
+#include "db/SqliteConnection.h"
 #include "db/SqlDialect.h"
 
 using namespace quill;
@@ -25,7 +25,7 @@ TEST(SqlDialect, DateLiteralsBecomeIsoText)
         EXPECT_EQ(TranslateDialect(in), out) << in;
 
     CTempDir dir;
-    CDbConnection db;
+    CSqliteConnection db;
     ASSERT_TRUE(db.Open(dir.File("d.db"), CDbConnection::openShared, false, true));
     EXPECT_TRUE(db.QueryValue("SELECT '2001-02-28' < #2/30/2001#").IsNull());
     EXPECT_EQ(db.GetErrorText(), "no such column: impossible date #2/30/2001#");
@@ -51,7 +51,7 @@ TEST(SqlDialect, CommentsPassUnchangedAndQuoteNothing)
 
     // The same statements run as they read.
     CTempDir dir;
-    CDbConnection db;
+    CSqliteConnection db;
     ASSERT_TRUE(db.Open(dir.File("d.db"), CDbConnection::openShared, false, true));
     ASSERT_TRUE(db.Execute("CREATE TABLE t (d DATETIME)"));
     ASSERT_TRUE(db.Execute("INSERT INTO t VALUES (#1/2/1999#) /* the first 'one' */, -- don't\n(#3/4/2000#)"));
@@ -80,7 +80,7 @@ TEST(SqlDialect, LikeWildcards)
 TEST(SqlDialect, LikeRefusesAMatchThatWouldTakeMinutes)
 {
     CTempDir dir;
-    CDbConnection db;
+    CSqliteConnection db;
     ASSERT_TRUE(db.Open(dir.File("d.db"), CDbConnection::openShared, false, true));
     // A long run of letters after "*" against a long text of the same
     // letter: every text position retries the whole run.
@@ -94,7 +94,7 @@ TEST(SqlDialect, LikeRefusesAMatchThatWouldTakeMinutes)
 TEST(SqlDialect, EveryStatementOfAConnectionSpeaksTheDialect)
 {
     CTempDir dir;
-    CDbConnection db;
+    CSqliteConnection db;
     ASSERT_TRUE(db.Open(dir.File("d.db"), CDbConnection::openShared, false, true));
     ASSERT_TRUE(db.Execute("CREATE TABLE t (name TEXT, d DATETIME, flag BOOLEAN)"));
     ASSERT_TRUE(db.Execute("INSERT INTO t VALUES ('O''Brien', #3/4/1999#, true), ('Ripley', #5/6/2001#, false)"));

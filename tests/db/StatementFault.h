@@ -9,11 +9,13 @@
 #include <cstring>
 #include <string>
 
-#include "db/DbConnection.h"
+#include "db/QuillDatabase.h"
+#include "db/SqliteConnection.h"
 
 class CStatementFault {
 public:
-    CStatementFault(CDbConnection &db, std::string marker) : m_db(db.Handle()), m_marker(std::move(marker))
+    CStatementFault(CQuillDatabase &db, std::string marker) : CStatementFault(*db.FileConnection(), std::move(marker)) {}
+    CStatementFault(CSqliteConnection &db, std::string marker) : m_db(db.Handle()), m_marker(std::move(marker))
     {
         sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &Trace, this);
         sqlite3_progress_handler(m_db, 1, &Progress, this);

@@ -19,7 +19,7 @@ protected:
     }
     long Count(const std::string &table)
     {
-        return static_cast<long>(db.QueryValue("SELECT count(*) FROM [" + table + "]").AsInt());
+        return static_cast<long>(db.Connection().QueryValue("SELECT count(*) FROM [" + table + "]").AsInt());
     }
     // "O" owned, "R" ordered, "W" wished, "" none, for the current person.
     std::string State(long dvdid)
@@ -106,7 +106,7 @@ TEST_F(States, OrdersWithoutAVendorKeepNoOrderRow)
 {
     ASSERT_TRUE(db.MarkOrdered(disc, 255, COleDateTime(2001, 3, 2), -1, 350, std::nullopt));
     EXPECT_EQ(Count("order"), 0);
-    EXPECT_EQ(db.QueryValue("SELECT orderid FROM ordereddvd").AsInt(), 0);
+    EXPECT_EQ(db.Connection().QueryValue("SELECT orderid FROM ordereddvd").AsInt(), 0);
     CQuillDatabase::OrderedInfo ordered;
     EXPECT_FALSE(db.GetOrderedInfo(disc, ordered));
 
@@ -125,7 +125,7 @@ TEST_F(States, OrdersAreReusedByVendorAndNumberAndDeletedWhenEmptied)
     const long vendor = db.ListSet(kindVendor)->LookupName("Amazon.com", false);
     ASSERT_NE(vendor, -1);
     ASSERT_TRUE(db.MarkOrdered(disc, 1, COleDateTime(2001, 3, 2), vendor, 1000, std::string("17")));
-    const long orderA = db.QueryValue("SELECT orderid FROM ordereddvd WHERE dvdid = ?", {disc}).AsInt();
+    const long orderA = db.Connection().QueryValue("SELECT orderid FROM ordereddvd WHERE dvdid = ?", {disc}).AsInt();
     ASSERT_TRUE(db.MarkOrdered(other, 3, COleDateTime(2001, 4, 5), vendor, 1000, std::string("17")));
     EXPECT_EQ(Count("order"), 1);
     CQuillDatabase::OrderedInfo ordered;
@@ -139,9 +139,9 @@ TEST_F(States, OrdersAreReusedByVendorAndNumberAndDeletedWhenEmptied)
 
     // Moving one disc away keeps the order; moving the last one deletes it.
     ASSERT_TRUE(db.MarkOrdered(disc, 1, COleDateTime(2001, 3, 2), vendor, 1000, std::string("18")));
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM [order] WHERE orderid = ?", {orderA}).AsInt(), 1);
+    EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM [order] WHERE orderid = ?", {orderA}).AsInt(), 1);
     ASSERT_TRUE(db.MarkOrdered(other, 1, COleDateTime(2001, 3, 2), vendor, 1000, std::string("18")));
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM [order] WHERE orderid = ?", {orderA}).AsInt(), 0);
+    EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM [order] WHERE orderid = ?", {orderA}).AsInt(), 0);
     EXPECT_FALSE(db.GetOrderDiscs("Amazon.com", "17", discs));
     EXPECT_TRUE(discs.empty());
 
@@ -200,7 +200,7 @@ TEST_F(States, NothingIsWrittenForNobody)
 TEST_F(States, AFailedStateChangeLeavesNoOrderBehind)
 {
     ASSERT_TRUE(db.MarkWished(disc, 2));
-    ASSERT_TRUE(db.Execute("CREATE TRIGGER refuse BEFORE INSERT ON ordereddvd BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    ASSERT_TRUE(db.Connection().Execute("CREATE TRIGGER refuse BEFORE INSERT ON ordereddvd BEGIN SELECT RAISE(ABORT, 'no'); END"));
     EXPECT_FALSE(db.MarkOrderedByNames(disc, 1, COleDateTime(2001, 3, 2), "Brand New Shop", 5.0f, std::string("99")));
     EXPECT_EQ(Count("order"), 0);
     EXPECT_EQ(db.ListSet(kindVendor)->LookupName("Brand New Shop", false), -1);

@@ -58,7 +58,7 @@ struct CWizardCollection {
         doc.reset();
     }
     CQuillDatabase &Db() { return doc->GetDatabase(); }
-    long long Count(const std::string &sql) { return Db().QueryValue(sql).AsInt(-1); }
+    long long Count(const std::string &sql) { return Db().Connection().QueryValue(sql).AsInt(-1); }
 };
 
 template <class T> T *Child(QWidget *parent, const char *name)

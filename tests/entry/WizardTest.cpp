@@ -178,7 +178,8 @@ private slots:
         QCOMPARE(report->count(), 2);
         QCOMPARE(report->item(0)->text(), QStringLiteral("Adding movie Heat"));
         QCOMPARE(report->item(1)->text(), QStringLiteral("Rated: R"));
-        QCOMPARE(c->view->hints, QList<int>{hintDataChanged});
+        QCoreApplication::processEvents(); // the collection's commits reach the views after the command
+        QCOMPARE(c->view->hints, QList<int>{hintNamesChanged});
 
         const std::string dvd = std::to_string(wizard.DiscId());
         QCOMPARE(c->Count("SELECT count(*) FROM movie"), 1LL);
@@ -280,7 +281,8 @@ private slots:
             sheet.accept();
             QVERIFY(sheet.IsModified());
         }
-        QCOMPARE(c->view->hints, QList<int>{hintDataChanged});
+        QCoreApplication::processEvents();
+        QCOMPARE(c->view->hints, QList<int>{hintNamesChanged});
         QCOMPARE(c->Count("SELECT count(*) FROM movie WHERE title = 'Heat (1995)' AND year = '1995'"), 1LL);
         QCOMPARE(c->Count("SELECT count(*) FROM movieactor"), 1LL);
         QCOMPARE(c->Count("SELECT count(*) FROM movieactor m JOIN actor a ON a.actorid = m.actorid "
@@ -659,7 +661,7 @@ private slots:
         while (flow->currentId() != pageFinished)
             flow->next();
         QVERIFY2(c->messages.log.empty(), c->messages.log.empty() ? "" : c->messages.log[0].text.c_str());
-        QCOMPARE(QString::fromStdString(c->Db().QueryValue(stored.toStdString()).AsText()), expected);
+        QCOMPARE(QString::fromStdString(c->Db().Connection().QueryValue(stored.toStdString()).AsText()), expected);
     }
 
     void ThePurchasePriceIsReadInTheUsersFormAndTheSheetStaysOpenOnAnUnreadableOne()

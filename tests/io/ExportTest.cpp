@@ -86,7 +86,7 @@ TEST_F(ExportTest, ADiscsBarcodeFollowsItsCategories)
     const long heat = Movie("Heat");
     ASSERT_TRUE(db.AddLinkByName(linkCategory, heat, "Crime"));
     const long dvd = OwnedDisc(heat);
-    ASSERT_TRUE(db.Execute("UPDATE dvd SET upc = '085391163121' WHERE dvdid = " + std::to_string(dvd)));
+    ASSERT_TRUE(db.Connection().Execute("UPDATE dvd SET upc = '085391163121' WHERE dvdid = " + std::to_string(dvd)));
     EXPECT_EQ(Xml(), "<?xml version=\"1.0\"?>\r\n<QuillCollection>\r\n  <DVD>\r\n    <title>\r\nHeat\r\n    </title>\r\n"
                      "    <category>\r\nCrime\r\n    </category>\r\n    <barcode>\r\n085391163121\r\n    </barcode>\r\n"
                      "  </DVD>\r\n</QuillCollection>\r\n");

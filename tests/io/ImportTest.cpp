@@ -22,7 +22,7 @@ protected:
         description.path = dir.File("in.txt");
         WriteFileBytes(description.path, contents);
         ImportResult result = RunImport(db, description);
-        EXPECT_EQ(db.TransactionDepth(), 0);
+        EXPECT_EQ(db.Connection().TransactionDepth(), 0);
         return result;
     }
     static ImportDescription Delimited(std::vector<int> mapping, char separator = ',')
@@ -47,7 +47,7 @@ protected:
     }
     long long QueryValue(const std::string &sql, const std::string &param)
     {
-        return db.QueryValue(sql, {CDbValue(param)}).AsInt(-1);
+        return db.Connection().QueryValue(sql, {CDbValue(param)}).AsInt(-1);
     }
 };
 
@@ -239,7 +239,7 @@ TEST_F(ImportTest, EachLineIsUtf8WhenValidElseWindows1252AndNulBytesAreDropped)
 
 TEST_F(ImportTest, EveryDataLineIsCountedAndEachLineNotTakenIsListedWithWhy)
 {
-    ASSERT_TRUE(db.Execute("CREATE TRIGGER refuse BEFORE INSERT ON movie WHEN NEW.title = 'Refused' "
+    ASSERT_TRUE(db.Connection().Execute("CREATE TRIGGER refuse BEFORE INSERT ON movie WHEN NEW.title = 'Refused' "
                            "BEGIN SELECT RAISE(ABORT, 'no such title here'); END"));
     ImportDescription d = Delimited({colTitle, colYear, colDirector}, ';');
     d.header = true;
@@ -286,7 +286,7 @@ TEST_F(ImportTest, CancellingKeepsTheLinesDone)
     EXPECT_EQ(positions, (std::vector<long>{0, 1, 2, 3}));
     EXPECT_EQ(ImportResultText(r),
               "Read 3 lines.\nImported 3 movies successfully.\nThe import was cancelled after 3 lines.");
-    EXPECT_EQ(db.TransactionDepth(), 0);
+    EXPECT_EQ(db.Connection().TransactionDepth(), 0);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"A", "B", "C"}));
 }
 

@@ -16,7 +16,7 @@ protected:
     {
         const long dvd = Disc(Movie("M" + std::to_string(++n)));
         if (msrp >= 0)
-            ASSERT_TRUE(db.Execute("UPDATE dvd SET msrp = " + std::to_string(msrp) +
+            ASSERT_TRUE(db.Connection().Execute("UPDATE dvd SET msrp = " + std::to_string(msrp) +
                                    " WHERE dvdid = " + std::to_string(dvd)));
         ASSERT_TRUE(db.MarkOwned(dvd, std::nullopt, -1, paid, -1, std::nullopt, person));
     }
@@ -91,17 +91,17 @@ TEST_F(SpendingTest, EditedPricesAreStoredOnlyAsAmounts)
     const long other = Person("Other");
     ASSERT_TRUE(db.MarkOwned(dvd, std::nullopt, -1, 5000, -1, std::nullopt));
     ASSERT_TRUE(db.MarkOwned(dvd, std::nullopt, -1, 7000, -1, std::nullopt, other));
-    ASSERT_TRUE(db.Execute("UPDATE dvd SET msrp = 6000 WHERE dvdid = " + std::to_string(dvd)));
+    ASSERT_TRUE(db.Connection().Execute("UPDATE dvd SET msrp = 6000 WHERE dvdid = " + std::to_string(dvd)));
     const DiscCellEditing editing = SpendingCellEditing(db, NumberStyle{".", ","});
     EXPECT_TRUE(editing.Edits(colPaid));
     EXPECT_TRUE(editing.Edits(colMSRP));
     EXPECT_FALSE(editing.Edits(colTitle));
 
     auto paid = [&](long person) {
-        return db.QueryValue("SELECT purchaseprice FROM owneddvd WHERE dvdid = ? AND personid = ?",
+        return db.Connection().QueryValue("SELECT purchaseprice FROM owneddvd WHERE dvdid = ? AND personid = ?",
                              {CDbValue(int64_t(dvd)), CDbValue(int64_t(person))});
     };
-    auto msrp = [&] { return db.QueryValue("SELECT msrp FROM dvd WHERE dvdid = ?", {CDbValue(int64_t(dvd))}); };
+    auto msrp = [&] { return db.Connection().QueryValue("SELECT msrp FROM dvd WHERE dvdid = ?", {CDbValue(int64_t(dvd))}); };
     const struct {
         int column;
         const char *typed;

@@ -126,7 +126,7 @@ void OnlineTest::SetTmdb(const QString &key, const QString &base)
 
 QString OnlineTest::LastTitle()
 {
-    return ToQString(m_doc->GetDatabase().QueryValue("SELECT title FROM movie ORDER BY movieid DESC LIMIT 1").AsText());
+    return ToQString(m_doc->GetDatabase().Connection().QueryValue("SELECT title FROM movie ORDER BY movieid DESC LIMIT 1").AsText());
 }
 
 CSiteAnswer OnlineTest::Answer(const QByteArray &method, const QString &target, const QByteArray &body)
@@ -189,7 +189,7 @@ void OnlineTest::cleanup()
 
 long OnlineTest::Count(const std::string &sql, std::initializer_list<CDbValue> params)
 {
-    return static_cast<long>(m_doc->GetDatabase().QueryValue(sql, params).AsInt());
+    return static_cast<long>(m_doc->GetDatabase().Connection().QueryValue(sql, params).AsInt());
 }
 
 CMiniBrowserChildFrame *OnlineTest::NewBrowser()
@@ -262,7 +262,7 @@ void OnlineTest::choicesInThePaneAndTheSecondOfThreeDiscs()
     frame->GetInfoPane()->Button()->click();
     QCOMPARE(Count("SELECT count(*) FROM movie"), moviesBefore + 1);
     const long disc = Count("SELECT max(dvdid) FROM dvd");
-    QCOMPARE(ToStdString(ToQString(m_doc->GetDatabase().QueryValue("SELECT studiodvdid FROM dvd WHERE dvdid = ?", {disc}).AsText())),
+    QCOMPARE(ToStdString(ToQString(m_doc->GetDatabase().Connection().QueryValue("SELECT studiodvdid FROM dvd WHERE dvdid = ?", {disc}).AsText())),
              second);
     QVERIFY(!frame->IsInfoPaneOpen());
     QCOMPARE(Count("SELECT count(*) FROM owneddvd WHERE dvdid = ?", {disc}), 0L);
@@ -453,7 +453,7 @@ void OnlineTest::queueAsksTmdbWhenAKeyIsSet()
     QTRY_VERIFY_WITH_TIMEOUT(state(0) == jobDone && state(1) == jobNeedsChoice, 30000);
     // Earlier tests may have stored the title already: then it gets its number.
     QVERIFY(ToQString(m_doc->GetDatabase()
-                          .QueryValue("SELECT title FROM movie WHERE movieid = ?", {queue.Job(0).m_nMovieID})
+                          .Connection().QueryValue("SELECT title FROM movie WHERE movieid = ?", {queue.Job(0).m_nMovieID})
                           .AsText())
                 .startsWith(QLatin1String("Fight Club")));
     QCOMPARE(Count("SELECT count(*) FROM owneddvd WHERE dvdid = ?", {queue.Job(0).m_nDVDID}), 1L);
@@ -476,7 +476,7 @@ void OnlineTest::queueAsksTmdbWhenAKeyIsSet()
     emit results->itemActivated(results->topLevelItem(1), 0);
     QTRY_VERIFY_WITH_TIMEOUT(state(1) == jobDone, 30000);
     QVERIFY(ToQString(m_doc->GetDatabase()
-                          .QueryValue("SELECT title FROM movie WHERE movieid = ?", {queue.Job(1).m_nMovieID})
+                          .Connection().QueryValue("SELECT title FROM movie WHERE movieid = ?", {queue.Job(1).m_nMovieID})
                           .AsText())
                 .startsWith(QLatin1String("Das Imperium")));
     QCOMPARE(Count("SELECT count(*) FROM wishlistdvd WHERE dvdid = ?", {queue.Job(1).m_nDVDID}), 1L);

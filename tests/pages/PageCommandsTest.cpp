@@ -128,7 +128,7 @@ TEST_F(ShownDiscCommands, OwnedFromThePageStoresNoPriceLikeTheList)
     ASSERT_TRUE(MarkShownDiscOwned(db, page));
     ASSERT_EQ(MarkDiscsOwned(db, {listed}), 1);
     for (long dvdid : {disc, listed}) {
-        const auto stmt = db.Prepare("SELECT purchaseprice FROM owneddvd WHERE dvdid = ?1");
+        const auto stmt = db.Connection().Prepare("SELECT purchaseprice FROM owneddvd WHERE dvdid = ?1");
         ASSERT_TRUE(stmt);
         stmt->BindAll({CDbValue(dvdid)});
         ASSERT_TRUE(stmt->Step()) << dvdid;

@@ -24,8 +24,8 @@ protected:
     }
     long Insert(const std::string &sql)
     {
-        EXPECT_TRUE(db.Execute(sql)) << sql << ": " << db.GetErrorText();
-        return static_cast<long>(db.LastInsertRowid());
+        EXPECT_TRUE(db.Connection().Execute(sql)) << sql << ": " << db.GetErrorText();
+        return static_cast<long>(db.Connection().LastInsertRowid());
     }
     long Movie(const std::string &titleSql, int rating = 3)
     {
@@ -46,7 +46,7 @@ protected:
     {
         Insert("INSERT OR IGNORE INTO [" + table + "] ([" + table + "name]) VALUES ('" + name + "')");
         return static_cast<long>(
-            db.QueryValue("SELECT [" + table + "id] FROM [" + table + "] WHERE [" + table + "name] = ?", {name})
+            db.Connection().QueryValue("SELECT [" + table + "id] FROM [" + table + "] WHERE [" + table + "name] = ?", {name})
                 .AsInt(-1));
     }
     // (disc, movie, title) of every row, in the order read forward.
@@ -88,7 +88,7 @@ TEST_F(DiscRows, EveryDiscMoviePairIsARowInTitleOrder)
     // The schema's unique disc index on the link table allows one movie per
     // disc; a file without it (written by other means) may pair a disc with
     // several movies, and the listing shows each pair.
-    ASSERT_TRUE(db.Execute("DROP INDEX \"dvdmovie_dvdid\""));
+    ASSERT_TRUE(db.Connection().Execute("DROP INDEX \"dvdmovie_dvdid\""));
     const long zulu = Movie("'Zulu'"), alien = Movie("'alien'"), brazil = Movie("'Brazil'");
     const long d1 = Disc(), d2 = Disc(), d3 = Disc();
     Link(d1, zulu);
@@ -177,13 +177,13 @@ TEST_F(DiscRows, FieldsAreReadInTheirTypesAndNullsAreReported)
 
 TEST_F(DiscRows, PositionedReadsMatchForwardReading)
 {
-    db.Begin();
+    db.Connection().Begin();
     for (int i = 0; i < 40; ++i) {
         char title[16];
         std::snprintf(title, sizeof title, "'T%02d'", (i * 17) % 40);
         Link(Disc(), Movie(title, i % 6));
     }
-    db.Commit();
+    db.Connection().Commit();
     CDVDMovieQuery query(&db);
     query.MatchRating(2, 1);
     query.SetOrderBy("movie.rating", false);
@@ -214,7 +214,7 @@ TEST_F(DiscRows, PositionedReadsMatchForwardReading)
     EXPECT_EQ(set.GetRecordCount(), 26);
 
     // A row deleted after it was read is reported, not shown stale.
-    ASSERT_TRUE(db.Execute("DELETE FROM dvd WHERE dvdid = " + std::to_string(forward[4].dvd)));
+    ASSERT_TRUE(db.Connection().Execute("DELETE FROM dvd WHERE dvdid = " + std::to_string(forward[4].dvd)));
     ASSERT_TRUE(set.SetAbsolutePosition(4));
     EXPECT_TRUE(set.IsDeleted());
     EXPECT_TRUE(set.IsFieldNull(CDVDMovieSet::fldTitle));

@@ -3,6 +3,7 @@
 // command's questions.
 #include <gtest/gtest.h>
 
+#include "db/SqliteConnection.h"
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
@@ -26,7 +27,7 @@ protected:
         db.SetMessages(&ui);
         // Studios: 1 and 2 are seeded ("Buena Vista", "Columbia Tri-Star").
         // Brazil has none, Dune refers to a studio that is gone.
-        ASSERT_TRUE(db.Execute(
+        ASSERT_TRUE(db.Connection().Execute(
             "INSERT INTO person (personname) VALUES ('Ann'), ('Bob');"
             "INSERT INTO edition (editionname) VALUES ('Director''s Cut');"
             "INSERT INTO movie (movieid, title, year, studioid, runtime, rating) VALUES "
@@ -81,7 +82,7 @@ TEST_F(DiscList, LookupSortPutsDiscsWithoutAValueFirstAscendingAndLastDescending
     // A lookup sort inside a node that joins the same table for its value.
     CDVDMovieQuery studio(&db);
     BuildNodeQuery(studio, nodeAll | nodeReleaseStudio, "Buena Vista", COleDateTime(2026, 1, 1));
-    db.Execute("UPDATE dvd SET releasestudioid = 1 WHERE dvdid IN (1, 2)");
+    db.Connection().Execute("UPDATE dvd SET releasestudioid = 1 WHERE dvdid IN (1, 2)");
     CDiscRowSource rows(db, {});
     ASSERT_TRUE(rows.Open(MakeSortPlan(studio, {colStudio, true})));
     ASSERT_EQ(rows.GetRowCount(), 2);
@@ -244,12 +245,12 @@ TEST_F(DiscList, DeletingTheOnlyDiscOfAMovieAsksAboutTheMovie)
     EXPECT_EQ(ui.Questions(), (std::vector<std::string>{"Are you sure you want to permanently delete the 2 selected DVDs?",
                                                         "Delete associated movie \"Dune\"?",
                                                         "Delete associated movie \"Brazil\"?"}));
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM movie WHERE movieid = 4").AsInt(), 0);
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM movie WHERE movieid = 2").AsInt(), 1); // answered No
+    EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM movie WHERE movieid = 4").AsInt(), 0);
+    EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM movie WHERE movieid = 2").AsInt(), 1); // answered No
     ui.log.clear();
     ui.answers = {false};
     EXPECT_EQ(DeleteDiscs(db, ui, {1}), 0);
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM dvd WHERE dvdid = 1").AsInt(), 1);
+    EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM dvd WHERE dvdid = 1").AsInt(), 1);
 }
 
 TEST_F(DiscList, LoansOnlyWhatTheCurrentPersonOwns)
@@ -269,10 +270,10 @@ TEST_F(DiscList, LoanToANewPersonAddsThemOrSaysWhyNothingWasLoaned)
 
     // Another program writing the collection: neither the person nor a loan
     // can be stored, and the user learns why.
-    CDbConnection other;
+    CSqliteConnection other;
     ASSERT_TRUE(other.Open(db.GetPath()));
     ASSERT_TRUE(other.Execute("BEGIN IMMEDIATE"));
-    db.SetBusyTimeout(0);
+    db.Connection().SetBusyTimeout(0);
     EXPECT_EQ(LoanDiscsToNewPerson(db, ui, {1}, "Yann"), 0);
     EXPECT_EQ(LoanDiscsTo(db, ui, {1}, db.LookupListItem(kindPerson, "Zoe", false)), 0);
     const std::vector<std::string> messages = ui.Messages();
@@ -320,7 +321,7 @@ TEST_F(DiscList, QuickAddMakesAMovieWithOneMarkedDisc)
     ASSERT_NE(ordered, -1);
     EXPECT_EQ(title, "Brazil (2)"); // the title is taken
     EXPECT_TRUE(db.IsOrdered(ordered));
-    EXPECT_EQ(db.QueryValue("SELECT f.formatname FROM dvd d JOIN format f ON f.formatid = d.format WHERE d.dvdid = ?",
+    EXPECT_EQ(db.Connection().QueryValue("SELECT f.formatname FROM dvd d JOIN format f ON f.formatid = d.format WHERE d.dvdid = ?",
                             {ordered})
                   .AsText(),
               "Laserdisc");
@@ -328,7 +329,7 @@ TEST_F(DiscList, QuickAddMakesAMovieWithOneMarkedDisc)
     const long none = QuickAddDisc(db, title, "DVD", QuickAddStatus::unclassified, today);
     ASSERT_NE(none, -1);
     EXPECT_FALSE(db.IsOwned(none) || db.IsOrdered(none) || db.IsWished(none));
-    EXPECT_EQ(db.MovieOfDisc(none), db.QueryValue("SELECT movieid FROM movie WHERE title = 'Ran'").AsInt());
+    EXPECT_EQ(db.MovieOfDisc(none), db.Connection().QueryValue("SELECT movieid FROM movie WHERE title = 'Ran'").AsInt());
 }
 
 TEST(TypeAhead, FindsTheNextTitleAndWrapsRound)

@@ -22,7 +22,7 @@ protected:
     {
         ASSERT_TRUE(CreateAndOpen(db, dir.File("x.dvd")));
         db.SetMessages(&ui);
-        ASSERT_TRUE(db.Execute(
+        ASSERT_TRUE(db.Connection().Execute(
             "INSERT INTO movie (movieid, title) VALUES (1, 'Heat'), (2, 'Ronin'), (3, 'Das Boot'), "
             "(4, '100% *Real*'), (5, 'Élan vital'), (6, 'O''Brien''s Day');"
             "INSERT INTO dvd (dvdid, format) SELECT movieid, 0 FROM movie;"

@@ -47,7 +47,7 @@ protected:
         path = dir.File("x.dvd");
         CQuillDatabase db;
         ASSERT_TRUE(CreateAndOpen(db, path));
-        ASSERT_TRUE(db.Execute(
+        ASSERT_TRUE(db.Connection().Execute(
             "INSERT INTO person (personname) VALUES ('Ann');"
             "INSERT INTO movie (movieid, title, year) VALUES (1, 'Alien', '1979'), (2, 'Aliens', '1986'), "
             "(3, 'Brazil', '1985');"
@@ -113,7 +113,7 @@ TEST_F(DiscsCommand, ListColumnsSortsNodesAndTheTree)
         CQuillDatabase db;
         ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared));
         // Brazil gets the seeded studio 1 (Buena Vista); Alien and Aliens have none.
-        ASSERT_TRUE(db.Execute("UPDATE movie SET studioid = 1, runtime = 142 WHERE movieid = 3;"
+        ASSERT_TRUE(db.Connection().Execute("UPDATE movie SET studioid = 1, runtime = 142 WHERE movieid = 3;"
                                "INSERT INTO folder (personid, parentfolder, foldername) VALUES (1, -1, 'Keep')"));
     }
     EXPECT_EQ(Quillctl({"discs", path, "--columns", "0,1,3"}).out,

@@ -33,7 +33,7 @@ protected:
         // Ann (1) is the current person; Bob and Cy borrow. Disc 1 is owned
         // by Ann and loaned to Bob, due back a month before "today"; 2 is Ann's wish, 3 is ordered from Shop,
         // 4 has no format and no state, 5 is owned by Bob.
-        ASSERT_TRUE(db.Execute(
+        ASSERT_TRUE(db.Connection().Execute(
             "INSERT INTO person (personname) VALUES ('Ann'), ('Bob'), ('Cy');"
             "INSERT INTO store (storename) VALUES ('Shop');"
             "INSERT INTO movie (movieid, title) VALUES (1, 'Alien'), (2, 'Brazil'), (3, 'Casablanca'), (4, 'Dune'), "
@@ -164,7 +164,7 @@ TEST_F(Explorer, RootLabelsCarryTheirCounts)
                                                 "Ordered  (1)", "Wishlist  (1)", "Unclassified  (2)",
                                                 "Upcoming Releases  (3)"}));
     // The count takes the real date: a loan due long ago is overdue now.
-    ASSERT_TRUE(db.Execute("UPDATE owneddvd SET loandue = '2000-01-01' WHERE dvdid = 1"));
+    ASSERT_TRUE(db.Connection().Execute("UPDATE owneddvd SET loandue = '2000-01-01' WHERE dvdid = 1"));
     EXPECT_EQ(RootLabel(ExplorerRoots()[3], db.GetCollectionCounts(), true), "Overdue  (1)");
     EXPECT_EQ(RootLabel(ExplorerRoots()[0], counts, false), "All");
 
@@ -324,7 +324,7 @@ TEST_F(Explorer, FailedDropsLeaveTheMovieAsItWas)
         EXPECT_FALSE(DropListItemsOnMovieDisc(db, kindCategory, {drama, comedy}, 1, 1, true));
         EXPECT_GT(fault.failures, 0);
     }
-    EXPECT_EQ(db.QueryValue("SELECT group_concat(categoryname) FROM moviecategory JOIN category USING (categoryid) "
+    EXPECT_EQ(db.Connection().QueryValue("SELECT group_concat(categoryname) FROM moviecategory JOIN category USING (categoryid) "
                             "WHERE movieid = 1")
                   .AsText(),
               "Horror");

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "db/SqliteConnection.h"
 #include "CollectionFixtures.h"
 #include "SampleDiscs.h"
 #include "ScriptedMessages.h"
@@ -48,7 +49,7 @@ protected:
     std::set<std::string> Names(const std::string &sql, long movieOrDisc)
     {
         std::set<std::string> names;
-        std::unique_ptr<CDbStatement> stmt = db.Prepare(sql);
+        std::unique_ptr<CDbStatement> stmt = db.Connection().Prepare(sql);
         stmt->BindInt(1, movieOrDisc);
         while (stmt->Step())
             names.insert(stmt->GetText(0));
@@ -68,7 +69,7 @@ protected:
     std::string ReleaseStudio(long dvdid)
     {
         return db
-            .QueryValue("SELECT studioname FROM studio s, dvd d WHERE s.studioid = d.releasestudioid AND "
+            .Connection().QueryValue("SELECT studioname FROM studio s, dvd d WHERE s.studioid = d.releasestudioid AND "
                         "d.dvdid = ?",
                         {dvdid})
             .AsText();
@@ -93,10 +94,10 @@ using Strings = std::vector<std::string>;
 
 TEST_F(ListEditor, AnInsertTheCollectionRefusesIsReportedWithTheEnginesReason)
 {
-    CDbConnection other; // another program writing the collection
+    CSqliteConnection other; // another program writing the collection
     ASSERT_TRUE(other.Open(db.GetPath()));
     ASSERT_TRUE(other.Execute("BEGIN IMMEDIATE"));
-    db.SetBusyTimeout(0);
+    db.Connection().SetBusyTimeout(0);
     for (const ListKind kind : {kindActor, kindMovie}) {
         ui.log.clear();
         EXPECT_EQ(InsertListName(db, kind), "");
@@ -139,7 +140,7 @@ TEST_F(ListEditor, DeletingAMovieAsksDeletingAnActorDoesNot)
     EXPECT_NE(Id(kindMovie, "Heat"), -1);
     EXPECT_EQ(DeleteListName(db, ui, kindMovie, "Heat"), ListDeleteResult::deleted);
     EXPECT_EQ(Id(kindMovie, "Heat"), -1);
-    EXPECT_EQ(db.QueryValue("SELECT COUNT(*) FROM dvd WHERE dvdid = ?", {heat}).AsInt(-1), 0);
+    EXPECT_EQ(db.Connection().QueryValue("SELECT COUNT(*) FROM dvd WHERE dvdid = ?", {heat}).AsInt(-1), 0);
 
     ui.log.clear();
     EXPECT_EQ(DeleteListName(db, ui, kindActor, "Robert De Niro"), ListDeleteResult::deleted);
@@ -150,7 +151,7 @@ TEST_F(ListEditor, DeletingAMovieAsksDeletingAnActorDoesNot)
     // A feature goes with its links; the person using the collection and
     // lists whose references would dangle are kept.
     EXPECT_EQ(DeleteListName(db, ui, kindFeature, "Trailer"), ListDeleteResult::deleted);
-    EXPECT_EQ(db.QueryValue("SELECT COUNT(*) FROM dvdfeature f, feature n WHERE f.featureid = n.featureid AND "
+    EXPECT_EQ(db.Connection().QueryValue("SELECT COUNT(*) FROM dvdfeature f, feature n WHERE f.featureid = n.featureid AND "
                             "n.featurename = 'Trailer'")
                   .AsInt(-1),
               0);
@@ -234,7 +235,7 @@ TEST_F(ListEditor, DiscsDroppedOnNamesChangeTheirMovies)
 
     EXPECT_EQ(DropOnListName(db, ui, kindActor, "Al Pacino", kindMovie, {ronin}, false, false).changed, 1);
     EXPECT_EQ(Cast(roninMovie), (std::set<std::string>{"Al Pacino", "Robert De Niro"}));
-    EXPECT_EQ(db.QueryValue("SELECT billingorder FROM movieactor WHERE movieid = ? AND actorid = ?",
+    EXPECT_EQ(db.Connection().QueryValue("SELECT billingorder FROM movieactor WHERE movieid = ? AND actorid = ?",
                             {roninMovie, Id(kindActor, "Al Pacino")})
                   .AsInt(-1),
               255);

@@ -25,8 +25,8 @@ protected:
         s_dir = std::make_unique<CTempDir>();
         s_db = std::make_unique<CQuillDatabase>();
         ASSERT_TRUE(CreateAndOpen(*s_db, s_dir->File("x.dvd")));
-        ASSERT_TRUE(s_db->Execute("INSERT INTO person (personname) VALUES ('Ann')"));
-        s_db->SetCurrentPersonId(static_cast<long>(s_db->LastInsertRowid()));
+        ASSERT_TRUE(s_db->Connection().Execute("INSERT INTO person (personname) VALUES ('Ann')"));
+        s_db->SetCurrentPersonId(static_cast<long>(s_db->Connection().LastInsertRowid()));
     }
     void SetUp() override { ASSERT_TRUE(s_db && s_db->IsOpen()); }
     // "{me}" in an expected text stands for the current person's id.

@@ -74,7 +74,7 @@ protected:
         }
         sql += ";INSERT INTO dvd (dvdid, format) SELECT movieid, 0 FROM movie;"
                "INSERT INTO dvdmovie (dvdid, movieid) SELECT movieid, movieid FROM movie;";
-        ASSERT_TRUE(db.Execute(sql));
+        ASSERT_TRUE(db.Connection().Execute(sql));
     }
     void TearDown() override { SetTitleArticles(ParseTitleArticles(kDefaultTitleArticles)); }
 

@@ -65,7 +65,7 @@ TEST_F(PersonLogin, DialogIsShownUnlessRememberedAndKnown)
         EXPECT_EQ(asked[0].initialName, c.initialName);
         EXPECT_EQ(asked[0].personNames, (std::vector<std::string>{"Ann", "Bob"}));
         // Looking up the remembered name never adds it.
-        EXPECT_EQ(db.QueryValue("SELECT count(*) FROM person").AsInt(-1), 2);
+        EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM person").AsInt(-1), 2);
     }
 }
 
@@ -73,7 +73,7 @@ TEST_F(PersonLogin, ProposesWhoUsedThisCollectionOrItsOnlyKeeperAndListsKeepersF
 {
     const long carl = db.AddListItem(kindPerson, "Carl");
     // Carl keeps discs, Ann and Bob only borrow.
-    ASSERT_TRUE(db.Execute("INSERT INTO dvd (dvdid, format) VALUES (1, 0), (2, 0);"
+    ASSERT_TRUE(db.Connection().Execute("INSERT INTO dvd (dvdid, format) VALUES (1, 0), (2, 0);"
                            "INSERT INTO owneddvd (personid, dvdid, loanedtopersonid) VALUES (" +
                            std::to_string(carl) + ", 1, " + std::to_string(ann) + "), (" + std::to_string(carl) +
                            ", 2, NULL)"));
@@ -94,7 +94,7 @@ TEST_F(PersonLogin, ProposesWhoUsedThisCollectionOrItsOnlyKeeperAndListsKeepersF
     }
 
     // Two keepers: the first of them.
-    ASSERT_TRUE(db.Execute("INSERT INTO owneddvd (personid, dvdid) VALUES (" + std::to_string(bob) + ", 1)"));
+    ASSERT_TRUE(db.Connection().Execute("INSERT INTO owneddvd (personid, dvdid) VALUES (" + std::to_string(bob) + ", 1)"));
     const LoginQuestion two = MakeLoginQuestion(db, {}, "sysuser");
     EXPECT_EQ(two.initialName, "Bob");
     EXPECT_EQ(two.personNames, (std::vector<std::string>{"Bob", "Carl", "Ann"}));
@@ -132,7 +132,7 @@ TEST_F(PersonLogin, NewNameBecomesAPersonAndTheAnswerIsStored)
     EXPECT_EQ(Login(settings, {{"BOB", false}}), bob);
     EXPECT_EQ(settings.userName, "BOB");
     EXPECT_FALSE(settings.rememberUser);
-    EXPECT_EQ(db.QueryValue("SELECT count(*) FROM person").AsInt(-1), 3);
+    EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM person").AsInt(-1), 3);
 }
 
 TEST_F(PersonLogin, EmptyAnswerAsksAgain)
@@ -148,7 +148,7 @@ TEST_F(PersonLogin, EmptyAnswerAsksAgain)
 TEST_F(PersonLogin, RefusedNewPersonIsReportedInsteadOfAskingForever)
 {
     ASSERT_TRUE(
-        db.Execute("CREATE TRIGGER refuse BEFORE INSERT ON person BEGIN SELECT RAISE(ABORT, 'read only'); END"));
+        db.Connection().Execute("CREATE TRIGGER refuse BEFORE INSERT ON person BEGIN SELECT RAISE(ABORT, 'read only'); END"));
     LoginSettings settings{"", false};
     EXPECT_EQ(Login(settings, {{"Carl", true}}), -1);
     EXPECT_EQ(asked.size(), 1u);

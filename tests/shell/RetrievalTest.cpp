@@ -78,11 +78,11 @@ protected:
     }
     long Count(const std::string &sql, std::initializer_list<CDbValue> params = {})
     {
-        return static_cast<long>(db.QueryValue(sql, params).AsInt());
+        return static_cast<long>(db.Connection().QueryValue(sql, params).AsInt());
     }
     std::string Text(const std::string &sql, std::initializer_list<CDbValue> params = {})
     {
-        return db.QueryValue(sql, params).AsText();
+        return db.Connection().QueryValue(sql, params).AsText();
     }
 
     CTempDir dir;

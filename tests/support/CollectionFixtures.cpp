@@ -1,3 +1,4 @@
+#include "db/SqliteConnection.h"
 #include "CollectionFixtures.h"
 
 #include <cstdio>
@@ -9,7 +10,7 @@
 bool CreateVersion0File(const std::string &path)
 {
     std::remove(path.c_str());
-    CDbConnection db;
+    CSqliteConnection db;
     if (!db.Open(path, CDbConnection::openShared, false, true))
         return false;
     for (const TableDesc &table : kSchemaTables) {
@@ -48,15 +49,15 @@ bool MakeOlderVersion(CQuillDatabase &db, int version)
         if (!table.present)
             continue;
         if (table.since > version) {
-            if (!db.Execute(quill::DropTableSql(table)))
+            if (!db.Connection().Execute(quill::DropTableSql(table)))
                 return false;
             continue;
         }
         for (const IndexDesc &index : table.indexes)
-            if (index.present && index.since > version && !db.Execute(quill::DropIndexSql(table, index)))
+            if (index.present && index.since > version && !db.Connection().Execute(quill::DropIndexSql(table, index)))
                 return false;
         for (const FieldDesc &field : table.fields)
-            if (field.present && field.since > version && !db.Execute(quill::DropColumnSql(table, field)))
+            if (field.present && field.since > version && !db.Connection().Execute(quill::DropColumnSql(table, field)))
                 return false;
     }
     db.CloseRecordSets();

@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "db/DbConnection.h"
+#include "db/SqliteConnection.h"
 
 class CReaderProcess {
 public:
@@ -65,7 +65,7 @@ public:
 private:
     [[noreturn]] static void Hold(const std::string &path, int up, int down)
     {
-        CDbConnection db;
+        CSqliteConnection db;
         if (!db.Open(path) || !db.Execute("BEGIN"))
             ::_exit(2);
         const int64_t before = db.QueryValue("SELECT count(*) FROM movie").AsInt(-1);

@@ -68,7 +68,7 @@ class ExplorerTest : public QObject {
     std::vector<std::string> Categories(long dvdid)
     {
         std::vector<std::string> names;
-        auto stmt = Db().Prepare("SELECT c.categoryname FROM moviecategory mc JOIN category c ON c.categoryid = "
+        auto stmt = Db().Connection().Prepare("SELECT c.categoryname FROM moviecategory mc JOIN category c ON c.categoryid = "
                                  "mc.categoryid WHERE mc.movieid = " +
                                  std::to_string(Db().MovieOfDisc(dvdid)) + " ORDER BY c.categoryname");
         while (stmt && stmt->Step())
@@ -362,7 +362,7 @@ private slots:
         QCOMPARE(m_explorer->List()->Count(), 4L);
         QCOMPARE(Tree()->RootItem(nodeAll)->text(0), QStringLiteral("All  (4)"));
         QCOMPARE(m_app->MainFrame()->StatusText(), QStringLiteral("4 discs"));
-        // Another window adds a disc and tells the views.
+        // Another window adds a disc; the collection tells the views.
         CFindMovieResultView *other =
             CFindMovieResultView::OpenFindResult(m_doc, CDVDMovieQuery(&Db()), QStringLiteral("Search Results"));
         QVERIFY(other);
@@ -371,11 +371,10 @@ private slots:
         QCOMPARE(m_app->MainFrame()->StatusText(), QString());
         QCOMPARE(other->ListView()->Count(), 4L);
         AddSampleDisc(Db(), {"Zelig", "1983", "Orion", "", 79, {}, {}, {}, {"Comedy"}, SampleDisc::owned});
-        m_doc->UpdateAllViews(other, hintDataChanged);
+        QCoreApplication::processEvents(); // the document tells its views once the command is done
         QCOMPARE(m_explorer->List()->Count(), 5L);
         QCOMPARE(Tree()->RootItem(nodeAll)->text(0), QStringLiteral("All  (5)"));
         QCOMPARE(Tree()->RootItem(nodeMyCollection)->text(0), QStringLiteral("My Collection  (3)"));
-        // The explorer told the other views in turn.
         QCOMPARE(other->ListView()->Count(), 5L);
         QMdiArea *area = m_app->MainFrame()->MdiArea();
         area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(m_explorer->parentWidget()));

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "db/SqliteConnection.h"
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
@@ -96,7 +97,7 @@ private slots:
             QVERIFY(m_db.AddListItem(kindStudio, "Before") > 0);
         }
         m_files = {QStringLiteral("films.dvd"), QStringLiteral("films.dvd-wal"), QStringLiteral("films.dvd-shm")};
-        QCOMPARE(m_db.CheckFileHold(), CDbConnection::FileHold::held);
+        QCOMPARE(m_db.FileConnection()->CheckFileHold(), CDbConnection::FileHold::held);
     }
 
     // Qt's dialog as it comes: it reads the files, the locks go, and the
@@ -108,13 +109,13 @@ private slots:
         dialog.show();
         QVERIFY(ListedWithTypes(dialog.findChild<QFileSystemModel *>(), QString::fromStdString(m_dir.Path()), m_files));
         dialog.reject();
-        QCOMPARE(m_db.CheckFileHold(), CDbConnection::FileHold::locksLost);
+        QCOMPARE(m_db.FileConnection()->CheckFileHold(), CDbConnection::FileHold::locksLost);
         EditsAfterAnotherProgramRead();
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(m_ui.log.size(), size_t(1));
         QVERIFY(m_ui.log[0].text.find("opened the file again") != std::string::npos);
-        QCOMPARE(m_db.CheckFileHold(), CDbConnection::FileHold::held);
+        QCOMPARE(m_db.FileConnection()->CheckFileHold(), CDbConnection::FileHold::held);
     }
 
     void theProgramsDialogsKeepTheLocks()
@@ -125,7 +126,7 @@ private slots:
             dialog.show();
             QVERIFY(ListedWithTypes(dialog.findChild<QFileSystemModel *>(), folder, m_files));
             dialog.reject();
-            QCOMPARE(m_db.CheckFileHold(), CDbConnection::FileHold::held);
+            QCOMPARE(m_db.FileConnection()->CheckFileHold(), CDbConnection::FileHold::held);
         }
         // The print dialog's file name completer lists the home folder.
         const QByteArray home = qgetenv("HOME");
@@ -140,7 +141,7 @@ private slots:
             dialog.reject();
         }
         qputenv("HOME", home);
-        QCOMPARE(m_db.CheckFileHold(), CDbConnection::FileHold::held);
+        QCOMPARE(m_db.FileConnection()->CheckFileHold(), CDbConnection::FileHold::held);
         EditsAfterAnotherProgramRead();
         if (QTest::currentTestFailed())
             return;

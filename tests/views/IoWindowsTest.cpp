@@ -47,7 +47,7 @@ private:
         if (!doc->OnOpenDocument(QString::fromStdString(dir.File("c.dvd"))))
             return nullptr;
         doc->GetDatabase().SetCurrentPersonId(
-            static_cast<long>(doc->GetDatabase().QueryValue("SELECT min(personid) FROM person").AsInt()));
+            static_cast<long>(doc->GetDatabase().Connection().QueryValue("SELECT min(personid) FROM person").AsInt()));
         return doc;
     }
     // Shows the wizard and walks it to the kind page of the file.
@@ -219,6 +219,7 @@ private slots:
             QVERIFY(db.LinkMovieDisc(movie, dvd));
             QVERIFY(db.MarkOwned(dvd, std::nullopt, -1, paid, -1, std::nullopt));
         }
+        QCoreApplication::processEvents(); // the collection tells of these writes before the report opens
         CReportView view(doc.get());
         view.resize(700, 400);
         view.show();
@@ -263,7 +264,7 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(view.PaidText()->text(), QStringLiteral("$90.00"));
         QCOMPARE(model->data(model->index(1, paid), Qt::DisplayRole).toString(), QStringLiteral("10.00"));
-        QCOMPARE(db.QueryValue("SELECT COUNT(*) FROM owneddvd WHERE purchaseprice = 1000").AsInt(), 1);
+        QCOMPARE(db.Connection().QueryValue("SELECT COUNT(*) FROM owneddvd WHERE purchaseprice = 1000").AsInt(), 1);
 
         // A text that is no amount changes nothing and says why.
         m_messages.log.clear();

@@ -60,7 +60,7 @@ class ListEditorTest : public QObject {
     std::set<std::string> Cast(long dvdid)
     {
         std::set<std::string> names;
-        auto stmt = Db().Prepare("SELECT actorname FROM actor a, movieactor m WHERE a.actorid = m.actorid AND "
+        auto stmt = Db().Connection().Prepare("SELECT actorname FROM actor a, movieactor m WHERE a.actorid = m.actorid AND "
                                  "m.movieid = ?");
         stmt->BindInt(1, Db().MovieOfDisc(dvdid));
         while (stmt->Step())
@@ -70,7 +70,7 @@ class ListEditorTest : public QObject {
     std::set<std::string> Categories(long dvdid)
     {
         std::set<std::string> names;
-        auto stmt = Db().Prepare("SELECT categoryname FROM category c, moviecategory m WHERE "
+        auto stmt = Db().Connection().Prepare("SELECT categoryname FROM category c, moviecategory m WHERE "
                                  "c.categoryid = m.categoryid AND m.movieid = ?");
         stmt->BindInt(1, Db().MovieOfDisc(dvdid));
         while (stmt->Step())
@@ -185,7 +185,7 @@ private slots:
         movies->OnDelete();
         QCOMPARE(m_ui.Questions().size(), size_t(2));
         QVERIFY(!movies->FindName("Heat"));
-        QCOMPARE(Db().QueryValue("SELECT COUNT(*) FROM dvd WHERE dvdid = ?", {m_heat}).AsInt(-1), 0);
+        QCOMPARE(Db().Connection().QueryValue("SELECT COUNT(*) FROM dvd WHERE dvdid = ?", {m_heat}).AsInt(-1), 0);
 
         CListTreeView *actors = OpenEditor(kindActor);
         actors->setCurrentItem(actors->FindName("Robert De Niro"));

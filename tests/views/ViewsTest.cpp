@@ -329,7 +329,7 @@ private slots:
         std::vector<CQuillDatabase::CleanUpAction> left;
         QVERIFY(db.RunCleanUpChecks(false, left));
         QVERIFY(left.empty());
-        QCOMPARE(db.QueryValue("SELECT count(*) FROM dvd").AsInt(), 0);
+        QCOMPARE(db.Connection().QueryValue("SELECT count(*) FROM dvd").AsInt(), 0);
     }
 
     void compactAndRepairAskForTheFileFirst()

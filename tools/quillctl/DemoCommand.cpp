@@ -331,27 +331,27 @@ int CmdDemo(const Args &args)
     // Every operation inside the big transactions is a savepoint; their
     // undo journals stay in memory instead of a temporary file, and a larger
     // page cache keeps the batch off the disk until its commit.
-    db.Execute("PRAGMA temp_store = MEMORY");
-    db.Execute("PRAGMA cache_size = -65536");
+    db.Connection().Execute("PRAGMA temp_store = MEMORY");
+    db.Connection().Execute("PRAGMA cache_size = -65536");
     const CDemoCatalogue catalogue(o.discs);
     CDemoWriter writer(db, catalogue, coverDir);
     try {
         PrepareCoverDirectory(coverDir);
         {
-            CDbTransaction transaction(db);
+            CDbTransaction transaction(db.Connection());
             Require(transaction.IsActive(), db, "transaction");
             writer.AddPeopleAndPlaces();
             Require(transaction.Commit(), db, "commit");
         }
         for (long movie = 0; writer.Discs() < o.discs;) {
-            CDbTransaction transaction(db);
+            CDbTransaction transaction(db.Connection());
             Require(transaction.IsActive(), db, "transaction");
             const long end = std::min(o.discs, writer.Discs() + kDiscsPerTransaction);
             while (writer.Discs() < end)
                 writer.AddMovie(movie++, end);
             Require(transaction.Commit(), db, "commit");
         }
-        CDbTransaction transaction(db);
+        CDbTransaction transaction(db.Connection());
         writer.AddBiographies(12);
         Require(transaction.Commit(), db, "commit");
     } catch (const DemoFailed &failure) {

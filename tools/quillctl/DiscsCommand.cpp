@@ -240,9 +240,9 @@ void ChooseListingPerson(CQuillDatabase &db, const std::optional<long> &person)
 {
     if (person) {
         db.SetCurrentPersonId(*person);
-    } else if (db.IsOpen() && db.QueryValue("SELECT count(*) FROM person").AsInt() == 1) {
+    } else if (db.IsOpen() && db.Connection().QueryValue("SELECT count(*) FROM person").AsInt() == 1) {
         // A file kept by one person: that person's collection.
-        db.SetCurrentPersonId(static_cast<long>(db.QueryValue("SELECT personid FROM person").AsInt(-1)));
+        db.SetCurrentPersonId(static_cast<long>(db.Connection().QueryValue("SELECT personid FROM person").AsInt(-1)));
     }
 }
 
@@ -309,7 +309,7 @@ bool SettlePerson(CQuillDatabase &db, const std::optional<long> &person)
         return true;
     if (person)
         Fail("no person " + std::to_string(*person) + " in this collection");
-    else if (db.QueryValue("SELECT count(*) FROM person").AsInt() == 0)
+    else if (db.Connection().QueryValue("SELECT count(*) FROM person").AsInt() == 0)
         Fail("this collection has no person yet: open it once in DVD Quill, which asks who you are and adds you");
     else
         Fail("several people keep this collection: choose one with --person ID");

@@ -83,7 +83,7 @@ int CmdInfo(const Args &args)
     // The collection's own tables by their known names, with their rows;
     // then the names of anything else the file holds, never read: a file
     // may name and define its tables as it likes.
-    std::unique_ptr<CDbStatement> tables = db.Prepare(
+    std::unique_ptr<CDbStatement> tables = db.Connection().Prepare(
         "SELECT name, rootpage > 0 FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite*' ORDER BY name");
     std::vector<std::string> stored, other;
     while (tables && tables->Step())
@@ -93,7 +93,7 @@ int CmdInfo(const Args &args)
         if (std::find(stored.begin(), stored.end(), t.name) != stored.end())
             std::printf("%s\t%lld\n", t.name,
                         static_cast<long long>(
-                            db.QueryValue("SELECT count(*) FROM " + quill::SqlQuoteName(t.name)).AsInt()));
+                            db.Connection().QueryValue("SELECT count(*) FROM " + quill::SqlQuoteName(t.name)).AsInt()));
     for (const std::string &n : other)
         std::printf("%s\tnot a table of the collection\n", n.c_str());
     return 0;
