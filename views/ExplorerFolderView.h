@@ -6,6 +6,8 @@
 #include <QTreeWidget>
 #include <cstdint>
 
+#include "db/ContentStamp.h"
+#include "db/QuillDatabase.h"
 #include "query/ExplorerNodes.h"
 
 class CQuillDoc;
@@ -85,6 +87,7 @@ private:
 
     CQuillDoc *m_pDocument;
     bool m_bRebuilding = false;
+    quill::CStampedValue<CQuillDatabase::CollectionCounts> m_counts;
     QString m_strStatus;
     QPersistentModelIndex m_dropTarget;
 };

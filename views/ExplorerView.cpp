@@ -242,10 +242,19 @@ void CExplorerView::ShowDiscCount()
     IQuillFrame *main = QuillFrame();
     auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
     CQuillDoc *doc = GetDocument();
-    if (main && frame && doc && main->WindowArea() && main->WindowArea()->activeSubWindow() == frame)
-        main->SetStatusText(m_bListShown ? ToQString(DiscCountWithOverdueText(doc->GetDatabase(), m_pList->Count(),
-                                                                              COleDateTime::GetToday()))
-                                         : QString());
+    if (!main || !frame || !doc || !main->WindowArea() || main->WindowArea()->activeSubWindow() != frame)
+        return;
+    if (!m_bListShown) {
+        main->SetStatusText(QString());
+        return;
+    }
+    // The overdue loans are read again only when the collection may have changed.
+    CQuillDatabase &db = doc->GetDatabase();
+    const long count = m_pList->Count();
+    const COleDateTime today = COleDateTime::GetToday();
+    main->SetStatusText(ToQString(m_countText.Get(db, std::to_string(count) + ' ' + today.ToIsoText(), [&] {
+        return DiscCountWithOverdueText(db, count, today);
+    })));
 }
 
 void CExplorerView::StatusMessage(const QString &text)
