@@ -123,9 +123,17 @@ void CExplorerFolderView::AddFolders(QTreeWidgetItem *parent, const std::vector<
     }
 }
 
+void CExplorerFolderView::HoldCounts(bool hold)
+{
+    m_bCountsHeld = hold;
+    if (!hold && m_bCountsDue)
+        UpdateCounts();
+}
+
 void CExplorerFolderView::UpdateCounts()
 {
-    if (!m_pDocument->IsOpen())
+    m_bCountsDue = m_bCountsHeld;
+    if (m_bCountsHeld || !m_pDocument->IsOpen())
         return;
     // The counts are read again only when the collection may have changed:
     // one change announced to several views costs one reading.
