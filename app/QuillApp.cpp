@@ -34,6 +34,7 @@
 #include "gui/QtUserMessages.h"
 #include "gui/QuillDoc.h"
 #include "gui/QuillSettings.h"
+#include "gui/WebRendering.h"
 #include "app/SingleInstance.h"
 #include "app/LoginDialog.h"
 #include "app/SplashWindow.h"
@@ -101,6 +102,7 @@ CQuillApp::CQuillApp(Options options) : m_options(std::move(options))
 {
     g_pApp = this;
     SetQuillFrame(this);
+    ChooseWebRendering();
     if (m_options.messages) {
         m_pMessages = m_options.messages;
     } else {
