@@ -103,7 +103,7 @@ bool CDVDMovieSet::Open(const std::string &tables, const std::string &where, con
         ReportError(m_pDatabase->GetErrorText());
         return false;
     }
-    if (!PrepareTitleParts(orderBy)) {
+    if (!PrepareTitleParts(!tables.empty() || !where.empty(), orderBy)) {
         m_parts.clear();
         m_parts.emplace_back().stmt = std::move(stmt);
     }
@@ -129,10 +129,12 @@ bool CDVDMovieSet::OpenByMovieId(long movieid)
     return Open({}, "[movie].[movieid] = " + std::to_string(movieid), {}, dbReadOnly | dbForwardOnly) && !IsEOF();
 }
 
-bool CDVDMovieSet::PrepareTitleParts(const std::string &orderBy)
+bool CDVDMovieSet::PrepareTitleParts(bool narrowed, const std::string &orderBy)
 {
-    // A forward-only set is a single disc or movie, read at once.
-    if (!CanScroll())
+    // A forward-only set is a single disc or movie, read at once. A set
+    // narrowed by other tables or conditions is left to the engine: its
+    // parts could each read those tables whole.
+    if (!CanScroll() || narrowed)
         return false;
     const std::string title = quill::TitleOrderExpression("movie.title");
     if (!orderBy.empty() && orderBy != title && orderBy != title + " DESC")

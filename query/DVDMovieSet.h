@@ -3,9 +3,9 @@
 // rows are read forward from the engine as they are asked for; a row behind
 // the furthest one read is fetched again by its disc and movie id, so a list
 // can ask for any position (and for the count) without every row being read
-// into memory first. A scrollable set ordered by title alone reads its rows
-// as parts in the title index's order, merged by title key, so its first
-// rows come without the engine sorting every row of the result first.
+// into memory first. A scrollable set of every disc ordered by title alone
+// reads its rows as parts in the title index's order, merged by title key,
+// so its first rows come without the engine sorting every row first.
 //
 // Errors: opening and moving answer false on an engine error (GetErrorText of the collection) and never throw.
 #pragma once
@@ -131,9 +131,10 @@ private:
     bool StepStatement();
     // Steps one part; false when it has no row (ended or failed).
     bool StepPart(Part &part);
-    // Replaces the ordered statement by parts in the title index's order
-    // when the set is ordered by title alone; false leaves it as it was.
-    bool PrepareTitleParts(const std::string &orderBy);
+    // Prepares parts in the title index's order when the set is every disc
+    // ordered by title alone; false when it is not (or a part cannot be
+    // prepared), and the one ordered statement reads the rows.
+    bool PrepareTitleParts(bool narrowed, const std::string &orderBy);
     CDbStatement &CurrentStatement() { return *m_parts[static_cast<size_t>(m_nCurrentPart)].stmt; }
     // Moves to the row at `position`, reading forward or fetching it by key.
     bool LoadPosition(long position);
