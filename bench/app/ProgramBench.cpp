@@ -40,7 +40,6 @@
 #include "db/QuillDatabase.h"
 #include "gui/ChildFrame.h"
 #include "gui/QuillDoc.h"
-#include "gui/WebRendering.h"
 #include "query/ExplorerNodes.h"
 #include "shell/SettingsText.h"
 #include "views/DVDListView.h"
@@ -136,7 +135,6 @@ int RunProgram(const QString &file, bool previewHidden)
 
 int RunFloor(bool withWebView, long rows)
 {
-    ChooseWebRendering(); // the web view draws as the program's do
     QWidget window;
     window.resize(1280, 800);
     auto *layout = new QVBoxLayout(&window);
