@@ -37,6 +37,7 @@
 #include "gui/QtUserMessages.h"
 #include "gui/QuillDoc.h"
 #include "gui/QuillSettings.h"
+#include "gui/WebRendering.h"
 #include "app/SingleInstance.h"
 #include "app/LoginDialog.h"
 #include "app/SplashWindow.h"
@@ -106,6 +107,7 @@ CQuillApp::CQuillApp(Options options) : m_options(std::move(options))
 {
     g_pApp = this;
     SetQuillFrame(this);
+    ChooseWebRendering();
     if (m_options.messages) {
         m_pMessages = m_options.messages;
     } else {

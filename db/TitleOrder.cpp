@@ -104,4 +104,49 @@ std::string TitleOrderExpression(const std::string &column, const std::vector<st
     return sql + " ELSE " + column + " END) COLLATE NOCASE";
 }
 
+int CompareTitleKeys(std::string_view a, std::string_view b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(AsciiLower(a[i])), y = static_cast<unsigned char>(AsciiLower(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+std::vector<std::string> TitleOrderRanges(const std::string &column, const std::vector<std::string> &articles)
+{
+    // Each article's form as the collation sees it, in the column's order.
+    std::vector<std::string> forms;
+    for (const std::string &article : articles)
+        forms.push_back(AsciiLower(Prefix(article)));
+    std::sort(forms.begin(), forms.end(), [](const std::string &a, const std::string &b) {
+        return CompareTitleKeys(a, b) < 0;
+    });
+    forms.erase(std::unique(forms.begin(), forms.end()), forms.end()); // "The" and "THE" are one form
+    for (size_t i = 1; i < forms.size(); ++i)
+        if (forms[i].compare(0, forms[i - 1].size(), forms[i - 1]) == 0)
+            return {}; // one form starts the next: its titles would belong to both
+    // A form ends in a blank or an apostrophe; the text with that last
+    // character raised by one is the first text after every title that
+    // starts with the form.
+    auto after = [](std::string form) {
+        form.back() = static_cast<char>(form.back() + 1);
+        return form;
+    };
+    std::vector<std::string> ranges{column + " IS NULL"};
+    std::string from; // the lower end of the next range without an article, inclusive
+    for (const std::string &form : forms) {
+        // A title that is the form alone keeps it, so it falls below the
+        // article's range, among the titles without one.
+        ranges.push_back(from.empty() ? column + " <= " + SqlQuote(form)
+                                      : column + " >= " + SqlQuote(from) + " AND " + column + " <= " + SqlQuote(form));
+        ranges.push_back(column + " > " + SqlQuote(form) + " AND " + column + " < " + SqlQuote(after(form)));
+        from = after(form);
+    }
+    ranges.push_back(from.empty() ? column + " IS NOT NULL" : column + " >= " + SqlQuote(from));
+    return ranges;
+}
+
 } // namespace quill

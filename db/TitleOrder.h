@@ -39,4 +39,18 @@ inline std::string TitleOrderExpression(const std::string &column)
     return TitleOrderExpression(column, TitleArticles());
 }
 
+// Two title keys in the order of the title column's NOCASE collation: ASCII
+// letters compare without case, other bytes as they are, and a text that
+// starts another comes first. Negative, zero or positive.
+int CompareTitleKeys(std::string_view a, std::string_view b);
+
+// Conditions on the title column `column` that split the titles into parts
+// an index on that column reads in the order of their keys: the titles
+// without an article, in the ranges between the articles, and the titles
+// of each article, which the column orders as what follows the article.
+// Merged by their keys, the parts give the order of TitleOrderExpression
+// without sorting every row. Empty when one article's form starts another's,
+// which no split into ranges can follow.
+std::vector<std::string> TitleOrderRanges(const std::string &column, const std::vector<std::string> &articles);
+
 } // namespace quill

@@ -18,8 +18,9 @@ const char kSelectList[] =
 const char kFrom[] = " FROM [dvd], [movie], [dvdmovie]";
 const char kJoin[] = " WHERE [dvd].[dvdid] = [dvdmovie].[dvdid] AND [movie].[movieid] = [dvdmovie].[movieid]";
 
-// Columns of the select list that carry the row's key.
+// Columns of the select list that carry the row's key, and the title.
 constexpr int kColDvdId = 8;
+constexpr int kColTitle = 14;
 constexpr int kColMovieId = 19;
 
 // A row fetched again by its key: the bound fields come from the three base
@@ -97,10 +98,14 @@ bool CDVDMovieSet::Open(const std::string &tables, const std::string &where, con
     m_strFromWhere = FromWhere(tables, where);
     m_strSQL = kSelectList + m_strFromWhere + OrderClause(orderBy);
     m_nOptions = options;
-    m_pStmt = m_pDatabase->Connection().Prepare(m_strSQL);
-    if (!m_pStmt) {
+    std::unique_ptr<CDbStatement> stmt = m_pDatabase->Connection().Prepare(m_strSQL);
+    if (!stmt) {
         ReportError(m_pDatabase->GetErrorText());
         return false;
+    }
+    if (!PrepareTitleParts(!tables.empty() || !where.empty(), orderBy)) {
+        m_parts.clear();
+        m_parts.emplace_back().stmt = std::move(stmt);
     }
     m_bOpen = true;
     if (LoadPosition(0))
@@ -124,9 +129,36 @@ bool CDVDMovieSet::OpenByMovieId(long movieid)
     return Open({}, "[movie].[movieid] = " + std::to_string(movieid), {}, dbReadOnly | dbForwardOnly) && !IsEOF();
 }
 
+bool CDVDMovieSet::PrepareTitleParts(bool narrowed, const std::string &orderBy)
+{
+    // A forward-only set is a single disc or movie, read at once. A set
+    // narrowed by other tables or conditions is left to the engine: its
+    // parts could each read those tables whole.
+    if (!CanScroll() || narrowed)
+        return false;
+    const std::string title = quill::TitleOrderExpression("movie.title");
+    if (!orderBy.empty() && orderBy != title && orderBy != title + " DESC")
+        return false;
+    m_bDescending = orderBy == title + " DESC";
+    m_articles = quill::TitleArticles();
+    const std::vector<std::string> ranges = quill::TitleOrderRanges("[movie].[title]", m_articles);
+    if (ranges.empty())
+        return false;
+    const std::string order = m_bDescending ? " ORDER BY [movie].[title] DESC" : " ORDER BY [movie].[title]";
+    for (const std::string &range : ranges) {
+        Part &part = m_parts.emplace_back();
+        part.stmt = m_pDatabase->Connection().Prepare(kSelectList + m_strFromWhere + " AND " + range + order);
+        if (!part.stmt)
+            return false;
+    }
+    return true;
+}
+
 void CDVDMovieSet::Close()
 {
-    m_pStmt.reset();
+    m_parts.clear();
+    m_nCurrentPart = -1;
+    m_bDescending = false;
     m_bOpen = false;
     m_bAtEnd = false;
     m_bStepFailed = false;
@@ -145,26 +177,66 @@ void CDVDMovieSet::ReportError(const std::string &error)
                                         IUserMessages::iconError);
 }
 
+bool CDVDMovieSet::StepPart(Part &part)
+{
+    part.pending = part.stmt && part.stmt->Step();
+    if (!part.pending) {
+        if (part.stmt && part.stmt->Failed()) {
+            m_bStepFailed = true;
+            m_pDatabase->Connection().RecordError();
+        }
+        part.stmt.reset();
+        return false;
+    }
+    if (m_parts.size() > 1) {
+        part.nullTitle = part.stmt->IsNull(kColTitle);
+        part.key = quill::TitleSortKey(part.stmt->GetText(kColTitle), m_articles);
+    }
+    return true;
+}
+
 bool CDVDMovieSet::StepStatement()
 {
-    if (m_bAtEnd || !m_pStmt)
+    if (m_bAtEnd || m_parts.empty())
         return false;
-    if (m_pStmt->Step()) {
-        ++m_nRead;
-        if (CanScroll())
-            m_keys.push_back({static_cast<int32_t>(m_pStmt->GetInt(kColDvdId)),
-                              static_cast<int32_t>(m_pStmt->GetInt(kColMovieId))});
-        return true;
+    // The part that gave the last row moves on; at the start every part
+    // reads its first row.
+    if (m_nCurrentPart >= 0)
+        StepPart(m_parts[static_cast<size_t>(m_nCurrentPart)]);
+    else
+        for (Part &part : m_parts)
+            StepPart(part);
+    // The next row is the smallest pending key (the largest, descending); a
+    // missing title comes first, as the engine orders it.
+    int next = -1;
+    for (size_t i = 0; i < m_parts.size() && !m_bStepFailed; ++i) {
+        const Part &part = m_parts[i];
+        if (!part.pending)
+            continue;
+        if (next < 0) {
+            next = static_cast<int>(i);
+            continue;
+        }
+        const Part &best = m_parts[static_cast<size_t>(next)];
+        const int order = part.nullTitle || best.nullTitle ? int(best.nullTitle) - int(part.nullTitle)
+                                                           : quill::CompareTitleKeys(part.key, best.key);
+        if (m_bDescending ? order > 0 : order < 0)
+            next = static_cast<int>(i);
     }
-    if (m_pStmt->Failed()) {
-        m_bStepFailed = true;
-        m_pDatabase->Connection().RecordError();
+    if (next < 0) {
+        // Every row has been read: let the statements go, so they hold no
+        // read transaction while the list stays open.
+        m_bAtEnd = true;
+        m_parts.clear();
+        m_nCurrentPart = -1;
+        return false;
     }
-    // Every row has been read: let the statement go, so it holds no read
-    // transaction while the list stays open.
-    m_bAtEnd = true;
-    m_pStmt.reset();
-    return false;
+    m_nCurrentPart = next;
+    ++m_nRead;
+    if (CanScroll())
+        m_keys.push_back({static_cast<int32_t>(CurrentStatement().GetInt(kColDvdId)),
+                          static_cast<int32_t>(CurrentStatement().GetInt(kColMovieId))});
+    return true;
 }
 
 bool CDVDMovieSet::LoadPosition(long position)
@@ -179,7 +251,7 @@ bool CDVDMovieSet::LoadPosition(long position)
     }
     if (position < m_nRead) {
         if (!m_bAtEnd && position == m_nRead - 1) {
-            LoadFields(*m_pStmt);
+            LoadFields(CurrentStatement());
         } else {
             if (!CanScroll())
                 return false;
@@ -197,7 +269,7 @@ bool CDVDMovieSet::LoadPosition(long position)
             return false;
         }
     }
-    LoadFields(*m_pStmt);
+    LoadFields(CurrentStatement());
     m_nPos = position;
     m_bEOF = false;
     return true;
@@ -236,7 +308,7 @@ bool CDVDMovieSet::MoveLast()
         // No way back: keep the values of each row passed, the last stays.
         bool any = !m_bEOF && !IsBOF();
         while (StepStatement()) {
-            LoadFields(*m_pStmt);
+            LoadFields(CurrentStatement());
             any = true;
         }
         if (!any)

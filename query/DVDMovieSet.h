@@ -3,7 +3,9 @@
 // rows are read forward from the engine as they are asked for; a row behind
 // the furthest one read is fetched again by its disc and movie id, so a list
 // can ask for any position (and for the count) without every row being read
-// into memory first.
+// into memory first. A scrollable set of every disc ordered by title alone
+// reads its rows as parts in the title index's order, merged by title key,
+// so its first rows come without the engine sorting every row first.
 //
 // Errors: opening and moving answer false on an engine error (GetErrorText of the collection) and never throw.
 #pragma once
@@ -115,10 +117,25 @@ private:
         int32_t dvdid;
         int32_t movieid;
     };
+    // A statement giving rows; with several, each gives its rows in title
+    // order and the set takes the next by title key.
+    struct Part {
+        std::unique_ptr<CDbStatement> stmt;
+        bool pending = false; // stmt is on a row not yet given
+        bool nullTitle = false;
+        std::string key; // the pending row's title key
+    };
 
-    // Steps the statement once; false at the end (the statement is then
-    // reset so it holds no read transaction) or on an error.
+    // Moves to the next row of the result; false at the end (the statements
+    // are then let go so they hold no read transaction) or on an error.
     bool StepStatement();
+    // Steps one part; false when it has no row (ended or failed).
+    bool StepPart(Part &part);
+    // Prepares parts in the title index's order when the set is every disc
+    // ordered by title alone; false when it is not (or a part cannot be
+    // prepared), and the one ordered statement reads the rows.
+    bool PrepareTitleParts(bool narrowed, const std::string &orderBy);
+    CDbStatement &CurrentStatement() { return *m_parts[static_cast<size_t>(m_nCurrentPart)].stmt; }
     // Moves to the row at `position`, reading forward or fetching it by key.
     bool LoadPosition(long position);
     bool LoadByKey(const RowKey &key);
@@ -127,7 +144,10 @@ private:
     void ReportError(const std::string &error);
 
     CQuillDatabase *m_pDatabase;
-    std::unique_ptr<CDbStatement> m_pStmt; // live while rows remain to be read
+    std::vector<Part> m_parts; // live while rows remain to be read
+    int m_nCurrentPart = -1;   // the part that gave the last row read
+    bool m_bDescending = false;
+    std::vector<std::string> m_articles; // of the title keys that merge the parts
     std::string m_strSQL;
     std::string m_strFromWhere; // the statement without its select list and order
     int m_nOptions = 0;

@@ -153,11 +153,23 @@ void CExplorerFolderView::AddFolders(QTreeWidgetItem *parent, const std::vector<
     }
 }
 
+void CExplorerFolderView::HoldCounts(bool hold)
+{
+    m_bCountsHeld = hold;
+    if (!hold && m_bCountsDue)
+        UpdateCounts();
+}
+
 void CExplorerFolderView::UpdateCounts()
 {
-    if (!m_pDocument->IsOpen())
+    m_bCountsDue = m_bCountsHeld;
+    if (m_bCountsHeld || !m_pDocument->IsOpen())
         return;
-    const CQuillDatabase::CollectionCounts counts = m_pDocument->GetDatabase().GetCollectionCounts();
+    // The counts are read again only when the collection may have changed:
+    // one change announced to several views costs one reading.
+    CQuillDatabase &db = m_pDocument->GetDatabase();
+    const CQuillDatabase::CollectionCounts &counts = m_counts.Get(
+        db, COleDateTime::GetToday().ToIsoText(), [&db] { return db.GetCollectionCounts(); });
     const bool showCounts = QuillSettings().GetFolderCounts();
     const bool blocked = blockSignals(true);
     for (const ExplorerRoot &root : ExplorerRoots())

@@ -6,6 +6,8 @@
 #include <QTreeWidget>
 #include <cstdint>
 
+#include "db/ContentStamp.h"
+#include "db/QuillDatabase.h"
 #include "query/ExplorerNodes.h"
 
 class CQuillDoc;
@@ -23,6 +25,10 @@ public:
     void RebuildKeepingState();
     // The root labels with their counts.
     void UpdateCounts();
+    // While held, UpdateCounts only notes that the counts are due; letting
+    // go reads them if they are. A window holds them until it has first
+    // painted, so the counts of a large collection do not delay its rows.
+    void HoldCounts(bool hold);
     // The tree font of the settings.
     void ApplyFont();
 
@@ -88,6 +94,8 @@ private:
 
     CQuillDoc *m_pDocument;
     bool m_bRebuilding = false;
+    bool m_bCountsHeld = false, m_bCountsDue = false;
+    quill::CStampedValue<CQuillDatabase::CollectionCounts> m_counts;
     QString m_strStatus;
     QPersistentModelIndex m_dropTarget;
 };

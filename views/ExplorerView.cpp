@@ -110,6 +110,11 @@ CExplorerView::CExplorerView(CQuillDoc *doc, QWidget *parent)
         m_pListPane->hide();
     }
     m_pList->SetViewMode(ViewModeOf(QuillSettings().GetPreferences()));
+    // The counts and the preview wait for the first paint, or a second for
+    // a window that does not paint.
+    m_pTree->HoldCounts(true);
+    m_pTree->viewport()->installEventFilter(this);
+    QTimer::singleShot(1000, this, [this] { FirstPainted(); });
 
     connect(m_pTree, &CExplorerFolderView::nodeSelected, this, &CExplorerView::OnNodeSelected);
     connect(m_pTree, &CExplorerFolderView::statusMessage, this, &CExplorerView::StatusMessage);
@@ -129,12 +134,24 @@ CExplorerView::CExplorerView(CQuillDoc *doc, QWidget *parent)
 bool CExplorerView::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Paint && watched == m_pTree->viewport()) {
-        // The window paints all it shows in one pass; the preview is made
-        // after that pass.
+        // The window paints all it shows in one pass; the counts and the
+        // preview come after that pass.
         m_pTree->viewport()->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { ShownPreview(); });
+        QTimer::singleShot(0, this, [this] { FirstPainted(); });
     }
     return CQuillView::eventFilter(watched, event);
+}
+
+void CExplorerView::FirstPainted()
+{
+    if (!m_bFirstPainted) {
+        m_bFirstPainted = true;
+        m_pTree->HoldCounts(false);
+        if (m_bCountTextDue)
+            ShowDiscCount();
+    }
+    if (m_bSummaryDue)
+        ShownPreview();
 }
 
 CDiscPreviewView *CExplorerView::ShownPreview()
@@ -237,10 +254,24 @@ void CExplorerView::ShowDiscCount()
     IQuillFrame *main = QuillFrame();
     auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
     CQuillDoc *doc = GetDocument();
-    if (main && frame && doc && main->WindowArea() && main->WindowArea()->activeSubWindow() == frame)
-        main->SetStatusText(m_bListShown ? ToQString(DiscCountWithOverdueText(doc->GetDatabase(), m_pList->Count(),
-                                                                              COleDateTime::GetToday()))
-                                         : QString());
+    if (!main || !frame || !doc || !main->WindowArea() || main->WindowArea()->activeSubWindow() != frame)
+        return;
+    if (!m_bListShown) {
+        main->SetStatusText(QString());
+        return;
+    }
+    m_bCountTextDue = !m_bFirstPainted;
+    if (m_bCountTextDue) {
+        main->SetStatusText(ToQString(DiscCountText(m_pList->Count())));
+        return;
+    }
+    // The overdue loans are read again only when the collection may have changed.
+    CQuillDatabase &db = doc->GetDatabase();
+    const long count = m_pList->Count();
+    const COleDateTime today = COleDateTime::GetToday();
+    main->SetStatusText(ToQString(m_countText.Get(db, std::to_string(count) + ' ' + today.ToIsoText(), [&] {
+        return DiscCountWithOverdueText(db, count, today);
+    })));
 }
 
 void CExplorerView::StatusMessage(const QString &text)
@@ -263,8 +294,8 @@ void CExplorerView::OnUpdate(CQuillView *sender, int hint)
             // screen: the web engine starts once the window has painted
             // them, or after a second for a window that does not paint.
             m_bSummaryDue = true;
-            m_pTree->viewport()->installEventFilter(this);
-            QTimer::singleShot(1000, this, [this] { ShownPreview(); });
+            if (m_bFirstPainted)
+                QTimer::singleShot(0, this, [this] { ShownPreview(); });
         }
     }
     if (hint == hintFonts)

@@ -4,6 +4,7 @@
 // recorded in the settings when it closes.
 #pragma once
 
+#include "db/ContentStamp.h"
 #include "gui/QuillView.h"
 #include "shell/SettingsText.h"
 
@@ -85,6 +86,11 @@ private:
     bool m_bListShown = false;
     // The collection was opened: a preview made now starts on the summary.
     bool m_bSummaryDue = false;
+    // The window has painted its tree and list once (or given up waiting);
+    // until then the counts of the tree and the status bar wait.
+    bool m_bFirstPainted = false, m_bCountTextDue = false;
+    void FirstPainted();
+    quill::CStampedValue<std::string> m_countText; // of the status bar
     // The hidden-preview preference has been applied to this window.
     bool m_bPreviewSettled = false;
     // The last disc or address asked of a preview not made yet.

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "CatalogueFixture.h"
+#include "db/ContentStamp.h"
 #include "db/TextFormat.h"
 
 namespace {
@@ -88,6 +89,43 @@ public:
 private:
     std::optional<std::string> m_old;
 };
+
+TEST_F(Statistics, AKeptCountIsReadAgainOnceTheCollectionMayHaveChanged)
+{
+    const long other = Person("Other");
+    quill::CStampedValue<CQuillDatabase::CollectionCounts> kept;
+    int reads = 0;
+    auto all = [&](const std::string &key = "day") {
+        return kept.Get(db, key, [&] {
+                       ++reads;
+                       return db.GetCollectionCounts();
+                   })
+            .all;
+    };
+    EXPECT_EQ(all(), 0);
+    EXPECT_EQ(all(), 0);
+    EXPECT_EQ(reads, 1); // reading changes nothing
+
+    const long disc = Disc();
+    EXPECT_EQ(all(), 1); // a write of this connection
+    EXPECT_EQ(reads, 2);
+
+    CQuillDatabase elsewhere; // a commit of another program on the file
+    ASSERT_TRUE(elsewhere.Open(db.GetPath()));
+    ASSERT_TRUE(elsewhere.Execute("DELETE FROM dvd WHERE dvdid = " + std::to_string(disc)));
+    EXPECT_EQ(all(), 0);
+    EXPECT_EQ(reads, 3);
+
+    db.SetCurrentPersonId(other); // another person's counts
+    all();
+    EXPECT_EQ(reads, 4);
+    all("next day"); // the caller's own key
+    kept.Forget();
+    all("next day");
+    EXPECT_EQ(reads, 6);
+    EXPECT_EQ(all("next day"), 0);
+    EXPECT_EQ(reads, 6);
+}
 
 TEST_F(Statistics, UpcomingStartsWithTheLocalDate)
 {

@@ -11,6 +11,7 @@
 #include "TempDir.h"
 #include "db/QuillDatabase.h"
 #include "query/DVDMovieQuery.h"
+#include "db/TitleOrder.h"
 #include "query/DVDMovieSet.h"
 
 namespace {
@@ -238,6 +239,63 @@ TEST_F(DiscRows, ForwardOnlySetsDoNotMoveBack)
     EXPECT_EQ(set.m_strTitle, "C");
     EXPECT_FALSE(set.MoveNext());
     EXPECT_TRUE(set.IsEOF());
+}
+
+TEST_F(DiscRows, ATitleOrderedListReadsTheEnginesOrderWithoutASortOfEveryRow)
+{
+    // Titles at the edges of the article ranges: bare articles, a blank
+    // after one, letter case, characters between the capitals and the small
+    // letters, a missing title, and a movie on two discs.
+    db.Begin();
+    const char *titles[] = {"'The Thing'", "'thief'", "'THE ABYSS'", "'The'", "'The '", "'the_end'", "'The zebra'",
+                            "'A'", "'a Bug''s Life'", "'An American in Paris'", "'Amadeus'", "'An'", "'_Hidden'",
+                            "'[Rec]'", "'123'", "'Zulu'", "'L''Atalante'", "'Les Enfants'", "NULL", "'Ánima'"};
+    int rating = 0;
+    for (const char *title : titles) {
+        const long movie = Movie(title, rating++ % 6);
+        Link(Disc(), movie);
+        if (rating == 4)
+            Link(Disc(), movie);
+    }
+    db.Commit();
+    auto titlesOf = [](const std::vector<Row> &rows) {
+        std::vector<std::string> out;
+        for (const Row &row : rows)
+            out.push_back(row.title);
+        return out;
+    };
+    const std::string title = quill::TitleOrderExpression("movie.title");
+    CDVDMovieQuery rated(&db);
+    rated.MatchRating(2, 1);
+    std::string ratedWhere;
+    rated.GetWhere(ratedWhere);
+    for (const char *articles : {"The,A,An", "The,A,An,L',Les", "A,The,the", "The,The Old", ""}) {
+        quill::SetTitleArticles(quill::ParseTitleArticles(articles));
+        for (const std::string &order : {std::string(), title, title + " DESC"})
+            for (const std::string &where : {std::string(), ratedWhere}) {
+                SCOPED_TRACE(std::string(articles) + " / " + order + " / " + where);
+                // A forward-only set reads the one ordered statement: the
+                // engine's own sort, which the list must match.
+                CDVDMovieSet sorted(&db), list(&db);
+                ASSERT_TRUE(sorted.Open({}, where, order, CDVDMovieSet::dbReadOnly | CDVDMovieSet::dbForwardOnly));
+                ASSERT_TRUE(list.Open({}, where, order, CDVDMovieSet::dbReadOnly));
+                const long count = list.GetRecordCount();
+                const std::vector<Row> expected = ReadAll(sorted);
+                ASSERT_EQ(count, static_cast<long>(expected.size()));
+                // Rows asked for out of order come from the same sequence.
+                for (long pos : {count - 2, 3L, 0L, count - 1})
+                    if (pos >= 0) {
+                        ASSERT_TRUE(list.SetAbsolutePosition(pos)) << pos;
+                        EXPECT_EQ(list.m_strTitle, expected[static_cast<size_t>(pos)].title) << pos;
+                    }
+                ASSERT_TRUE(list.MoveFirst());
+                const std::vector<Row> rows = ReadAll(list);
+                EXPECT_EQ(titlesOf(rows), titlesOf(expected));
+                EXPECT_EQ(std::set<Row>(rows.begin(), rows.end()), std::set<Row>(expected.begin(), expected.end()));
+            }
+    }
+    quill::SetTitleArticles(quill::ParseTitleArticles(quill::kDefaultTitleArticles));
+    EXPECT_TRUE(ui.Messages().empty());
 }
 
 TEST_F(DiscRows, ARejectedStatementShowsTheErrorBoxAndLeavesTheSetClosed)

@@ -5,7 +5,7 @@
 //   quillexplorershots COLLECTION OUTDIR          pictures
 //   quillexplorershots COLLECTION --scroll [--hidden]
 //                                                 the scroll check (with the
-//                                                 preview pane hidden)
+//                                                 preview hidden by preference)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,6 +25,7 @@
 #include "gui/QuillDoc.h"
 #include "gui/QuillSettings.h"
 #include "db/QuillDatabase.h"
+#include "shell/SettingsText.h"
 #include "views/DVDListView.h"
 #include "views/ExplorerFolderView.h"
 #include "views/ExplorerView.h"
@@ -102,8 +103,10 @@ int main(int argc, char **argv)
     const QString out = QString::fromLocal8Bit(argv[2]);
     const bool scroll = out == QLatin1String("--scroll");
 
+    // The preview hidden by preference: the window holds no web view at all.
+    const bool hidden = scroll && argc > 3 && QByteArray(argv[3]) == "--hidden";
     CQuillApp app(FirstPersonProgramOptions(QStringLiteral(QUILL_SOURCE_DIR "/res")));
-    CExplorerView *explorer = OpenExplorer(app, file, 0x800000);
+    CExplorerView *explorer = OpenExplorer(app, file, 0x800000 | (hidden ? int(PREF_HIDE_PREVIEW) : 0));
     if (!explorer)
         return 1;
     ProcessEventsFor(1500);
@@ -127,8 +130,6 @@ int main(int argc, char **argv)
                     static_cast<long long>(selecting.elapsed()));
 
     if (scroll) {
-        if (argc > 3 && QByteArray(argv[3]) == "--hidden" && explorer->IsPreviewShown())
-            explorer->TogglePreview();
         ProcessEventsFor(1000);
         std::printf("resident memory with the list shown: %ld MB\n", ResidentKb() / 1024);
         explorer->SetViewMode(viewDetails);

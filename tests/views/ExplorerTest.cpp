@@ -76,7 +76,7 @@ class ExplorerTest : public QObject {
         return names;
     }
 
-    bool StartProgram(const QString &path, bool refresh = true)
+    bool StartProgram(const QString &path, bool refresh = true, bool paint = true)
     {
         CQuillApp::Options options;
         options.messages = &m_ui;
@@ -96,7 +96,15 @@ class ExplorerTest : public QObject {
             m_doc->UpdateAllViews(nullptr, hintNone);
         }
         m_explorer = qobject_cast<CExplorerView *>(m_app->MainFrame()->ActiveChildFrame()->GetActiveView());
-        return m_explorer != nullptr;
+        if (!m_explorer)
+            return false;
+        // The counts come after the window's first paint; the hidden window
+        // is painted once by hand.
+        if (paint) {
+            m_explorer->grab();
+            QCoreApplication::processEvents();
+        }
+        return true;
     }
 
 private slots:
@@ -469,12 +477,15 @@ private slots:
                 count += qobject_cast<QWebEngineView *>(widget) != nullptr;
             return count;
         };
-        // Shown, the preview is made on the loop's next turn, after the tree.
+        // Shown, the preview is made after the window's first paint.
+        const QString path = m_doc->GetPathName();
+        m_app.reset();
+        QVERIFY(StartProgram(path, true, false));
         QVERIFY(!m_explorer->Preview());
+        m_explorer->grab();
         QTRY_VERIFY(m_explorer->Preview());
         QCOMPARE(webViews(), 1);
 
-        const QString path = m_doc->GetPathName();
         m_app.reset();
         ProgramSettingsStore().setValue(QStringLiteral("1.0/preferences"), 0x2000000); // preview hidden
         QVERIFY(StartProgram(path));
