@@ -7,6 +7,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineProfile>
 
+#include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
 #include "online/Retrieval.h"
 #include "shell/UnreachablePage.h"
@@ -95,7 +96,7 @@ CHtmlDispatch CMiniBrowser::GetHtmlDocument() { return m_document; }
 
 void CMiniBrowser::MessageBox(const std::string &text)
 {
-    QMessageBox::information(this, window()->windowTitle(), ToQString(text));
+    ShowNotice(this, QMessageBox::Information, window()->windowTitle(), ToQString(text));
 }
 
 void CMiniBrowser::NavigateNow(const QString &address)

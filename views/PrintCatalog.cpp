@@ -18,6 +18,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "gui/ModalDialog.h"
 #include "views/PdfOutput.h"
 #include "views/PageSettings.h"
 #include "gui/QtStrings.h"
@@ -224,10 +225,10 @@ int PrintCatalog(CQuillDoc *doc, quill::CatalogKind kind, const CDVDMovieQuery &
 
 void OnPrintCatalog(CQuillDoc *doc, IUserMessages &messages, QWidget *parent)
 {
-    CPrintCatalogDialog dialog(doc, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    CModalDialog<CPrintCatalogDialog> dialog(doc, parent);
+    if (dialog.Exec() != QDialog::Accepted)
         return;
     const std::unique_ptr<CDVDMovieQuery> query =
-        quill::BuildCatalogQuery(doc->GetDatabase(), dialog.Items(), dialog.SelectedTitles());
-    PrintCatalog(doc, dialog.Kind(), *query, messages, parent);
+        quill::BuildCatalogQuery(doc->GetDatabase(), dialog->Items(), dialog->SelectedTitles());
+    PrintCatalog(doc, dialog->Kind(), *query, messages, parent);
 }

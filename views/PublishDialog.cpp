@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
+#include "gui/ModalDialog.h"
 #include "gui/FileDialogs.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -128,9 +129,10 @@ void OnPublish(CQuillDoc *doc, IUserMessages &messages, QWidget *parent, const P
     QStringList themes;
     for (const std::string &theme : ListThemes(ToStdString(settings.GetThemesDirectory())))
         themes << ToQString(theme);
-    CPublishDialog dialog(themes, settings.GetTheme(), node, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    CModalDialog<CPublishDialog> asked(themes, settings.GetTheme(), node, parent);
+    if (asked.Exec() != QDialog::Accepted)
         return;
+    CPublishDialog &dialog = *asked;
 
     const PublishNode chosen = dialog.Chosen();
     const PageViewSettings pageSettings = CurrentPageViewSettings();
