@@ -71,6 +71,13 @@ CMiniBrowser::CMiniBrowser(QWidget *parent, QWebEngineProfile *profile) : QWebEn
 CMiniBrowser::~CMiniBrowser()
 {
     m_pAlive.reset();
+    // The pages go while this view is whole, the shown one first. Left to
+    // go as children of a widget whose view part is already torn down, the
+    // engine ended the program in a page's destructor (seen at random when
+    // windows close).
+    if (QWebEnginePage *shown = page(); shown && shown->parent() == this)
+        delete shown;
+    qDeleteAll(findChildren<QWebEnginePage *>(Qt::FindDirectChildrenOnly));
 }
 
 void CMiniBrowser::Navigate2(const std::string &url, const std::string &headers, const std::string &body)
