@@ -71,10 +71,9 @@ CMiniBrowser::CMiniBrowser(QWidget *parent, QWebEngineProfile *profile) : QWebEn
 CMiniBrowser::~CMiniBrowser()
 {
     m_pAlive.reset();
-    // The pages go while this view is whole, the shown one first. Left to
-    // go as children of a widget whose view part is already torn down, the
-    // engine ended the program in a page's destructor (seen at random when
-    // windows close).
+    // The pages go while this view is whole, the shown one first: the
+    // engine reaches for a page's view while the page goes, and as children
+    // of this widget they would go after its view part is torn down.
     if (QWebEnginePage *shown = page(); shown && shown->parent() == this)
         delete shown;
     qDeleteAll(findChildren<QWebEnginePage *>(Qt::FindDirectChildrenOnly));

@@ -350,9 +350,8 @@ void PageViewsTest::favoritesAndSearchBar()
              browser.urls.front().c_str());
 }
 
-// The engine reaches for a page's view while the page goes: a page left to
-// go as a child of a view already torn down to a plain widget ended the
-// program at random when windows closed.
+// The engine reaches for a page's view while the page goes: a page must not
+// be left to go as a child of a view already torn down to a plain widget.
 void PageViewsTest::pagesGoBeforeTheirViewIsTornDown()
 {
     auto *view = new CMiniBrowser;
