@@ -492,7 +492,7 @@ void CMainFrame::CreateMenus()
         {"Loa&ns", quill::glanceLoans}};
     for (const auto &[entry, kind] : glances)
         AddChildCommand(glanceMenu, QString::fromLatin1(entry),
-                        onDoc([kind](CQuillDoc *doc) { OnDiscAtAGlance(doc, kind); }));
+                        onDoc([kind = kind](CQuillDoc *doc) { OnDiscAtAGlance(doc, kind); }));
     AddChildCommand(glanceMenu, QStringLiteral("&Filtered..."), onDoc([this](CQuillDoc *doc) {
                         if (std::optional<CDVDMovieQuery> query = CFindMovieDialog::AskFilter(doc, this))
                             CPageWindowView::OpenReport(doc, std::make_unique<CDVDMovieQuery>(*query));

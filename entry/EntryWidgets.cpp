@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "gui/ModalDialog.h"
 #include "gui/CurrencySetting.h"
 #include "gui/OutsideCommands.h"
 #include "gui/QtStrings.h"
@@ -143,7 +144,8 @@ private:
 
 bool CLinkChooser::Choose()
 {
-    QDialog dialog(this);
+    CModalDialog<QDialog> asked(this);
+    QDialog &dialog = *asked;
     dialog.setWindowTitle(m_command);
     auto *name = new QLineEdit(&dialog);
     name->setObjectName(QStringLiteral("chooserName"));
@@ -211,7 +213,7 @@ bool CLinkChooser::Choose()
     layout->addWidget(buttons);
     dialog.resize(320, 380);
     name->setFocus();
-    if (dialog.exec() != QDialog::Accepted)
+    if (asked.Exec() != QDialog::Accepted)
         return false;
     QStringList chosen;
     for (int i = 0; i < list->count(); ++i)

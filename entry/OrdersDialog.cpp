@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
 #include "db/QuillDatabase.h"
 #include "entry/DiscPage.h"
@@ -56,10 +57,11 @@ std::string ShortDate(const COleDateTime &date)
 std::vector<long> ReceiveOrder(CQuillDatabase &db, long dvdid, const std::string &vendor,
                                const std::string &orderNumber, QWidget *parent)
 {
-    COrdersDialog dialog(OrderRows(db, DiscsOfSameOrder(db, dvdid, vendor, orderNumber), &ShortDate), parent);
-    if (dialog.exec() != QDialog::Accepted)
+    CModalDialog<COrdersDialog> dialog(OrderRows(db, DiscsOfSameOrder(db, dvdid, vendor, orderNumber), &ShortDate),
+                                       parent);
+    if (dialog.Exec() != QDialog::Accepted)
         return {};
-    const std::vector<long> discs = dialog.SelectedDiscs();
+    const std::vector<long> discs = dialog->SelectedDiscs();
     if (discs.empty())
         return {};
     if (!MarkOrderReceived(db, discs)) {

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
 #include "db/SqliteConnection.h"
 
@@ -69,10 +70,10 @@ public:
 QString AskOne(QWidget *parent, const QString &caption, const QString &start, const QString &filter,
                QFileDialog::AcceptMode mode, FileUse use)
 {
-    CFileDialog dialog(parent, caption, start, filter, mode, use);
-    if (dialog.exec() != QDialog::Accepted)
+    CModalDialog<CFileDialog> dialog(parent, caption, start, filter, mode, use);
+    if (dialog.Exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles().value(0);
+    return dialog->selectedFiles().value(0);
 }
 
 } // namespace
@@ -102,7 +103,7 @@ void CFileDialog::accept()
     if (m_use == FileUse::content) {
         for (const QString &file : selectedFiles()) {
             if (!MayOpenAsContent(file)) {
-                QMessageBox::warning(this, windowTitle(),
+                ShowNotice(this, QMessageBox::Warning, windowTitle(),
                                      QStringLiteral("%1 is a file of a collection open in DVD Quill; it is read and "
                                                     "written only as that collection. Choose another file.")
                                          .arg(QDir::toNativeSeparators(file)));
@@ -127,12 +128,12 @@ QString AskSaveFileName(QWidget *parent, const QString &caption, const QString &
 
 QString AskExistingDirectory(QWidget *parent, const QString &caption, const QString &start)
 {
-    CFileDialog dialog(parent, caption, start, {}, QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (dialog.exec() != QDialog::Accepted)
+    CModalDialog<CFileDialog> dialog(parent, caption, start, QString(), QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.Exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles().value(0);
+    return dialog->selectedFiles().value(0);
 }
 
 void QuietFileModels(QWidget *widget)

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
 #include "shell/BrowserRetrieval.h"
 #include "filter/Vendor.h"
@@ -78,7 +79,7 @@ void CConsultationAddMovieView::OnAdd()
 {
     const QString title = m_pTitle->text().trimmed();
     if (title.isEmpty()) {
-        QMessageBox::information(this, QString(), QString::fromLatin1(quill::kEnterTitleFirst));
+        ShowNotice(this, QMessageBox::Information, QString(), QString::fromLatin1(quill::kEnterTitleFirst));
         m_pTitle->setFocus();
         return;
     }

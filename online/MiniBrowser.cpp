@@ -7,6 +7,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineProfile>
 
+#include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
 #include "online/Retrieval.h"
 #include "shell/UnreachablePage.h"
@@ -70,6 +71,12 @@ CMiniBrowser::CMiniBrowser(QWidget *parent, QWebEngineProfile *profile) : QWebEn
 CMiniBrowser::~CMiniBrowser()
 {
     m_pAlive.reset();
+    // The pages go while this view is whole, the shown one first: the
+    // engine reaches for a page's view while the page goes, and as children
+    // of this widget they would go after its view part is torn down.
+    if (QWebEnginePage *shown = page(); shown && shown->parent() == this)
+        delete shown;
+    qDeleteAll(findChildren<QWebEnginePage *>(Qt::FindDirectChildrenOnly));
 }
 
 void CMiniBrowser::Navigate2(const std::string &url, const std::string &headers, const std::string &body)
@@ -95,7 +102,7 @@ CHtmlDispatch CMiniBrowser::GetHtmlDocument() { return m_document; }
 
 void CMiniBrowser::MessageBox(const std::string &text)
 {
-    QMessageBox::information(this, window()->windowTitle(), ToQString(text));
+    ShowNotice(this, QMessageBox::Information, window()->windowTitle(), ToQString(text));
 }
 
 void CMiniBrowser::NavigateNow(const QString &address)

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
 #include "gui/QuillView.h"
@@ -197,7 +198,7 @@ void CMiniBrowserChildFrame::OnAddToFavorites()
     const QString title = QInputDialog::getText(this, QStringLiteral("Add to Favorites"), QStringLiteral("&Name:"),
                                                 QLineEdit::Normal, m_pBrowser->title(), &ok);
     if (ok && !AddFavorite(title.isEmpty() ? m_pBrowser->url().toString() : title, m_pBrowser->url().toString()))
-        QMessageBox::warning(this, QStringLiteral("Add to Favorites"),
+        ShowNotice(this, QMessageBox::Warning, QStringLiteral("Add to Favorites"),
                              QStringLiteral("Cannot write %1").arg(m_favorites.GetPath()));
 }
 
@@ -276,7 +277,7 @@ void CMiniBrowserChildFrame::OnViewSource()
 
 void CMiniBrowserChildFrame::OnPageProperties()
 {
-    QMessageBox::information(this, QStringLiteral("Page Properties"),
+    ShowNotice(this, QMessageBox::Information, QStringLiteral("Page Properties"),
                              QStringLiteral("%1\n\n%2").arg(m_pBrowser->title(), m_pBrowser->url().toString()));
 }
 

@@ -5,6 +5,7 @@
 #include <QPrinterInfo>
 #include <QWebEngineView>
 
+#include "gui/ModalDialog.h"
 #include "gui/FileDialogs.h"
 #include "views/PdfOutput.h"
 
@@ -16,11 +17,14 @@ void PrintWebPage(QWebEngineView *view, const QString &documentName, IUserMessag
             view->printToPdf(file);
         return;
     }
+    const QPointer<QWebEngineView> guard(view);
     auto *printer = new QPrinter(QPrinter::HighResolution);
     printer->setDocName(documentName);
-    QPrintDialog dialog(printer, parent);
-    quill::QuietFileModels(&dialog); // its file name completer lists a folder
-    if (dialog.exec() != QDialog::Accepted) {
+    CModalDialog<QPrintDialog> dialog(printer, parent);
+    quill::QuietFileModels(dialog.get()); // its file name completer lists a folder
+    const int answer = dialog.Exec();
+    // The page goes with its window when that closes during the dialog.
+    if (answer != QDialog::Accepted || !guard) {
         delete printer;
         return;
     }

@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 
+#include "gui/ModalDialog.h"
 #include "gui/ChildFrame.h"
 #include "gui/QuillDoc.h"
 #include "gui/QuillFrame.h"
@@ -54,7 +55,7 @@ CQuillDatabase::AddFromInfoSettings RetrievalAddSettings()
 CMiniBrowser *StartRetrieval(CQuillDoc *doc, const CRetrievalRequest &request, QWidget *messageParent)
 {
     if (request.title.trimmed().isEmpty()) {
-        QMessageBox::information(messageParent, QString(), QString::fromLatin1(quill::kEnterTitleFirst));
+        ShowNotice(messageParent, QMessageBox::Information, QString(), QString::fromLatin1(quill::kEnterTitleFirst));
         return nullptr;
     }
     IQuillFrame *app = QuillFrame();

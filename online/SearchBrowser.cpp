@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QMessageBox>
 
+#include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
 #include "filter/Tmdb.h"
 #include "filter/Vendor.h"
@@ -30,7 +31,7 @@ bool RunSearchBarGo(QComboBox *searchText, const QString &site, const std::funct
 {
     const QString text = searchText->currentText();
     if (text.isEmpty()) {
-        QMessageBox::information(messageParent, QString(), QString::fromLatin1(quill::kEmptySearchText));
+        ShowNotice(messageParent, QMessageBox::Information, QString(), QString::fromLatin1(quill::kEmptySearchText));
         return false;
     }
     std::vector<std::string> history;

@@ -14,6 +14,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 
+#include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillSettings.h"
 #include "views/PageSettings.h"
@@ -226,7 +227,7 @@ void CDVDHtmlView::ShowReport()
 {
     QString error;
     if (!WritePageFile(QString::fromLatin1(kReportFileName), m_strShownHtml, m_strReportPath, error)) {
-        QMessageBox::warning(this, window()->windowTitle(),
+        ShowNotice(this, QMessageBox::Warning, window()->windowTitle(),
                              QString::asprintf(kReportErrorFormat, m_strReportPath.toUtf8().constData(),
                                                error.toUtf8().constData()));
         return;
@@ -360,7 +361,8 @@ void CDVDHtmlView::LoanTo(long personid)
 {
     const LoanResult result = LoanShownDisc(m_db, m_target, personid);
     if (result == LoanResult::notOwned)
-        QMessageBox::warning(this, QString::fromLatin1(kLoanErrorTitle), QString::fromLatin1(kLoanErrorText));
+        ShowNotice(this, QMessageBox::Warning, QString::fromLatin1(kLoanErrorTitle),
+                   QString::fromLatin1(kLoanErrorText));
     AfterChange(result == LoanResult::loaned);
 }
 

@@ -29,6 +29,7 @@
 
 #include "views/BrowserWindowView.h"
 #include "gui/ChildFrame.h"
+#include "gui/ModalDialog.h"
 #include "views/PageSettings.h"
 #include "views/PageWindowView.h"
 #include "gui/QtStrings.h"
@@ -683,19 +684,24 @@ void CDVDListView::OnGetOrderStatus()
 {
     CQuillDatabase &db = m_pDocument->GetDatabase();
     for (long dvdid : SelectedDiscs()) {
-        CBrowserWindowView *browser = CBrowserWindowView::Open(m_pDocument);
+        QPointer<CBrowserWindowView> browser = CBrowserWindowView::Open(m_pDocument);
         if (!browser)
             return;
         CQuillDatabase::OrderedInfo order;
         db.GetOrderedInfo(dvdid, order);
         std::string prompt, extra;
         if (NeedDataForOrderStatus(order.vendorName.c_str(), prompt)) {
-            QInputDialog dialog(this);
-            dialog.setWindowTitle(ToQString(order.vendorName));
-            dialog.setLabelText(ToQString(prompt));
-            if (dialog.exec() == QDialog::Accepted)
-                extra = ToStdString(dialog.textValue());
+            CModalDialog<QInputDialog> dialog(this);
+            dialog->setWindowTitle(ToQString(order.vendorName));
+            dialog->setLabelText(ToQString(prompt));
+            const int answer = dialog.Exec();
+            if (dialog.Gone())
+                return; // the list went with its window
+            if (answer == QDialog::Accepted)
+                extra = ToStdString(dialog->textValue());
         }
+        if (!browser)
+            return;
         GetOrderStatus(browser->Browser(), order.vendorName.c_str(), order.orderNumber.c_str(), extra.c_str());
     }
 }
@@ -727,8 +733,8 @@ void CDVDListView::OnDelete()
 void CDVDListView::OnInsert()
 {
     // The dialog tells every view of the disc it added.
-    CQuickAddDialog dialog(m_pDocument, this);
-    dialog.exec();
+    CModalDialog<CQuickAddDialog> dialog(m_pDocument, this);
+    dialog.Exec();
 }
 
 void CDVDListView::OnLoanTo(long personid)
@@ -740,13 +746,13 @@ void CDVDListView::OnLoanTo(long personid)
 
 void CDVDListView::OnLoanToNewPerson()
 {
-    QInputDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Loan To New Person"));
-    dialog.setLabelText(QStringLiteral("Name:"));
-    dialog.setOkButtonText(QStringLiteral("OK"));
-    if (dialog.exec() != QDialog::Accepted)
+    CModalDialog<QInputDialog> dialog(this);
+    dialog->setWindowTitle(QStringLiteral("Loan To New Person"));
+    dialog->setLabelText(QStringLiteral("Name:"));
+    dialog->setOkButtonText(QStringLiteral("OK"));
+    if (dialog.Exec() != QDialog::Accepted)
         return;
-    const std::string name = ToStdString(dialog.textValue());
+    const std::string name = ToStdString(dialog->textValue());
     ChangeSelected([&name](CQuillDatabase &db, const std::vector<long> &ids) {
         return LoanDiscsToNewPerson(db, db.Messages(), ids, name);
     });
@@ -889,9 +895,9 @@ void CDVDListView::Print()
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(ToQString(path));
     } else {
-        QPrintDialog dialog(&printer, this);
-        quill::QuietFileModels(&dialog); // its file name completer lists a folder
-        if (dialog.exec() != QDialog::Accepted)
+        CModalDialog<QPrintDialog> dialog(&printer, this);
+        quill::QuietFileModels(dialog.get()); // its file name completer lists a folder
+        if (dialog.Exec() != QDialog::Accepted)
             return;
     }
     PrintTitlePages(printer);
@@ -906,9 +912,10 @@ void CDVDListView::PrintPreview()
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) { PrintTitlePages(*target); });
-    preview.exec();
+    CModalDialog<QPrintPreviewDialog> preview(&printer, this);
+    connect(preview.get(), &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter *target) { PrintTitlePages(*target); });
+    preview.Exec();
 }
 
 int CDVDListView::PrintTitlePages(QPrinter &printer)

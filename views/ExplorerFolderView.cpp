@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
 #include "gui/QuillSettings.h"
@@ -513,12 +514,12 @@ void CExplorerFolderView::contextMenuEvent(QContextMenuEvent *event)
 {
     if (QTreeWidgetItem *item = itemAt(viewport()->mapFromGlobal(event->globalPos())))
         setCurrentItem(item);
-    QMenu menu(this);
-    menu.addAction(QStringLiteral("New Folder"), this, &CExplorerFolderView::OnNewFolder);
-    menu.addAction(QStringLiteral("Delete"), this, &CExplorerFolderView::OnDeleteFolder)->setEnabled(CanDeleteFolder());
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("Refresh"), this, &CExplorerFolderView::BuildTree);
-    menu.exec(event->globalPos());
+    CModalDialog<QMenu> menu(this);
+    menu->addAction(QStringLiteral("New Folder"), this, &CExplorerFolderView::OnNewFolder);
+    menu->addAction(QStringLiteral("Delete"), this, &CExplorerFolderView::OnDeleteFolder)->setEnabled(CanDeleteFolder());
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Refresh"), this, &CExplorerFolderView::BuildTree);
+    menu->exec(event->globalPos());
 }
 
 void CExplorerFolderView::keyPressEvent(QKeyEvent *event)

@@ -22,6 +22,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
 #include "gui/QuillSettings.h"
@@ -414,7 +415,7 @@ void CImportWizardFileColumns::LoadConfiguration(const QString &preset)
     std::string error;
     if (!quill::ApplyImportPreset(ToStdString(preset), m_pWizard->Lines(), described, error)) {
         if (!preset.isEmpty())
-            QMessageBox::warning(this, windowTitle(), ToQString(error));
+            ShowNotice(this, QMessageBox::Warning, windowTitle(), ToQString(error));
         return;
     }
     const bool regrid = described.csv != d.csv || described.header != d.header || described.separator != d.separator;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QUrl>
 
+#include "gui/ModalDialog.h"
 #include "views/BrowserWindowView.h"
 #include "views/PageWindowView.h"
 #include "gui/QtStrings.h"
@@ -19,13 +20,14 @@ namespace {
 // The save dialog of an export: read-only files hidden, overwriting asked.
 QString AskExportPath(QWidget *parent, const char *defaultName, const QString &filter, const QString &suffix)
 {
-    quill::CFileDialog dialog(parent, QStringLiteral("Save As"),
-                              QDir::home().filePath(QString::fromLatin1(defaultName)), filter, QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(suffix);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    CModalDialog<quill::CFileDialog> dialog(parent, QStringLiteral("Save As"),
+                                            QDir::home().filePath(QString::fromLatin1(defaultName)), filter,
+                                            QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(suffix);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    if (dialog.Exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().first();
+    return dialog->selectedFiles().first();
 }
 
 bool Export(CQuillDoc *doc, IUserMessages &messages, const QString &path,
@@ -46,8 +48,8 @@ bool Export(CQuillDoc *doc, IUserMessages &messages, const QString &path,
 
 void OnImportTextFile(CQuillDoc *doc, QWidget *parent)
 {
-    CImportWizard wizard(doc, parent);
-    wizard.exec();
+    CModalDialog<CImportWizard> wizard(doc, parent);
+    wizard.Exec();
 }
 
 void OnExportTextFile(CQuillDoc *doc, IUserMessages &messages, QWidget *parent)

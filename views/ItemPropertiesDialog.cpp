@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
 #include "shell/ItemProperties.h"
 #include "db/QuillDatabase.h"
@@ -78,6 +79,6 @@ void CItemPropertiesDialog::accept()
 
 bool CItemPropertiesDialog::Run(QWidget *parent, CQuillDatabase &db, ListKind kind, long id)
 {
-    CItemPropertiesDialog dialog(db, kind, id, parent);
-    return dialog.IsLoaded() && dialog.exec() == QDialog::Accepted;
+    CModalDialog<CItemPropertiesDialog> dialog(db, kind, id, parent);
+    return dialog->IsLoaded() && dialog.Exec() == QDialog::Accepted;
 }

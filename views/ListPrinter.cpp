@@ -15,6 +15,7 @@
 #include <QTreeView>
 #include <set>
 
+#include "gui/ModalDialog.h"
 #include "gui/FileDialogs.h"
 #include "views/PdfOutput.h"
 #include "gui/QtStrings.h"
@@ -92,13 +93,13 @@ bool ListPrinter::Print(QWidget *parent, IUserMessages &messages)
         return PrintToPdf(file, messages);
     }
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, parent);
-    quill::QuietFileModels(&dialog); // its file name completer lists a folder
+    CModalDialog<QPrintDialog> dialog(&printer, parent);
+    quill::QuietFileModels(dialog.get()); // its file name completer lists a folder
     const bool hasSelection = m_list->selectionModel() && m_list->selectionModel()->hasSelection();
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, hasSelection);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setMinMax(1, quill::CListPageLayout(Metrics(printer)).PageCount(RowCount()));
-    if (dialog.exec() != QDialog::Accepted)
+    dialog->setOption(QAbstractPrintDialog::PrintSelection, hasSelection);
+    dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog->setMinMax(1, quill::CListPageLayout(Metrics(printer)).PageCount(RowCount()));
+    if (dialog.Exec() != QDialog::Accepted)
         return false;
     return PrintPages(printer, printer.printRange() == QPrinter::Selection) > 0;
 }
@@ -108,10 +109,10 @@ void ListPrinter::PrintPreview(QWidget *parent, IUserMessages &messages)
     if (!ReadyToPrint(messages))
         return;
     QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, parent);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
+    CModalDialog<QPrintPreviewDialog> preview(&printer, parent);
+    QObject::connect(preview.get(), &QPrintPreviewDialog::paintRequested,
                      [this](QPrinter *target) { PrintPages(*target, false); });
-    preview.exec();
+    preview.Exec();
 }
 
 bool ListPrinter::PrintToPdf(const QString &path, IUserMessages &messages)

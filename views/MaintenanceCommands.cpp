@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
 #include "db/Maintenance.h"
 #include "gui/FileDialogs.h"
@@ -9,15 +10,16 @@
 
 QString ChooseDatabaseToMaintain(QWidget *parent, const QString &recentPath)
 {
-    quill::CFileDialog dialog(parent, QObject::tr("Choose database to compact"), QFileInfo(recentPath).absolutePath(),
-                              QObject::tr("DVD Collection Files (*.dvd);;All Files (*)"), QFileDialog::AcceptOpen,
-                              quill::FileUse::collection);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    CModalDialog<quill::CFileDialog> dialog(parent, QObject::tr("Choose database to compact"),
+                                            QFileInfo(recentPath).absolutePath(),
+                                            QObject::tr("DVD Collection Files (*.dvd);;All Files (*)"),
+                                            QFileDialog::AcceptOpen, quill::FileUse::collection);
+    dialog->setFileMode(QFileDialog::ExistingFile);
     if (!recentPath.isEmpty())
-        dialog.selectFile(recentPath);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        dialog->selectFile(recentPath);
+    if (dialog.Exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    return dialog->selectedFiles().constFirst();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
 #include "query/FindQuery.h"
 #include "query/ListEditor.h"
@@ -63,6 +64,6 @@ void CPickListDialog::ShowNames(const QStringList &names, const QStringList &sel
 
 QStringList CPickListDialog::Pick(QWidget *parent, CQuillDatabase &db, ListKind kind, bool multiple)
 {
-    CPickListDialog dialog(db, kind, multiple, parent);
-    return dialog.exec() == QDialog::Accepted ? dialog.Chosen() : QStringList();
+    CModalDialog<CPickListDialog> dialog(db, kind, multiple, parent);
+    return dialog.Exec() == QDialog::Accepted ? dialog->Chosen() : QStringList();
 }

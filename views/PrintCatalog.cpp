@@ -18,6 +18,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "gui/ModalDialog.h"
 #include "views/PdfOutput.h"
 #include "views/PageSettings.h"
 #include "gui/QtStrings.h"
@@ -167,7 +168,10 @@ int PrintCatalog(CQuillDoc *doc, quill::CatalogKind kind, const CDVDMovieQuery &
         asked = true;
     }
 
-    QProgressDialog progress(parent);
+    // The window it belongs to may close while events are let through; the
+    // printing ends there, before the collection is read again.
+    CModalDialog<QProgressDialog> shown(parent);
+    QProgressDialog &progress = *shown;
     progress.setWindowTitle(QString::fromLatin1(quill::kPrintingCaption));
     progress.setCancelButton(nullptr);
     progress.setMinimumDuration(0);
@@ -179,6 +183,8 @@ int PrintCatalog(CQuillDoc *doc, quill::CatalogKind kind, const CDVDMovieQuery &
         quill::PageOptions options = base;
         options.reportQuery = &query;
         options.progress = [&](long done, long total) {
+            if (shown.Gone())
+                return;
             progress.setMaximum(static_cast<int>(total));
             progress.setValue(static_cast<int>(done));
         };
@@ -189,6 +195,8 @@ int PrintCatalog(CQuillDoc *doc, quill::CatalogKind kind, const CDVDMovieQuery &
             progress.setLabelText(ToQString(quill::PrintingText(rows[i].title)));
             progress.setValue(static_cast<int>(i));
             QCoreApplication::processEvents();
+            if (shown.Gone())
+                return 0;
             const quill::BuiltPage page =
                 quill::BuildPage(db, quill::MovieDiscAddress(rows[i].movieid, rows[i].dvdid), base);
             if (page.filled)
@@ -203,8 +211,12 @@ int PrintCatalog(CQuillDoc *doc, quill::CatalogKind kind, const CDVDMovieQuery &
             messages.ShowMessage(printable.error);
         return 0;
     }
+    if (shown.Gone())
+        return 0;
     progress.setLabelText(QString::fromLatin1(quill::kPrintingCaption));
     QCoreApplication::processEvents();
+    if (shown.Gone())
+        return 0;
     {
         CWaitCursor wait;
         if (!PrintHtml(printable, target, QStringLiteral("Catalog")))
@@ -213,7 +225,7 @@ int PrintCatalog(CQuillDoc *doc, quill::CatalogKind kind, const CDVDMovieQuery &
     if (!target.isEmpty()) {
         // The page engine writes its PDF for the owner alone.
         quill::GiveUsualFilePermissions(ToStdString(target));
-        if (asked) {
+        if (asked && !shown.Gone()) {
             progress.hide();
             messages.ShowMessage(quill::CatalogSavedText(ToStdString(QDir::toNativeSeparators(target))), {},
                                  IUserMessages::iconInformation);
@@ -224,10 +236,10 @@ int PrintCatalog(CQuillDoc *doc, quill::CatalogKind kind, const CDVDMovieQuery &
 
 void OnPrintCatalog(CQuillDoc *doc, IUserMessages &messages, QWidget *parent)
 {
-    CPrintCatalogDialog dialog(doc, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    CModalDialog<CPrintCatalogDialog> dialog(doc, parent);
+    if (dialog.Exec() != QDialog::Accepted)
         return;
     const std::unique_ptr<CDVDMovieQuery> query =
-        quill::BuildCatalogQuery(doc->GetDatabase(), dialog.Items(), dialog.SelectedTitles());
-    PrintCatalog(doc, dialog.Kind(), *query, messages, parent);
+        quill::BuildCatalogQuery(doc->GetDatabase(), dialog->Items(), dialog->SelectedTitles());
+    PrintCatalog(doc, dialog->Kind(), *query, messages, parent);
 }

@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
+#include "gui/ModalDialog.h"
 #include "gui/FileDialogs.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -128,9 +129,10 @@ void OnPublish(CQuillDoc *doc, IUserMessages &messages, QWidget *parent, const P
     QStringList themes;
     for (const std::string &theme : ListThemes(ToStdString(settings.GetThemesDirectory())))
         themes << ToQString(theme);
-    CPublishDialog dialog(themes, settings.GetTheme(), node, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    CModalDialog<CPublishDialog> asked(themes, settings.GetTheme(), node, parent);
+    if (asked.Exec() != QDialog::Accepted)
         return;
+    CPublishDialog &dialog = *asked;
 
     const PublishNode chosen = dialog.Chosen();
     const PageViewSettings pageSettings = CurrentPageViewSettings();
@@ -146,17 +148,24 @@ void OnPublish(CQuillDoc *doc, IUserMessages &messages, QWidget *parent, const P
     options.pageSize = dialog.PageSize();
     options.scaleCover = ScaleCoverFile;
 
-    QProgressDialog progress(QStringLiteral("Publishing..."), QStringLiteral("Cancel"), 0, 0, parent);
+    // The window they belong to may close while events are let through:
+    // publishing then stops as if cancelled and nothing more is shown.
+    CModalDialog<QProgressDialog> shown(QStringLiteral("Publishing..."), QStringLiteral("Cancel"), 0, 0, parent);
+    QProgressDialog &progress = *shown;
     progress.setWindowTitle(QStringLiteral("Publish"));
     progress.setMinimumDuration(300);
     options.progress = [&](long done, long total) {
+        if (shown.Gone())
+            return false;
         progress.setMaximum(static_cast<int>(total));
         progress.setValue(static_cast<int>(std::min(done, total)));
         progress.setLabelText(QStringLiteral("Publishing %1 of %2 discs...").arg(done).arg(total));
         QCoreApplication::processEvents();
-        return !progress.wasCanceled();
+        return !shown.Gone() && !progress.wasCanceled();
     };
     const quill::PublishResult result = quill::PublishSite(doc->GetDatabase(), options);
+    if (shown.Gone() || asked.Gone())
+        return;
     progress.reset();
     if (result.cancelled) {
         messages.ShowMessage("Publishing was cancelled; the folder is as it was.", "Publish",

@@ -346,6 +346,8 @@ int RunChild(int &argc, char **argv, unsigned seed, int seconds)
         std::fflush(stdout);
         monkey.RunProgram(collection);
     }
+    for (const char *scheme : {"http", "https", "file", "mailto", "ftp"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     std::printf("done: %d events in %d starts\n", monkey.Events(), starts);
     std::fflush(stdout);
     return 0;

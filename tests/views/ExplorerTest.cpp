@@ -15,6 +15,8 @@
 #include <QWebEngineView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 #include <QtTest>
 
 #include "ProgramTestPlace.h"
@@ -570,6 +572,35 @@ private slots:
         sites = m_app->MainFrame()->findChild<QToolBar *>(QStringLiteral("SearchBar"))->findChildren<QComboBox *>();
         QCOMPARE(sites.at(1)->currentText(), chosenSite);
         QVERIFY(sites.at(0)->lineEdit()->placeholderText().contains(QStringLiteral("web")));
+    }
+
+    // The program can close every window while a list's question is open
+    // (the desktop ending the session, a collection closed from elsewhere):
+    // the question goes with its window and the command ends there.
+    void closingTheWindowsWhileAListAsksEndsTheQuestion()
+    {
+        using Command = void (CDVDListView::*)();
+        const std::pair<const char *, Command> commands[] = {
+            {"loan to new person", &CDVDListView::OnLoanToNewPerson},
+            {"quick add", &CDVDListView::OnInsert},
+        };
+        for (const auto &[name, command] : commands) {
+            if (!m_app)
+                QVERIFY(StartProgram(
+                    m_dir.filePath(QStringLiteral("explorer%1.dvd").arg(QTest::currentTestFunction()))));
+            QPointer<CDVDListView> list = m_explorer->List();
+            bool asked = false;
+            QTimer::singleShot(0, m_app->MainFrame(), [this, &asked] {
+                asked = QApplication::activeModalWidget() != nullptr;
+                m_app->MainFrame()->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            });
+            (list->*command)();
+            QVERIFY2(asked, name);
+            QVERIFY2(!list, name);
+            QVERIFY2(!QApplication::activeModalWidget(), name);
+            m_app.reset();
+        }
     }
 
     void filterFieldNarrowsAsTypedAndEscapeClearsIt()

@@ -111,6 +111,7 @@ private slots:
     void reportGoesThroughFileWithProgress();
     void browserPostsAndParsesItsPages();
     void favoritesAndSearchBar();
+    void pagesGoBeforeTheirViewIsTornDown();
 
 private:
     CDVDHtmlView *NewView(QWidget *parent = nullptr);
@@ -347,6 +348,21 @@ void PageViewsTest::favoritesAndSearchBar()
     QCOMPARE(browser.urls.size(), size_t(1));
     QVERIFY2(QString::fromStdString(browser.urls.front()).contains(QStringLiteral("Heat")),
              browser.urls.front().c_str());
+}
+
+// The engine reaches for a page's view while the page goes: a page must not
+// be left to go as a child of a view already torn down to a plain widget.
+void PageViewsTest::pagesGoBeforeTheirViewIsTornDown()
+{
+    auto *view = new CMiniBrowser;
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    view->setHtml(QStringLiteral("<html><body>shown</body></html>"));
+    QVERIFY(loaded.wait(20000));
+    QStringList whole;
+    connect(view->page(), &QObject::destroyed, this,
+            [&whole, view] { whole << QString::number(qobject_cast<QWebEngineView *>(view) != nullptr); });
+    delete view;
+    QCOMPARE(whole, QStringList{QStringLiteral("1")});
 }
 
 int main(int argc, char **argv)
