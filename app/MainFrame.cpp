@@ -341,6 +341,8 @@ void CMainFrame::CreateMenus()
     AddChildCommand(exportMenu, QStringLiteral("&Text file..."), exportText);
     AddChildCommand(exportMenu, QStringLiteral("&XML"),
                     onDoc([this](CQuillDoc *doc) { OnExportXml(doc, m_app.Messages(), this); }));
+    AddChildCommand(m_pFileMenu, QStringLiteral("Cop&y Collection To..."),
+                    onDoc([this](CQuillDoc *doc) { m_app.OnCopyCollectionTo(doc); }));
     AddChildCommand(m_pFileMenu, QStringLiteral("Pu&blish..."), [this](CChildFrame *frame) {
         // The explorer's chosen list is offered beside the fixed ones.
         PublishNode node;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QProgressDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPageSetupDialog>
@@ -22,6 +23,7 @@
 
 #include "app/AboutDialog.h"
 #include "views/BrowserWindowView.h"
+#include "db/CollectionCopy.h"
 #include "db/Engines.h"
 #include "gui/ChildFrame.h"
 #include "views/ExplorerView.h"
@@ -513,6 +515,46 @@ void CQuillApp::OnOpenServerCollection()
         return;
     }
     OpenDocumentFile(address);
+}
+
+void CQuillApp::OnCopyCollectionTo(CQuillDoc *doc)
+{
+    if (!doc || !doc->IsOpen())
+        return;
+    bool ok = false;
+    const QString target =
+        m_options.chooseServerAddress
+            ? m_options.chooseServerAddress()
+            : QInputDialog::getText(m_pMainFrame.get(), QStringLiteral("Copy Collection To"),
+                                    QStringLiteral("Copy the whole collection to a new file (its full path) or to an "
+                                                   "empty database on a server (postgresql://user@host/database):"),
+                                    QLineEdit::Normal, QString(), &ok)
+                  .trimmed();
+    if (target.isEmpty())
+        return;
+    QProgressDialog progress(QStringLiteral("Copying the collection..."), QStringLiteral("Cancel"), 0, 1,
+                             m_pMainFrame.get());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    std::string error;
+    const bool copied = CopyCollectionTo(doc->GetDatabase(), ToStdString(target), Messages(), error,
+                                         [&progress](const std::string &table, int done, int total) {
+                                             progress.setMaximum(total);
+                                             progress.setValue(done);
+                                             if (!table.empty())
+                                                 progress.setLabelText(QStringLiteral("Copying %1...")
+                                                                           .arg(QString::fromStdString(table)));
+                                             QCoreApplication::processEvents();
+                                             return !progress.wasCanceled();
+                                         });
+    progress.close();
+    if (!copied) {
+        Messages().ShowMessage("The collection was not copied: " + error, {}, IUserMessages::iconError);
+        return;
+    }
+    if (Messages().AskYesNo("The collection was copied to " + quill::ShownAddress(ToStdString(target)) +
+                            ".\n\nOpen the copy now?"))
+        OpenDocumentFile(target);
 }
 
 void CQuillApp::OnOpenRecentFile(const QString &path)

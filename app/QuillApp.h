@@ -94,6 +94,9 @@ public:
     void OnFileNew();
     void OnFileOpen();
     void OnOpenServerCollection();
+    // Copies the document's collection to a new file or an empty server
+    // database, with progress, and offers to open the copy.
+    void OnCopyCollectionTo(CQuillDoc *doc);
     // Opens the demonstration collection, made first when there is none.
     bool OnOpenDemonstration();
     void OnOpenRecentFile(const QString &path);

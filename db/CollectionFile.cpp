@@ -4,6 +4,8 @@
 #include "db/QuillDatabase.h"
 #include "db/DiscFormats.h"
 #include "db/Schema.h"
+#include "db/Engines.h"
+#include "db/PgConnection.h"
 #include "db/SqliteConnection.h"
 #include "db/TextFormat.h"
 #include "filter/Vendor.h"
@@ -42,6 +44,8 @@ void RemoveFileAndCompanions(const std::string &path)
 
 const char kCreateInUseText[] =
     "The file %s is open in another window or program.\nClose it there first; the file was not replaced.";
+const char kServerNotEmptyText[] =
+    "The database %s holds tables already.\nA collection is made only in an empty database; nothing was changed.";
 const char kUpgradeInUseText[] = "The database %s is open in another window or program and was not upgraded.\n"
                                  "Close it there and open it again; the file is unchanged.";
 
@@ -75,6 +79,8 @@ bool CQuillDatabase::SeedCollection()
 
 bool CQuillDatabase::CreateCollection(const std::string &path, IUserMessages &messages)
 {
+    if (quill::IsServerAddress(path))
+        return CreateServerCollection(path, messages);
     {
         // Replacing a file is only safe while nobody has it open: the old
         // file is held alone while it and its journals are removed.
@@ -115,6 +121,38 @@ bool CQuillDatabase::CreateCollection(const std::string &path, IUserMessages &me
         return false;
     }
     db.Close();
+    return true;
+}
+
+bool CQuillDatabase::CreateServerCollection(const std::string &address, IUserMessages &messages)
+{
+    CQuillDatabase db;
+    db.SetMessages(&messages);
+    if (!db.Open(address, openShared, false, true)) {
+        messages.ShowMessage(StrFormat("Couldn't open database %s\n%s", address.c_str(), db.GetErrorText().c_str()));
+        return false;
+    }
+    // Nothing of a database that holds anything is replaced: a collection
+    // is made only in an empty one.
+    const long long tables =
+        db.QueryValue("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema()")
+            .AsInt(-1);
+    if (tables != 0) {
+        messages.ShowMessage(StrFormat(kServerNotEmptyText, address.c_str()));
+        return false;
+    }
+    // Tables and seed rows in one transaction, as in a file.
+    bool ok = false;
+    {
+        CDbTransaction transaction(db.Connection());
+        ok = transaction.IsActive() && static_cast<CPgConnection &>(db.Connection()).CreateSchema() &&
+             db.SeedCollection() && transaction.Commit();
+    }
+    if (!ok) {
+        messages.ShowMessage(StrFormat("Couldn't create the collection in %s\n%s", address.c_str(),
+                                       db.GetErrorText().c_str()));
+        return false;
+    }
     return true;
 }
 

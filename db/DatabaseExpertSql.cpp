@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "db/BoundedFunctions.h"
+#include "db/PgConnection.h"
+#include "db/PgDialect.h"
 #include "db/QuillDatabase.h"
 #include "db/Readers.h"
 #include "db/SqlDialect.h"
@@ -233,6 +235,115 @@ std::string CellText(sqlite3_stmt *stmt, int col)
     return text;
 }
 
+// A user's statement on a server: checked for one statement, known
+// functions and the collection's own tables, then run in a read-only
+// transaction of its own under the server's statement time-out (the
+// server stops it; a statement that is to run without a time limit still
+// gets the ceiling below, since a cancel is only looked at between rows).
+// Its rows come from a cursor in batches, the limits looked at between rows.
+constexpr long long kServerStatementCeilingMs = 10 * 60 * 1000;
+constexpr int kServerBatchRows = 200;
+
+std::string ServerCellText(const CDbStatement &rows, int col)
+{
+    if (rows.IsNull(col))
+        return "?";
+    const std::string decl = rows.ColumnDeclType(col);
+    if (decl == "BOOLEAN")
+        return rows.GetInt(col) != 0 ? "true" : "false";
+    const CDbValue value = rows.GetValue(col);
+    if (value.IsInteger())
+        return quill::StrFormat("%lld", static_cast<long long>(value.AsInt()));
+    if (value.IsReal())
+        return quill::StrFormat("%f", value.AsReal());
+    std::string text = value.AsText();
+    if (decl == "DATETIME") {
+        const COleDateTime date = COleDateTime::FromIsoText(text);
+        if (date.IsValid())
+            return quill::DateToUserText(date, false);
+    }
+    return text;
+}
+
+bool RunServerExpertSql(CPgConnection &db, const std::string &text, const CQuillDatabase::ExpertSqlSink &sink,
+                        std::string &error, const ExpertSqlLimits &limits)
+{
+    const std::string statement = "SELECT " + text;
+    error = quill::PgUserStatementProblem(statement, IsExpertFunction);
+    if (!error.empty())
+        return false;
+    if (db.TransactionDepth() > 0) {
+        error = "a statement cannot be run while the collection is being changed";
+        return false;
+    }
+    CStatementWatch watch(limits);
+    const long long ms = limits.timeLimit.count() > 0 ? std::min<long long>(limits.timeLimit.count(),
+                                                                              kServerStatementCeilingMs)
+                                                      : kServerStatementCeilingMs;
+    if (!db.BeginReading()) {
+        error = db.GetErrorText();
+        return false;
+    }
+    struct Ending {
+        CPgConnection &db;
+        ~Ending() { db.Rollback(); }
+    } ending{db};
+    if (!db.Execute("SET LOCAL statement_timeout = " + std::to_string(ms)) ||
+        !db.Execute("DECLARE quill_expert NO SCROLL CURSOR FOR " + statement)) {
+        error = db.GetErrorText();
+        return false;
+    }
+    bool first = true;
+    std::vector<std::string> cells;
+    for (;;) {
+        std::unique_ptr<CDbStatement> rows = db.RunNow("FETCH " + std::to_string(kServerBatchRows) + " FROM quill_expert");
+        if (!rows) {
+            error = db.GetErrorText();
+            if (error.find("statement timeout") != std::string::npos)
+                error = quill::StrFormat("The statement ran past its time limit of %g s and was stopped.",
+                                         static_cast<double>(ms) / 1000.0);
+            return false;
+        }
+        if (first) {
+            const int columns = rows->ColumnCount();
+            if (limits.columns > 0 && columns > limits.columns) {
+                error = "too many columns in result set";
+                return false;
+            }
+            cells.resize(static_cast<size_t>(columns));
+            for (int c = 0; c < columns; ++c)
+                cells[static_cast<size_t>(c)] = rows->ColumnName(c);
+            watch.AddResult(cells);
+            if (sink.columns)
+                sink.columns(cells);
+            first = false;
+        }
+        int count = 0;
+        while (rows->Step()) {
+            ++count;
+            if (watch.ShouldStop())
+                break;
+            for (size_t c = 0; c < cells.size(); ++c) {
+                cells[c] = ServerCellText(*rows, static_cast<int>(c));
+                if (limits.valueBytes > 0 && static_cast<int64_t>(cells[c].size()) > limits.valueBytes) {
+                    error = "string or blob too big";
+                    return false;
+                }
+            }
+            if (!watch.AddResult(cells))
+                break;
+            if (sink.row && !sink.row(cells))
+                return true;
+        }
+        if (watch.Reason() != StopReason::none) {
+            error = watch.Message();
+            return false;
+        }
+        if (count < kServerBatchRows)
+            return true;
+    }
+}
+
 struct StatementDeleter {
     void operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
 };
@@ -252,9 +363,11 @@ bool CQuillDatabase::RunExpertSql(const std::string &text, const ExpertSqlSink &
         error = "database is not open";
         return false;
     }
+    if (GetEngine() == CDbConnection::Engine::postgresql)
+        return RunServerExpertSql(static_cast<CPgConnection &>(Connection()), text, sink, error, limits);
     CSqliteConnection *file = FileConnection();
     if (!file) {
-        error = "expert statements are not available on a server collection yet";
+        error = "database is not open";
         return false;
     }
     const std::string sql = quill::TranslateDialect("SELECT " + text);

@@ -1,5 +1,6 @@
 #include "db/Engines.h"
 
+#include "db/PgConnection.h"
 #include "db/SqliteConnection.h"
 
 namespace quill {
@@ -46,7 +47,7 @@ std::string ShownAddress(const std::string &address)
 std::unique_ptr<CDbConnection> MakeConnection(const std::string &address)
 {
     if (IsServerAddress(address))
-        return nullptr; // the server engine is not in this program yet
+        return std::make_unique<CPgConnection>();
     return std::make_unique<CSqliteConnection>();
 }
 

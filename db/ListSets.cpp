@@ -98,12 +98,43 @@ long CDbIdNameSet::LookupName(const std::string &name, bool create)
         id = *folded;
     }
     if (id == -1 && create)
-        id = InsertName(name);
+        id = InsertNewName(name);
     return id;
+}
+
+long CDbIdNameSet::InsertNewName(const std::string &name)
+{
+    // On a file a writer has the collection alone. On a server another
+    // program may add the same name between the lookup and the insert: the
+    // unique index refuses the second insert, its level is undone, and the
+    // name is found again as the other program added it.
+    if (GetDatabase()->GetEngine() != CDbConnection::Engine::postgresql)
+        return InsertName(name);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        {
+            CDbTransaction level(*GetDatabase());
+            if (!level.IsActive())
+                return -1;
+            const long id = InsertName(name);
+            if (id != -1)
+                return level.Commit() ? id : -1;
+        }
+        CDbStatementScope stmt(m_pLookup);
+        stmt->BindText(1, name);
+        if (stmt->Step() && !stmt->IsNull(0))
+            return static_cast<long>(stmt->GetInt(0));
+        if (stmt->Failed())
+            return -1;
+    }
+    return -1;
 }
 
 std::optional<long> CDbIdNameSet::FindFoldedName(const std::string &name)
 {
+    // A server compares names of every script without case: the lookup by
+    // name has found any that folding would.
+    if (GetDatabase()->GetEngine() == CDbConnection::Engine::postgresql)
+        return -1;
     if (!m_pRange) {
         const std::string sql = "SELECT " + std::string(m_info.idColumn) + ", " + m_info.nameColumn + " FROM " +
                                 m_info.table + " WHERE " + m_info.nameColumn + " >= ? AND " + m_info.nameColumn +

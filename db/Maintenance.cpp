@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "db/CollectionRebuild.h"
+#include "db/Engines.h"
 #include "db/SqliteConnection.h"
 #include "db/QuillDatabase.h"
 #include "db/Schema.h"
@@ -75,7 +76,25 @@ bool OpenAlone(CDbConnection &db, const std::string &path)
     return true;
 }
 
+// A server collection is compacted by its server, in place and while other
+// programs go on using it: nothing is copied and no backup is needed.
+bool CompactServerCollection(const std::string &address, IUserMessages &ui)
+{
+    std::unique_ptr<CDbConnection> db = quill::MakeConnection(address);
+    if (!db || !db->Open(address) || !db->Execute("VACUUM ANALYZE")) {
+        ui.ShowMessage(db ? db->GetErrorText() : "no engine serves " + address, "Error during database compaction");
+        return false;
+    }
+    ui.ShowMessage("The server reclaimed the space of removed rows and refreshed its statistics.",
+                   "Compact database - Results");
+    return true;
+}
+
 } // namespace
+
+const char *const kServerRepairText =
+    "Repair works on collection files. A collection on a server is kept sound by the server itself; "
+    "ask its administrator if it reports damage.";
 
 std::string CompactionReport(unsigned long long a, unsigned long long b, const std::string &backup)
 {
@@ -90,6 +109,8 @@ std::string CompactionReport(unsigned long long a, unsigned long long b, const s
 
 bool CompactCollectionFile(const std::string &path, IUserMessages &ui)
 {
+    if (quill::IsServerAddress(path))
+        return CompactServerCollection(path, ui);
     const std::string bak = path + ".bak";
     // The file is compacted in place and stays locked to this connection
     // from the first look to the last page written: it is never renamed nor
@@ -195,6 +216,10 @@ std::string RepairReport(const RebuildOutcome &outcome, const std::string &backu
 
 bool RepairCollectionFile(const std::string &path, IUserMessages &ui)
 {
+    if (quill::IsServerAddress(path)) {
+        ui.ShowMessage(kServerRepairText, "Repair database");
+        return false;
+    }
     CSqliteConnection db;
     if (!OpenAlone(db, path)) {
         ui.ShowMessage(db.GetErrorText(), "Error during database repair");

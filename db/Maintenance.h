@@ -16,6 +16,10 @@ bool CompactCollectionFile(const std::string &path, IUserMessages &ui);
 // The result message of a compaction from `a` to `b` bytes.
 std::string CompactionReport(unsigned long long a, unsigned long long b, const std::string &backup);
 
+// A collection on a server (a server address) is compacted by its server
+// (VACUUM ANALYZE) and is not repaired: the repair tells why.
+extern const char *const kServerRepairText;
+
 // Checks `path`; a damaged file is rebuilt, with the program's own schema,
 // from every row that can still be read, the damaged original kept beside
 // it, and what was lost is reported.

@@ -1,6 +1,7 @@
 #include "db/QuillDatabase.h"
 
 #include "db/Engines.h"
+#include "db/PgConnection.h"
 #include "db/SqliteConnection.h"
 #include "db/TextFormat.h"
 

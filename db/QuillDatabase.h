@@ -102,6 +102,7 @@ public:
     // A file that any connection holds (a window of this program or another
     // program) is refused with a message and left as it is: a caller that
     // may hold the file itself asks IsFileInUse(path) first and closes it.
+    // A server address makes the collection in the empty database there.
     static bool CreateCollection(const std::string &path, IUserMessages &messages);
     int GetSchemaVersion();
     bool UpgradeSchema();
@@ -496,6 +497,7 @@ public:
     bool RunCleanUpChecks(bool deleteMode, std::vector<CleanUpAction> &actions);
 
 private:
+    static bool CreateServerCollection(const std::string &address, IUserMessages &messages);
     void OnClosing() override { CloseRecordSets(); }
     // Tells the user; the operation that was about to write goes on (or
     // fails, keeping what the user typed).

@@ -35,6 +35,9 @@ public:
 private:
     // Adds the row without asking whether the name is taken.
     long InsertName(const std::string &name);
+    // Adds the name just looked up and not found, or answers the id another
+    // program gave it meanwhile.
+    long InsertNewName(const std::string &name);
     // The id of a stored name equal to `name` after the program's case
     // folding, for a name beyond ASCII; -1 when there is none, nothing on an
     // engine error.

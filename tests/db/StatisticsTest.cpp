@@ -112,7 +112,7 @@ TEST_F(Statistics, AKeptCountIsReadAgainOnceTheCollectionMayHaveChanged)
 
     CQuillDatabase elsewhere; // a commit of another program on the file
     ASSERT_TRUE(elsewhere.Open(db.GetPath()));
-    ASSERT_TRUE(elsewhere.Execute("DELETE FROM dvd WHERE dvdid = " + std::to_string(disc)));
+    ASSERT_TRUE(elsewhere.Connection().Execute("DELETE FROM dvd WHERE dvdid = " + std::to_string(disc)));
     EXPECT_EQ(all(), 0);
     EXPECT_EQ(reads, 3);
 

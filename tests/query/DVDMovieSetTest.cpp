@@ -246,7 +246,7 @@ TEST_F(DiscRows, ATitleOrderedListReadsTheEnginesOrderWithoutASortOfEveryRow)
     // Titles at the edges of the article ranges: bare articles, a blank
     // after one, letter case, characters between the capitals and the small
     // letters, a missing title, and a movie on two discs.
-    db.Begin();
+    db.Connection().Begin();
     const char *titles[] = {"'The Thing'", "'thief'", "'THE ABYSS'", "'The'", "'The '", "'the_end'", "'The zebra'",
                             "'A'", "'a Bug''s Life'", "'An American in Paris'", "'Amadeus'", "'An'", "'_Hidden'",
                             "'[Rec]'", "'123'", "'Zulu'", "'L''Atalante'", "'Les Enfants'", "NULL", "'Ánima'"};
@@ -257,7 +257,7 @@ TEST_F(DiscRows, ATitleOrderedListReadsTheEnginesOrderWithoutASortOfEveryRow)
         if (rating == 4)
             Link(Disc(), movie);
     }
-    db.Commit();
+    db.Connection().Commit();
     auto titlesOf = [](const std::vector<Row> &rows) {
         std::vector<std::string> out;
         for (const Row &row : rows)

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "TestServer.h"
 #include "db/QuillDatabase.h"
 #include "db/Schema.h"
 #include "query/DiscRowSource.h"
@@ -28,6 +29,11 @@ bool CreateVersion0File(const std::string &path)
 bool CreateAndOpen(CQuillDatabase &db, const std::string &path)
 {
     CSilentMessages silent;
+    if (TestsOnServer()) {
+        const std::string address = NewTestCollection(path);
+        return !address.empty() && db.OpenCollectionFile(address, CDbConnection::openShared) &&
+               db.ApplyCollectionSettings();
+    }
     return CQuillDatabase::CreateCollection(path, silent) && db.OpenCollectionFile(path, CDbConnection::openShared) &&
            db.ApplyCollectionSettings();
 }

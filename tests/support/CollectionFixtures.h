@@ -12,7 +12,9 @@ class CQuillDatabase;
 // version-0 elements (retired ones included), without seed rows.
 bool CreateVersion0File(const std::string &path);
 
-// Creates a new collection and opens it shared on `db`.
+// Creates a new collection and opens it shared on `db`: a file at `path`,
+// or, when the tests run on the server, a database of its own that
+// TestCollectionAddress(path) names from then on.
 bool CreateAndOpen(CQuillDatabase &db, const std::string &path);
 
 // The titles the disc list shows for the query sorted as given, in order.

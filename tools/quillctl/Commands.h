@@ -32,6 +32,9 @@ int OpenForReading(const std::string &path, CQuillDatabase &db);
 int Usage(const char *command = nullptr);
 
 int CmdCreate(const Args &args);
+// copy: a whole collection, file or server, into a new one (a file that
+// does not exist, or an empty server database), ids and counters kept.
+int CmdCopy(const Args &args);
 int CmdInfo(const Args &args);
 int CmdUpgrade(const Args &args);
 int CmdSql(const Args &args);

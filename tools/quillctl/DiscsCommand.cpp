@@ -7,6 +7,7 @@
 
 #include "Commands.h"
 #include "ConsoleMessages.h"
+#include "db/Engines.h"
 #include "db/QuillDatabase.h"
 #include "query/DVDMovieQuery.h"
 #include "query/ColumnSets.h"
@@ -257,7 +258,7 @@ int CmdDiscs(const Args &args)
     DiscsOptions o;
     if (!ParseDiscsOptions(args, o))
         return Usage("discs");
-    const bool exists = std::filesystem::exists(o.file);
+    const bool exists = quill::IsServerAddress(o.file) || std::filesystem::exists(o.file);
     if (!exists && !o.sqlOnly)
         return Fail("no such file: " + o.file);
     CConsoleMessages ui;

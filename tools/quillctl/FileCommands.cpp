@@ -8,6 +8,8 @@
 
 #include "Commands.h"
 #include "ConsoleMessages.h"
+#include "db/CollectionCopy.h"
+#include "db/Engines.h"
 #include "db/QuillDatabase.h"
 #include "db/Schema.h"
 #include "db/SqlDialect.h"
@@ -59,6 +61,16 @@ std::string NameForReading(const std::string &path)
 
 int OpenForReading(const std::string &path, CQuillDatabase &db)
 {
+    if (quill::IsServerAddress(path)) {
+        // A server collection is read in read-only transactions.
+        if (!db.Open(path, CDbConnection::openShared, true))
+            return Fail("Could not open " + path + ": " + db.GetErrorText());
+        if (!db.LooksLikeCollection()) {
+            db.Close();
+            return Fail("Could not open " + path + ": the database holds no collection");
+        }
+        return 0;
+    }
     if (!std::filesystem::exists(path))
         return Fail("no such file: " + path);
     // Read-only, so that a write-protected file can be read, and one that is
@@ -83,12 +95,20 @@ int CmdInfo(const Args &args)
     // The collection's own tables by their known names, with their rows;
     // then the names of anything else the file holds, never read: a file
     // may name and define its tables as it likes.
-    std::unique_ptr<CDbStatement> tables = db.Connection().Prepare(
-        "SELECT name, rootpage > 0 FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite*' ORDER BY name");
     std::vector<std::string> stored, other;
-    while (tables && tables->Step())
-        (tables->GetInt(1) != 0 && FindTableDesc(tables->GetText(0)) ? stored : other).push_back(tables->GetText(0));
-    tables.reset();
+    if (db.GetEngine() == CDbConnection::Engine::postgresql) {
+        // A server database holds the collection's tables by their names.
+        for (const TableDesc &t : kSchemaTables)
+            if (db.Connection().TableExists(t.name))
+                stored.push_back(t.name);
+    } else {
+        std::unique_ptr<CDbStatement> tables = db.Connection().Prepare(
+            "SELECT name, rootpage > 0 FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite*' ORDER BY "
+            "name");
+        while (tables && tables->Step())
+            (tables->GetInt(1) != 0 && FindTableDesc(tables->GetText(0)) ? stored : other)
+                .push_back(tables->GetText(0));
+    }
     for (const TableDesc &t : kSchemaTables)
         if (std::find(stored.begin(), stored.end(), t.name) != stored.end())
             std::printf("%s\t%lld\n", t.name,
@@ -101,7 +121,7 @@ int CmdInfo(const Args &args)
 
 int OpenAsTheProgramDoes(const std::string &path, CQuillDatabase &db, IUserMessages &ui)
 {
-    if (!std::filesystem::exists(path))
+    if (!quill::IsServerAddress(path) && !std::filesystem::exists(path))
         return Fail("no such file: " + path);
     db.SetMessages(&ui);
     return OpenAndUpgradeCollection(db, path) ? 0 : 1;
@@ -116,5 +136,33 @@ int CmdUpgrade(const Args &args)
     if (const int status = OpenAsTheProgramDoes(args[0], db, ui))
         return status;
     std::printf("%s is at schema version %d\n", args[0].c_str(), db.GetSchemaVersion());
+    return 0;
+}
+
+int CmdCopy(const Args &args)
+{
+    if (args.size() != 2)
+        return Usage("copy");
+    const std::string &source = args[0], &target = args[1];
+    CConsoleMessages ui;
+    CQuillDatabase from;
+    if (const int status = OpenAsTheProgramDoes(source, from, ui))
+        return status;
+    std::string error;
+    const bool copied = CopyCollectionTo(from, target, ui, error,
+                                         [progress = isatty(STDERR_FILENO) != 0](const std::string &table, int done,
+                                                                                int total) {
+                                             if (!progress)
+                                                 return true;
+                                             if (!table.empty())
+                                                 std::fprintf(stderr, "\r%d/%d %-24s", done + 1, total,
+                                                              table.c_str());
+                                             else
+                                                 std::fprintf(stderr, "\r%-40s\r", "");
+                                             return true;
+                                         });
+    if (!copied)
+        return Fail("the copy failed: " + error);
+    std::printf("Copied %s to %s\n", source.c_str(), target.c_str());
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "ConsoleMessages.h"
+#include "db/Engines.h"
 #include "db/Maintenance.h"
 #include "db/QuillDatabase.h"
 
@@ -40,7 +41,7 @@ int RunOnFile(const Args &args, const char *command, bool (*run)(const std::stri
 {
     if (args.size() != 1)
         return Usage(command);
-    if (!std::filesystem::exists(args[0]))
+    if (!quill::IsServerAddress(args[0]) && !std::filesystem::exists(args[0]))
         return Fail("no such file: " + args[0]);
     CConsoleMessages ui;
     return run(args[0], ui) ? 0 : 1;

@@ -7,6 +7,7 @@
 
 #include "Commands.h"
 #include "ConsoleMessages.h"
+#include "db/Engines.h"
 #include "db/QuillDatabase.h"
 #include "query/ExplorerNodes.h"
 
@@ -46,7 +47,7 @@ int CmdTree(const Args &args)
     }
     if (file.empty())
         return Usage("tree");
-    if (!std::filesystem::exists(file))
+    if (!quill::IsServerAddress(file) && !std::filesystem::exists(file))
         return Fail("no such file: " + file);
     CConsoleMessages ui;
     CQuillDatabase db;

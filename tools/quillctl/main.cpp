@@ -7,7 +7,8 @@
 const std::vector<QuillctlCommand> &QuillctlCommands()
 {
     static const std::vector<QuillctlCommand> commands = {
-        {"create", "FILE", CmdCreate},
+        {"create", "FILE|ADDRESS", CmdCreate},
+        {"copy", "SOURCE TARGET", CmdCopy},
         {"info", "FILE", CmdInfo},
         {"upgrade", "FILE", CmdUpgrade},
         {"sql", "[--timeout S] FILE \"TEXT\"", CmdSql},
