@@ -11,11 +11,11 @@
 
 #include <dlfcn.h>
 
-#include "gui/QtStrings.h"
 #include "app/SplashWindow.h"
-#include "shell/ProgramVersions.h"
 #include "filter/TextUtil.h"
+#include "gui/QtStrings.h"
 #include "html/HtmlDocument.h"
+#include "shell/ProgramVersions.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "views/PageWindowView.h"
 #include "gui/QtStrings.h"
 #include "shell/SettingsText.h"
+#include "views/PageWindowView.h"
 
 QString HelpGuidePath(const QString &programDirectory)
 {

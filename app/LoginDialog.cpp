@@ -13,8 +13,8 @@
 
 #include <vector>
 
-#include "gui/QtStrings.h"
 #include "db/QuillDatabase.h"
+#include "gui/QtStrings.h"
 
 CLoginDialog::CLoginDialog(const LoginQuestion &question, IUserMessages &messages, QWidget *parent)
     : QDialog(parent), m_messages(messages), m_strOffered(ToQString(question.initialName))

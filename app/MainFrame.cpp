@@ -22,36 +22,36 @@
 #include <QToolBar>
 #include <QWhatsThis>
 
-#include "views/BrowserWindowView.h"
-#include "db/Engines.h"
-#include "gui/ChildFrame.h"
-#include "views/ListEditorWindowView.h"
 #include "app/HelpGuide.h"
 #include "app/PreferencesSheet.h"
+#include "app/QuillApp.h"
+#include "db/Engines.h"
+#include "entry/DiscPropertiesCommand.h"
+#include "filter/SiteSettings.h"
+#include "filter/Vendor.h"
+#include "gui/ChildFrame.h"
 #include "gui/OutsideCommands.h"
 #include "gui/QtStrings.h"
-#include "views/PageWindowView.h"
-#include "app/QuillApp.h"
+#include "gui/QuillDoc.h"
 #include "gui/QuillSettings.h"
 #include "gui/QuillView.h"
-#include "gui/QuillDoc.h"
+#include "online/MiniBrowser.h"
+#include "online/SearchBrowser.h"
 #include "shell/ExternalPrograms.h"
 #include "shell/UpcomingReleases.h"
-#include "entry/DiscPropertiesCommand.h"
+#include "views/BrowserWindowView.h"
 #include "views/CleanUpDialog.h"
-#include "views/FindMovieDialog.h"
-#include "views/IoCommands.h"
-#include "views/PrintCatalog.h"
-#include "views/PublishDialog.h"
 #include "views/DVDListView.h"
 #include "views/ExplorerFolderView.h"
 #include "views/ExplorerView.h"
-#include "views/QuickAddDialog.h"
+#include "views/FindMovieDialog.h"
+#include "views/IoCommands.h"
+#include "views/ListEditorWindowView.h"
 #include "views/MaintenanceCommands.h"
-#include "filter/SiteSettings.h"
-#include "filter/Vendor.h"
-#include "online/MiniBrowser.h"
-#include "online/SearchBrowser.h"
+#include "views/PageWindowView.h"
+#include "views/PrintCatalog.h"
+#include "views/PublishDialog.h"
+#include "views/QuickAddDialog.h"
 
 namespace {
 
@@ -81,10 +81,7 @@ const ListEntry kListEntries[] = {
     {"Award Categories...", kindAwardCategory},
 };
 
-QString WithoutMnemonic(QString text)
-{
-    return text.remove(QLatin1Char('&'));
-}
+QString WithoutMnemonic(QString text) { return text.remove(QLatin1Char('&')); }
 
 // A small padlock for the lock pane.
 QPixmap LockIcon()
@@ -122,34 +119,26 @@ QWidget *FocusedTextEditor()
     return nullptr;
 }
 
-template <class Editor> bool CanEditText(const Editor *editor, TextEditOp op)
+template <class Editor>
+bool CanEditText(const Editor *editor, TextEditOp op)
 {
     const bool selection = editor->textCursor().hasSelection();
     switch (op) {
-    case TextEditOp::cut:
-        return selection && !editor->isReadOnly();
-    case TextEditOp::copy:
-        return selection;
-    case TextEditOp::paste:
-        return !editor->isReadOnly() && editor->canPaste();
-    case TextEditOp::del:
-        return !editor->isReadOnly();
+    case TextEditOp::cut: return selection && !editor->isReadOnly();
+    case TextEditOp::copy: return selection;
+    case TextEditOp::paste: return !editor->isReadOnly() && editor->canPaste();
+    case TextEditOp::del: return !editor->isReadOnly();
     }
     return false;
 }
 
-template <class Editor> void EditText(Editor *editor, TextEditOp op)
+template <class Editor>
+void EditText(Editor *editor, TextEditOp op)
 {
     switch (op) {
-    case TextEditOp::cut:
-        editor->cut();
-        break;
-    case TextEditOp::copy:
-        editor->copy();
-        break;
-    case TextEditOp::paste:
-        editor->paste();
-        break;
+    case TextEditOp::cut: editor->cut(); break;
+    case TextEditOp::copy: editor->copy(); break;
+    case TextEditOp::paste: editor->paste(); break;
     case TextEditOp::del: {
         QTextCursor cursor = editor->textCursor();
         cursor.deleteChar();
@@ -164,13 +153,10 @@ bool CanTextEdit(const QWidget *editor, TextEditOp op)
     if (const auto *line = qobject_cast<const QLineEdit *>(editor)) {
         const bool shown = line->echoMode() == QLineEdit::Normal;
         switch (op) {
-        case TextEditOp::cut:
-            return shown && line->hasSelectedText() && !line->isReadOnly();
-        case TextEditOp::copy:
-            return shown && line->hasSelectedText();
+        case TextEditOp::cut: return shown && line->hasSelectedText() && !line->isReadOnly();
+        case TextEditOp::copy: return shown && line->hasSelectedText();
         case TextEditOp::paste:
-        case TextEditOp::del:
-            return !line->isReadOnly();
+        case TextEditOp::del: return !line->isReadOnly();
         }
     }
     if (const auto *plain = qobject_cast<const QPlainTextEdit *>(editor))
@@ -187,18 +173,10 @@ void RunTextEdit(QWidget *editor, TextEditOp op)
         return;
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         switch (op) {
-        case TextEditOp::cut:
-            line->cut();
-            break;
-        case TextEditOp::copy:
-            line->copy();
-            break;
-        case TextEditOp::paste:
-            line->paste();
-            break;
-        case TextEditOp::del:
-            line->del();
-            break;
+        case TextEditOp::cut: line->cut(); break;
+        case TextEditOp::copy: line->copy(); break;
+        case TextEditOp::paste: line->paste(); break;
+        case TextEditOp::del: line->del(); break;
         }
     } else if (auto *plain = qobject_cast<QPlainTextEdit *>(editor)) {
         EditText(plain, op);
@@ -236,10 +214,7 @@ CMainFrame::~CMainFrame()
     disconnect(m_editorWatch);
 }
 
-CChildFrame *CMainFrame::ActiveChildFrame() const
-{
-    return qobject_cast<CChildFrame *>(m_pMdiArea->activeSubWindow());
-}
+CChildFrame *CMainFrame::ActiveChildFrame() const { return qobject_cast<CChildFrame *>(m_pMdiArea->activeSubWindow()); }
 
 CQuillDoc *CMainFrame::ActiveDocument() const
 {
@@ -314,7 +289,8 @@ void CMainFrame::CreateMenus()
     // File
     m_pFileMenu = bar->addMenu(QStringLiteral("&File"));
     QMenu *newMenu = m_pFileMenu->addMenu(QStringLiteral("&New"));
-    AddCommand(newMenu, QStringLiteral("&Database"), [this] { m_app.OnFileNew(); }, {}, QKeySequence::New);
+    AddCommand(
+        newMenu, QStringLiteral("&Database"), [this] { m_app.OnFileNew(); }, {}, QKeySequence::New);
     // A folder in the active explorer's tree, as its context menu makes one.
     AddCommand(
         newMenu, QStringLiteral("&Folder"),
@@ -323,7 +299,8 @@ void CMainFrame::CreateMenus()
                 explorer->Tree()->OnNewFolder();
         },
         [activeExplorer] { return activeExplorer() != nullptr; });
-    AddCommand(m_pFileMenu, QStringLiteral("&Open..."), [this] { m_app.OnFileOpen(); }, {}, QKeySequence::Open);
+    AddCommand(
+        m_pFileMenu, QStringLiteral("&Open..."), [this] { m_app.OnFileOpen(); }, {}, QKeySequence::Open);
     AddCommand(m_pFileMenu, QStringLiteral("Open Ser&ver Collection..."), [this] { m_app.OnOpenServerCollection(); });
     m_pFileMenu->addSeparator();
     QMenu *importMenu = m_pFileMenu->addMenu(QStringLiteral("&Import"));
@@ -379,15 +356,17 @@ void CMainFrame::CreateMenus()
     AddCommand(m_pFileMenu, QStringLiteral("P&rint Setup..."), [this] { m_app.OnFilePrintSetup(); });
     m_pRecentSeparator = m_pFileMenu->addSeparator();
     m_pFileMenu->addSeparator();
-    AddCommand(m_pFileMenu, QStringLiteral("E&xit"), [this] { close(); }, {}, QKeySequence::Quit);
+    AddCommand(
+        m_pFileMenu, QStringLiteral("E&xit"), [this] { close(); }, {}, QKeySequence::Quit);
     connect(m_pFileMenu, &QMenu::aboutToShow, this, &CMainFrame::RebuildRecentFiles);
 
     // Edit: the clipboard commands work on the text field that has the
     // focus when they run (the search text, the expert statement, ...).
     QMenu *editMenu = bar->addMenu(QStringLiteral("&Edit"));
-    const std::pair<const char *, QKeySequence::StandardKey> editEntries[] = {
-        {"Cu&t", QKeySequence::Cut}, {"&Copy", QKeySequence::Copy},
-        {"&Paste", QKeySequence::Paste}, {"&Delete", QKeySequence::Delete}};
+    const std::pair<const char *, QKeySequence::StandardKey> editEntries[] = {{"Cu&t", QKeySequence::Cut},
+                                                                              {"&Copy", QKeySequence::Copy},
+                                                                              {"&Paste", QKeySequence::Paste},
+                                                                              {"&Delete", QKeySequence::Delete}};
     for (int i = 0; i < 4; ++i) {
         const auto op = static_cast<TextEditOp>(i);
         m_editActions[size_t(i)] = AddCommand(
@@ -402,7 +381,8 @@ void CMainFrame::CreateMenus()
             if (auto *line = qobject_cast<QLineEdit *>(editor))
                 m_editorWatch = connect(line, &QLineEdit::selectionChanged, this, &CMainFrame::UpdateEditCommands);
             else if (auto *plain = qobject_cast<QPlainTextEdit *>(editor))
-                m_editorWatch = connect(plain, &QPlainTextEdit::selectionChanged, this, &CMainFrame::UpdateEditCommands);
+                m_editorWatch =
+                    connect(plain, &QPlainTextEdit::selectionChanged, this, &CMainFrame::UpdateEditCommands);
             else if (auto *rich = qobject_cast<QTextEdit *>(editor))
                 m_editorWatch = connect(rich, &QTextEdit::selectionChanged, this, &CMainFrame::UpdateEditCommands);
         }
@@ -414,8 +394,9 @@ void CMainFrame::CreateMenus()
         editMenu, QStringLiteral("Find movie..."),
         [this](CChildFrame *frame) { CFindMovieDialog::OpenSearch(frame->GetActiveDocument(), this); }, {},
         QKeySequence::Find);
-    AddChildCommand(editMenu, QStringLiteral("&Filter..."),
-                    [this](CChildFrame *frame) { CFindMovieDialog::FilterIntoResults(frame->GetActiveDocument(), this); });
+    AddChildCommand(editMenu, QStringLiteral("&Filter..."), [this](CChildFrame *frame) {
+        CFindMovieDialog::FilterIntoResults(frame->GetActiveDocument(), this);
+    });
 
     // View
     QMenu *viewMenu = bar->addMenu(QStringLiteral("&View"));
@@ -488,10 +469,11 @@ void CMainFrame::CreateMenus()
     QMenu *reportsMenu = toolsMenu->addMenu(QStringLiteral("&Reports"));
     AddOpenWindow(reportsMenu, QStringLiteral("&Spending Report..."), templReport);
     QMenu *glanceMenu = reportsMenu->addMenu(QStringLiteral("&Disc At a Glance"));
-    const std::pair<const char *, quill::AtAGlanceKind> glances[] = {
-        {"&Owned", quill::glanceOwned}, {"O&rdered", quill::glanceOrdered},
-        {"&Wishlist", quill::glanceWishlist}, {"&Loaned", quill::glanceLoaned},
-        {"Loa&ns", quill::glanceLoans}};
+    const std::pair<const char *, quill::AtAGlanceKind> glances[] = {{"&Owned", quill::glanceOwned},
+                                                                     {"O&rdered", quill::glanceOrdered},
+                                                                     {"&Wishlist", quill::glanceWishlist},
+                                                                     {"&Loaned", quill::glanceLoaned},
+                                                                     {"Loa&ns", quill::glanceLoans}};
     for (const auto &[entry, kind] : glances)
         AddChildCommand(glanceMenu, QString::fromLatin1(entry),
                         onDoc([kind = kind](CQuillDoc *doc) { OnDiscAtAGlance(doc, kind); }));
@@ -570,11 +552,15 @@ void CMainFrame::CreateMenus()
     QMenu *laserviewsMenu = upcomingMenu->addMenu(QStringLiteral("&Laserviews"));
     AddChildCommand(
         laserviewsMenu, QStringLiteral("New announcements"),
-        [=](CChildFrame *frame) { browseTo(LaserviewsAnnouncementsAddress(GetSiteSettings().m_strLaserviewsHost))(frame); },
+        [=](CChildFrame *frame) {
+            browseTo(LaserviewsAnnouncementsAddress(GetSiteSettings().m_strLaserviewsHost))(frame);
+        },
         browserExists);
     AddChildCommand(
         laserviewsMenu, QStringLiteral("By release date"),
-        [=](CChildFrame *frame) { browseTo(LaserviewsByReleaseDateAddress(GetSiteSettings().m_strLaserviewsHost))(frame); },
+        [=](CChildFrame *frame) {
+            browseTo(LaserviewsByReleaseDateAddress(GetSiteSettings().m_strLaserviewsHost))(frame);
+        },
         browserExists);
 
     // Window
@@ -585,8 +571,10 @@ void CMainFrame::CreateMenus()
     AddOpenWindow(windowMenu, QStringLiteral("New E&xpert SQL"), templExpertSql);
     windowMenu->addSeparator();
     auto anyWindow = [this] { return !m_pMdiArea->subWindowList().isEmpty(); };
-    AddCommand(windowMenu, QStringLiteral("&Cascade"), [this] { m_pMdiArea->cascadeSubWindows(); }, anyWindow);
-    AddCommand(windowMenu, QStringLiteral("&Tile"), [this] { m_pMdiArea->tileSubWindows(); }, anyWindow);
+    AddCommand(
+        windowMenu, QStringLiteral("&Cascade"), [this] { m_pMdiArea->cascadeSubWindows(); }, anyWindow);
+    AddCommand(
+        windowMenu, QStringLiteral("&Tile"), [this] { m_pMdiArea->tileSubWindows(); }, anyWindow);
     QAction *windowListSeparator = windowMenu->addSeparator();
     connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu, windowListSeparator] {
         const QList<QAction *> actions = windowMenu->actions();
@@ -684,10 +672,13 @@ void CMainFrame::CreateToolBars()
                                 !m_pSiteList->currentText().isEmpty());
     };
     connect(m_pGoButton, &QPushButton::clicked, this, [this] {
-        RunSearchBarGo(m_pSearchText, m_pSiteList->currentText(), [this]() -> CMiniBrowser * {
-            CBrowserWindowView *view = CBrowserWindowView::Open(ActiveDocument());
-            return view ? view->Browser() : nullptr;
-        }, this);
+        RunSearchBarGo(
+            m_pSearchText, m_pSiteList->currentText(),
+            [this]() -> CMiniBrowser * {
+                CBrowserWindowView *view = CBrowserWindowView::Open(ActiveDocument());
+                return view ? view->Browser() : nullptr;
+            },
+            this);
     });
     connect(m_pSearchText->lineEdit(), &QLineEdit::returnPressed, m_pGoButton, &QPushButton::click);
     connect(m_pSearchText, &QComboBox::editTextChanged, this, refreshGo);
@@ -725,9 +716,8 @@ void CMainFrame::RefreshSiteList()
     // without one IMDb's pages, the best guess of today's web.
     int preferred = settings.GetSearchSite().isEmpty() ? -1 : m_pSiteList->findText(settings.GetSearchSite());
     if (preferred < 0)
-        preferred = settings.GetTmdb().key.empty()
-                        ? m_pSiteList->findText(QStringLiteral("IMDb"), Qt::MatchFixedString)
-                        : m_pSiteList->findText(tmdb);
+        preferred = settings.GetTmdb().key.empty() ? m_pSiteList->findText(QStringLiteral("IMDb"), Qt::MatchFixedString)
+                                                   : m_pSiteList->findText(tmdb);
     if (m_pSiteList->count())
         m_pSiteList->setCurrentIndex(preferred >= 0 ? preferred : 0);
 }
@@ -751,15 +741,9 @@ void CMainFrame::CreateStatusBar()
     bar->showMessage(QStringLiteral("Ready"));
 }
 
-void CMainFrame::SetStatusText(const QString &text)
-{
-    m_pTextPane->setText(text);
-}
+void CMainFrame::SetStatusText(const QString &text) { m_pTextPane->setText(text); }
 
-QString CMainFrame::StatusText() const
-{
-    return m_pTextPane->text();
-}
+QString CMainFrame::StatusText() const { return m_pTextPane->text(); }
 
 void CMainFrame::ShowProgress(int current, int total)
 {
@@ -772,10 +756,7 @@ void CMainFrame::ShowProgress(int current, int total)
     m_pProgress->show();
 }
 
-bool CMainFrame::IsProgressShown() const
-{
-    return !m_pProgress->isHidden();
-}
+bool CMainFrame::IsProgressShown() const { return !m_pProgress->isHidden(); }
 
 void CMainFrame::ShowSecureIcon(bool on)
 {
@@ -785,10 +766,7 @@ void CMainFrame::ShowSecureIcon(bool on)
         m_pLockPane->clear();
 }
 
-bool CMainFrame::IsSecureIconShown() const
-{
-    return !m_pLockPane->pixmap().isNull();
-}
+bool CMainFrame::IsSecureIconShown() const { return !m_pLockPane->pixmap().isNull(); }
 
 void CMainFrame::RebuildRecentFiles()
 {
@@ -800,8 +778,7 @@ void CMainFrame::RebuildRecentFiles()
     QAction *before = m_pFileMenu->actions().value(m_pFileMenu->actions().indexOf(m_pRecentSeparator) + 1);
     const QStringList files = m_app.RecentFiles().Files();
     for (int i = 0; i < files.size(); ++i) {
-        const QString name =
-            quill::IsServerAddress(ToStdString(files[i])) ? files[i] : QFileInfo(files[i]).fileName();
+        const QString name = quill::IsServerAddress(ToStdString(files[i])) ? files[i] : QFileInfo(files[i]).fileName();
         auto *action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), m_pFileMenu);
         action->setToolTip(files[i]);
         const QString path = files[i];

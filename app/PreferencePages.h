@@ -9,8 +9,8 @@
 #include <array>
 #include <memory>
 
-#include "shell/SettingsText.h"
 #include "query/ColumnChooser.h"
+#include "shell/SettingsText.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,8 +26,8 @@ class IUserMessages;
 
 // What the confirmed sheet asks of the program.
 struct CPreferenceChanges {
-    QSet<int> hints;            // update hints for every collection's views
-    bool sitesChanged = false;  // the search bar's site list is refilled
+    QSet<int> hints;           // update hints for every collection's views
+    bool sitesChanged = false; // the search bar's site list is refilled
 };
 
 class CPreferencePage : public QWidget {

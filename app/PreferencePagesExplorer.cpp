@@ -17,8 +17,8 @@
 #include "gui/QtStrings.h"
 #include "gui/QuillSettings.h"
 #include "gui/QuillView.h"
-#include "shell/PreferenceRules.h"
 #include "query/DiscColumns.h"
+#include "shell/PreferenceRules.h"
 
 CPreferencePage::CPreferencePage(const QString &title, QWidget *parent) : QWidget(parent), m_strTitle(title) {}
 
@@ -41,10 +41,7 @@ void CActorLimitControls::Set(const CActorLimit &limit)
     count->setValue(static_cast<int>(limit.count));
 }
 
-CActorLimit CActorLimitControls::Get() const
-{
-    return {on->isChecked(), static_cast<unsigned>(count->value())};
-}
+CActorLimit CActorLimitControls::Get() const { return {on->isChecked(), static_cast<unsigned>(count->value())}; }
 
 // --- Explorer ------------------------------------------------------------------
 
@@ -156,7 +153,8 @@ void FillColumnList(QTreeWidget *list, const std::vector<int> &ids)
 {
     list->clear();
     for (int id : ids) {
-        auto *item = new QTreeWidgetItem(list, {QString::fromLatin1(quill::GetDiscColumn(id)->header), QString::number(id)});
+        auto *item =
+            new QTreeWidgetItem(list, {QString::fromLatin1(quill::GetDiscColumn(id)->header), QString::number(id)});
         item->setData(0, Qt::UserRole, id);
     }
 }
@@ -197,12 +195,10 @@ CQuillConfigList::CQuillConfigList(const CQuillSettings &settings, QWidget *pare
         m_chooser.Remove(SelectedIds(m_pShown));
         Fill();
     });
-    connect(m_pUp, &QPushButton::clicked, this, [this] {
-        Fill(m_chooser.MoveUp(m_pShown->indexOfTopLevelItem(m_pShown->currentItem())));
-    });
-    connect(m_pDown, &QPushButton::clicked, this, [this] {
-        Fill(m_chooser.MoveDown(m_pShown->indexOfTopLevelItem(m_pShown->currentItem())));
-    });
+    connect(m_pUp, &QPushButton::clicked, this,
+            [this] { Fill(m_chooser.MoveUp(m_pShown->indexOfTopLevelItem(m_pShown->currentItem()))); });
+    connect(m_pDown, &QPushButton::clicked, this,
+            [this] { Fill(m_chooser.MoveDown(m_pShown->indexOfTopLevelItem(m_pShown->currentItem()))); });
     connect(m_pShown, &QTreeWidget::itemSelectionChanged, this, &CQuillConfigList::UpdateButtons);
     connect(m_pAvailable, &QTreeWidget::itemSelectionChanged, this, &CQuillConfigList::UpdateButtons);
 
@@ -279,8 +275,8 @@ CQuillConfigPrint::CQuillConfigPrint(const CQuillSettings &settings, QWidget *pa
         if (row < 0)
             return;
         bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, CQuillSettings::ToQFont(row, m_fonts[row]), this,
-                                                QStringLiteral("Font"));
+        const QFont font =
+            QFontDialog::getFont(&ok, CQuillSettings::ToQFont(row, m_fonts[row]), this, QStringLiteral("Font"));
         if (ok)
             SetSelectedFont(font);
     });

@@ -1,9 +1,9 @@
 // The pages of retrieval and looks: "Consultation", "Themes", "Websites" and
 // "Colors".
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,18 +13,18 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "app/PreferencePages.h"
+#include "filter/Vendor.h"
+#include "gui/FileDialogs.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillSettings.h"
 #include "gui/QuillView.h"
 #include "shell/PreferenceRules.h"
-#include "filter/Vendor.h"
-#include "gui/FileDialogs.h"
 
 // --- Consultation ----------------------------------------------------------------
 
@@ -39,8 +39,8 @@ CQuillConfigConsult::CQuillConfigConsult(const CQuillSettings &settings, IUserMe
     m_pBrowse = new QPushButton(QStringLiteral("Browse..."), this);
     connect(m_pBrowse, &QPushButton::clicked, this, [this] {
         // Only folders of the file system can be chosen.
-        const QString chosen = quill::AskExistingDirectory(
-            this, QStringLiteral("Select the directory to save images"), m_pDirectory->text());
+        const QString chosen = quill::AskExistingDirectory(this, QStringLiteral("Select the directory to save images"),
+                                                           m_pDirectory->text());
         if (!chosen.isEmpty())
             m_pDirectory->setText(chosen);
     });
@@ -72,10 +72,7 @@ CQuillConfigConsult::CQuillConfigConsult(const CQuillSettings &settings, IUserMe
     layout->setColumnStretch(1, 1);
 }
 
-bool CQuillConfigConsult::CanLeave()
-{
-    return CheckSavedCoverDirectory(ToStdString(m_pDirectory->text()), m_messages);
-}
+bool CQuillConfigConsult::CanLeave() { return CheckSavedCoverDirectory(ToStdString(m_pDirectory->text()), m_messages); }
 
 void CQuillConfigConsult::Apply(CQuillSettings &settings, CPreferenceChanges &)
 {

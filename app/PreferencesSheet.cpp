@@ -15,9 +15,10 @@ CPreferencesSheet::CPreferencesSheet(CQuillSettings &settings, IUserMessages &me
 {
     setWindowTitle(QStringLiteral("Preferences"));
     m_pTabs = new QTabWidget(this);
-    m_pages = {new CQuillConfigExplorer(settings), new CQuillConfigList(settings), new CQuillConfigPrint(settings),
-               new CQuillConfigConsult(settings, messages), new CQuillConfigDVDBrowser(settings),
-               new CQuillConfigSites(settings), new CQuillConfigColorsFonts(settings)};
+    m_pages = {new CQuillConfigExplorer(settings),   new CQuillConfigList(settings),
+               new CQuillConfigPrint(settings),      new CQuillConfigConsult(settings, messages),
+               new CQuillConfigDVDBrowser(settings), new CQuillConfigSites(settings),
+               new CQuillConfigColorsFonts(settings)};
     for (CPreferencePage *page : std::as_const(m_pages))
         m_pTabs->addTab(page, page->Title());
     connect(m_pTabs, &QTabWidget::currentChanged, this, &CPreferencesSheet::OnPageChanging);

@@ -18,7 +18,8 @@ public:
     CPreferencesSheet(CQuillSettings &settings, IUserMessages &messages, QWidget *parent = nullptr);
 
     QTabWidget *Tabs() const { return m_pTabs; }
-    template <class Page> Page *FindPage() const
+    template <class Page>
+    Page *FindPage() const
     {
         for (CPreferencePage *page : m_pages)
             if (auto *p = qobject_cast<Page *>(page))

@@ -4,17 +4,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QInputDialog>
-#include <QProgressDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPageSetupDialog>
-#include <QIcon>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
-#include <QStandardPaths>
+#include <QProgressDialog>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <cstdio>
 #include <cstdlib>
@@ -22,33 +22,33 @@
 #include <unistd.h>
 
 #include "app/AboutDialog.h"
-#include "views/BrowserWindowView.h"
+#include "app/LoginDialog.h"
+#include "app/MainFrame.h"
+#include "app/SingleInstance.h"
+#include "app/SplashWindow.h"
+#include "app/TipDialog.h"
+#include "app/WelcomeDialog.h"
 #include "db/CollectionCopy.h"
 #include "db/Engines.h"
 #include "gui/ChildFrame.h"
-#include "views/ExplorerView.h"
 #include "gui/FileDialogs.h"
-#include "views/FindMovieResultView.h"
-#include "views/ExpertSqlWindowView.h"
-#include "views/ListEditorWindowView.h"
-#include "views/ReportView.h"
-#include "online/ConsultationView.h"
-#include "app/MainFrame.h"
-#include "views/PageWindowView.h"
 #include "gui/QtStrings.h"
 #include "gui/QtUserMessages.h"
 #include "gui/QuillDoc.h"
 #include "gui/QuillSettings.h"
 #include "gui/WebRendering.h"
-#include "app/SingleInstance.h"
-#include "app/LoginDialog.h"
-#include "app/SplashWindow.h"
-#include "app/TipDialog.h"
-#include "app/WelcomeDialog.h"
-#include "views/WaitCursor.h"
+#include "online/ConsultationView.h"
+#include "shell/CollectionChoice.h"
 #include "shell/DesktopLook.h"
 #include "shell/PersonLogin.h"
-#include "shell/CollectionChoice.h"
+#include "views/BrowserWindowView.h"
+#include "views/ExpertSqlWindowView.h"
+#include "views/ExplorerView.h"
+#include "views/FindMovieResultView.h"
+#include "views/ListEditorWindowView.h"
+#include "views/PageWindowView.h"
+#include "views/ReportView.h"
+#include "views/WaitCursor.h"
 
 const char *const CQuillApp::kAlreadyRunning = "An instance of DVD Quill Database is already running.";
 
@@ -91,17 +91,15 @@ QString AbsolutePath(const QString &path)
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
-template <class Frame> CDocTemplate::FrameFactory Makes()
+template <class Frame>
+CDocTemplate::FrameFactory Makes()
 {
     return [] { return new Frame; };
 }
 
 } // namespace
 
-CQuillApp *QuillApp()
-{
-    return g_pApp;
-}
+CQuillApp *QuillApp() { return g_pApp; }
 
 CQuillApp::CQuillApp() : CQuillApp(Options()) {}
 
@@ -144,7 +142,7 @@ bool CQuillApp::InitInstance(const QStringList &arguments)
         m_pInstance->SendToFirst(fileArgument);
         return false;
     }
-    m_pInstance->SetHandler([this](const QString &path) { 
+    m_pInstance->SetHandler([this](const QString &path) {
         OnInstanceMessage(path);
         return path.isEmpty() || FindDocument(path) ? QByteArray("ok") : QByteArray("failed");
     });
@@ -438,11 +436,11 @@ bool CQuillApp::OnOpenDemonstration()
         }
         if (tool.isEmpty() || make.exitStatus() != QProcess::NormalExit || make.exitCode() != 0 ||
             !QFileInfo::exists(path)) {
-            Messages().ShowMessage(
-                "The demonstration collection could not be made" +
-                    (tool.isEmpty() ? std::string(" (quillctl was not found).")
-                                    : ":\n" + ToStdString(QString::fromLocal8Bit(make.readAllStandardError()))),
-                {}, IUserMessages::iconError);
+            Messages().ShowMessage("The demonstration collection could not be made" +
+                                       (tool.isEmpty()
+                                            ? std::string(" (quillctl was not found).")
+                                            : ":\n" + ToStdString(QString::fromLocal8Bit(make.readAllStandardError()))),
+                                   {}, IUserMessages::iconError);
             return false;
         }
     }
@@ -537,16 +535,16 @@ void CQuillApp::OnCopyCollectionTo(CQuillDoc *doc)
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     std::string error;
-    const bool copied = CopyCollectionTo(doc->GetDatabase(), ToStdString(target), Messages(), error,
-                                         [&progress](const std::string &table, int done, int total) {
-                                             progress.setMaximum(total);
-                                             progress.setValue(done);
-                                             if (!table.empty())
-                                                 progress.setLabelText(QStringLiteral("Copying %1...")
-                                                                           .arg(QString::fromStdString(table)));
-                                             QCoreApplication::processEvents();
-                                             return !progress.wasCanceled();
-                                         });
+    const bool copied = CopyCollectionTo(
+        doc->GetDatabase(), ToStdString(target), Messages(), error,
+        [&progress](const std::string &table, int done, int total) {
+            progress.setMaximum(total);
+            progress.setValue(done);
+            if (!table.empty())
+                progress.setLabelText(QStringLiteral("Copying %1...").arg(QString::fromStdString(table)));
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        });
     progress.close();
     if (!copied) {
         Messages().ShowMessage("The collection was not copied: " + error, {}, IUserMessages::iconError);
@@ -594,10 +592,7 @@ void CQuillApp::OnTipOfTheDay()
     QuillSettings().SetShowTips(dialog.ShowAtStartup());
 }
 
-void CQuillApp::OnAppAbout()
-{
-    CAboutDialog(QuillSettings().GetProductSite(), m_pMainFrame.get()).exec();
-}
+void CQuillApp::OnAppAbout() { CAboutDialog(QuillSettings().GetProductSite(), m_pMainFrame.get()).exec(); }
 
 void CQuillApp::OnInstanceMessage(const QString &path)
 {

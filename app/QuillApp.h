@@ -10,11 +10,11 @@
 #include <functional>
 #include <memory>
 
-#include "gui/DocTemplate.h"
 #include "app/RecentFileList.h"
-#include "gui/QuillFrame.h"
 #include "db/ListKinds.h"
 #include "db/UserMessages.h"
+#include "gui/DocTemplate.h"
+#include "gui/QuillFrame.h"
 #include "shell/CollectionChoice.h"
 
 class CChildFrame;

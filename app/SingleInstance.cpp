@@ -1,9 +1,9 @@
 #include "app/SingleInstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -20,15 +20,12 @@ QString RuntimeDirectory()
         const QString dir = QString::fromLocal8Bit(runtime);
         return CSingleInstance::CheckPrivateFolder(dir).isEmpty() ? dir : QString();
     }
-    return CSingleInstance::MakePrivateFolder(
-        QDir::tempPath() + QStringLiteral("/quill-%1").arg(static_cast<qulonglong>(::getuid())));
+    return CSingleInstance::MakePrivateFolder(QDir::tempPath() +
+                                              QStringLiteral("/quill-%1").arg(static_cast<qulonglong>(::getuid())));
 }
 
 // The name as a file name: the separators of a path cannot be in it.
-QString FileNameOf(QString name)
-{
-    return name.replace(QLatin1Char('/'), QLatin1Char('_'));
-}
+QString FileNameOf(QString name) { return name.replace(QLatin1Char('/'), QLatin1Char('_')); }
 
 // One request per connection: "open <path>\n", "activate\n" or "documents\n".
 constexpr const char *kOpen = "open ";
@@ -123,8 +120,7 @@ bool CSingleInstance::SendToFirst(const QString &path, int timeoutMs)
     socket.connectToServer(m_socketPath);
     if (!socket.waitForConnected(timeoutMs))
         return false;
-    const QByteArray request =
-        path.isEmpty() ? QByteArray(kActivate) + '\n' : QByteArray(kOpen) + path.toUtf8() + '\n';
+    const QByteArray request = path.isEmpty() ? QByteArray(kActivate) + '\n' : QByteArray(kOpen) + path.toUtf8() + '\n';
     socket.write(request);
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;

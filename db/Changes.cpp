@@ -9,9 +9,9 @@ namespace {
 unsigned KindOfTable(std::string_view table)
 {
     static constexpr std::string_view kNameTables[] = {
-        "actor",    "award",     "awardcategory", "category", "cinematographer", "composer", "country",
-        "director", "disctype",  "edition",       "feature",  "format",          "language", "location",
-        "producer", "store",     "studio",        "writer",   "priority",
+        "actor",    "award",    "awardcategory", "category", "cinematographer", "composer", "country",
+        "director", "disctype", "edition",       "feature",  "format",          "language", "location",
+        "producer", "store",    "studio",        "writer",   "priority",
     };
     for (std::string_view name : kNameTables)
         if (table == name)

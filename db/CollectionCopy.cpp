@@ -30,8 +30,7 @@ bool SetKeyCounter(CDbConnection &db, const char *table, long long value)
     if (db.GetEngine() == CDbConnection::Engine::postgresql) {
         // Never back: rows copied with their ids moved it already.
         return db.QueryValue("SELECT setval(" + quill::SqlQuote(ServerCounter(table)) + ", greatest(?, (SELECT " +
-                                 "CASE WHEN is_called THEN last_value ELSE 0 END FROM " + ServerCounter(table) +
-                                 ")))",
+                                 "CASE WHEN is_called THEN last_value ELSE 0 END FROM " + ServerCounter(table) + ")))",
                              {value})
                    .AsInt(-1) >= value;
     }

@@ -1,11 +1,11 @@
 // Creating, seeding, opening and upgrading a collection file.
 #include <cstdio>
 
-#include "db/QuillDatabase.h"
 #include "db/DiscFormats.h"
-#include "db/Schema.h"
 #include "db/Engines.h"
 #include "db/PgConnection.h"
+#include "db/QuillDatabase.h"
+#include "db/Schema.h"
 #include "db/SqliteConnection.h"
 #include "db/TextFormat.h"
 #include "filter/Vendor.h"
@@ -14,22 +14,36 @@ using quill::StrFormat;
 
 namespace {
 
-const char *const kSeedLanguages[] = {"English", "Spanish", "French",   "German", "Italian",
+const char *const kSeedLanguages[] = {"English",   "Spanish", "French",   "German", "Italian",
                                       "Portugese", "Chinese", "Japanese", "Korean"};
-const char *const kSeedStudios[] = {"Buena Vista", "Columbia Tri-Star", "Criterion", "Disney", "Dreamworks",
-                                    "Fine Line", "Fox Lorber", "Image", "MGM", "Miramax", "New Line",
-                                    "Paramount", "Polygram", "Sony", "Touchstone", "Twentieth Century Fox",
+const char *const kSeedStudios[] = {"Buena Vista",
+                                    "Columbia Tri-Star",
+                                    "Criterion",
+                                    "Disney",
+                                    "Dreamworks",
+                                    "Fine Line",
+                                    "Fox Lorber",
+                                    "Image",
+                                    "MGM",
+                                    "Miramax",
+                                    "New Line",
+                                    "Paramount",
+                                    "Polygram",
+                                    "Sony",
+                                    "Touchstone",
+                                    "Twentieth Century Fox",
                                     "Warner Brothers"};
-const char *const kSeedCategories[] = {"Action", "Animation", "Classic", "Cult", "Comedy", "Drama", "Fantasy",
-                                       "Film Noir", "Foreign", "Horror", "Romance", "Science Fiction",
-                                       "Suspense", "Thriller"};
+const char *const kSeedCategories[] = {"Action",  "Animation",       "Classic",   "Cult",    "Comedy",
+                                       "Drama",   "Fantasy",         "Film Noir", "Foreign", "Horror",
+                                       "Romance", "Science Fiction", "Suspense",  "Thriller"};
 const char *const kSeedPriorities[] = {"very high", "high", "medium", "low"};
 const char *const kSeedCountries[] = {"USA", "UK", "Japan", "Canada", "France", "Spain", "Italy", "Brazil", "Germany"};
 const char *const kSeedDiscTypes[] = {"SS-RDSL", "SS-RDSL", "SS-SL", "DS-SL", "CAV", "CLV"};
 // Vendor numbers from here on are information sites, not shops.
 constexpr int kFirstSiteVendorNumber = 9999;
 
-template <size_t N> void SeedNames(CQuillDatabase &db, ListKind kind, const char *const (&names)[N])
+template <size_t N>
+void SeedNames(CQuillDatabase &db, ListKind kind, const char *const (&names)[N])
 {
     CDbIdNameSet *set = db.ListSet(kind);
     for (const char *name : names)
@@ -135,8 +149,7 @@ bool CQuillDatabase::CreateServerCollection(const std::string &address, IUserMes
     // Nothing of a database that holds anything is replaced: a collection
     // is made only in an empty one.
     const long long tables =
-        db.QueryValue("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema()")
-            .AsInt(-1);
+        db.QueryValue("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema()").AsInt(-1);
     if (tables != 0) {
         messages.ShowMessage(StrFormat(kServerNotEmptyText, address.c_str()));
         return false;
@@ -149,8 +162,8 @@ bool CQuillDatabase::CreateServerCollection(const std::string &address, IUserMes
              db.SeedCollection() && transaction.Commit();
     }
     if (!ok) {
-        messages.ShowMessage(StrFormat("Couldn't create the collection in %s\n%s", address.c_str(),
-                                       db.GetErrorText().c_str()));
+        messages.ShowMessage(
+            StrFormat("Couldn't create the collection in %s\n%s", address.c_str(), db.GetErrorText().c_str()));
         return false;
     }
     return true;
@@ -188,13 +201,13 @@ bool CQuillDatabase::UpgradeSchema()
     const auto MigrateVersion2Rows = [&] {
         if (!Execute("UPDATE owneddvd SET loanedtopersonid = NULL, loaneddate = NULL "
                      "WHERE loanedtopersonid = personid OR loanedtopersonid = -1"))
-            throw UpgradeError{StrFormat("Could not convert the loans while upgrading from version 2\n%s",
-                                         engine().c_str())};
+            throw UpgradeError{
+                StrFormat("Could not convert the loans while upgrading from version 2\n%s", engine().c_str())};
         // Blu-ray and 4K UHD join the format list, where the user's list
         // lacks them under any spelling.
         if (!quill::AddMissingFormats(*this))
-            throw UpgradeError{StrFormat("Could not add the new disc formats while upgrading from version 2\n%s",
-                                         engine().c_str())};
+            throw UpgradeError{
+                StrFormat("Could not add the new disc formats while upgrading from version 2\n%s", engine().c_str())};
     };
     CDbTransaction transaction(Connection());
     try {
@@ -217,8 +230,8 @@ bool CQuillDatabase::UpgradeSchema()
             } else {
                 for (const FieldDesc &f : t.fields)
                     if (f.present && v < f.since && !Execute(quill::AddColumnSql(t, f)))
-                        throw UpgradeError{StrFormat("Could not create field %s in table %s\n%s", f.name, t.name,
-                                                     engine().c_str())};
+                        throw UpgradeError{
+                            StrFormat("Could not create field %s in table %s\n%s", f.name, t.name, engine().c_str())};
             }
             for (const IndexDesc &x : t.indexes)
                 if (x.present && v < x.since && !Execute(quill::CreateIndexSql(t, x, kSchemaVersion, true)))

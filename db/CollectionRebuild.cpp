@@ -7,10 +7,10 @@
 #include <memory>
 #include <set>
 
-#include "db/SqliteConnection.h"
 #include "db/QuillDatabase.h"
 #include "db/Schema.h"
 #include "db/SqlDialect.h"
+#include "db/SqliteConnection.h"
 
 namespace {
 

@@ -18,9 +18,11 @@ std::string ContentStamp(CQuillDatabase &db);
 
 // A result kept under the stamp it was read with (and a key of the caller's,
 // such as the day); Get reads it again when either has changed.
-template <class T> class CStampedValue {
+template <class T>
+class CStampedValue {
 public:
-    template <class Read> const T &Get(CQuillDatabase &db, const std::string &key, Read read)
+    template <class Read>
+    const T &Get(CQuillDatabase &db, const std::string &key, Read read)
     {
         const std::string stamp = ContentStamp(db);
         if (stamp.empty() || !m_bKept || stamp + '\n' + key != m_key) {

@@ -29,8 +29,7 @@ std::string CoverTargetPath(const std::string &directory, long dvdid, const std:
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const size_t dot = name.rfind('.');
     std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-    if (!std::all_of(extension.begin(), extension.end(),
-                     [](unsigned char c) { return std::isalnum(c) != 0; }))
+    if (!std::all_of(extension.begin(), extension.end(), [](unsigned char c) { return std::isalnum(c) != 0; }))
         extension.clear();
     std::string target = directory;
     if (!target.empty() && target.back() != '/')
@@ -44,10 +43,9 @@ std::string CoverTargetPath(const std::string &directory, long dvdid, const std:
 int CopyCoverFile(const std::string &from, const std::string &to, bool overwrite)
 {
     std::error_code error;
-    std::filesystem::copy_file(from, to,
-                               overwrite ? std::filesystem::copy_options::overwrite_existing
-                                         : std::filesystem::copy_options::none,
-                               error);
+    std::filesystem::copy_file(
+        from, to, overwrite ? std::filesystem::copy_options::overwrite_existing : std::filesystem::copy_options::none,
+        error);
     if (error)
         return error.value() ? error.value() : EIO;
     return 0;
@@ -152,8 +150,7 @@ void CInfoWriter::WriteCast(long movieid, bool fresh)
         const std::string role = i < m_info.m_Roles.size() ? m_info.m_Roles[i] : std::string();
         // The names past the last byte order share it rather than getting
         // the removal mark.
-        Require(cast.SetCast(movieid, actorid, role,
-                             static_cast<unsigned char>(std::min(stored, kLastBillingOrder))));
+        Require(cast.SetCast(movieid, actorid, role, static_cast<unsigned char>(std::min(stored, kLastBillingOrder))));
         ++stored;
         if (limited && stored >= limit)
             break;
@@ -227,8 +224,8 @@ CQuillDatabase::DiscTexts CInfoWriter::DiscTextsForAdd() const
     disc.msrp = quill::MoneyToHundredths(m_info.m_fMSRP).value_or(-1);
     disc.thx = m_info.m_bTHX;
     disc.chapterStops = m_info.m_nChapterStops;
-    disc.discCount = m_info.m_nDiscCount >= 0 && m_info.m_nDiscCount < 255
-                         ? static_cast<unsigned char>(m_info.m_nDiscCount) : 255;
+    disc.discCount =
+        m_info.m_nDiscCount >= 0 && m_info.m_nDiscCount < 255 ? static_cast<unsigned char>(m_info.m_nDiscCount) : 255;
     // The record's "disc format" is the layout, its "disc type" the medium.
     disc.discType = m_info.m_strDiscFormat;
     disc.format = m_info.m_strDiscType;

@@ -27,15 +27,53 @@ namespace {
 // loading, FTS and JSON functions, blobs made of nothing, the connection's
 // counters) is refused. Sorted, for the binary search.
 constexpr std::string_view kExpertFunctions[] = {
-    "abs", "acos", "acosh", "asin", "asinh", "atan", "atan2", "atanh", "avg", "ceil", "ceiling", "char",
-    "coalesce", "concat", "concat_ws", "cos", "cosh", "count", "cume_dist", "current_date", "current_time",
-    "current_timestamp", "date", "datetime", "degrees", "dense_rank", "exp", "first_value", "floor", "format",
-    "glob", "group_concat", "hex", "ifnull", "iif", "instr", "julianday", "lag", "last_value", "lead", "length",
-    "like", "likelihood", "likely", "ln", "log", "log10", "log2", "lower", "ltrim", "max", "min", "mod",
-    "nth_value", "ntile", "nullif", "octet_length", "percent_rank", "pi", "pow", "power", "printf", "quote",
-    "radians", "random", "randomblob", "rank", "replace", "round", "row_number", "rtrim", "sign", "sin", "sinh",
-    "soundex", "sqrt", "strftime", "string_agg", "substr", "substring", "sum", "tan", "tanh", "time",
-    "timediff", "total", "trim", "trunc", "typeof", "unicode", "unixepoch", "unlikely", "upper",
+    "abs",          "acos",
+    "acosh",        "asin",
+    "asinh",        "atan",
+    "atan2",        "atanh",
+    "avg",          "ceil",
+    "ceiling",      "char",
+    "coalesce",     "concat",
+    "concat_ws",    "cos",
+    "cosh",         "count",
+    "cume_dist",    "current_date",
+    "current_time", "current_timestamp",
+    "date",         "datetime",
+    "degrees",      "dense_rank",
+    "exp",          "first_value",
+    "floor",        "format",
+    "glob",         "group_concat",
+    "hex",          "ifnull",
+    "iif",          "instr",
+    "julianday",    "lag",
+    "last_value",   "lead",
+    "length",       "like",
+    "likelihood",   "likely",
+    "ln",           "log",
+    "log10",        "log2",
+    "lower",        "ltrim",
+    "max",          "min",
+    "mod",          "nth_value",
+    "ntile",        "nullif",
+    "octet_length", "percent_rank",
+    "pi",           "pow",
+    "power",        "printf",
+    "quote",        "radians",
+    "random",       "randomblob",
+    "rank",         "replace",
+    "round",        "row_number",
+    "rtrim",        "sign",
+    "sin",          "sinh",
+    "soundex",      "sqrt",
+    "strftime",     "string_agg",
+    "substr",       "substring",
+    "sum",          "tan",
+    "tanh",         "time",
+    "timediff",     "total",
+    "trim",         "trunc",
+    "typeof",       "unicode",
+    "unixepoch",    "unlikely",
+    "upper",
 };
 static_assert(std::is_sorted(std::begin(kExpertFunctions), std::end(kExpertFunctions)));
 
@@ -277,9 +315,9 @@ bool RunServerExpertSql(CPgConnection &db, const std::string &text, const CQuill
         return false;
     }
     CStatementWatch watch(limits);
-    const long long ms = limits.timeLimit.count() > 0 ? std::min<long long>(limits.timeLimit.count(),
-                                                                              kServerStatementCeilingMs)
-                                                      : kServerStatementCeilingMs;
+    const long long ms = limits.timeLimit.count() > 0
+                             ? std::min<long long>(limits.timeLimit.count(), kServerStatementCeilingMs)
+                             : kServerStatementCeilingMs;
     if (!db.BeginReading()) {
         error = db.GetErrorText();
         return false;
@@ -296,7 +334,8 @@ bool RunServerExpertSql(CPgConnection &db, const std::string &text, const CQuill
     bool first = true;
     std::vector<std::string> cells;
     for (;;) {
-        std::unique_ptr<CDbStatement> rows = db.RunNow("FETCH " + std::to_string(kServerBatchRows) + " FROM quill_expert");
+        std::unique_ptr<CDbStatement> rows =
+            db.RunNow("FETCH " + std::to_string(kServerBatchRows) + " FROM quill_expert");
         if (!rows) {
             error = db.GetErrorText();
             if (error.find("statement timeout") != std::string::npos)

@@ -7,8 +7,8 @@
 
 #include "db/QuillDatabase.h"
 #include "db/Readers.h"
-#include "db/TextFormat.h"
 #include "db/SqlDialect.h"
+#include "db/TextFormat.h"
 #include "db/TitleOrder.h"
 
 namespace {
@@ -178,8 +178,7 @@ bool CQuillDatabase::RemoveOwnerLinks(LinkKind kind, long owner)
 
 namespace {
 // The deletion by name of the list editor: an unknown name is no error.
-bool DeleteNamedItem(CQuillDatabase &db, ListKind kind, const std::string &name,
-                     const std::function<bool(long)> &steps)
+bool DeleteNamedItem(CQuillDatabase &db, ListKind kind, const std::string &name, const std::function<bool(long)> &steps)
 {
     const long id = db.LookupListItem(kind, name, false);
     if (id == -1)
@@ -340,7 +339,8 @@ long CQuillDatabase::AddFolder(const std::string &name, long parent, long person
     if (ResolvePerson(personid) == -1)
         return -1; // folders belong to somebody
     long id = -1;
-    AllOrNothing(Connection(), [&] { return (id = FolderSet().AddFolder(name, parent, ResolvePerson(personid))) != -1; });
+    AllOrNothing(Connection(),
+                 [&] { return (id = FolderSet().AddFolder(name, parent, ResolvePerson(personid))) != -1; });
     return id;
 }
 
@@ -359,7 +359,8 @@ long CQuillDatabase::FindFolderByName(const std::string &name, long parent, bool
 bool CQuillDatabase::RenameFolderByName(const std::string &oldName, const std::string &newName, long personid)
 {
     const long id = FindFolderByName(oldName, -1, false, personid);
-    return id != -1 && !newName.empty() && AllOrNothing(Connection(), [&] { return FolderSet().RenameFolder(id, newName); });
+    return id != -1 && !newName.empty() &&
+           AllOrNothing(Connection(), [&] { return FolderSet().RenameFolder(id, newName); });
 }
 
 namespace {
@@ -452,8 +453,9 @@ std::vector<CQuillDatabase::FolderNode> CQuillDatabase::LoadFolderTree(long pers
 bool CQuillDatabase::DeleteFolder(long folderid, long personid)
 {
     std::set<long> seen{folderid};
-    return folderid != -1 &&
-           AllOrNothing(Connection(), [&] { return DeleteFolderSubtree(*this, folderid, ResolvePerson(personid), seen); });
+    return folderid != -1 && AllOrNothing(Connection(), [&] {
+               return DeleteFolderSubtree(*this, folderid, ResolvePerson(personid), seen);
+           });
 }
 
 bool CQuillDatabase::DeleteFolderByName(const std::string &name, long personid)
@@ -466,7 +468,8 @@ bool CQuillDatabase::AddDiscToFolder(long dvdid, long folderid, long personid)
 {
     if (ResolvePerson(personid) == -1)
         return false;
-    return AllOrNothing(Connection(), [&] { return DVDFolderSet().AddToFolder(dvdid, folderid, ResolvePerson(personid)); });
+    return AllOrNothing(Connection(),
+                        [&] { return DVDFolderSet().AddToFolder(dvdid, folderid, ResolvePerson(personid)); });
 }
 
 bool CQuillDatabase::AddDiscToFolderByName(long dvdid, const std::string &folderName, long personid)
@@ -509,7 +512,8 @@ bool CQuillDatabase::SetDiscNotes(long dvdid, const std::string &notes, unsigned
 {
     if (ResolvePerson(personid) == -1)
         return false; // notes nobody could read
-    return AllOrNothing(Connection(), [&] { return NotesSet().SetNotes(dvdid, notes, rating, ResolvePerson(personid)); });
+    return AllOrNothing(Connection(),
+                        [&] { return NotesSet().SetNotes(dvdid, notes, rating, ResolvePerson(personid)); });
 }
 
 bool CQuillDatabase::GetDiscNotes(long dvdid, std::string &notes, unsigned char &rating, long personid)
@@ -521,7 +525,8 @@ bool CQuillDatabase::SetMovieSynopsis(long movieid, const std::string &text, lon
 {
     if (ResolvePerson(personid) == -1)
         return false;
-    return AllOrNothing(Connection(), [&] { return SynopsisSet().SetSynopsis(movieid, text, ResolvePerson(personid)); });
+    return AllOrNothing(Connection(),
+                        [&] { return SynopsisSet().SetSynopsis(movieid, text, ResolvePerson(personid)); });
 }
 
 bool CQuillDatabase::GetMovieSynopsis(long movieid, std::string &text, long personid)

@@ -84,11 +84,10 @@ bool CQuillDatabase::GetLoan(long dvdid, LoanRecord &loan, long ownerId)
 {
     loan = LoanRecord();
     const long owner = ResolvePerson(ownerId);
-    std::vector<LoanRecord> out =
-        ReadLoans(*this,
-                  std::string("SELECT ") + kOutColumns + " FROM owneddvd o WHERE o.dvdid = ? AND o.personid = ? AND " +
-                      kIsOut,
-                  {dvdid, owner});
+    std::vector<LoanRecord> out = ReadLoans(*this,
+                                            std::string("SELECT ") + kOutColumns +
+                                                " FROM owneddvd o WHERE o.dvdid = ? AND o.personid = ? AND " + kIsOut,
+                                            {dvdid, owner});
     if (out.empty())
         return false;
     loan = out.front();
@@ -102,8 +101,9 @@ namespace {
 bool EndLoan(CQuillDatabase &db, const LoanRecord &loan, const COleDateTime &returnedOn)
 {
     {
-        CDbStatementScope insert(db.Connection().Cached("INSERT INTO loanhistory (dvdid, personid, borrowerid, loaneddate, duedate, "
-                                           "returneddate, loannote) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        CDbStatementScope insert(
+            db.Connection().Cached("INSERT INTO loanhistory (dvdid, personid, borrowerid, loaneddate, duedate, "
+                                   "returneddate, loannote) VALUES (?, ?, ?, ?, ?, ?, ?)"));
         if (!insert)
             return false;
         insert->BindAll({loan.dvdid, loan.ownerId, loan.borrowerId, loan.lentOn, loan.dueOn, returnedOn.DateOnly(),
@@ -113,7 +113,7 @@ bool EndLoan(CQuillDatabase &db, const LoanRecord &loan, const COleDateTime &ret
             return false;
     }
     CDbStatementScope clear(db.Connection().Cached("UPDATE owneddvd SET loanedtopersonid = NULL, loaneddate = NULL, "
-                                      "loandue = NULL, loannote = NULL WHERE dvdid = ? AND personid = ?"));
+                                                   "loandue = NULL, loannote = NULL WHERE dvdid = ? AND personid = ?"));
     if (!clear)
         return false;
     clear->BindAll({loan.dvdid, loan.ownerId});
@@ -124,8 +124,9 @@ bool EndLoan(CQuillDatabase &db, const LoanRecord &loan, const COleDateTime &ret
 // Writes the loan out now into the owner's owneddvd row. Inside a transaction.
 bool WriteLoan(CQuillDatabase &db, const LoanRecord &loan)
 {
-    CDbStatementScope write(db.Connection().Cached("UPDATE owneddvd SET loanedtopersonid = ?, loaneddate = ?, loandue = ?, "
-                                      "loannote = ? WHERE dvdid = ? AND personid = ?"));
+    CDbStatementScope write(
+        db.Connection().Cached("UPDATE owneddvd SET loanedtopersonid = ?, loaneddate = ?, loandue = ?, "
+                               "loannote = ? WHERE dvdid = ? AND personid = ?"));
     if (!write)
         return false;
     write->BindAll({loan.borrowerId, loan.lentOn, loan.dueOn, loan.note.empty() ? CDbValue() : CDbValue(loan.note),
@@ -211,21 +212,21 @@ bool CQuillDatabase::SetLoan(long dvdid, long borrowerId, long ownerId)
 std::vector<LoanRecord> CQuillDatabase::GetDiscLoans(long dvdid, long ownerId)
 {
     const long owner = ResolvePerson(ownerId);
-    return ReadLoans(*this,
-                     History(std::string("SELECT ") + kEndedColumns +
-                                 " FROM loanhistory h WHERE h.dvdid = ?1 AND h.personid = ?2",
-                             std::string("SELECT ") + kOutColumns +
-                                 " FROM owneddvd o WHERE o.dvdid = ?1 AND o.personid = ?2 AND " + kIsOut),
-                     {dvdid, owner});
+    return ReadLoans(
+        *this,
+        History(std::string("SELECT ") + kEndedColumns + " FROM loanhistory h WHERE h.dvdid = ?1 AND h.personid = ?2",
+                std::string("SELECT ") + kOutColumns + " FROM owneddvd o WHERE o.dvdid = ?1 AND o.personid = ?2 AND " +
+                    kIsOut),
+        {dvdid, owner});
 }
 
 std::vector<LoanRecord> CQuillDatabase::GetBorrowerLoans(long borrowerId)
 {
-    return ReadLoans(*this,
-                     History(std::string("SELECT ") + kEndedColumns + " FROM loanhistory h WHERE h.borrowerid = ?1",
-                             std::string("SELECT ") + kOutColumns +
-                                 " FROM owneddvd o WHERE o.loanedtopersonid = ?1 AND " + kIsOut),
-                     {borrowerId});
+    return ReadLoans(
+        *this,
+        History(std::string("SELECT ") + kEndedColumns + " FROM loanhistory h WHERE h.borrowerid = ?1",
+                std::string("SELECT ") + kOutColumns + " FROM owneddvd o WHERE o.loanedtopersonid = ?1 AND " + kIsOut),
+        {borrowerId});
 }
 
 std::vector<LoanRecord> CQuillDatabase::GetLoans(bool history, long borrowerId, long ownerId)

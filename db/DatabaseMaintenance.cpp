@@ -16,9 +16,12 @@ struct UnusedItemCheck {
 
 // Crew, cast and extras; the other lists keep their unused names.
 const UnusedItemCheck kUnusedItemChecks[] = {
-    {"movie", "actor", kindActor},       {"movie", "director", kindDirector},
-    {"movie", "producer", kindProducer}, {"movie", "writer", kindWriter},
-    {"movie", "cinematographer", kindCinematographer}, {"movie", "composer", kindComposer},
+    {"movie", "actor", kindActor},
+    {"movie", "director", kindDirector},
+    {"movie", "producer", kindProducer},
+    {"movie", "writer", kindWriter},
+    {"movie", "cinematographer", kindCinematographer},
+    {"movie", "composer", kindComposer},
     {"dvd", "feature", kindFeature},
 };
 
@@ -77,7 +80,8 @@ bool CQuillDatabase::RunCleanUpChecks(bool deleteMode, std::vector<CleanUpAction
     }
 
     std::vector<long> lostLinks;
-    if (!ids("SELECT dvdmovie.dvdid from dvdmovie where dvdmovie.movieid NOT IN(SELECT distinct movie.movieid FROM movie)",
+    if (!ids("SELECT dvdmovie.dvdid from dvdmovie where dvdmovie.movieid NOT IN(SELECT distinct movie.movieid FROM "
+             "movie)",
              lostLinks))
         return false;
     for (long dvdid : lostLinks) {

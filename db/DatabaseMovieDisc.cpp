@@ -48,8 +48,8 @@ DiscValues DiscValuesFromTexts(CQuillDatabase &db, const CQuillDatabase::DiscTex
 
 } // namespace
 
-long CQuillDatabase::AddMovie(std::string &title, const std::optional<std::string> &year, short runtime,
-                              short rating, long studioId, long countryId, long languageId, short color)
+long CQuillDatabase::AddMovie(std::string &title, const std::optional<std::string> &year, short runtime, short rating,
+                              long studioId, long countryId, long languageId, short color)
 {
     CDbTransaction transaction(Connection());
     if (!transaction.IsActive())
@@ -245,7 +245,10 @@ bool CQuillDatabase::RemoveAudioByName(long dvdid, const std::string &language, 
     return languageid != -1 && RemoveAudio(dvdid, languageid, quill::AudioEncodingFromText(encoding));
 }
 
-bool CQuillDatabase::SetMedia(long dvdid, const std::string &path) { return MediaSet().SetMedia(dvdid, kCoverMedia, path); }
+bool CQuillDatabase::SetMedia(long dvdid, const std::string &path)
+{
+    return MediaSet().SetMedia(dvdid, kCoverMedia, path);
+}
 
 bool CQuillDatabase::GetMedia(long dvdid, std::string &path) { return MediaSet().GetMedia(dvdid, kCoverMedia, path); }
 

@@ -249,10 +249,7 @@ bool CQuillDatabase::SetLoanByNames(long dvdid, const std::string &borrowerName,
     return SetLoan(dvdid, people->LookupName(borrowerName, false), owner);
 }
 
-bool CQuillDatabase::IsLoaned(long dvdid, long personid)
-{
-    return OwnedSet().IsLoaned(dvdid, ResolvePerson(personid));
-}
+bool CQuillDatabase::IsLoaned(long dvdid, long personid) { return OwnedSet().IsLoaned(dvdid, ResolvePerson(personid)); }
 
 bool CQuillDatabase::GetBorrowerName(long dvdid, std::string &name, long personid)
 {

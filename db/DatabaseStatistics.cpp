@@ -51,26 +51,26 @@ long CQuillDatabase::CountAllDiscs() { return CountOf(*this, "SELECT COUNT(*) FR
 long CQuillDatabase::CountOwned(long personid)
 {
     return CountOf(*this, quill::StrFormat("SELECT COUNT(*) FROM [owneddvd] WHERE owneddvd.personid = %ld",
-                                    ResolvePerson(personid)));
+                                           ResolvePerson(personid)));
 }
 
 long CQuillDatabase::CountOrdered(long personid)
 {
     return CountOf(*this, quill::StrFormat("SELECT COUNT(*) FROM [ordereddvd] WHERE ordereddvd.personid = %ld",
-                                    ResolvePerson(personid)));
+                                           ResolvePerson(personid)));
 }
 
 long CQuillDatabase::CountWished(long personid)
 {
     return CountOf(*this, quill::StrFormat("SELECT COUNT(*) FROM [wishlistdvd] WHERE wishlistdvd.personid = %ld",
-                                    ResolvePerson(personid)));
+                                           ResolvePerson(personid)));
 }
 
 long CQuillDatabase::CountLoaned(long personid)
 {
     return CountOf(*this, quill::StrFormat("SELECT COUNT(*) FROM [owneddvd] WHERE owneddvd.personid = %ld AND "
-                                    "owneddvd.loanedtopersonid IS NOT NULL",
-                                    ResolvePerson(personid)));
+                                           "owneddvd.loanedtopersonid IS NOT NULL",
+                                           ResolvePerson(personid)));
 }
 
 long CQuillDatabase::CountUnclassified()
@@ -81,8 +81,8 @@ long CQuillDatabase::CountUnclassified()
 
 long CQuillDatabase::CountUpcoming()
 {
-    return CountOf(*this, "SELECT COUNT(*) from DVD WHERE dvd.releaseDate >= " +
-                              COleDateTime::GetToday().ToSqlLiteral());
+    return CountOf(*this,
+                   "SELECT COUNT(*) from DVD WHERE dvd.releaseDate >= " + COleDateTime::GetToday().ToSqlLiteral());
 }
 
 long CQuillDatabase::CountOverdue(long personid)
@@ -176,8 +176,8 @@ bool CQuillDatabase::GetActorTitles(TitleListRequest &request)
         return false;
     return AppendTitles(*this,
                         quill::StrFormat("SELECT movie.title FROM movieactor, movie WHERE actorid = %ld AND "
-                                  "movieactor.movieid = movie.movieid ORDER BY movie.year DESC",
-                                  request.id),
+                                         "movieactor.movieid = movie.movieid ORDER BY movie.year DESC",
+                                         request.id),
                         request);
 }
 

@@ -5,7 +5,10 @@
 #include "db/SqlDialect.h"
 
 CDbTableSet::CDbTableSet(CDbConnection *db, std::string table, std::vector<CDbColumn> columns)
-    : m_db(db), m_table(std::move(table)), m_columns(std::move(columns)), m_values(m_columns.size()),
+    : m_db(db),
+      m_table(std::move(table)),
+      m_columns(std::move(columns)),
+      m_values(m_columns.size()),
       m_dirty(m_columns.size(), false)
 {
     m_desc = FindTableDesc(m_table);
@@ -45,7 +48,8 @@ CDbStatement *CDbTableSet::SeekStatement(const char *index, size_t keyCount, See
     if (kind == seekExists) {
         sql = "SELECT 1 FROM " + quill::SqlQuoteName(m_table) + " WHERE " + KeyCondition(*x, keyCount) + " LIMIT 1";
     } else {
-        sql = "SELECT " + m_selectList + " FROM " + quill::SqlQuoteName(m_table) + " WHERE " + KeyCondition(*x, keyCount);
+        sql =
+            "SELECT " + m_selectList + " FROM " + quill::SqlQuoteName(m_table) + " WHERE " + KeyCondition(*x, keyCount);
         // A seek on leading columns finds the first row in index order.
         for (size_t i = keyCount; i < x->fields.size(); ++i)
             sql += (i == keyCount ? " ORDER BY " : ", ") + quill::SqlQuoteName(x->fields[i].name);

@@ -34,7 +34,7 @@ public:
 
     int64_t AsInt(int64_t ifNull = 0) const;
     double AsReal(double ifNull = 0.0) const;
-    std::string AsText() const; // empty for null
+    std::string AsText() const;  // empty for null
     COleDateTime AsDate() const; // null for null
     bool AsBool() const { return AsInt(0) != 0; }
 

@@ -21,11 +21,14 @@ std::string CanonicalFormatName(const std::string &text)
         const char *key;
         int format;
     } kSpellings[] = {
-        {"dvd", 0},         {"dvdvideo", 0},      {"laserdisc", 1},       {"laserdisk", 1},   {"ld", 1},
-        {"vhs", 2},         {"vcd", 3},           {"videocd", 3},         {"bluray", 4},      {"bd", 4},
-        {"bluraydisc", 4},  {"bdrom", 4},         {"4kuhd", 5},           {"uhd", 5},         {"4k", 5},
-        {"4kultrahd", 5},   {"ultrahd", 5},       {"ultrahdbluray", 5},   {"uhdbluray", 5},   {"4kbluray", 5},
-        {"4kultrahdbluray", 5}, {"4kuhdbluray", 5}, {"uhdbd", 5},
+        {"dvd", 0},         {"dvdvideo", 0},   {"laserdisc", 1},
+        {"laserdisk", 1},   {"ld", 1},         {"vhs", 2},
+        {"vcd", 3},         {"videocd", 3},    {"bluray", 4},
+        {"bd", 4},          {"bluraydisc", 4}, {"bdrom", 4},
+        {"4kuhd", 5},       {"uhd", 5},        {"4k", 5},
+        {"4kultrahd", 5},   {"ultrahd", 5},    {"ultrahdbluray", 5},
+        {"uhdbluray", 5},   {"4kbluray", 5},   {"4kultrahdbluray", 5},
+        {"4kuhdbluray", 5}, {"uhdbd", 5},
     };
     for (const auto &spelling : kSpellings)
         if (key == spelling.key)

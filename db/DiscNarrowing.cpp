@@ -15,8 +15,8 @@ std::string WordCondition(const std::string &word)
     const std::string p = ContainsPattern(word);
     return "(movie.title LIKE " + p +
            " OR movie.movieid IN (SELECT moviealias.movieid FROM moviealias WHERE moviealias.moviealias LIKE " + p +
-           ") OR movie.movieid IN (SELECT movieactor.movieid FROM actor, movieactor WHERE actor.actorname LIKE " +
-           p + " AND movieactor.actorid = actor.actorid)" +
+           ") OR movie.movieid IN (SELECT movieactor.movieid FROM actor, movieactor WHERE actor.actorname LIKE " + p +
+           " AND movieactor.actorid = actor.actorid)" +
            " OR movie.movieid IN (SELECT moviedirector.movieid FROM director, moviedirector WHERE "
            "director.directorname LIKE " +
            p + " AND moviedirector.directorid = director.directorid))";

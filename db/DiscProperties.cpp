@@ -2,8 +2,8 @@
 // properties sheet. Every store runs inside one transaction of its own and
 // calls the collection's operations, which nest inside it; the first step
 // that fails throws, and the transaction undoes all steps before it.
-#include "db/DiscFormats.h"
 #include "db/DiscProperties.h"
+#include "db/DiscFormats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,8 +134,8 @@ std::string KeptCover(CQuillDatabase &db, long dvdid, const std::string &picked,
     std::error_code made;
     std::filesystem::create_directories(directory, made);
     if (const int error = quill::CopyCoverFile(picked, target, true)) {
-        db.SetErrorText(quill::StrFormat("The cover %s could not be copied to %s: %s", picked.c_str(),
-                                         target.c_str(), std::strerror(error)));
+        db.SetErrorText(quill::StrFormat("The cover %s could not be copied to %s: %s", picked.c_str(), target.c_str(),
+                                         std::strerror(error)));
         throw CStepFailed();
     }
     return target;
@@ -165,13 +165,11 @@ bool StateDiffers(const DiscEntry &a, const DiscEntry &b)
     case statusOwned:
         return a.purchaseDate != b.purchaseDate || a.purchaseVendor != b.purchaseVendor ||
                a.purchasePrice != b.purchasePrice;
-    case statusWished:
-        return a.wishPriority != b.wishPriority;
+    case statusWished: return a.wishPriority != b.wishPriority;
     case statusOrdered:
         return a.orderVendor != b.orderVendor || a.orderNumber != b.orderNumber || a.orderPrice != b.orderPrice ||
                a.orderDate != b.orderDate || a.orderStatus != b.orderStatus;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -226,9 +224,7 @@ void WriteState(CQuillDatabase &db, long dvdid, const DiscEntry &entry)
                              Hundredths(entry.purchasePrice), ResolveName(db, kindLocation, entry.location),
                              entry.personalCatalogId));
         break;
-    case statusWished:
-        Require(db.MarkWished(dvdid, db.FindPriority(entry.wishPriority)));
-        break;
+    case statusWished: Require(db.MarkWished(dvdid, db.FindPriority(entry.wishPriority))); break;
     case statusOrdered: {
         const COleDateTime date = entry.orderDate.IsValid() ? entry.orderDate : COleDateTime::GetToday();
         const bool ok = db.MarkOrdered(
@@ -238,8 +234,7 @@ void WriteState(CQuillDatabase &db, long dvdid, const DiscEntry &entry)
             throw CStepFailed{true};
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -265,7 +260,8 @@ void ApplyFolders(CQuillDatabase &db, long dvdid, const std::set<long> &before, 
     }
 }
 
-template <class Write> bool RunAsOneStep(CQuillDatabase &db, Write write, bool &orderFailed)
+template <class Write>
+bool RunAsOneStep(CQuillDatabase &db, Write write, bool &orderFailed)
 {
     orderFailed = false;
     CDbTransaction transaction(db.Connection());
@@ -558,8 +554,8 @@ void WriteLoan(CQuillDatabase &db, long dvdid, const DiscEntry &loaded, const Di
 
 } // namespace
 
-bool StoreDiscChanges(CQuillDatabase &db, long movieid, long dvdid, const DiscEntry &loaded,
-                      const DiscEntry &edited, bool &changed, const std::string &coverDirectory)
+bool StoreDiscChanges(CQuillDatabase &db, long movieid, long dvdid, const DiscEntry &loaded, const DiscEntry &edited,
+                      bool &changed, const std::string &coverDirectory)
 {
     changed = false;
     if (loaded == edited)
@@ -603,8 +599,8 @@ bool StoreDiscChanges(CQuillDatabase &db, long movieid, long dvdid, const DiscEn
             if (edited.status == statusOwned &&
                 (loaded.location != edited.location || loaded.personalCatalogId != edited.personalCatalogId))
                 Require(db.OwnedSet().SetOwned(dvdid, std::nullopt, -1, -1,
-                                               ResolveName(db, kindLocation, edited.location),
-                                               edited.personalCatalogId, db.GetCurrentPersonId()));
+                                               ResolveName(db, kindLocation, edited.location), edited.personalCatalogId,
+                                               db.GetCurrentPersonId()));
             if (edited.status == statusOwned && LoanFieldsDiffer(loaded, edited))
                 WriteLoan(db, dvdid, loaded, edited);
             if (loaded.notes != edited.notes || loaded.personalRating != edited.personalRating)

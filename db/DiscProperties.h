@@ -57,10 +57,10 @@ struct DiscEntry {
     std::string loanNote;
     // Basic Disc Info
     std::string releaseStudio, edition, aspectRatio, altAspectRatio; // ratios in display form
-    int region = 1;      // index: "0 (all)", "1" ... "6"
-    int videoFormat = 0; // index: NTSC, PAL
-    COleDateTime releaseDate = COleDateTime::Null(); // null: not known
-    std::string barcode; // UPC or EAN digits, empty: none
+    int region = 1;                                                  // index: "0 (all)", "1" ... "6"
+    int videoFormat = 0;                                             // index: NTSC, PAL
+    COleDateTime releaseDate = COleDateTime::Null();                 // null: not known
+    std::string barcode;                                             // UPC or EAN digits, empty: none
     double msrp = 0;
     bool anamorphic = false, closedCaption = false, thx = false;
     std::string catalogNumber, isbn;
@@ -125,8 +125,8 @@ bool StoreNewDisc(CQuillDatabase &db, const DiscEntry &entry, long &movieid, lon
 // over on the day given. `changed`
 // tells whether anything was written. On failure nothing is stored and the
 // user has been told.
-bool StoreDiscChanges(CQuillDatabase &db, long movieid, long dvdid, const DiscEntry &loaded,
-                      const DiscEntry &edited, bool &changed, const std::string &coverDirectory = {});
+bool StoreDiscChanges(CQuillDatabase &db, long movieid, long dvdid, const DiscEntry &loaded, const DiscEntry &edited,
+                      bool &changed, const std::string &coverDirectory = {});
 
 // Sets (or, with an empty text, clears) the disc's barcode: checked UPC/EAN
 // digits. False when it could not be written.

@@ -10,11 +10,24 @@ using quill::SelectAllWhere;
 
 CDVDTableSet::CDVDTableSet(CDbConnection *db)
     : CDbTableSet(db, "dvd",
-                  {{"dvdid", dbLong}, {"releasestudioid", dbLong}, {"editionid", dbLong}, {"studiodvdid", dbText},
-                   {"isbn", dbText}, {"aspectratio", dbText}, {"aspectratioalt", dbText},
-                   {"anamorphicallyenhanced", dbBoolean}, {"closedcaption", dbBoolean}, {"regioncode", dbByte},
-                   {"videoformat", dbByte}, {"releaseDate", dbDate}, {"msrp", dbInteger}, {"chapterstops", dbLong},
-                   {"count", dbByte}, {"disctype", dbByte}, {"format", dbByte}, {"thx", dbBoolean}})
+                  {{"dvdid", dbLong},
+                   {"releasestudioid", dbLong},
+                   {"editionid", dbLong},
+                   {"studiodvdid", dbText},
+                   {"isbn", dbText},
+                   {"aspectratio", dbText},
+                   {"aspectratioalt", dbText},
+                   {"anamorphicallyenhanced", dbBoolean},
+                   {"closedcaption", dbBoolean},
+                   {"regioncode", dbByte},
+                   {"videoformat", dbByte},
+                   {"releaseDate", dbDate},
+                   {"msrp", dbInteger},
+                   {"chapterstops", dbLong},
+                   {"count", dbByte},
+                   {"disctype", dbByte},
+                   {"format", dbByte},
+                   {"thx", dbBoolean}})
 {
 }
 
@@ -96,16 +109,12 @@ bool CDVDTableSet::UpdateDisc(long dvdid, const DiscValues &v)
     return Update();
 }
 
-bool CDVDTableSet::DeleteDiscRow(long dvdid)
-{
-    return Seek("dvdid", {dvdid}) && Delete();
-}
+bool CDVDTableSet::DeleteDiscRow(long dvdid) { return Seek("dvdid", {dvdid}) && Delete(); }
 
 bool CDVDTableSet::ReplaceReleaseStudio(long oldId, long newId)
 {
-    return ForEachSelected(SelectAllWhere("dvd", "releasestudioid", oldId), [&](CDbTableSet &row) {
-        return quill::SetColumn(row, colReleaseStudioId, newId);
-    });
+    return ForEachSelected(SelectAllWhere("dvd", "releasestudioid", oldId),
+                           [&](CDbTableSet &row) { return quill::SetColumn(row, colReleaseStudioId, newId); });
 }
 
 CDVDMovieTableSet::CDVDMovieTableSet(CDbConnection *db)
@@ -250,7 +259,4 @@ bool CDVDNotesTableSet::GetNotes(long dvdid, std::string &notes, unsigned char &
     return true;
 }
 
-bool CDVDNotesTableSet::DeleteNotes(long dvdid, long personid)
-{
-    return Seek("dvdid", {dvdid, personid}) && Delete();
-}
+bool CDVDNotesTableSet::DeleteNotes(long dvdid, long personid) { return Seek("dvdid", {dvdid, personid}) && Delete(); }

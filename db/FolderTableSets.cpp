@@ -44,10 +44,7 @@ bool CFolderTableSet::MoveFolder(long folderid, long parent)
     return Seek("folderid", {folderid}) && quill::SetColumn(*this, colParentFolder, parent);
 }
 
-bool CFolderTableSet::DeleteFolderRow(long folderid)
-{
-    return Seek("folderid", {folderid}) && Delete();
-}
+bool CFolderTableSet::DeleteFolderRow(long folderid) { return Seek("folderid", {folderid}) && Delete(); }
 
 CDVDFolderTableSet::CDVDFolderTableSet(CDbConnection *db)
     : CDbTableSet(db, "dvdfolder", {{"dvdid", dbLong}, {"folderid", dbLong}, {"personid", dbLong}})

@@ -84,4 +84,4 @@ const LinkKindInfo *GetLinkKindInfoForList(ListKind kind);
 namespace quill {
 // "[name]" -> "name".
 std::string Unbracket(const char *bracketed);
-}
+} // namespace quill

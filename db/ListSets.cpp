@@ -26,7 +26,8 @@ CDbIdNameSet::CDbIdNameSet(CDbConnection *db, const ListKindInfo &info)
     : CDbTableSet(db, quill::Unbracket(info.table),
                   {{quill::Unbracket(info.nameColumn), dbText},
                    {quill::Unbracket(info.idColumn), info.idType == idByte ? dbByte : dbLong}}),
-      m_info(info), m_idIndex(info.idIndex ? info.idIndex : ""),
+      m_info(info),
+      m_idIndex(info.idIndex ? info.idIndex : ""),
       m_idType(ColumnIdType(info))
 {
 }
@@ -223,11 +224,14 @@ long CDbIdNameSet::NextFreeId()
     return expected <= last ? expected : -1;
 }
 
-CDbLinkedIdSet::CDbLinkedIdSet(CDbConnection *db, const char *table, const char *ownerColumn,
-                               const char *linkedColumn, const char *seekIndex)
+CDbLinkedIdSet::CDbLinkedIdSet(CDbConnection *db, const char *table, const char *ownerColumn, const char *linkedColumn,
+                               const char *seekIndex)
     : CDbTableSet(db, quill::Unbracket(table),
                   {{quill::Unbracket(ownerColumn), dbLong}, {quill::Unbracket(linkedColumn), dbLong}}),
-      m_tableBracketed(table), m_ownerColumn(ownerColumn), m_linkedColumn(linkedColumn), m_seekIndex(seekIndex)
+      m_tableBracketed(table),
+      m_ownerColumn(ownerColumn),
+      m_linkedColumn(linkedColumn),
+      m_seekIndex(seekIndex)
 {
 }
 
@@ -241,10 +245,7 @@ std::string CDbLinkedIdSet::SelectWhere(const std::string &column, long id) cons
     return "SELECT * FROM " + m_tableBracketed + " WHERE " + column + " = " + std::to_string(id);
 }
 
-bool CDbLinkedIdSet::LinkExists(long owner, long linked)
-{
-    return RowExists(m_seekIndex.c_str(), {owner, linked});
-}
+bool CDbLinkedIdSet::LinkExists(long owner, long linked) { return RowExists(m_seekIndex.c_str(), {owner, linked}); }
 
 bool CDbLinkedIdSet::AddLink(long owner, long linked)
 {

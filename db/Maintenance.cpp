@@ -8,9 +8,9 @@
 
 #include "db/CollectionRebuild.h"
 #include "db/Engines.h"
-#include "db/SqliteConnection.h"
 #include "db/QuillDatabase.h"
 #include "db/Schema.h"
+#include "db/SqliteConnection.h"
 #include "db/TextFormat.h"
 
 using quill::StrFormat;

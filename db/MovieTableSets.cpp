@@ -19,14 +19,20 @@ std::string TrimBlanks(const std::string &text)
 
 CMovieTableSet::CMovieTableSet(CDbConnection *db)
     : CDbTableSet(db, "movie",
-                  {{"title", dbText}, {"year", dbText}, {"runtime", dbInteger}, {"rating", dbByte},
-                   {"movieid", dbLong}, {"studioid", dbLong}, {"languageid", dbLong}, {"countryid", dbLong},
+                  {{"title", dbText},
+                   {"year", dbText},
+                   {"runtime", dbInteger},
+                   {"rating", dbByte},
+                   {"movieid", dbLong},
+                   {"studioid", dbLong},
+                   {"languageid", dbLong},
+                   {"countryid", dbLong},
                    {"color", dbBoolean}})
 {
 }
 
-void CMovieTableSet::SetGivenValues(const std::optional<std::string> &year, short runtime, short rating,
-                                    long studioId, long countryId, long languageId, short color)
+void CMovieTableSet::SetGivenValues(const std::optional<std::string> &year, short runtime, short rating, long studioId,
+                                    long countryId, long languageId, short color)
 {
     if (year)
         Set(colYear, *year);
@@ -79,10 +85,7 @@ std::string CMovieTableSet::GetMovieTitle(long movieid)
     return Seek("movieid", {movieid}) ? GetText(colTitle) : std::string();
 }
 
-bool CMovieTableSet::DeleteMovieRow(long movieid)
-{
-    return Seek("movieid", {movieid}) && Delete();
-}
+bool CMovieTableSet::DeleteMovieRow(long movieid) { return Seek("movieid", {movieid}) && Delete(); }
 
 bool CMovieTableSet::ReplaceStudio(long oldId, long newId)
 {
@@ -103,10 +106,7 @@ CMovieActorTableSet::CMovieActorTableSet(CDbConnection *db)
 {
 }
 
-bool CMovieActorTableSet::CastExists(long movieid, long actorid)
-{
-    return RowExists("movieid", {movieid, actorid});
-}
+bool CMovieActorTableSet::CastExists(long movieid, long actorid) { return RowExists("movieid", {movieid, actorid}); }
 
 bool CMovieActorTableSet::SetCast(long movieid, long actorid, const std::string &role, unsigned char billingOrder)
 {

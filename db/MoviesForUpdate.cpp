@@ -7,15 +7,16 @@ namespace quill {
 std::vector<CMovieDisc> MoviesForUpdate(CQuillDatabase &db, long onlyDisc)
 {
     std::vector<CMovieDisc> movies;
-    const auto stmt = db.Connection().Prepare("SELECT m.movieid, m.title, d.dvdid, f.formatname, "
-                                 "EXISTS (SELECT 1 FROM owneddvd s WHERE s.dvdid = d.dvdid AND s.personid = ?1), "
-                                 "EXISTS (SELECT 1 FROM ordereddvd s WHERE s.dvdid = d.dvdid AND s.personid = ?1), "
-                                 "EXISTS (SELECT 1 FROM wishlistdvd s WHERE s.dvdid = d.dvdid AND s.personid = ?1) "
-                                 "FROM movie m LEFT JOIN dvdmovie dm ON dm.movieid = m.movieid "
-                                 "LEFT JOIN dvd d ON d.dvdid = dm.dvdid "
-                                 "LEFT JOIN format f ON f.formatid = d.format "
-                                 "WHERE ?2 = -1 OR d.dvdid = ?2 "
-                                 "ORDER BY m.title COLLATE NOCASE, d.dvdid");
+    const auto stmt =
+        db.Connection().Prepare("SELECT m.movieid, m.title, d.dvdid, f.formatname, "
+                                "EXISTS (SELECT 1 FROM owneddvd s WHERE s.dvdid = d.dvdid AND s.personid = ?1), "
+                                "EXISTS (SELECT 1 FROM ordereddvd s WHERE s.dvdid = d.dvdid AND s.personid = ?1), "
+                                "EXISTS (SELECT 1 FROM wishlistdvd s WHERE s.dvdid = d.dvdid AND s.personid = ?1) "
+                                "FROM movie m LEFT JOIN dvdmovie dm ON dm.movieid = m.movieid "
+                                "LEFT JOIN dvd d ON d.dvdid = dm.dvdid "
+                                "LEFT JOIN format f ON f.formatid = d.format "
+                                "WHERE ?2 = -1 OR d.dvdid = ?2 "
+                                "ORDER BY m.title COLLATE NOCASE, d.dvdid");
     if (stmt)
         stmt->BindAll({CDbValue(db.GetCurrentPersonId()), CDbValue(onlyDisc)});
     while (stmt && stmt->Step()) {

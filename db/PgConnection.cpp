@@ -12,8 +12,8 @@
 namespace {
 
 // Type numbers of the server's built-in types.
-constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
-              kNumeric = 1700, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184;
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700,
+              kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184;
 
 constexpr const char *kNotifyChannel = "quill_changes";
 // The key of the lock writers of a collection take in turn (per database).
@@ -54,8 +54,13 @@ std::string JoinTables(const DbChangedTables &tables)
 
 CPgStatement::CPgStatement(CPgConnection *connection, std::string name, std::string sql, int parameters,
                            bool returnsRowid, std::string writes, bool changesRows)
-    : m_connection(connection), m_name(std::move(name)), m_sql(std::move(sql)), m_returnsRowid(returnsRowid),
-      m_changesRows(changesRows), m_writes(std::move(writes)), m_params(static_cast<size_t>(parameters))
+    : m_connection(connection),
+      m_name(std::move(name)),
+      m_sql(std::move(sql)),
+      m_returnsRowid(returnsRowid),
+      m_changesRows(changesRows),
+      m_writes(std::move(writes)),
+      m_params(static_cast<size_t>(parameters))
 {
     m_connection->m_statements.insert(this);
 }
@@ -116,7 +121,8 @@ bool CPgStatement::Step()
         return !m_returnsRowid && m_row < PQntuples(m_result);
     }
     CPgConnection *db = m_connection;
-    if (!db || !db->m_conn || !db->StatementMayRun() || (m_generation != db->m_generation && !db->PrepareOnServer(*this))) {
+    if (!db || !db->m_conn || !db->StatementMayRun() ||
+        (m_generation != db->m_generation && !db->PrepareOnServer(*this))) {
         m_failed = true;
         return false;
     }
@@ -125,8 +131,8 @@ bool CPgStatement::Step()
     for (const auto &p : m_params)
         values.push_back(p ? p->c_str() : nullptr);
     db->Log(m_sql);
-    PGresult *result = db->RunGuarded(m_name.c_str(), m_sql, static_cast<int>(values.size()), values.data(),
-                                      m_changesRows);
+    PGresult *result =
+        db->RunGuarded(m_name.c_str(), m_sql, static_cast<int>(values.size()), values.data(), m_changesRows);
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         db->NoteError(result);
@@ -376,7 +382,8 @@ void CPgConnection::NoteError(pg_result *result)
 bool CPgConnection::Check(pg_result *result, bool wantRows)
 {
     const ExecStatusType status = PQresultStatus(result);
-    const bool ok = status == PGRES_COMMAND_OK || (status == PGRES_TUPLES_OK) || (!wantRows && status == PGRES_EMPTY_QUERY);
+    const bool ok =
+        status == PGRES_COMMAND_OK || (status == PGRES_TUPLES_OK) || (!wantRows && status == PGRES_EMPTY_QUERY);
     if (ok) {
         const char *count = PQcmdTuples(result);
         m_changes = count && *count ? std::atoi(count) : 0;
@@ -423,8 +430,8 @@ bool CPgConnection::Execute(const std::string &sql)
         return false;
     const quill::PgStatementText text = quill::TranslateForPostgres(sql);
     Log(text.sql);
-    PGresult *result = text.changesRows ? RunGuarded(nullptr, text.sql, 0, nullptr, true)
-                                        : PQexec(m_conn, text.sql.c_str());
+    PGresult *result =
+        text.changesRows ? RunGuarded(nullptr, text.sql, 0, nullptr, true) : PQexec(m_conn, text.sql.c_str());
     if (text.returnsRowid && PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) > 0)
         m_lastRowid = std::strtoll(PQgetvalue(result, PQntuples(result) - 1, 0), nullptr, 10);
     if (!Check(result))
@@ -443,8 +450,8 @@ bool CPgConnection::ExecuteOutsideTransaction(const std::string &sql)
     return Run(sql);
 }
 
-PGresult *CPgConnection::RunGuarded(const char *prepared, const std::string &text, int count,
-                                   const char *const *values, bool guarded)
+PGresult *CPgConnection::RunGuarded(const char *prepared, const std::string &text, int count, const char *const *values,
+                                    bool guarded)
 {
     const auto send = [&] {
         return prepared ? PQsendQueryPrepared(m_conn, prepared, count, values, nullptr, nullptr, 0)
@@ -482,8 +489,7 @@ PGresult *CPgConnection::RunGuarded(const char *prepared, const std::string &tex
     }
     PQexitPipelineMode(m_conn);
     const ExecStatusType status = PQresultStatus(result);
-    if (result && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK &&
-        PQstatus(m_conn) == CONNECTION_OK) {
+    if (result && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && PQstatus(m_conn) == CONNECTION_OK) {
         PGresult *undo = PQexec(m_conn, "ROLLBACK TO SAVEPOINT quill_statement; RELEASE SAVEPOINT quill_statement");
         PQclear(undo);
     }

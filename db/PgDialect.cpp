@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <set>
 #include <map>
+#include <set>
 
 #include "db/SqlDialect.h"
 
@@ -118,9 +118,9 @@ bool IsNameish(const Token &t) { return t.kind == Kind::name || t.kind == Kind::
 // Words after which a subquery in FROM has no alias of its own.
 bool EndsFromItem(const Token &t)
 {
-    static const char *const words[] = {"where", "group", "order", "limit", "join", "inner", "left", "right",
-                                        "cross", "full", "natural", "on", "using", "union", "except",
-                                        "intersect", "having", "window", "offset", "returning"};
+    static const char *const words[] = {"where",  "group",     "order",  "limit",   "join",   "inner",    "left",
+                                        "right",  "cross",     "full",   "natural", "on",     "using",    "union",
+                                        "except", "intersect", "having", "window",  "offset", "returning"};
     if (t.kind != Kind::word)
         return t.kind == Kind::punct;
     for (const char *w : words)
@@ -364,9 +364,7 @@ void TranslateOne(const std::vector<Token> &statement, int &params, PgStatementT
                 sql += "$" + std::to_string(++params);
             }
             break;
-        case Kind::name:
-            sql += QuoteLower(k.text);
-            break;
+        case Kind::name: sql += QuoteLower(k.text); break;
         case Kind::word:
             if (k.text == "insert" && IsWord(t, next, "or")) {
                 const size_t what = NextSig(t, next);
@@ -436,8 +434,7 @@ void TranslateOne(const std::vector<Token> &statement, int &params, PgStatementT
                 sql += k.raw;
             }
             break;
-        default:
-            handled = false;
+        default: handled = false;
         }
         if (!handled)
             sql += k.raw;
@@ -499,9 +496,10 @@ std::string PgUserStatementProblem(const std::string &sql, bool (*allowed)(const
 {
     // Words that are followed by "(" in the language itself.
     static const char *const forms[] = {
-        "all", "and", "any", "array", "as", "between", "case", "cast", "else", "except", "exists", "filter",
-        "from", "in", "intersect", "is", "join", "like", "not", "on", "or", "over", "row", "select", "some",
-        "then", "union", "using", "values", "when", "where", "with", "within", "by",
+        "all",    "and",    "any",    "array", "as",   "between",   "case", "cast", "else",
+        "except", "exists", "filter", "from",  "in",   "intersect", "is",   "join", "like",
+        "not",    "on",     "or",     "over",  "row",  "select",    "some", "then", "union",
+        "using",  "values", "when",   "where", "with", "within",    "by",
     };
     const std::vector<Token> t = Tokenize(TranslateDialect(sql));
     for (size_t i = 0; i < t.size(); ++i) {
@@ -565,8 +563,8 @@ namespace {
 // An index in the order statements sort: empty values first.
 std::string PgIndexSql(const TableDesc &table, const IndexDesc &index)
 {
-    std::string sql = "CREATE UNIQUE INDEX " + SqlQuoteName(Lower(PhysicalIndexName(table.name, index.name))) +
-                      " ON " + SqlQuoteName(table.name) + " (";
+    std::string sql = "CREATE UNIQUE INDEX " + SqlQuoteName(Lower(PhysicalIndexName(table.name, index.name))) + " ON " +
+                      SqlQuoteName(table.name) + " (";
     bool first = true;
     for (const IndexFieldDesc &f : index.fields) {
         if (!ExistsAt(f, kSchemaVersion, true))
@@ -692,9 +690,9 @@ END $f$)",
         sql.push_back("CREATE SEQUENCE " + seq + " AS bigint MINVALUE 1");
         sql.push_back("CREATE FUNCTION " + SqlQuoteName(table.name + std::string("_quillkey_fill")) +
                       "() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN IF " + column + " IS NULL THEN " + column +
-                      " := nextval(" + seqText + "); ELSIF " + column + " > (SELECT CASE WHEN is_called THEN last_value " +
-                      "ELSE last_value - 1 END FROM " + seq + ") THEN PERFORM setval(" + seqText + ", " + column +
-                      "); END IF; RETURN NEW; END $f$");
+                      " := nextval(" + seqText + "); ELSIF " + column +
+                      " > (SELECT CASE WHEN is_called THEN last_value " + "ELSE last_value - 1 END FROM " + seq +
+                      ") THEN PERFORM setval(" + seqText + ", " + column + "); END IF; RETURN NEW; END $f$");
         sql.push_back("CREATE TRIGGER " + SqlQuoteName(table.name + std::string("_quillkey")) + " BEFORE INSERT ON " +
                       name + " FOR EACH ROW EXECUTE FUNCTION " +
                       SqlQuoteName(table.name + std::string("_quillkey_fill")) + "()");

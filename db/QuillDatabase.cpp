@@ -36,8 +36,9 @@ bool CQuillDatabase::Open(const std::string &address, OpenMode mode, bool readOn
 
 CSqliteConnection *CQuillDatabase::FileConnection()
 {
-    return m_connection->GetEngine() == CDbConnection::Engine::sqlite ? static_cast<CSqliteConnection *>(m_connection.get())
-                                                                     : nullptr;
+    return m_connection->GetEngine() == CDbConnection::Engine::sqlite
+               ? static_cast<CSqliteConnection *>(m_connection.get())
+               : nullptr;
 }
 
 void CQuillDatabase::OnCommitted(const DbChangedTables &tables, bool elsewhere)
@@ -82,10 +83,7 @@ void CQuillDatabase::OnHoldLost(FileHold why, bool reopened)
     }
 }
 
-void CQuillDatabase::SetMessages(IUserMessages *messages)
-{
-    m_pMessages = messages ? messages : &g_silentMessages;
-}
+void CQuillDatabase::SetMessages(IUserMessages *messages) { m_pMessages = messages ? messages : &g_silentMessages; }
 
 void CQuillDatabase::CloseRecordSets()
 {
@@ -123,10 +121,7 @@ bool CQuillDatabase::OpenCollectionFile(const std::string &path, OpenMode mode)
     return true;
 }
 
-bool CQuillDatabase::LooksLikeCollection()
-{
-    return TableExists("movie") && TableExists("dvd");
-}
+bool CQuillDatabase::LooksLikeCollection() { return TableExists("movie") && TableExists("dvd"); }
 
 std::string CQuillDatabase::GetCurrentPersonName()
 {

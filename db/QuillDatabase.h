@@ -180,14 +180,14 @@ public:
     // Deleting list items with the rows that refer to them. Names are looked
     // up without creating them; an unknown name reports success.
     bool DeleteMovieByTitle(const std::string &title); // its discs, then the movie
-    bool DeleteActor(const std::string &name);          // cast rows, the actor
-    bool DeleteDirector(const std::string &name);       // the director, its links
-    bool DeleteStudio(const std::string &name);         // discs and movies keep -1
+    bool DeleteActor(const std::string &name);         // cast rows, the actor
+    bool DeleteDirector(const std::string &name);      // the director, its links
+    bool DeleteStudio(const std::string &name);        // discs and movies keep -1
     bool DeleteStudio(long studioid);
-    bool DeleteCategory(const std::string &name);       // its links, the category
-    bool DeleteVendor(const std::string &name);         // owned rows keep -1
-    bool DeleteLanguage(const std::string &name);       // audio tracks, subtitle links
-    bool DeletePerson(const std::string &name);         // the person only
+    bool DeleteCategory(const std::string &name); // its links, the category
+    bool DeleteVendor(const std::string &name);   // owned rows keep -1
+    bool DeleteLanguage(const std::string &name); // audio tracks, subtitle links
+    bool DeletePerson(const std::string &name);   // the person only
 
     // Merging: every reference moves from the old item to the new one, then
     // the old item is deleted. An item is never merged into itself.
@@ -242,8 +242,8 @@ public:
     long CountOrdered(long personid = -1);
     long CountWished(long personid = -1);
     long CountLoaned(long personid = -1);
-    long CountUnclassified(); // all discs less the current person's three states
-    long CountUpcoming();     // released today (local date) or later
+    long CountUnclassified();              // all discs less the current person's three states
+    long CountUpcoming();                  // released today (local date) or later
     long CountOverdue(long personid = -1); // loans out past their due date (local date)
     // The counts beside the explorer's roots, in one call.
     struct CollectionCounts {
@@ -465,8 +465,7 @@ public:
     // and crew links stay.
     bool DeleteMovie(long movieid);
 
-    bool SetCastByName(long movieid, const std::string &actorName, const std::string &role,
-                       unsigned char billingOrder);
+    bool SetCastByName(long movieid, const std::string &actorName, const std::string &role, unsigned char billingOrder);
     bool SetCast(long movieid, long actorid, const std::string &role, unsigned char billingOrder);
     bool MarkCastUnbilled(long movieid);
     bool RemoveUnbilledCast(long movieid);
@@ -526,7 +525,8 @@ private:
     int Changes() const { return m_connection->Changes(); }
     void RecordError() { m_connection->RecordError(); }
 
-    template <class Set> Set &Lazy(std::unique_ptr<Set> &slot)
+    template <class Set>
+    Set &Lazy(std::unique_ptr<Set> &slot)
     {
         if (!slot)
             slot = std::make_unique<Set>(m_connection.get());

@@ -162,8 +162,7 @@ std::string LinkStatement(LinkKind kind, long ownerId)
 }
 } // namespace
 
-LinkReader::LinkReader(CQuillDatabase *db, LinkKind kind, long ownerId)
-    : ColumnReader(db), m_listKind(kindMovie)
+LinkReader::LinkReader(CQuillDatabase *db, LinkKind kind, long ownerId) : ColumnReader(db), m_listKind(kindMovie)
 {
     OpenStatement(LinkStatement(kind, ownerId));
     const LinkKindInfo *info = GetLinkKindInfo(kind);
@@ -171,10 +170,7 @@ LinkReader::LinkReader(CQuillDatabase *db, LinkKind kind, long ownerId)
     m_nLinked = ColumnIndex(quill::Unbracket(info->linkedColumn));
 }
 
-bool LinkReader::NextId(long &linkedId)
-{
-    return TakeId(m_nLinked, linkedId);
-}
+bool LinkReader::NextId(long &linkedId) { return TakeId(m_nLinked, linkedId); }
 
 bool LinkReader::NextName(std::string &name)
 {
@@ -192,10 +188,7 @@ CastReader::CastReader(CQuillDatabase *db, long movieid) : ColumnReader(db)
     m_nRole = ColumnIndex("role");
 }
 
-bool CastReader::NextId(long &actorId)
-{
-    return TakeId(m_nActor, actorId);
-}
+bool CastReader::NextId(long &actorId) { return TakeId(m_nActor, actorId); }
 
 bool CastReader::NextName(std::string &actor, std::string &role)
 {

@@ -25,10 +25,8 @@ const IndexDesc k_actor_indexes[] = {
 
 // 2. actoraward
 const FieldDesc k_actoraward_fields[] = {
-    {1, true, "actorid", dbLong, 0, 0},
-    {1, true, "movieid", dbLong, 0, 0},
-    {1, true, "awardid", dbLong, 0, 0},
-    {1, true, "year", dbText, 4, dbFixedField},
+    {1, true, "actorid", dbLong, 0, 0},         {1, true, "movieid", dbLong, 0, 0},
+    {1, true, "awardid", dbLong, 0, 0},         {1, true, "year", dbText, 4, dbFixedField},
     {1, true, "awardcategoryid", dbLong, 0, 0},
 };
 
@@ -889,10 +887,7 @@ const FieldDesc *FindFieldDesc(const TableDesc &table, const std::string &field)
 
 namespace quill {
 
-std::string PhysicalIndexName(const char *table, const char *index)
-{
-    return std::string(table) + "_" + index;
-}
+std::string PhysicalIndexName(const char *table, const char *index) { return std::string(table) + "_" + index; }
 
 std::string ColumnDefinition(const FieldDesc &field)
 {
@@ -901,9 +896,7 @@ std::string ColumnDefinition(const FieldDesc &field)
     case dbBoolean: def += " BOOLEAN NOT NULL DEFAULT 0"; break;
     case dbByte: def += " TINYINT"; break;
     case dbInteger: def += " SMALLINT"; break;
-    case dbLong:
-        def += (field.attributes & dbAutoIncrField) ? " INTEGER PRIMARY KEY AUTOINCREMENT" : " INTEGER";
-        break;
+    case dbLong: def += (field.attributes & dbAutoIncrField) ? " INTEGER PRIMARY KEY AUTOINCREMENT" : " INTEGER"; break;
     case dbDate: def += " DATETIME"; break;
     case dbText: def += " VARCHAR(" + std::to_string(field.size) + ") COLLATE NOCASE"; break;
     case dbMemo: def += " TEXT COLLATE NOCASE"; break;
@@ -934,8 +927,8 @@ std::string AddColumnSql(const TableDesc &table, const FieldDesc &field)
 
 std::string CreateIndexSql(const TableDesc &table, const IndexDesc &index, int version, bool currentOnly)
 {
-    std::string sql = "CREATE UNIQUE INDEX " + SqlQuoteName(PhysicalIndexName(table.name, index.name)) +
-                      " ON " + SqlQuoteName(table.name) + " (";
+    std::string sql = "CREATE UNIQUE INDEX " + SqlQuoteName(PhysicalIndexName(table.name, index.name)) + " ON " +
+                      SqlQuoteName(table.name) + " (";
     bool first = true;
     for (const IndexFieldDesc &f : index.fields) {
         if (!ExistsAt(f, version, currentOnly))
@@ -960,9 +953,6 @@ std::string DropIndexSql(const TableDesc &table, const IndexDesc &index)
     return "DROP INDEX " + SqlQuoteName(PhysicalIndexName(table.name, index.name));
 }
 
-std::string DropTableSql(const TableDesc &table)
-{
-    return "DROP TABLE " + SqlQuoteName(table.name);
-}
+std::string DropTableSql(const TableDesc &table) { return "DROP TABLE " + SqlQuoteName(table.name); }
 
 } // namespace quill

@@ -92,7 +92,8 @@ std::string DropTableSql(const TableDesc &table);
 // currentOnly only present elements count (a new file); otherwise every
 // element introduced at or before the version that the file still held
 // (the retired ones only before their retirement).
-template <class Desc> bool ExistsAt(const Desc &d, int version, bool currentOnly)
+template <class Desc>
+bool ExistsAt(const Desc &d, int version, bool currentOnly)
 {
     return d.since <= version && (currentOnly ? d.present : (d.present || version < kRetirementVersion));
 }

@@ -444,8 +444,7 @@ bool CSqliteConnection::Begin()
         return Fail();
     if (m_depth == 0 && m_watch && !KeepHold())
         return false;
-    const bool ok = m_depth == 0 ? Execute("BEGIN IMMEDIATE")
-                                 : Execute("SAVEPOINT level" + std::to_string(m_depth));
+    const bool ok = m_depth == 0 ? Execute("BEGIN IMMEDIATE") : Execute("SAVEPOINT level" + std::to_string(m_depth));
     if (ok)
         ++m_depth;
     return ok;
@@ -500,7 +499,7 @@ void CSqliteConnection::Rollback()
         for (auto &entry : m_cache)
             entry.second->Reset();
         m_written.clear();
-    Execute("ROLLBACK");
+        Execute("ROLLBACK");
     }
     m_error = error;
 }

@@ -63,8 +63,7 @@ public:
     // connection is defensive: the schema cannot be written to directly, the
     // file's schema is not trusted to call functions with side effects, and
     // no FTS3 tokenizer can be installed from SQL.
-    bool Open(const std::string &path, OpenMode mode = openShared, bool readOnly = false,
-              bool create = false) override;
+    bool Open(const std::string &path, OpenMode mode = openShared, bool readOnly = false, bool create = false) override;
     // Closing finalizes every statement of the connection; the owner lets go
     // of statements of its own first (OnClosing).
     void Close() override;
@@ -169,11 +168,11 @@ private:
     static bool OpenEngine(const std::string &path, int flags, sqlite3 *&db, std::string &error);
 
     sqlite3 *m_db = nullptr;
-    int m_flags = 0;       // how the file was opened, for opening it again
-    bool m_watch = false;  // the file's hold is checked before writes
+    int m_flags = 0;           // how the file was opened, for opening it again
+    bool m_watch = false;      // the file's hold is checked before writes
     bool m_watchLocks = false; // ... including the process's lock on it
     FileIdentity m_files[fileCount];
-    DbChangedTables m_written; // by the open transaction, or the last statement
+    DbChangedTables m_written;                           // by the open transaction, or the last statement
     std::unordered_set<CSqliteStatement *> m_statements; // every statement of the connection
     std::unordered_map<std::string, std::unique_ptr<CDbStatement>> m_cache;
 };

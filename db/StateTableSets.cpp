@@ -8,8 +8,13 @@ using quill::SelectAllWhere;
 
 COwnedDvdTableSet::COwnedDvdTableSet(CDbConnection *db)
     : CDbTableSet(db, "owneddvd",
-                  {{"personid", dbLong}, {"dvdid", dbLong}, {"loanedtopersonid", dbLong}, {"purchaseprice", dbInteger},
-                   {"purchasestoreid", dbLong}, {"purchasedate", dbDate}, {"locationid", dbLong},
+                  {{"personid", dbLong},
+                   {"dvdid", dbLong},
+                   {"loanedtopersonid", dbLong},
+                   {"purchaseprice", dbInteger},
+                   {"purchasestoreid", dbLong},
+                   {"purchasedate", dbDate},
+                   {"locationid", dbLong},
                    {"personalcatalogid", dbText}})
 {
 }
@@ -33,10 +38,7 @@ bool COwnedDvdTableSet::SetOwned(long dvdid, const std::optional<COleDateTime> &
     return Update();
 }
 
-bool COwnedDvdTableSet::IsOwned(long dvdid, long personid)
-{
-    return RowExists("personid", {personid, dvdid});
-}
+bool COwnedDvdTableSet::IsOwned(long dvdid, long personid) { return RowExists("personid", {personid, dvdid}); }
 
 bool COwnedDvdTableSet::RemoveOwned(long dvdid, long personid)
 {
@@ -113,10 +115,7 @@ bool COrderedDvdTableSet::RemoveOrdered(long dvdid, long personid)
     return Seek("personid", {personid, dvdid}) && Delete();
 }
 
-bool COrderedDvdTableSet::IsOrdered(long dvdid, long personid)
-{
-    return RowExists("personid", {personid, dvdid});
-}
+bool COrderedDvdTableSet::IsOrdered(long dvdid, long personid) { return RowExists("personid", {personid, dvdid}); }
 
 void COrderedDvdTableSet::GetOrdered(long dvdid, long &orderid, long long &price, long personid)
 {
@@ -135,8 +134,12 @@ bool COrderedDvdTableSet::DeleteDiscOrdered(long dvdid)
 
 COrderTableSet::COrderTableSet(CDbConnection *db)
     : CDbTableSet(db, "order",
-                  {{"orderid", dbLong}, {"orderdate", dbDate}, {"orderstatus", dbByte}, {"orderstoreid", dbLong},
-                   {"storeordernumber", dbText}, {"personid", dbLong}})
+                  {{"orderid", dbLong},
+                   {"orderdate", dbDate},
+                   {"orderstatus", dbByte},
+                   {"orderstoreid", dbLong},
+                   {"storeordernumber", dbText},
+                   {"personid", dbLong}})
 {
 }
 
@@ -179,10 +182,7 @@ OrderValues COrderTableSet::GetOrder(long orderid)
     return order;
 }
 
-bool COrderTableSet::DeleteOrder(long orderid)
-{
-    return Seek("orderid", {orderid}) && Delete();
-}
+bool COrderTableSet::DeleteOrder(long orderid) { return Seek("orderid", {orderid}) && Delete(); }
 
 long COrderTableSet::FindOrder(long storeId, const std::string &orderNumber, long personid)
 {
@@ -209,10 +209,7 @@ bool CWishListTableSet::RemoveWish(long dvdid, long personid)
     return Seek("personid", {personid, dvdid}) && Delete();
 }
 
-bool CWishListTableSet::IsWished(long dvdid, long personid)
-{
-    return RowExists("personid", {personid, dvdid});
-}
+bool CWishListTableSet::IsWished(long dvdid, long personid) { return RowExists("personid", {personid, dvdid}); }
 
 unsigned char CWishListTableSet::GetWishPriority(long dvdid, long personid)
 {

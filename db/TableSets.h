@@ -48,7 +48,7 @@ private:
 
     const ListKindInfo &m_info;
     std::string m_idIndex;
-    ListIdType m_idType; // as the column holds it
+    ListIdType m_idType;               // as the column holds it
     CDbStatement *m_pLookup = nullptr; // owned by the connection's cache
     CDbStatement *m_pRange = nullptr;  // likewise
 };
@@ -98,9 +98,24 @@ struct DiscValues {
 class CDVDTableSet : public CDbTableSet {
 public:
     enum {
-        colDvdId, colReleaseStudioId, colEditionId, colStudioDvdId, colIsbn, colAspectRatio, colAspectRatioAlt,
-        colAnamorphic, colClosedCaption, colRegionCode, colVideoFormat, colReleaseDate, colMsrp, colChapterStops,
-        colCount, colDiscType, colFormat, colThx
+        colDvdId,
+        colReleaseStudioId,
+        colEditionId,
+        colStudioDvdId,
+        colIsbn,
+        colAspectRatio,
+        colAspectRatioAlt,
+        colAnamorphic,
+        colClosedCaption,
+        colRegionCode,
+        colVideoFormat,
+        colReleaseDate,
+        colMsrp,
+        colChapterStops,
+        colCount,
+        colDiscType,
+        colFormat,
+        colThx
     };
     explicit CDVDTableSet(CDbConnection *db);
     long AddDisc(const DiscValues &values);
@@ -206,8 +221,14 @@ struct OwnedValues {
 class COwnedDvdTableSet : public CDbTableSet {
 public:
     enum {
-        colPersonId, colDvdId, colLoanedToPersonId, colPurchasePrice, colPurchaseStoreId, colPurchaseDate,
-        colLocationId, colPersonalCatalogId
+        colPersonId,
+        colDvdId,
+        colLoanedToPersonId,
+        colPurchasePrice,
+        colPurchaseStoreId,
+        colPurchaseDate,
+        colLocationId,
+        colPersonalCatalogId
     };
     explicit COwnedDvdTableSet(CDbConnection *db);
     // price in hundredths, negative = not given

@@ -121,9 +121,8 @@ std::vector<std::string> TitleOrderRanges(const std::string &column, const std::
     std::vector<std::string> forms;
     for (const std::string &article : articles)
         forms.push_back(AsciiLower(Prefix(article)));
-    std::sort(forms.begin(), forms.end(), [](const std::string &a, const std::string &b) {
-        return CompareTitleKeys(a, b) < 0;
-    });
+    std::sort(forms.begin(), forms.end(),
+              [](const std::string &a, const std::string &b) { return CompareTitleKeys(a, b) < 0; });
     forms.erase(std::unique(forms.begin(), forms.end()), forms.end()); // "The" and "THE" are one form
     for (size_t i = 1; i < forms.size(); ++i)
         if (forms[i].compare(0, forms[i - 1].size(), forms[i - 1]) == 0)

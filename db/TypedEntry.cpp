@@ -12,10 +12,7 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool AllDigits(const std::string &text)
-{
-    return std::all_of(text.begin(), text.end(), IsDigit);
-}
+bool AllDigits(const std::string &text) { return std::all_of(text.begin(), text.end(), IsDigit); }
 
 void ReplaceAll(std::string &text, const std::string &from, const std::string &to)
 {
@@ -93,8 +90,8 @@ COleDateTime ReadIsoDate(const std::string &text)
         return COleDateTime::Null();
     const std::string year = text.substr(0, dash1), month = text.substr(dash1 + 1, dash2 - dash1 - 1),
                       day = text.substr(dash2 + 1);
-    if (year.size() != 4 || month.empty() || month.size() > 2 || day.empty() || day.size() > 2 ||
-        !AllDigits(year) || !AllDigits(month) || !AllDigits(day))
+    if (year.size() != 4 || month.empty() || month.size() > 2 || day.empty() || day.size() > 2 || !AllDigits(year) ||
+        !AllDigits(month) || !AllDigits(day))
         return COleDateTime::Null();
     COleDateTime date;
     if (date.SetDate(std::stoi(year), std::stoi(month), std::stoi(day)) != 0)
@@ -119,8 +116,8 @@ AmountReading ReadAmount(const std::string &typed, const NumberStyle &style)
         return reading;
     }
     StripCurrency(text);
-    if (text.empty() || !std::all_of(text.begin(), text.end(),
-                                     [](char c) { return IsDigit(c) || c == '.' || c == ',' || c == ' '; }))
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c) || c == '.' || c == ',' || c == ' '; }))
         return Refused(typed);
 
     const size_t points = std::count(text.begin(), text.end(), '.');
@@ -189,9 +186,9 @@ DateReading ReadTypedDate(const std::string &typed, const DateForms &forms)
             date = forms.readers[i](text);
     if (!date.IsValid()) {
         reading.message = forms.example.empty()
-            ? StrFormat("\"%s\" is not a date. Type it as 2007-12-18.", text.c_str())
-            : StrFormat("\"%s\" is not a date. Type it as 2007-12-18 or as %s.", text.c_str(),
-                        forms.example.c_str());
+                              ? StrFormat("\"%s\" is not a date. Type it as 2007-12-18.", text.c_str())
+                              : StrFormat("\"%s\" is not a date. Type it as 2007-12-18 or as %s.", text.c_str(),
+                                          forms.example.c_str());
         return reading;
     }
     reading.ok = true;
@@ -270,8 +267,8 @@ struct CoverFormat {
 const std::vector<CoverFormat> &CoverFormats()
 {
     static const std::vector<CoverFormat> formats = {
-        {"PNG images", {"*.png"}},  {"JPEG images", {"*.jpg", "*.jpeg"}}, {"GIF images", {"*.gif"}},
-        {"Bitmaps", {"*.bmp"}},     {"WebP images", {"*.webp"}},
+        {"PNG images", {"*.png"}}, {"JPEG images", {"*.jpg", "*.jpeg"}}, {"GIF images", {"*.gif"}},
+        {"Bitmaps", {"*.bmp"}},    {"WebP images", {"*.webp"}},
     };
     return formats;
 }

@@ -8,9 +8,16 @@ namespace quill {
 
 namespace {
 const char *const kRatings[] = {"not rated", "G", "PG", "PG-13", "R", "NC-17", "X"};
-const char *const kAudioEncodings[kAudioEncodingCount] = {
-    "Mono", "Stereo", "Dolby Surround", "Dolby Digital 2.0", "Dolby Digital 4.0",
-    "Dolby Digital 5.0", "Dolby Digital 5.1", "dts", "Mono 2ch", "Dolby Digital 4.1"};
+const char *const kAudioEncodings[kAudioEncodingCount] = {"Mono",
+                                                          "Stereo",
+                                                          "Dolby Surround",
+                                                          "Dolby Digital 2.0",
+                                                          "Dolby Digital 4.0",
+                                                          "Dolby Digital 5.0",
+                                                          "Dolby Digital 5.1",
+                                                          "dts",
+                                                          "Mono 2ch",
+                                                          "Dolby Digital 4.1"};
 bool Contains(const std::string &s, const char *part) { return s.find(part) != std::string::npos; }
 } // namespace
 
@@ -46,10 +53,7 @@ bool EqualsNoCase(const std::string &a, const std::string &b)
     return a.size() == b.size() && ToLowerAscii(a) == ToLowerAscii(b);
 }
 
-std::string RatingToText(int code)
-{
-    return code >= 0 && code < 7 ? kRatings[code] : "";
-}
+std::string RatingToText(int code) { return code >= 0 && code < 7 ? kRatings[code] : ""; }
 
 int RatingFromText(const std::string &text)
 {
@@ -65,10 +69,7 @@ int RatingFromText(const std::string &text)
     return -1;
 }
 
-std::string VideoFormatToText(int code)
-{
-    return code == 0 ? "NTSC" : code == 1 ? "PAL" : "";
-}
+std::string VideoFormatToText(int code) { return code == 0 ? "NTSC" : code == 1 ? "PAL" : ""; }
 
 int VideoFormatFromText(const std::string &text)
 {
@@ -135,10 +136,7 @@ std::optional<int64_t> MoneyToHundredths(double amount)
     return static_cast<int64_t>(hundredths);
 }
 
-float MoneyFromHundredths(int64_t hundredths)
-{
-    return static_cast<float>(static_cast<double>(hundredths) * 0.01);
-}
+float MoneyFromHundredths(int64_t hundredths) { return static_cast<float>(static_cast<double>(hundredths) * 0.01); }
 
 std::string AspectRatioToStored(const std::string &text)
 {

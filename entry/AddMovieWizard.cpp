@@ -6,15 +6,15 @@
 #include <QWizard>
 #include <functional>
 
-#include "gui/QtStrings.h"
-#include "gui/QuillDoc.h"
-#include "gui/QuillSettings.h"
-#include "gui/QuillView.h"
 #include "db/QuillDatabase.h"
 #include "db/TextFormat.h"
 #include "entry/DiscPages.h"
 #include "entry/MoviePages.h"
 #include "entry/StatusPages.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillSettings.h"
+#include "gui/QuillView.h"
 
 namespace {
 
@@ -303,8 +303,7 @@ bool CAddMovieWizard::LeavePage(int id, bool forward)
         m_pages->LeaveStatus(static_cast<CAddMovieWizardPropPage7 *>(m_page[pageStatus])->Choice());
         static_cast<CAddMovieWizardPropPagePersonal *>(m_page[pagePersonal])->StatusChanged(m_pages->GetStatus());
         return true;
-    default:
-        return true;
+    default: return true;
     }
 }
 

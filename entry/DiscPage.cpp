@@ -5,10 +5,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "gui/QtStrings.h"
 #include "db/QuillDatabase.h"
 #include "entry/AddMovieWizard.h"
 #include "entry/EntryWidgets.h"
+#include "gui/QtStrings.h"
 
 CDiscPage::CDiscPage(CAddMovieWizard &sheet, WizardPage id, const QString &title)
     : QWizardPage(nullptr), m_sheet(sheet), m_id(id)

@@ -15,13 +15,13 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "gui/QtStrings.h"
-#include "gui/QuillSettings.h"
 #include "db/ValueCodes.h"
 #include "entry/AddMovieWizard.h"
 #include "entry/EntryWidgets.h"
 #include "entry/NumberEdit.h"
 #include "gui/FileDialogs.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillSettings.h"
 
 namespace {
 
@@ -67,8 +67,8 @@ CAddMovieWizardPropPage4::CAddMovieWizardPropPage4(CAddMovieWizard &sheet)
     m_pReleaseDate = new QLineEdit(this);
     m_pReleaseDate->setObjectName(QStringLiteral("releaseDate"));
     m_pReleaseDate->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
-    m_pReleaseDate->setToolTip(QStringLiteral("Empty when not known; typed as 2007-12-18 or as %1")
-                                   .arg(ToQString(LocaleDateForms().example)));
+    m_pReleaseDate->setToolTip(
+        QStringLiteral("Empty when not known; typed as 2007-12-18 or as %1").arg(ToQString(LocaleDateForms().example)));
     m_pMsrp = new CNumberEdit(this);
     m_pMsrp->setObjectName(QStringLiteral("msrp"));
     m_pMsrp->setMaximumWidth(90);
@@ -161,10 +161,10 @@ CAddMovieWizardPropPage4::CAddMovieWizardPropPage4(CAddMovieWizard &sheet)
     connect(unselect, &QPushButton::clicked, this, [this] { ShowCover({}); });
     connect(m_pFormat, &QComboBox::currentTextChanged, this, [this] { Sheet().UpdateSheetTitle(); });
     // The natural order: the fields row by row, then the checks and the cover buttons.
-    QWidget *order[] = {m_pReleaseStudio, m_pEdition,       m_pAspect,    m_pAltAspect,    m_pRegion,
-                        m_pVideoFormat,   m_pReleaseDate,   m_pMsrp,      m_pCatalogNumber, m_pIsbn,
-                        m_pBarcode,       m_pDiscType,      m_pFormat,        m_pDiscCount, m_pChapterStops, m_pAnamorphic,
-                        m_pClosedCaption, m_pThx,           select,       unselect};
+    QWidget *order[] = {m_pReleaseStudio, m_pEdition,       m_pAspect, m_pAltAspect,     m_pRegion,
+                        m_pVideoFormat,   m_pReleaseDate,   m_pMsrp,   m_pCatalogNumber, m_pIsbn,
+                        m_pBarcode,       m_pDiscType,      m_pFormat, m_pDiscCount,     m_pChapterStops,
+                        m_pAnamorphic,    m_pClosedCaption, m_pThx,    select,           unselect};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     ShowCover({});
@@ -189,8 +189,8 @@ void CAddMovieWizardPropPage4::ShowCover(const QString &path)
         m_pCover->setText(path.isEmpty() ? QStringLiteral("No cover") : QStringLiteral("Unreadable image"));
         return;
     }
-    m_pCover->setPixmap(QPixmap::fromImage(image.scaled(kCoverSize - QSize(4, 4), Qt::KeepAspectRatio,
-                                                        Qt::SmoothTransformation)));
+    m_pCover->setPixmap(
+        QPixmap::fromImage(image.scaled(kCoverSize - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void CAddMovieWizardPropPage4::OnSelectImage()

@@ -2,15 +2,16 @@
 
 #include <QPointer>
 
-#include "gui/QuillDoc.h"
 #include "entry/AddMovieWizard.h"
+#include "gui/QuillDoc.h"
 
 namespace {
 
 // The sheet lives on the heap: the window it was opened from may close
 // while it runs (closed by the program, not by the user), and takes the
 // sheet with it. What it changed until then has been told to the views.
-template <class Answer> bool RunSheet(CAddMovieWizard *sheet, Answer answer)
+template <class Answer>
+bool RunSheet(CAddMovieWizard *sheet, Answer answer)
 {
     QPointer<CAddMovieWizard> alive(sheet);
     sheet->exec();

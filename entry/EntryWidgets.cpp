@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
@@ -14,15 +14,15 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "gui/ModalDialog.h"
+#include "db/QuillDatabase.h"
+#include "db/Readers.h"
+#include "entry/DiscPage.h"
 #include "gui/CurrencySetting.h"
+#include "gui/ModalDialog.h"
 #include "gui/OutsideCommands.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillSettings.h"
-#include "db/QuillDatabase.h"
-#include "db/Readers.h"
 #include "shell/WizardPages.h"
-#include "entry/DiscPage.h"
 
 QStringList ListNamesOf(CQuillDatabase &db, ListKind kind)
 {

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <QComboBox>
-#include <initializer_list>
 #include <QPushButton>
 #include <QStringList>
 #include <QToolButton>
+#include <initializer_list>
 
 #include "db/ListKinds.h"
 #include "db/TypedEntry.h"

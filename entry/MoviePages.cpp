@@ -4,8 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGroupBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,10 +18,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "gui/QtStrings.h"
-#include "gui/QuillFrame.h"
 #include "entry/AddMovieWizard.h"
 #include "entry/EntryWidgets.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillFrame.h"
 #include "online/Retrieval.h"
 
 namespace {
@@ -309,8 +309,8 @@ void CAddMovieWizardPropPage3::UpdateButtons()
 void CAddMovieWizardPropPage3::OnAdd()
 {
     std::vector<CastRow> rows = m_rows;
-    const size_t index = AddCastRow(rows, ToStdString(m_pActor->currentText().trimmed()),
-                                    ToStdString(m_pCharacter->text()));
+    const size_t index =
+        AddCastRow(rows, ToStdString(m_pActor->currentText().trimmed()), ToStdString(m_pCharacter->text()));
     std::vector<bool> selected(rows.size(), false);
     selected[index] = true;
     Fill(rows, selected);
@@ -393,7 +393,10 @@ CAddMovieWizardPropPageSynopsis::CAddMovieWizardPropPageSynopsis(CAddMovieWizard
 
 void CAddMovieWizardPropPageSynopsis::Show(const DiscEntry &entry) { m_pText->setPlainText(ToQString(entry.synopsis)); }
 
-void CAddMovieWizardPropPageSynopsis::Take(DiscEntry &entry) const { entry.synopsis = ToStdString(m_pText->toPlainText()); }
+void CAddMovieWizardPropPageSynopsis::Take(DiscEntry &entry) const
+{
+    entry.synopsis = ToStdString(m_pText->toPlainText());
+}
 
 // --- Personal ------------------------------------------------------------------
 

@@ -2,9 +2,9 @@
 
 #include <QKeyEvent>
 
-#include "gui/QtStrings.h"
 #include "db/ValueCodes.h"
 #include "entry/EntryWidgets.h"
+#include "gui/QtStrings.h"
 
 CNumberEdit::CNumberEdit(QWidget *parent) : QLineEdit(parent) {}
 

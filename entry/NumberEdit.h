@@ -4,8 +4,8 @@
 
 #include <QLineEdit>
 
-#include "shell/NumberInput.h"
 #include "db/TypedEntry.h"
+#include "shell/NumberInput.h"
 
 class CNumberEdit : public QLineEdit {
     Q_OBJECT

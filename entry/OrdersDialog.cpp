@@ -6,10 +6,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "gui/ModalDialog.h"
-#include "gui/QtStrings.h"
 #include "db/QuillDatabase.h"
 #include "entry/DiscPage.h"
+#include "gui/ModalDialog.h"
+#include "gui/QtStrings.h"
 
 COrdersDialog::COrdersDialog(const std::vector<OrderRow> &rows, QWidget *parent) : QDialog(parent)
 {
@@ -24,8 +24,9 @@ COrdersDialog::COrdersDialog(const std::vector<OrderRow> &rows, QWidget *parent)
     for (int i = 0; i < 5; ++i)
         m_pList->setColumnWidth(i, widths[i]);
     for (const OrderRow &row : rows) {
-        auto *item = new QTreeWidgetItem(m_pList, {ToQString(row.title), ToQString(row.vendor), ToQString(row.orderNumber),
-                                                   ToQString(row.orderDate), ToQString(row.price)});
+        auto *item =
+            new QTreeWidgetItem(m_pList, {ToQString(row.title), ToQString(row.vendor), ToQString(row.orderNumber),
+                                          ToQString(row.orderDate), ToQString(row.price)});
         item->setData(0, Qt::UserRole, static_cast<qlonglong>(row.dvdid));
         item->setSelected(true);
     }

@@ -12,7 +12,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "gui/QtStrings.h"
 #include "db/QuillDatabase.h"
 #include "db/Readers.h"
 #include "db/ValueCodes.h"
@@ -20,6 +19,7 @@
 #include "entry/EntryWidgets.h"
 #include "entry/NumberEdit.h"
 #include "entry/OrdersDialog.h"
+#include "gui/QtStrings.h"
 
 namespace {
 
@@ -195,8 +195,9 @@ CAddMovieWizardPropPage8Ordered::CAddMovieWizardPropPage8Ordered(CAddMovieWizard
 
 void CAddMovieWizardPropPage8Ordered::OnMarkReceived()
 {
-    const std::vector<long> discs = ReceiveOrder(Db(), Sheet().DiscId(), ToStdString(m_pVendor->currentText().trimmed()),
-                                                 ToStdString(m_pNumber->currentText().trimmed()), this);
+    const std::vector<long> discs =
+        ReceiveOrder(Db(), Sheet().DiscId(), ToStdString(m_pVendor->currentText().trimmed()),
+                     ToStdString(m_pNumber->currentText().trimmed()), this);
     if (!discs.empty())
         Sheet().OrderReceived(discs);
 }
@@ -241,7 +242,8 @@ void AddFolderItems(const std::vector<CQuillDatabase::FolderNode> &nodes, QTreeW
     }
 }
 
-template <class Visit> void ForEachItem(QTreeWidgetItem *item, Visit visit)
+template <class Visit>
+void ForEachItem(QTreeWidgetItem *item, Visit visit)
 {
     visit(item);
     for (int i = 0; i < item->childCount(); ++i)
@@ -254,7 +256,8 @@ CAddMovieWizardPropPageFolders::CAddMovieWizardPropPageFolders(CAddMovieWizard &
     : CDiscPage(sheet, pageFolders, QStringLiteral("Folders"))
 {
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Place a check next to the folder(s) that this item should belong."), this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Place a check next to the folder(s) that this item should belong."), this));
     m_pTree = new QTreeWidget(this);
     m_pTree->setObjectName(QStringLiteral("folders"));
     m_pTree->setHeaderHidden(true);

@@ -27,11 +27,11 @@ struct NamedEntity {
     unsigned long cp;
 };
 constexpr NamedEntity kEntities[] = {
-    {"amp", '&'},     {"lt", '<'},       {"gt", '>'},       {"quot", '"'},     {"apos", '\''},
-    {"nbsp", 0xA0},   {"ndash", 0x2013}, {"mdash", 0x2014}, {"hellip", 0x2026}, {"rsquo", 0x2019},
-    {"lsquo", 0x2018}, {"rdquo", 0x201D}, {"ldquo", 0x201C}, {"eacute", 0xE9},  {"egrave", 0xE8},
-    {"aacute", 0xE1}, {"agrave", 0xE0},  {"ouml", 0xF6},    {"auml", 0xE4},    {"uuml", 0xFC},
-    {"szlig", 0xDF},  {"ccedil", 0xE7},  {"ntilde", 0xF1},  {"copy", 0xA9},    {"reg", 0xAE},
+    {"amp", '&'},      {"lt", '<'},       {"gt", '>'},       {"quot", '"'},      {"apos", '\''},
+    {"nbsp", 0xA0},    {"ndash", 0x2013}, {"mdash", 0x2014}, {"hellip", 0x2026}, {"rsquo", 0x2019},
+    {"lsquo", 0x2018}, {"rdquo", 0x201D}, {"ldquo", 0x201C}, {"eacute", 0xE9},   {"egrave", 0xE8},
+    {"aacute", 0xE1},  {"agrave", 0xE0},  {"ouml", 0xF6},    {"auml", 0xE4},     {"uuml", 0xFC},
+    {"szlig", 0xDF},   {"ccedil", 0xE7},  {"ntilde", 0xF1},  {"copy", 0xA9},     {"reg", 0xAE},
 };
 
 // The kinds of record, by the last segment of "@type" ("Movie" and
@@ -58,7 +58,8 @@ std::string Clean(const std::string &text) { return quilltext::Trim(DecodeEntiti
 std::string CleanText(const Json &node, const char *key) { return Clean(quill::json::Text(node, key)); }
 
 // A value that may stand alone or in an array.
-template <typename F> void ForEach(const Json &value, F &&f)
+template <typename F>
+void ForEach(const Json &value, F &&f)
 {
     if (value.is_array()) {
         for (const Json &item : value)
@@ -196,8 +197,8 @@ void Visit(const Json &node, const std::string &pageUrl, PageRecords &records, i
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
-    return text.size() >= prefix.size() && quilltext::EqualsNoCase(std::string(text.substr(0, prefix.size())),
-                                                                   std::string(prefix));
+    return text.size() >= prefix.size() &&
+           quilltext::EqualsNoCase(std::string(text.substr(0, prefix.size())), std::string(prefix));
 }
 
 // Whether the start tag of a SCRIPT element declares JSON-LD.
@@ -239,9 +240,10 @@ std::string DecodeEntities(std::string_view text)
             unsigned long cp = 0;
             bool ok = !digits.empty() && digits.size() <= 8;
             for (char c : digits) {
-                const int d = c >= '0' && c <= '9' ? c - '0'
+                const int d = c >= '0' && c <= '9'          ? c - '0'
                               : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
-                              : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+                              : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                            : -1;
                 if (d < 0) {
                     ok = false;
                     break;

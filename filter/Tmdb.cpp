@@ -190,7 +190,10 @@ std::string DetailsAddress(const Settings &settings, long long id)
            "&append_to_response=credits,release_dates";
 }
 
-std::string ConfigurationAddress(const Settings &settings) { return Base(settings) + "/configuration?" + Common(settings); }
+std::string ConfigurationAddress(const Settings &settings)
+{
+    return Base(settings) + "/configuration?" + Common(settings);
+}
 
 std::string Redact(std::string text, const std::string &key)
 {
@@ -216,13 +219,10 @@ Error CheckAnswer(const Answer &answer, const Settings &settings)
     const std::string said = StatusMessage(answer.body, settings);
     const std::string reason = said.empty() ? std::string() : " (" + said + ")";
     switch (answer.status) {
-    case 401:
-        return {ErrorKind::badKey, "TMDb did not accept the API key" + reason + ". " + kWhereToSetKey};
+    case 401: return {ErrorKind::badKey, "TMDb did not accept the API key" + reason + ". " + kWhereToSetKey};
     case 404: return {ErrorKind::notFound, "TMDb does not know this movie" + reason + "."};
-    case 429:
-        return {ErrorKind::tooManyRequests, "TMDb is receiving too many requests. Try again in a minute."};
-    default:
-        return {ErrorKind::refused, "TMDb answered with status " + std::to_string(answer.status) + reason + "."};
+    case 429: return {ErrorKind::tooManyRequests, "TMDb is receiving too many requests. Try again in a minute."};
+    default: return {ErrorKind::refused, "TMDb answered with status " + std::to_string(answer.status) + reason + "."};
     }
 }
 

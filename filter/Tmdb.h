@@ -92,10 +92,10 @@ class QUILLFILTER_API CLookup {
 public:
     struct Step {
         enum Kind { request, wait, choose, done, failed } kind = failed;
-        std::string url;          // request: what to fetch
-        int seconds = 0;          // wait: how long before Retry
+        std::string url;            // request: what to fetch
+        int seconds = 0;            // wait: how long before Retry
         std::vector<Match> matches; // choose
-        Error error;              // failed
+        Error error;                // failed
     };
     // Waits for Retry-After longer than this fail instead.
     static constexpr int kMaxWaitSeconds = 60;

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "db/QuillDatabase.h"
-#include "db/SqliteConnection.h"
 #include "db/SqlDialect.h"
+#include "db/SqliteConnection.h"
 
 namespace {
 

@@ -4,10 +4,7 @@
 
 #include "gui/QuillView.h"
 
-CChildFrame::CChildFrame(QWidget *parent) : QMdiSubWindow(parent)
-{
-    setAttribute(Qt::WA_DeleteOnClose);
-}
+CChildFrame::CChildFrame(QWidget *parent) : QMdiSubWindow(parent) { setAttribute(Qt::WA_DeleteOnClose); }
 
 CQuillView *CChildFrame::GetActiveView() const
 {

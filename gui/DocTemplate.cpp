@@ -7,7 +7,10 @@
 
 CDocTemplate::CDocTemplate(TemplateKind kind, int resourceId, const QString &viewClass, FrameFactory frame,
                            ViewFactory view)
-    : m_kind(kind), m_nResourceId(resourceId), m_strViewClass(viewClass), m_makeFrame(std::move(frame)),
+    : m_kind(kind),
+      m_nResourceId(resourceId),
+      m_strViewClass(viewClass),
+      m_makeFrame(std::move(frame)),
       m_makeView(std::move(view))
 {
 }

@@ -10,9 +10,9 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include "db/SqliteConnection.h"
 #include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
-#include "db/SqliteConnection.h"
 
 namespace quill {
 
@@ -104,9 +104,9 @@ void CFileDialog::accept()
         for (const QString &file : selectedFiles()) {
             if (!MayOpenAsContent(file)) {
                 ShowNotice(this, QMessageBox::Warning, windowTitle(),
-                                     QStringLiteral("%1 is a file of a collection open in DVD Quill; it is read and "
-                                                    "written only as that collection. Choose another file.")
-                                         .arg(QDir::toNativeSeparators(file)));
+                           QStringLiteral("%1 is a file of a collection open in DVD Quill; it is read and "
+                                          "written only as that collection. Choose another file.")
+                               .arg(QDir::toNativeSeparators(file)));
                 return;
             }
         }

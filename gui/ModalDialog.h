@@ -16,9 +16,11 @@
 #include <QPointer>
 #include <utility>
 
-template <class Window> class CModalDialog {
+template <class Window>
+class CModalDialog {
 public:
-    template <class... Args> explicit CModalDialog(Args &&...args) : m_pWindow(new Window(std::forward<Args>(args)...))
+    template <class... Args>
+    explicit CModalDialog(Args &&...args) : m_pWindow(new Window(std::forward<Args>(args)...))
     {
     }
     ~CModalDialog() { delete m_pWindow.data(); }

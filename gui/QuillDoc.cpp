@@ -1,9 +1,9 @@
 #include "gui/QuillDoc.h"
 
+#include "db/Changes.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillSettings.h"
 #include "gui/QuillView.h"
-#include "db/Changes.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -85,10 +85,7 @@ void CQuillDoc::UpdateAllViews(CQuillView *sender, int hint)
             view->OnUpdate(sender, hint);
 }
 
-void CQuillDoc::AddView(CQuillView *view)
-{
-    m_views.append(view);
-}
+void CQuillDoc::AddView(CQuillView *view) { m_views.append(view); }
 
 void CQuillDoc::RemoveView(CQuillView *view)
 {

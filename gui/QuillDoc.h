@@ -9,8 +9,8 @@
 #include <QString>
 #include <memory>
 
-#include "gui/QtUserMessages.h"
 #include "db/QuillDatabase.h"
+#include "gui/QtUserMessages.h"
 
 class CQuillView;
 class QSocketNotifier;

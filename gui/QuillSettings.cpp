@@ -8,10 +8,10 @@
 #include <cstdlib>
 
 #include "db/TitleOrder.h"
+#include "filter/SiteSettings.h"
 #include "gui/QtStrings.h"
 #include "shell/ExternalPrograms.h"
 #include "shell/PreferenceRules.h"
-#include "filter/SiteSettings.h"
 
 CQuillSettings::CQuillSettings()
 {
@@ -87,10 +87,9 @@ void CQuillSettings::Load(QSettings &store, const QString &programDirectory)
 
     m_ignoredVendors.clear();
     // A user who never chose gets the sites that still exist.
-    const std::vector<std::string> ignored =
-        store.contains(QLatin1String(kKeyIgnoredVendors))
-            ? SplitIgnoredVendors(ToStdString(ReadText(store, kKeyIgnoredVendors)))
-            : RetiredVendorDisplayNames();
+    const std::vector<std::string> ignored = store.contains(QLatin1String(kKeyIgnoredVendors))
+                                                 ? SplitIgnoredVendors(ToStdString(ReadText(store, kKeyIgnoredVendors)))
+                                                 : RetiredVendorDisplayNames();
     for (const std::string &name : ignored)
         m_ignoredVendors.append(ToQString(name));
 

@@ -15,9 +15,9 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/SettingsText.h"
 #include "filter/Tmdb.h"
 #include "query/ColumnSets.h"
+#include "shell/SettingsText.h"
 
 class CQuillSettings {
 public:
@@ -119,7 +119,10 @@ public:
     void SetShowEdition(bool on) { SetPreference(PREF_SHOW_EDITION, on); }
     // The command of the chosen view ("&Details" when none is stored).
     QString GetViewMode() const { return QString::fromLatin1(kViewModeCommands[ViewModeOf(m_nPreferences)]); }
-    void SetViewMode(const QString &command) { m_nPreferences = WithViewModeCommand(m_nPreferences, command.toStdString()); }
+    void SetViewMode(const QString &command)
+    {
+        m_nPreferences = WithViewModeCommand(m_nPreferences, command.toStdString());
+    }
     int GetThumbSize() const { return ThumbSizeIndex(m_nPreferences); }
     void SetThumbSize(int index) { m_nPreferences = WithThumbSizeIndex(m_nPreferences, index); }
     // The tooltip bits store the negation of what the user ticks.

@@ -9,15 +9,9 @@ CQuillView::CQuillView(CQuillDoc *doc, QWidget *parent) : QWidget(parent), m_pDo
     m_pDocument->AddView(this);
 }
 
-CQuillView::~CQuillView()
-{
-    m_pDocument->RemoveView(this);
-}
+CQuillView::~CQuillView() { m_pDocument->RemoveView(this); }
 
-void CQuillView::OnInitialUpdate()
-{
-    OnUpdate(nullptr, hintNone);
-}
+void CQuillView::OnInitialUpdate() { OnUpdate(nullptr, hintNone); }
 
 void CQuillView::OnUpdate(CQuillView *, int) {}
 

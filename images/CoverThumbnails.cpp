@@ -55,8 +55,8 @@ QImage MakeCoverThumbnail(const QImage &cover, const ThumbnailSize &size, Thumbn
     painter.fillRect(pictureRect, Qt::white);
     if (!cover.isNull()) {
         const QImage fitted = cover.size() == pictureRect.size()
-            ? cover
-            : cover.scaled(pictureRect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                                  ? cover
+                                  : cover.scaled(pictureRect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         painter.drawImage(pictureRect.topLeft(), fitted);
     }
     if (badge == ThumbnailBadge::NoStatus)
@@ -75,8 +75,8 @@ QImage LoadCoverForThumbnail(const QString &path, const ThumbnailSize &size)
     // A 1-bit or palette picture is read whole and turned into true colours,
     // and the tile reduces those; the reader never reduces its indexes.
     const QImage::Format format = reader.imageFormat();
-    const bool palette = format == QImage::Format_Mono || format == QImage::Format_MonoLSB ||
-                         format == QImage::Format_Indexed8;
+    const bool palette =
+        format == QImage::Format_Mono || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8;
     if (stored.isValid() && !palette) {
         // The reduction applies before a rotation tag turns the picture, so
         // a turned cover is fitted the way it will be shown.
@@ -155,8 +155,12 @@ QPixmap CCoverThumbnailCache::Thumbnail(long discId, const CoverSource &source, 
     const QFileInfo file(source.coverPath);
     if (!file.isFile())
         return blank;
-    ThumbnailKey key{discId, ToStdString(source.coverPath), file.size(), file.lastModified().toMSecsSinceEpoch(),
-                     static_cast<int>(source.badge), m_sizeIndex};
+    ThumbnailKey key{discId,
+                     ToStdString(source.coverPath),
+                     file.size(),
+                     file.lastModified().toMSecsSinceEpoch(),
+                     static_cast<int>(source.badge),
+                     m_sizeIndex};
     if (const QPixmap *tile = m_tiles.Find(key))
         return *tile;
     if (pending)

@@ -81,7 +81,8 @@ const char kCategoriesSql[] = "SELECT [category].[categoryname] FROM [moviecateg
 // The disc's UPC/EAN, when it has one.
 const char kBarcodeSql[] = "SELECT [upc] FROM [dvd] WHERE [dvdid] = ? AND [upc] IS NOT NULL";
 
-template <class Writer> bool WriteFile(const std::string &path, std::string &error, Writer write)
+template <class Writer>
+bool WriteFile(const std::string &path, std::string &error, Writer write)
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) {

@@ -94,8 +94,7 @@ size_t FindTag(const std::string &html, const char *name, size_t from = 0)
     const size_t n = std::strlen(name);
     for (size_t i = html.find('<', from); i != std::string::npos; i = html.find('<', i + 1)) {
         size_t k = 0;
-        while (k < n && i + k < html.size() &&
-               std::tolower(static_cast<unsigned char>(html[i + k])) == name[k])
+        while (k < n && i + k < html.size() && std::tolower(static_cast<unsigned char>(html[i + k])) == name[k])
             ++k;
         if (k == n && (i + n >= html.size() || !std::isalnum(static_cast<unsigned char>(html[i + n]))))
             return i;
@@ -123,8 +122,7 @@ std::string CombineCatalogPages(const std::vector<std::string> &pages)
     const std::string &first = pages.front();
     const size_t bodyOpen = FindTag(first, "<body");
     const size_t bodyStart = bodyOpen == std::string::npos ? std::string::npos : first.find('>', bodyOpen);
-    std::string out = bodyStart == std::string::npos ? std::string("<html><body>")
-                                                     : first.substr(0, bodyStart + 1);
+    std::string out = bodyStart == std::string::npos ? std::string("<html><body>") : first.substr(0, bodyStart + 1);
     for (size_t i = 0; i < pages.size(); ++i) {
         const bool last = i + 1 == pages.size();
         out += last ? "<div>" : "<div style=\"page-break-after: always; break-after: page\">";

@@ -49,8 +49,8 @@ bool GiveUsualFilePermissions(const std::string &path);
 // The umask of this process, read without changing it (022 when unknown).
 unsigned CurrentUmask();
 
-extern const char kCatalogFilterError[];   // "An error occurred attempting to evaluate filter"
-extern const char kPrintingCaption[];      // "Printing"
+extern const char kCatalogFilterError[];            // "An error occurred attempting to evaluate filter"
+extern const char kPrintingCaption[];               // "Printing"
 std::string PrintingText(const std::string &title); // "Printing %s"
 
 } // namespace quill

@@ -14,8 +14,7 @@ bool ComputeSpendingTexts(CQuillDatabase &db, const SpendingExclusions &exclusio
 {
     long count = 0;
     double paid = 0, msrp = 0, average = 0;
-    if (!db.GetSpendingSummary(&count, &paid, &msrp, &average, exclusions.withoutPurchasePrice,
-                               exclusions.withoutMsrp))
+    if (!db.GetSpendingSummary(&count, &paid, &msrp, &average, exclusions.withoutPurchasePrice, exclusions.withoutMsrp))
         return false;
     texts.count = StrFormat("%ld", count);
     texts.msrp = AmountText(msrp, currencySymbol);
@@ -38,8 +37,8 @@ ColumnSet SpendingReportColumns()
 
 bool IsSpendingCellEditable(int columnId) { return columnId == colPaid || columnId == colMSRP; }
 
-bool StoreSpendingCell(CQuillDatabase &db, long dvdid, int columnId, const std::string &text,
-                       const NumberStyle &style, std::string &refusal)
+bool StoreSpendingCell(CQuillDatabase &db, long dvdid, int columnId, const std::string &text, const NumberStyle &style,
+                       std::string &refusal)
 {
     refusal.clear();
     if (!IsSpendingCellEditable(columnId))
@@ -52,10 +51,9 @@ bool StoreSpendingCell(CQuillDatabase &db, long dvdid, int columnId, const std::
     }
     const std::string value = amount.empty ? std::string("NULL") : std::to_string(amount.hundredths);
     const std::string sql =
-        columnId == colPaid
-            ? StrFormat("UPDATE owneddvd SET purchaseprice = %s WHERE dvdid = %ld AND personid = %ld", value.c_str(),
-                        dvdid, db.GetCurrentPersonId())
-            : StrFormat("UPDATE dvd SET msrp = %s WHERE dvdid = %ld", value.c_str(), dvdid);
+        columnId == colPaid ? StrFormat("UPDATE owneddvd SET purchaseprice = %s WHERE dvdid = %ld AND personid = %ld",
+                                        value.c_str(), dvdid, db.GetCurrentPersonId())
+                            : StrFormat("UPDATE dvd SET msrp = %s WHERE dvdid = %ld", value.c_str(), dvdid);
     if (!db.Connection().Execute(sql)) {
         refusal = db.GetErrorText();
         return false;

@@ -23,10 +23,10 @@ struct SpendingExclusions {
 };
 
 struct SpendingTexts {
-    std::string count;     // "Number of discs", "%ld"
-    std::string msrp;      // "Total MSRP", "$%.2f"
-    std::string paid;      // "Total purchase price", "$%.2f"
-    std::string average;   // "Average purchase price", "$%.2f"
+    std::string count;   // "Number of discs", "%ld"
+    std::string msrp;    // "Total MSRP", "$%.2f"
+    std::string paid;    // "Total purchase price", "$%.2f"
+    std::string average; // "Average purchase price", "$%.2f"
     // "Savings", "%.0f%%"; absent when the MSRP total is 0 (the bar then
     // keeps what it showed).
     std::optional<std::string> savings;
@@ -46,8 +46,8 @@ bool IsSpendingCellEditable(int columnId);
 // empty text clearing it. Paid is the current person's. False, with the
 // reason in `refusal` when the text is not an amount, for another column,
 // an amount money cannot hold, or an engine error (nothing is stored).
-bool StoreSpendingCell(CQuillDatabase &db, long dvdid, int columnId, const std::string &text,
-                       const NumberStyle &style, std::string &refusal);
+bool StoreSpendingCell(CQuillDatabase &db, long dvdid, int columnId, const std::string &text, const NumberStyle &style,
+                       std::string &refusal);
 // The report list's editing: the two prices, stored as above. The
 // collection must outlive the answer.
 DiscCellEditing SpendingCellEditing(CQuillDatabase &db, const NumberStyle &style);

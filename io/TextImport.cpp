@@ -65,9 +65,12 @@ struct NamedColumn {
 // The columns of the files IMDb writes for a list, the watchlist or the
 // ratings; older files lack some.
 const NamedColumn kIMDbColumns[] = {
-    {"Title", colTitle},          {"Year", colYear},
-    {"Runtime (mins)", colRuntime}, {"Genres", kImportCodeCategoryList},
-    {"Directors", kImportCodeDirectorList}, {"Your Rating", kImportCodeYourRating},
+    {"Title", colTitle},
+    {"Year", colYear},
+    {"Runtime (mins)", colRuntime},
+    {"Genres", kImportCodeCategoryList},
+    {"Directors", kImportCodeDirectorList},
+    {"Your Rating", kImportCodeYourRating},
     {"Title Type", kImportCodeTitleType},
 };
 // Letterboxd's watched, watchlist and diary files.
@@ -102,13 +105,13 @@ bool ImportPresetMapping(const std::string &preset, std::vector<int> &mapping, c
         return MapByHeader(kLetterboxdColumns, header, mapping);
     if (preset != kImportPresetDVDTracker)
         return false;
-    mapping = {colTitle, kImportCodeTrackerStatus, colPaid,     colPurchaseDate,  colStore,
-               colCategories, colRegion, colSynopsis, kImportCodeIgnore};
+    mapping = {colTitle,    kImportCodeTrackerStatus, colPaid, colPurchaseDate, colStore, colCategories, colRegion,
+               colSynopsis, kImportCodeIgnore};
     return true;
 }
 
-bool ApplyImportPreset(const std::string &preset, const std::vector<std::string> &lines,
-                       ImportDescription &description, std::string &error)
+bool ApplyImportPreset(const std::string &preset, const std::vector<std::string> &lines, ImportDescription &description,
+                       std::string &error)
 {
     if (preset == kImportPresetDVDTracker) {
         ImportPresetMapping(preset, description.mapping);
@@ -238,7 +241,8 @@ std::vector<ImportRecord> SplitCsvRecords(const std::vector<std::string> &lines,
     return records;
 }
 
-std::vector<ImportRecord> SplitImportRecords(const std::vector<std::string> &lines, const ImportDescription &description)
+std::vector<ImportRecord> SplitImportRecords(const std::vector<std::string> &lines,
+                                             const ImportDescription &description)
 {
     if (description.csv)
         return SplitCsvRecords(lines, description.separator);
@@ -783,8 +787,8 @@ std::string ImportResultText(const ImportResult &result, long listLimit)
     if (result.skipped.empty())
         return text;
     text += "\nLines not imported:";
-    const size_t shown = listLimit < 0 ? result.skipped.size()
-                                       : std::min(result.skipped.size(), static_cast<size_t>(listLimit));
+    const size_t shown =
+        listLimit < 0 ? result.skipped.size() : std::min(result.skipped.size(), static_cast<size_t>(listLimit));
     for (size_t i = 0; i < shown; ++i)
         text += StrFormat("\nline %ld: ", result.skipped[i].line) + result.skipped[i].reason;
     if (shown < result.skipped.size())

@@ -92,8 +92,8 @@ bool ReadImportLines(const std::string &path, std::vector<std::string> &lines, s
 // Sets a description up for a preset on the file's lines: the files of
 // other programs are CSV with a header, and Letterboxd's watchlist goes to
 // the wishlist. False, with `error` saying why, when it does not fit.
-bool ApplyImportPreset(const std::string &preset, const std::vector<std::string> &lines,
-                       ImportDescription &description, std::string &error);
+bool ApplyImportPreset(const std::string &preset, const std::vector<std::string> &lines, ImportDescription &description,
+                       std::string &error);
 
 // --- Records of a delimited file ----------------------------------------------
 // One record's fields and the line it starts on (counted from 1).
@@ -107,7 +107,8 @@ struct ImportRecord {
 std::vector<ImportRecord> SplitCsvRecords(const std::vector<std::string> &lines, char separator);
 // The records as the description reads the file: CSV, or one line each
 // split by ParseLine. Blank lines give no record.
-std::vector<ImportRecord> SplitImportRecords(const std::vector<std::string> &lines, const ImportDescription &description);
+std::vector<ImportRecord> SplitImportRecords(const std::vector<std::string> &lines,
+                                             const ImportDescription &description);
 
 // --- Dates ------------------------------------------------------------------------
 // A date field read in the given form (the locale's form is `localeForm`).
@@ -168,20 +169,19 @@ struct ImportSkippedLine {
     std::string reason;
 };
 struct ImportResult {
-    bool opened = false;    // the file could be read
-    long read = 0;          // data lines read: the file's lines but the header and blank ones
-    long imported = 0;      // movies added
+    bool opened = false;                    // the file could be read
+    long read = 0;                          // data lines read: the file's lines but the header and blank ones
+    long imported = 0;                      // movies added
     std::vector<ImportSkippedLine> skipped; // every line read and not imported, in file order
-    bool cancelled = false; // stopped by the progress callback
-    bool failed = false;    // the collection refused to keep the work (GetErrorText)
+    bool cancelled = false;                 // stopped by the progress callback
+    bool failed = false;                    // the collection refused to keep the work (GetErrorText)
     std::string error;
 };
 // Called before every line; answering false stops the import there (lines
 // done so far stay).
 using ImportProgressFn = std::function<bool(const ImportProgress &)>;
 
-ImportResult RunImport(CQuillDatabase &db, const ImportDescription &description,
-                       const ImportProgressFn &progress = {});
+ImportResult RunImport(CQuillDatabase &db, const ImportDescription &description, const ImportProgressFn &progress = {});
 // "Read %d lines.\nImported %d movies successfully.", with a line more when
 // the import was cancelled or failed, then the lines not taken, one a line
 // ("line 17: only one field"). With a limit, the list stops after that many
@@ -189,7 +189,7 @@ ImportResult RunImport(CQuillDatabase &db, const ImportDescription &description,
 std::string ImportResultText(const ImportResult &result, long listLimit = -1);
 
 // The texts of the "Importing" window.
-extern const char kImportingCaption[]; // "Importing"
+extern const char kImportingCaption[];               // "Importing"
 std::string ImportingText(const std::string &title); // "Importing %s..."
 
 } // namespace quill

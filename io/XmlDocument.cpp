@@ -56,8 +56,8 @@ private:
     bool Fail(const std::string &what)
     {
         if (m_error.empty()) {
-            const long line = 1 + std::count(m_s.begin(), m_s.begin() + static_cast<long>(std::min(m_pos, m_s.size())),
-                                             '\n');
+            const long line =
+                1 + std::count(m_s.begin(), m_s.begin() + static_cast<long>(std::min(m_pos, m_s.size())), '\n');
             m_error = "line " + std::to_string(line) + ": " + what;
         }
         return false;
@@ -156,8 +156,8 @@ private:
             return Fail("an unknown entity &" + name + ";");
         const bool hex = name[1] == 'x';
         const std::string digits = name.substr(hex ? 2 : 1);
-        if (digits.empty() || digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") !=
-                                  std::string::npos)
+        if (digits.empty() ||
+            digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
             return Fail("a malformed character reference &" + name + ";");
         const unsigned long value = std::stoul(digits, nullptr, hex ? 16 : 10);
         if (!IsXmlChar(static_cast<char32_t>(value)) || value > 0x10FFFF)

@@ -12,10 +12,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "filter/Vendor.h"
 #include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
 #include "shell/BrowserRetrieval.h"
-#include "filter/Vendor.h"
 
 namespace {
 
@@ -113,8 +113,7 @@ CConsultationUpdateMovieFormView::CConsultationUpdateMovieFormView(const QString
     row->addWidget(m_pSelect);
 }
 
-CConsultationUpdateMovieView::CConsultationUpdateMovieView(const QStringList &sites, QWidget *parent)
-    : QWidget(parent)
+CConsultationUpdateMovieView::CConsultationUpdateMovieView(const QStringList &sites, QWidget *parent) : QWidget(parent)
 {
     m_pList = new QTreeWidget;
     m_pList->setRootIsDecorated(false);
@@ -159,7 +158,8 @@ void CConsultationUpdateMovieView::OnAdd()
 
 CConsultationQueueAddView::CConsultationQueueAddView(const QStringList &mediaNames, const QStringList &sites,
                                                      QWidget *parent)
-    : QTabWidget(parent), m_pAdd(new CConsultationAddMovieView(mediaNames, sites)),
+    : QTabWidget(parent),
+      m_pAdd(new CConsultationAddMovieView(mediaNames, sites)),
       m_pUpdate(new CConsultationUpdateMovieView(sites))
 {
     addTab(m_pAdd, QStringLiteral("Add Movie - Specify"));

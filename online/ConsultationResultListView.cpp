@@ -16,9 +16,8 @@ CConsultationResultListView::CConsultationResultListView(QWidget *parent) : QTab
     m_pPage->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     addTab(m_pList, QStringLiteral("Results Overview"));
     addTab(m_pPage, QStringLiteral("Web page"));
-    connect(m_pList, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
-        emit rowActivated(m_nJob, m_pList->indexOfTopLevelItem(item));
-    });
+    connect(m_pList, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem *item) { emit rowActivated(m_nJob, m_pList->indexOfTopLevelItem(item)); });
 }
 
 void CConsultationResultListView::ShowJob(int job, const CMovieFilterInfo &info, const QString &pageHtml,

@@ -1,17 +1,16 @@
 #include "online/ConsultationView.h"
 
 #include <QLabel>
-#include <QTimer>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "db/Readers.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
 #include "gui/QuillSettings.h"
-#include "db/Readers.h"
-#include "shell/RetrievalRecord.h"
 #include "online/ConsultationEntryViews.h"
 #include "online/ConsultationHtmlView.h"
 #include "online/ConsultationListView.h"
@@ -19,6 +18,7 @@
 #include "online/CoverFetcher.h"
 #include "online/Retrieval.h"
 #include "online/TmdbRetrieval.h"
+#include "shell/RetrievalRecord.h"
 
 const char CConsultationView::kCaption[] = "Consultation Wizard";
 const int CConsultationView::kQueueWidth = 200;

@@ -26,7 +26,7 @@ public:
     ~CConsultationView() override;
 
     static const char kCaption[]; // "Consultation Wizard"
-    static const int kQueueWidth;  // the queue list's width when the window opens
+    static const int kQueueWidth; // the queue list's width when the window opens
 
     quill::CConsultationQueue &Queue() { return *m_pQueue; }
     CConsultationListView *ListView() const { return m_pList; }

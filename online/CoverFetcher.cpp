@@ -38,12 +38,14 @@ QString CCoverFetcher::FileFor(const QString &address) const
 {
     // The name is a digest of the address, so no address can pick the path;
     // the extension (letters and digits only) keeps the picture's type.
-    const QString hash = QString::fromLatin1(QCryptographicHash::hash(address.toUtf8(), QCryptographicHash::Sha1).toHex());
+    const QString hash =
+        QString::fromLatin1(QCryptographicHash::hash(address.toUtf8(), QCryptographicHash::Sha1).toHex());
     QString extension = QFileInfo(QUrl(address).path()).suffix();
     for (const QChar c : extension)
         if (!c.isLetterOrNumber() || c.unicode() > 127)
             extension.clear();
-    return m_strDirectory + QStringLiteral("/covers/") + hash + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
+    return m_strDirectory + QStringLiteral("/covers/") + hash +
+           (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
 }
 
 void CCoverFetcher::Fetch(const QString &address, std::function<void(bool)> done)

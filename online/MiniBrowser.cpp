@@ -4,8 +4,8 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
-#include <QWebEngineSettings>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 #include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
@@ -64,7 +64,8 @@ CMiniBrowser::CMiniBrowser(QWidget *parent, QWebEngineProfile *profile) : QWebEn
             return;
         m_bUnreachable = true;
         const QString html = ToQString(quill::UnreachablePageHtml(address, ToStdString(info.errorString())));
-        QMetaObject::invokeMethod(this, [this, html] { setHtml(html); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, html] { setHtml(html); }, Qt::QueuedConnection);
     });
 }
 
@@ -105,10 +106,7 @@ void CMiniBrowser::MessageBox(const std::string &text)
     ShowNotice(this, QMessageBox::Information, window()->windowTitle(), ToQString(text));
 }
 
-void CMiniBrowser::NavigateNow(const QString &address)
-{
-    setUrl(QUrl::fromUserInput(address));
-}
+void CMiniBrowser::NavigateNow(const QString &address) { setUrl(QUrl::fromUserInput(address)); }
 
 void CMiniBrowser::RefreshPage()
 {
@@ -122,7 +120,10 @@ void CMiniBrowser::SetTextSize(TextSize size)
     setZoomFactor(kTextZoom[size]);
 }
 
-void CMiniBrowser::SavePageAs(const QString &path) { page()->save(path, QWebEngineDownloadRequest::SingleHtmlSaveFormat); }
+void CMiniBrowser::SavePageAs(const QString &path)
+{
+    page()->save(path, QWebEngineDownloadRequest::SingleHtmlSaveFormat);
+}
 
 bool CMiniBrowser::OnBeforeNavigate(const QUrl &url, QWebEnginePage::NavigationType)
 {

@@ -9,9 +9,9 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include "shell/BrowserRetrieval.h"
 #include "filter/HtmlView.h"
 #include "pages/BrowserVisits.h"
+#include "shell/BrowserRetrieval.h"
 
 class CMiniBrowser;
 

@@ -20,19 +20,19 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "entry/DiscPropertiesCommand.h"
+#include "gui/FileDialogs.h"
 #include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
+#include "gui/QuillSettings.h"
 #include "gui/QuillView.h"
-#include "shell/RetrievalRecord.h"
-#include "entry/DiscPropertiesCommand.h"
 #include "online/CoverFetcher.h"
 #include "online/InfoPane.h"
 #include "online/MiniBrowser.h"
 #include "online/Retrieval.h"
-#include "gui/FileDialogs.h"
 #include "online/TmdbRetrieval.h"
-#include "gui/QuillSettings.h"
+#include "shell/RetrievalRecord.h"
 
 namespace {
 
@@ -199,7 +199,7 @@ void CMiniBrowserChildFrame::OnAddToFavorites()
                                                 QLineEdit::Normal, m_pBrowser->title(), &ok);
     if (ok && !AddFavorite(title.isEmpty() ? m_pBrowser->url().toString() : title, m_pBrowser->url().toString()))
         ShowNotice(this, QMessageBox::Warning, QStringLiteral("Add to Favorites"),
-                             QStringLiteral("Cannot write %1").arg(m_favorites.GetPath()));
+                   QStringLiteral("Cannot write %1").arg(m_favorites.GetPath()));
 }
 
 void CMiniBrowserChildFrame::OnDocumentComplete(const QString &, bool processed)
@@ -278,7 +278,7 @@ void CMiniBrowserChildFrame::OnViewSource()
 void CMiniBrowserChildFrame::OnPageProperties()
 {
     ShowNotice(this, QMessageBox::Information, QStringLiteral("Page Properties"),
-                             QStringLiteral("%1\n\n%2").arg(m_pBrowser->title(), m_pBrowser->url().toString()));
+               QStringLiteral("%1\n\n%2").arg(m_pBrowser->title(), m_pBrowser->url().toString()));
 }
 
 // --- Automatic retrieval ----------------------------------------------------

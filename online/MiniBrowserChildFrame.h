@@ -28,7 +28,8 @@ class CMiniBrowserChildFrame : public QMainWindow {
     Q_OBJECT
 public:
     // The favourites file defaults to the user's one.
-    explicit CMiniBrowserChildFrame(QWidget *parent = nullptr, const QString &favoritesPath = CFavorites::DefaultPath());
+    explicit CMiniBrowserChildFrame(QWidget *parent = nullptr,
+                                    const QString &favoritesPath = CFavorites::DefaultPath());
     // The frame around a browser view of a kind of its own (a page view);
     // the frame takes the view over.
     CMiniBrowserChildFrame(CMiniBrowser *browser, QWidget *parent,

@@ -5,8 +5,8 @@
 #include <QPrinterInfo>
 #include <QWebEngineView>
 
-#include "gui/ModalDialog.h"
 #include "gui/FileDialogs.h"
+#include "gui/ModalDialog.h"
 #include "views/PdfOutput.h"
 
 void PrintWebPage(QWebEngineView *view, const QString &documentName, IUserMessages &messages, QWidget *parent)

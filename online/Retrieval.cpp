@@ -4,17 +4,17 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 
-#include "gui/ModalDialog.h"
 #include "gui/ChildFrame.h"
+#include "gui/ModalDialog.h"
+#include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
 #include "gui/QuillFrame.h"
 #include "gui/QuillSettings.h"
-#include "gui/QtStrings.h"
-#include "shell/ConsultationQueue.h"
 #include "online/CoverFetcher.h"
 #include "online/MiniBrowser.h"
 #include "online/MiniBrowserChildFrame.h"
 #include "online/SearchBrowser.h"
+#include "shell/ConsultationQueue.h"
 
 QStringList RetrievalSites(bool withTmdb)
 {

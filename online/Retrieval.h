@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/BrowserRetrieval.h"
 #include "db/QuillDatabase.h"
+#include "shell/BrowserRetrieval.h"
 
 class CMiniBrowser;
 class CQuillDoc;

@@ -3,10 +3,10 @@
 #include <QComboBox>
 #include <QMessageBox>
 
-#include "gui/ModalDialog.h"
-#include "gui/QtStrings.h"
 #include "filter/Tmdb.h"
 #include "filter/Vendor.h"
+#include "gui/ModalDialog.h"
+#include "gui/QtStrings.h"
 #include "online/MiniBrowser.h"
 #include "online/MiniBrowserChildFrame.h"
 #include "pages/PageCommands.h"

@@ -17,11 +17,9 @@ struct ListPrefix {
     ListKind kind;
 };
 const ListPrefix kListPrefixes[] = {
-    {"actor/", kindActor},       {"director/", kindDirector},
-    {"producer/", kindProducer}, {"writer/", kindWriter},
-    {"composer/", kindComposer}, {"cinematographer/", kindCinematographer},
-    {"category/", kindCategory}, {"studio/", kindStudio},
-    {"releasestudio/", kindStudio},
+    {"actor/", kindActor},       {"director/", kindDirector}, {"producer/", kindProducer},
+    {"writer/", kindWriter},     {"composer/", kindComposer}, {"cinematographer/", kindCinematographer},
+    {"category/", kindCategory}, {"studio/", kindStudio},     {"releasestudio/", kindStudio},
     {"person/", kindPerson}, // a borrower's loans
 };
 
@@ -143,8 +141,7 @@ PageTarget ResolvePageRequest(CQuillDatabase &db, const PageRequest &request, bo
         break;
     }
     case PageKind::external:
-    case PageKind::unknownInternal:
-        break;
+    case PageKind::unknownInternal: break;
     }
     return target;
 }

@@ -1,5 +1,5 @@
-#include "db/SqliteConnection.h"
 #include "pages/PageBuilder.h"
+#include "db/SqliteConnection.h"
 
 #include <algorithm>
 #include <array>
@@ -337,7 +337,7 @@ std::string FileUrl(const std::string &path)
 }
 
 void FillMovieDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long movieid, long dvdid,
-                  const PageOptions &options, BuiltPage &page)
+                       const PageOptions &options, BuiltPage &page)
 {
     const bool report = options.reportQuery != nullptr;
     IHTMLElement body(document.GetBody());
@@ -552,9 +552,7 @@ BuiltPage BuildPage(CQuillDatabase &db, const PageTarget &target, const PageOpti
         FillMovieDiscPage(db, document, -1, -1, options, page);
         break;
     }
-    case PageKind::about:
-        FillAboutPage(db, document);
-        break;
+    case PageKind::about: FillAboutPage(db, document); break;
     case PageKind::listItem:
         if (target.listKind == kindActor)
             FillActorPage(db, document, target.itemid);
@@ -564,8 +562,7 @@ BuiltPage BuildPage(CQuillDatabase &db, const PageTarget &target, const PageOpti
             FillListItemPage(db, document, target.listKind, target.itemid);
         break;
     case PageKind::external:
-    case PageKind::unknownInternal:
-        return page;
+    case PageKind::unknownInternal: return page;
     }
     if (page.html.empty())
         page.html = SerializeHtmlDocument(document.GetDispatch());

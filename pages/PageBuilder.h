@@ -41,11 +41,11 @@ struct PageOptions {
 
 struct BuiltPage {
     PageTarget target;
-    bool filled = false;   // a template was found and filled
-    std::string error;     // why not, when it was not
-    std::string html;      // the page to show
-    std::string title;     // the caption: the movie's title, "Discs At a Glance" or the page's own
-    std::string baseUrl;   // the theme directory as a file address, for relative pictures
+    bool filled = false; // a template was found and filled
+    std::string error;   // why not, when it was not
+    std::string html;    // the page to show
+    std::string title;   // the caption: the movie's title, "Discs At a Glance" or the page's own
+    std::string baseUrl; // the theme directory as a file address, for relative pictures
 };
 
 // Decodes, resolves, loads and fills. A target that is not shown (an
@@ -61,7 +61,7 @@ BuiltPage BuildPage(CQuillDatabase &db, const PageTarget &target, const PageOpti
 // items ("ifactor", "ifdirector" ...), "ifcrew" when all five crew spans
 // are empty and "ifpeople" when the cast is empty too.
 void FillMovieDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long movieid, long dvdid,
-                  const PageOptions &options, BuiltPage &page);
+                       const PageOptions &options, BuiltPage &page);
 void FillActorPage(CQuillDatabase &db, const IHTMLDocument2 &document, long actorid);
 void FillListItemPage(CQuillDatabase &db, const IHTMLDocument2 &document, ListKind kind, long itemid);
 void FillAboutPage(CQuillDatabase &db, const IHTMLDocument2 &document);

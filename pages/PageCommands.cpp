@@ -58,8 +58,7 @@ std::vector<CommandEntry> FindAtEntries(const CVendorList &vendors, const std::v
     return VendorEntries(vendors, ignoredVendors, kFindAtFirstId, "Find at ");
 }
 
-std::vector<CommandEntry> SearchSiteEntries(const CVendorList &vendors,
-                                            const std::vector<std::string> &ignoredVendors)
+std::vector<CommandEntry> SearchSiteEntries(const CVendorList &vendors, const std::vector<std::string> &ignoredVendors)
 {
     return VendorEntries(vendors, ignoredVendors, 0, "");
 }
@@ -148,9 +147,6 @@ bool IsSearchGoEnabled(const std::string &searchText, const std::string &siteTex
     return !searchText.empty() && !siteText.empty();
 }
 
-void AddToSearchHistory(std::vector<std::string> &history, const std::string &text)
-{
-    PutOnTop(history, text, true);
-}
+void AddToSearchHistory(std::vector<std::string> &history, const std::string &text) { PutOnTop(history, text, true); }
 
 } // namespace quill

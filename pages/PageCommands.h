@@ -34,8 +34,7 @@ struct CommandEntry {
 // "Find at " + its name, in list order.
 std::vector<CommandEntry> FindAtEntries(const CVendorList &vendors, const std::vector<std::string> &ignoredVendors);
 // The sites the search bar offers: the same vendors, labelled by name.
-std::vector<CommandEntry> SearchSiteEntries(const CVendorList &vendors,
-                                            const std::vector<std::string> &ignoredVendors);
+std::vector<CommandEntry> SearchSiteEntries(const CVendorList &vendors, const std::vector<std::string> &ignoredVendors);
 // "Loan to": every person but the current one, in name order.
 std::vector<CommandEntry> LoanToEntries(CQuillDatabase &db);
 

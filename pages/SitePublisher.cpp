@@ -51,8 +51,8 @@ std::string Lower(std::string text)
 // Attribute text as written (&amp; and friends) to the value it stands for.
 std::string DecodeAttribute(const std::string &raw)
 {
-    static const std::pair<const char *, char> kEntities[] = {
-        {"&amp;", '&'}, {"&quot;", '"'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&#39;", '\''}, {"&apos;", '\''}};
+    static const std::pair<const char *, char> kEntities[] = {{"&amp;", '&'}, {"&quot;", '"'}, {"&lt;", '<'},
+                                                              {"&gt;", '>'},  {"&#39;", '\''}, {"&apos;", '\''}};
     std::string out;
     for (size_t i = 0; i < raw.size();) {
         bool replaced = false;
@@ -228,8 +228,8 @@ std::string MakePublishable(const std::string &html, const std::function<std::st
         i = tag.end;
         if (tag.name == "SCRIPT" || tag.name == "NOSCRIPT" || tag.name == "IFRAME" || tag.name == "OBJECT" ||
             tag.name == "EMBED" || tag.name == "BASE") {
-            if (!tag.closing && (tag.name == "SCRIPT" || tag.name == "NOSCRIPT" || tag.name == "IFRAME" ||
-                                 tag.name == "OBJECT"))
+            if (!tag.closing &&
+                (tag.name == "SCRIPT" || tag.name == "NOSCRIPT" || tag.name == "IFRAME" || tag.name == "OBJECT"))
                 i = SkipRawText(html, i, ("</" + Lower(tag.name)).c_str());
             continue;
         }
@@ -292,7 +292,7 @@ struct PublishedDisc {
     long movieid = 0;
     std::string title; // as shown
     std::string year;
-    std::string cover; // the cover file, or empty
+    std::string cover;     // the cover file, or empty
     std::string coverFile; // its name in the site, or empty
     std::vector<NamedId> actors, categories;
 };
@@ -338,8 +338,9 @@ std::string PictureExtension(const std::string &path)
     std::string ext = Lower(fs::path(path).extension().string());
     if (!ext.empty())
         ext.erase(0, 1);
-    const bool plain = !ext.empty() && ext.size() <= 5 &&
-                       std::all_of(ext.begin(), ext.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    const bool plain = !ext.empty() && ext.size() <= 5 && std::all_of(ext.begin(), ext.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c));
+    });
     return plain ? ext : "img";
 }
 
@@ -364,7 +365,8 @@ private:
     void AddThemeFiles();
     void AddCover(PublishedDisc &disc);
     std::string DiscPage(const PublishedDisc &disc);
-    void AddGridPages(const std::string &stem, const std::string &heading, const std::vector<const PublishedDisc *> &discs);
+    void AddGridPages(const std::string &stem, const std::string &heading,
+                      const std::vector<const PublishedDisc *> &discs);
     void AddGroupList(const std::string &file, const std::string &heading,
                       const std::vector<std::pair<std::string, std::string>> &entries);
     std::string PageHead(const std::string &title) const;
@@ -472,8 +474,9 @@ void SiteBuilder::AddCover(PublishedDisc &disc)
     // A changed picture, or a new width, makes a new copy.
     const auto size = fs::file_size(disc.cover, ec);
     const auto time = fs::last_write_time(disc.cover, ec).time_since_epoch().count();
-    file.fingerprint = Fingerprint(StrFormat("%s|%llu|%lld|%d|%d", disc.cover.c_str(), static_cast<unsigned long long>(size),
-                                             static_cast<long long>(time), m_options.coverWidth, file.scale ? 1 : 0));
+    file.fingerprint =
+        Fingerprint(StrFormat("%s|%llu|%lld|%d|%d", disc.cover.c_str(), static_cast<unsigned long long>(size),
+                              static_cast<long long>(time), m_options.coverWidth, file.scale ? 1 : 0));
     m_files[disc.coverFile] = std::move(file);
 }
 
@@ -504,9 +507,12 @@ void SiteBuilder::AddGridPages(const std::string &stem, const std::string &headi
 {
     const size_t pageSize = static_cast<size_t>(std::max(1, m_options.pageSize));
     const size_t pages = std::max<size_t>(1, (discs.size() + pageSize - 1) / pageSize);
-    auto fileOf = [&](size_t page) { return page == 0 ? stem + ".html" : StrFormat("%s-%zu.html", stem.c_str(), page + 1); };
+    auto fileOf = [&](size_t page) {
+        return page == 0 ? stem + ".html" : StrFormat("%s-%zu.html", stem.c_str(), page + 1);
+    };
     for (size_t page = 0; page < pages; ++page) {
-        std::string html = PageHead(heading) + "<BODY><DIV class=\"site\"><H1>" + Html(heading) + "</H1>\n" + Navigation();
+        std::string html =
+            PageHead(heading) + "<BODY><DIV class=\"site\"><H1>" + Html(heading) + "</H1>\n" + Navigation();
         std::string pager;
         if (pages > 1) {
             pager = "<P class=\"pages\">";
@@ -752,7 +758,8 @@ PublishResult PublishSite(CQuillDatabase &db, const PublishOptions &options)
         const auto old = previous.find(name);
         const fs::path from = target / name;
         bool reused = false;
-        if (old != previous.end() && old->second == file.fingerprint && fs::is_regular_file(fs::symlink_status(from, ec))) {
+        if (old != previous.end() && old->second == file.fingerprint &&
+            fs::is_regular_file(fs::symlink_status(from, ec))) {
             // Unchanged: the same file is linked in (a copy where links cannot be made).
             fs::create_hard_link(from, to, ec);
             if (ec) {
@@ -772,7 +779,8 @@ PublishResult PublishSite(CQuillDatabase &db, const PublishOptions &options)
             else
                 written = (fs::copy_file(file.source, to, ec), !ec);
             if (!written)
-                return fail("\"" + name + "\" could not be written: " + (ec ? ec.message() : std::string("write failed")));
+                return fail("\"" + name +
+                            "\" could not be written: " + (ec ? ec.message() : std::string("write failed")));
             result.written.push_back(name);
         } else {
             result.kept.push_back(name);
@@ -799,8 +807,10 @@ PublishResult PublishSite(CQuillDatabase &db, const PublishOptions &options)
             fs::rename(retired, target, ec);
         return fail("\"" + target.string() + "\" could not be replaced: " + reason);
     }
-    fs::permissions(target, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                fs::perms::others_read | fs::perms::others_exec, ec);
+    fs::permissions(target,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                        fs::perms::others_exec,
+                    ec);
     if (exists)
         fs::remove_all(retired, ec);
     result.ok = true;

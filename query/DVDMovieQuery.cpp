@@ -38,10 +38,7 @@ const char *OperatorText(unsigned char flags)
 
 unsigned char NameFlags(bool exact) { return exact ? cmpEqual : cmpLike; }
 
-const char *DirectionOperator(short direction)
-{
-    return direction < 0 ? " <= " : direction == 0 ? " = " : " >= ";
-}
+const char *DirectionOperator(short direction) { return direction < 0 ? " <= " : direction == 0 ? " = " : " >= "; }
 
 // The sub-select of one group fragment; %d is the fragment's number within
 // its group, %s the fragment.
@@ -50,12 +47,11 @@ std::string GroupSubSelect(QueryGroup group, int i, const std::string &fragment)
     const std::string n = std::to_string(i);
     switch (group) {
     case groupActors:
-        return "movie.movieid IN (SELECT ma" + n + ".movieid FROM movieactor ma" + n + ", actor a" + n +
-               " WHERE  a" + n + ".actorname " + fragment + " AND a" + n + ".actorid = ma" + n + ".actorid)";
+        return "movie.movieid IN (SELECT ma" + n + ".movieid FROM movieactor ma" + n + ", actor a" + n + " WHERE  a" +
+               n + ".actorname " + fragment + " AND a" + n + ".actorid = ma" + n + ".actorid)";
     case groupCategories:
         return "movie.movieid IN (SELECT mc" + n + ".movieid FROM moviecategory mc" + n + ", category c" + n +
-               " WHERE  c" + n + ".categoryname " + fragment + " AND c" + n + ".categoryid = mc" + n +
-               ".categoryid)";
+               " WHERE  c" + n + ".categoryname " + fragment + " AND c" + n + ".categoryid = mc" + n + ".categoryid)";
     case groupFeatures:
         return "dvd.dvdid IN (SELECT df" + n + ".dvdid FROM dvdfeature df" + n + ", feature f" + n + " WHERE  f" + n +
                ".featurename " + fragment + " AND f" + n + ".featureid = df" + n + ".featureid)";
@@ -267,8 +263,8 @@ void CDVDMovieQuery::MatchFeature(const QueryValue &name, bool exact)
 // A disc or movie without a studio, edition or format holds either nothing
 // or the list's "none" marker (-1, or 255 for the byte ids); both count as
 // missing.
-void CDVDMovieQuery::MatchReference(const char *table, const char *reference, const char *none,
-                                    const QueryValue &name, bool exact)
+void CDVDMovieQuery::MatchReference(const char *table, const char *reference, const char *none, const QueryValue &name,
+                                    bool exact)
 {
     const std::string t = table, ref = reference;
     if (!name) {
@@ -396,9 +392,8 @@ void CDVDMovieQuery::MatchLoaned(long personid, bool loaned)
     if (!HasTable("owneddvd"))
         AddJoin("owneddvd", "owneddvd.dvdid = dvd.dvdid");
     const std::string owner = "owneddvd.personid = ";
-    const bool ownerFixed = std::any_of(m_conditions.begin(), m_conditions.end(), [&](const std::string &c) {
-        return c.compare(0, owner.size(), owner) == 0;
-    });
+    const bool ownerFixed = std::any_of(m_conditions.begin(), m_conditions.end(),
+                                        [&](const std::string &c) { return c.compare(0, owner.size(), owner) == 0; });
     if (!ownerFixed)
         AddNumberCondition({}, "owneddvd.personid", cmpEqual, ResolvePerson(personid));
     AddJoin({}, loaned ? "owneddvd.loanedtopersonid IS NOT NULL" : "owneddvd.loanedtopersonid IS NULL");

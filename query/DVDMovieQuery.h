@@ -22,7 +22,7 @@ enum CompareFlags : unsigned char {
     cmpLess = 0x04,    // with cmpEqual: at most
     cmpGreater = 0x08, // with cmpEqual: at least
     cmpNotEqual = 0x10,
-    cmpNumber = 0x80,  // the value is written as it is, unquoted
+    cmpNumber = 0x80, // the value is written as it is, unquoted
 };
 
 // Where AddCondition puts its text: the plain conditions or one of the
@@ -43,8 +43,8 @@ public:
     // --- Building blocks ---------------------------------------------------
     void AddTable(const std::string &name);
     void AddJoin(const std::string &table, const std::string &condition);
-    void AddCondition(const std::string &table, const std::string &column, unsigned char flags,
-                      const QueryValue &value, QueryGroup group = groupNone);
+    void AddCondition(const std::string &table, const std::string &column, unsigned char flags, const QueryValue &value,
+                      QueryGroup group = groupNone);
     void AddNumberCondition(const std::string &table, const std::string &column, unsigned char flags, long number,
                             QueryGroup group = groupNone);
     void SetOrderBy(const std::string &expression, bool ascending = true);
@@ -118,8 +118,7 @@ private:
     void MatchLinkedName(const char *list, const char *link, const QueryValue &name, bool exact);
     // A name criterion on a list a disc or movie refers to by id; an absent
     // name selects the rows without a reference.
-    void MatchReference(const char *table, const char *reference, const char *none, const QueryValue &name,
-                        bool exact);
+    void MatchReference(const char *table, const char *reference, const char *none, const QueryValue &name, bool exact);
     // The join to a per-person state table with the owner condition, unless
     // the table is already part of the query.
     void JoinPersonState(const char *table, long personid);

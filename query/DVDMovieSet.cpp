@@ -1,6 +1,5 @@
 #include "query/DVDMovieSet.h"
 
-
 #include <algorithm>
 
 #include "db/QuillDatabase.h"
@@ -27,8 +26,8 @@ constexpr int kColMovieId = 19;
 // tables alone, so the key gives the same values whatever the query joined.
 const std::string &KeyStatement()
 {
-    static const std::string sql = std::string(kSelectList) + kFrom + kJoin +
-                                   " AND [dvdmovie].[dvdid] = ? AND [dvdmovie].[movieid] = ?";
+    static const std::string sql =
+        std::string(kSelectList) + kFrom + kJoin + " AND [dvdmovie].[dvdid] = ? AND [dvdmovie].[movieid] = ?";
     return sql;
 }
 
@@ -91,8 +90,7 @@ bool CDVDMovieSet::Open(const CDVDMovieQuery &query, int options)
     return Open(tables, where, query.GetOrderBy(), options);
 }
 
-bool CDVDMovieSet::Open(const std::string &tables, const std::string &where, const std::string &orderBy,
-                        int options)
+bool CDVDMovieSet::Open(const std::string &tables, const std::string &where, const std::string &orderBy, int options)
 {
     Close();
     m_strFromWhere = FromWhere(tables, where);
@@ -335,7 +333,8 @@ long CDVDMovieSet::GetRecordCount()
     return std::max(m_nRecordCount, m_nRead);
 }
 
-template <class T> static void ReadNumber(const CDbStatement &h, int col, T &member, bool &isNull)
+template <class T>
+static void ReadNumber(const CDbStatement &h, int col, T &member, bool &isNull)
 {
     isNull = h.IsNull(col);
     member = isNull ? T(0) : static_cast<T>(h.GetInt(col));

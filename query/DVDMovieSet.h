@@ -29,10 +29,35 @@ public:
 
     // The bound fields, in their order.
     enum Field {
-        fldDVDMovieMovieId, fldReleaseStudioId, fldEditionId, fldStudioDVDId, fldISBN, fldAspectRatio,
-        fldAspectRatioAlt, fldAnamorphic, fldClosedCaption, fldDVDId, fldRegionCode, fldVideoFormat,
-        fldReleaseDate, fldDVDMovieDVDId, fldTitle, fldYear, fldRuntime, fldRating, fldMovieId, fldStudioId,
-        fldMSRP, fldChapterStops, fldColor, fldCount, fldCountryId, fldDiscType, fldLanguageId, fldFormat, fldTHX,
+        fldDVDMovieMovieId,
+        fldReleaseStudioId,
+        fldEditionId,
+        fldStudioDVDId,
+        fldISBN,
+        fldAspectRatio,
+        fldAspectRatioAlt,
+        fldAnamorphic,
+        fldClosedCaption,
+        fldDVDId,
+        fldRegionCode,
+        fldVideoFormat,
+        fldReleaseDate,
+        fldDVDMovieDVDId,
+        fldTitle,
+        fldYear,
+        fldRuntime,
+        fldRating,
+        fldMovieId,
+        fldStudioId,
+        fldMSRP,
+        fldChapterStops,
+        fldColor,
+        fldCount,
+        fldCountryId,
+        fldDiscType,
+        fldLanguageId,
+        fldFormat,
+        fldTHX,
         kFieldCount
     };
 
@@ -44,8 +69,7 @@ public:
     std::string GetDefaultSQL() const { return "[dvd],[dvdmovie],[movie]"; }
 
     // The statement for the parts; empty parts are left out.
-    static std::string BuildStatement(const std::string &tables, const std::string &where,
-                                      const std::string &orderBy);
+    static std::string BuildStatement(const std::string &tables, const std::string &where, const std::string &orderBy);
 
     // Opens (closing first) on the statement of the parts. When the engine
     // rejects it, the user is shown the statement and the engine's error and

@@ -30,8 +30,8 @@ const DiscColumn kColumns[] = {
      nullptr, kOwned},
     {12, "Loaned To", alignLeft, 8, sortLookup, "owneddvd.loanedtopersonid", "person", "personid", "personname",
      nullptr, nullptr, kOwned},
-    {13, "Order Price", alignRight, 4, sortPlain, "ordereddvd.orderprice", nullptr, nullptr, nullptr, nullptr,
-     nullptr, kOrdered},
+    {13, "Order Price", alignRight, 4, sortPlain, "ordereddvd.orderprice", nullptr, nullptr, nullptr, nullptr, nullptr,
+     kOrdered},
     {14, "Order Store", alignLeft, 4, sortLookup, "[order].orderstoreid", "store", "storeid", "storename", "[order]",
      "[order].orderid = ordereddvd.orderid", kOrdered},
     {15, "Order Date", alignLeft, 4, sortPlain, "[order].orderdate", nullptr, nullptr, nullptr, "[order]",
@@ -57,8 +57,8 @@ const DiscColumn kColumns[] = {
     {32, "Composers", alignLeft, 255, sortNone, nullptr},
     {33, "Producers", alignLeft, 255, sortNone, nullptr},
     {34, "Cinematographers", alignLeft, 255, sortByTitle, nullptr},
-    {35, "Location", alignLeft, 2, sortLookup, "owneddvd.locationid", "location", "locationid", "locationname",
-     nullptr, nullptr, kOwned},
+    {35, "Location", alignLeft, 2, sortLookup, "owneddvd.locationid", "location", "locationid", "locationname", nullptr,
+     nullptr, kOwned},
     {36, "Personal ID", alignLeft, 2, sortPlain, "owneddvd.personalcatalogid", nullptr, nullptr, nullptr, nullptr,
      nullptr, kOwned},
     // The disc's medium is its format column.
@@ -171,7 +171,7 @@ std::string CDiscCellReader::Cast(long movieid)
 {
     std::string text;
     CDbStatementScope stmt(Statement("SELECT actor.actorname FROM movieactor, actor WHERE movieactor.movieid = ? "
-                                       "AND actor.actorid = movieactor.actorid ORDER BY movieactor.billingOrder"));
+                                     "AND actor.actorid = movieactor.actorid ORDER BY movieactor.billingOrder"));
     if (!stmt)
         return text;
     stmt->BindInt(1, movieid);
@@ -233,7 +233,9 @@ std::string CDiscCellReader::CellText(int columnId, const CDVDMovieSet &row)
     using F = CDVDMovieSet;
     const long dvd = row.m_nDVDId, movie = row.m_nMovieId;
     auto has = [&](F::Field f) { return !row.IsFieldNull(f); };
-    auto dateOf = [&](const std::string &iso) { return iso.empty() ? std::string() : Date(COleDateTime::FromIsoText(iso)); };
+    auto dateOf = [&](const std::string &iso) {
+        return iso.empty() ? std::string() : Date(COleDateTime::FromIsoText(iso));
+    };
     switch (columnId) {
     case colTitle: {
         std::string title = StripNumberSuffix(row.m_strTitle);
@@ -305,7 +307,8 @@ std::string CDiscCellReader::CellText(int columnId, const CDVDMovieSet &row)
                           dvd);
     case colCast: return Cast(movie);
     case colEdition:
-        return has(F::fldEditionId) ? Text("SELECT editionname FROM edition WHERE editionid = ?", row.m_nEditionId) : "";
+        return has(F::fldEditionId) ? Text("SELECT editionname FROM edition WHERE editionid = ?", row.m_nEditionId)
+                                    : "";
     case colCatalog: return row.m_strStudioDVDId;
     case colISBN: return row.m_strISBN;
     case colAspectRatio: {
@@ -321,9 +324,10 @@ std::string CDiscCellReader::CellText(int columnId, const CDVDMovieSet &row)
     case colVideoFormat: return has(F::fldVideoFormat) ? VideoFormatToText(row.m_nVideoFormat) : "";
     case colAudio: {
         std::string text;
-        CDbStatementScope stmt(Statement("SELECT language.languagename, dvdaudio.encoding FROM dvdaudio, language "
-                                           "WHERE dvdaudio.dvdid = ? AND language.languageid = dvdaudio.languageid ORDER BY "
-                                           "dvdaudio.rowid"));
+        CDbStatementScope stmt(
+            Statement("SELECT language.languagename, dvdaudio.encoding FROM dvdaudio, language "
+                      "WHERE dvdaudio.dvdid = ? AND language.languageid = dvdaudio.languageid ORDER BY "
+                      "dvdaudio.rowid"));
         if (!stmt)
             return text;
         stmt->BindInt(1, dvd);
@@ -338,8 +342,7 @@ std::string CDiscCellReader::CellText(int columnId, const CDVDMovieSet &row)
                      dvd);
     case colPurchaseDate:
         return dateOf(PersonText("SELECT purchasedate FROM owneddvd WHERE dvdid = ? AND personid = ?", dvd));
-    case colSynopsis:
-        return PersonText("SELECT synopsis FROM moviesynopsis WHERE movieid = ? AND personid = ?", movie);
+    case colSynopsis: return PersonText("SELECT synopsis FROM moviesynopsis WHERE movieid = ? AND personid = ?", movie);
     case colWriters:
         return Names("SELECT writer.writername FROM moviewriter, writer WHERE moviewriter.movieid = ? AND "
                      "writer.writerid = moviewriter.writerid ORDER BY moviewriter.rowid",
@@ -371,7 +374,8 @@ std::string CDiscCellReader::CellText(int columnId, const CDVDMovieSet &row)
     case colChapterStops: return has(F::fldChapterStops) ? StrFormat("%ld", row.m_nChapterStops) : "";
     case colTHX: return row.m_bTHX ? "Yes" : "";
     case colCountry:
-        return has(F::fldCountryId) ? Text("SELECT countryname FROM country WHERE countryid = ?", row.m_nCountryId) : "";
+        return has(F::fldCountryId) ? Text("SELECT countryname FROM country WHERE countryid = ?", row.m_nCountryId)
+                                    : "";
     case colLanguage:
         return has(F::fldLanguageId) ? Text("SELECT languagename FROM language WHERE languageid = ?", row.m_nLanguageId)
                                      : "";
@@ -415,7 +419,8 @@ std::string CDiscCellReader::InfoTip(const CDVDMovieSet &row, unsigned preferenc
             tip += store.empty() ? "Ordered." : StrFormat("Ordered from %s.", store.c_str());
         } else if (s.wished) {
             const std::string priority = CellText(colPriority, row);
-            tip += priority.empty() ? "In your wishlist." : StrFormat("In your wishlist with %s priority.", priority.c_str());
+            tip += priority.empty() ? "In your wishlist."
+                                    : StrFormat("In your wishlist with %s priority.", priority.c_str());
         } else if (s.owned) {
             tip += "Owned.";
         } else {

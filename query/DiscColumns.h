@@ -8,8 +8,8 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 
 #include "db/QuillDatabase.h"
 #include "filter/OleDateTime.h"
@@ -47,15 +47,54 @@ struct DiscColumn {
 };
 
 enum DiscColumnId {
-    colTitle = 0, colStudio = 1, colRating = 2, colRuntime = 3, colYear = 4, colReleaseDate = 5, colMSRP = 6,
-    colCategories = 7, colDirector = 8, colPriority = 9, colPaid = 10, colStore = 11, colLoanedTo = 12,
-    colOrderPrice = 13, colOrderStore = 14, colOrderDate = 15, colOrderStatus = 16, colOrderNumber = 17,
-    colCast = 18, colEdition = 19, colCatalog = 20, colISBN = 21, colAspectRatio = 22, col16x9 = 23, colCC = 24,
-    colRegion = 25, colVideoFormat = 26, colAudio = 27, colSubtitles = 28, colPurchaseDate = 29,
-    colSynopsis = 30, colWriters = 31, colComposers = 32, colProducers = 33, colCinematographers = 34,
-    colLocation = 35, colPersonalId = 36, colMediaType = 37, colDiscType = 38, colDiscCount = 39,
-    colChapterStops = 40, colTHX = 41, colCountry = 42, colLanguage = 43, colColor = 44, colNotes = 45,
-    colBarcode = 46, colDue = 47,
+    colTitle = 0,
+    colStudio = 1,
+    colRating = 2,
+    colRuntime = 3,
+    colYear = 4,
+    colReleaseDate = 5,
+    colMSRP = 6,
+    colCategories = 7,
+    colDirector = 8,
+    colPriority = 9,
+    colPaid = 10,
+    colStore = 11,
+    colLoanedTo = 12,
+    colOrderPrice = 13,
+    colOrderStore = 14,
+    colOrderDate = 15,
+    colOrderStatus = 16,
+    colOrderNumber = 17,
+    colCast = 18,
+    colEdition = 19,
+    colCatalog = 20,
+    colISBN = 21,
+    colAspectRatio = 22,
+    col16x9 = 23,
+    colCC = 24,
+    colRegion = 25,
+    colVideoFormat = 26,
+    colAudio = 27,
+    colSubtitles = 28,
+    colPurchaseDate = 29,
+    colSynopsis = 30,
+    colWriters = 31,
+    colComposers = 32,
+    colProducers = 33,
+    colCinematographers = 34,
+    colLocation = 35,
+    colPersonalId = 36,
+    colMediaType = 37,
+    colDiscType = 38,
+    colDiscCount = 39,
+    colChapterStops = 40,
+    colTHX = 41,
+    colCountry = 42,
+    colLanguage = 43,
+    colColor = 44,
+    colNotes = 45,
+    colBarcode = 46,
+    colDue = 47,
 };
 
 // The column of an id, or null outside 0..47.
@@ -82,13 +121,20 @@ struct DiscStatus {
     bool owned = false, loaned = false, ordered = false, wished = false;
     long borrowerId = -1;
     unsigned char priority = 255;
-    std::string formatName; // "DVD", "VHS" ... (format list)
+    std::string formatName;                    // "DVD", "VHS" ... (format list)
     COleDateTime dueOn = COleDateTime::Null(); // of the loan out now; null: none
 };
 
 // Icons of the status image lists.
-enum StatusIcon { iconOwned = 0, iconNone = 1, iconOwnedLoaned = 3, iconOrdered = 4, iconWishlist = 5,
-                  iconLaserdisc = 6, iconVHS = 7 };
+enum StatusIcon {
+    iconOwned = 0,
+    iconNone = 1,
+    iconOwnedLoaned = 3,
+    iconOrdered = 4,
+    iconWishlist = 5,
+    iconLaserdisc = 6,
+    iconVHS = 7
+};
 StatusIcon StatusIconOf(const DiscStatus &status);
 // The key of the row's colours ("feature-%s-fg"/"-bg"): "overdue" (a loan
 // past its due date on `now`'s day), "loaned", "ordered", "preordered",

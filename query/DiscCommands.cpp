@@ -95,8 +95,8 @@ int LoanDiscsToNewPerson(CQuillDatabase &db, IUserMessages &ui, const std::vecto
         return 0;
     const long personid = db.LookupListItem(kindPerson, borrower, true);
     if (personid == -1) {
-        ui.ShowMessage(StrFormat("The borrower \"%s\" could not be added; nothing was loaned.\n%s",
-                                 borrower.c_str(), db.GetErrorText().c_str()),
+        ui.ShowMessage(StrFormat("The borrower \"%s\" could not be added; nothing was loaned.\n%s", borrower.c_str(),
+                                 db.GetErrorText().c_str()),
                        "Loan Error", IUserMessages::iconError);
         return 0;
     }
@@ -149,14 +149,10 @@ int ReturnDiscs(CQuillDatabase &db, const std::vector<long> &dvdids)
 DiscMenu DiscMenuFor(uint32_t nodeFlags, const std::vector<DiscStatus> &selected)
 {
     switch (nodeFlags & kRootFlagsMask) {
-    case nodeMyCollection:
-        return DiscMenu::owned;
-    case nodeOrdered:
-        return DiscMenu::ordered;
-    case nodeWishlist:
-        return DiscMenu::wishlist;
-    default:
-        break;
+    case nodeMyCollection: return DiscMenu::owned;
+    case nodeOrdered: return DiscMenu::ordered;
+    case nodeWishlist: return DiscMenu::wishlist;
+    default: break;
     }
     bool anyOrdered = false;
     for (const DiscStatus &status : selected) {
@@ -185,17 +181,10 @@ long QuickAddDisc(CQuillDatabase &db, std::string &title, const std::string &for
         return -1;
     }
     switch (status) {
-    case QuickAddStatus::owned:
-        MarkOwnedPlain(db, dvdid);
-        break;
-    case QuickAddStatus::ordered:
-        MarkOrderedToday(db, dvdid, today);
-        break;
-    case QuickAddStatus::wishlist:
-        db.MarkWished(dvdid, 255);
-        break;
-    case QuickAddStatus::unclassified:
-        break;
+    case QuickAddStatus::owned: MarkOwnedPlain(db, dvdid); break;
+    case QuickAddStatus::ordered: MarkOrderedToday(db, dvdid, today); break;
+    case QuickAddStatus::wishlist: db.MarkWished(dvdid, 255); break;
+    case QuickAddStatus::unclassified: break;
     }
     return dvdid;
 }

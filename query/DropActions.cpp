@@ -24,7 +24,8 @@ bool IsRootTarget(uint32_t flags)
 std::string TitleOfDisc(CQuillDatabase &db, long dvdid)
 {
     const long movieid = db.MovieOfDisc(dvdid);
-    return movieid == -1 ? std::string() : db.Connection().QueryValue("SELECT title FROM movie WHERE movieid = ?", {movieid}).AsText();
+    return movieid == -1 ? std::string()
+                         : db.Connection().QueryValue("SELECT title FROM movie WHERE movieid = ?", {movieid}).AsText();
 }
 
 // The release studio of a disc becomes the named one.
@@ -50,17 +51,28 @@ std::string DiscDropStatusText(uint32_t flags, bool copy)
 {
     if (DiscDropEffect(flags, copy) == dropNone)
         return {};
-    if (flags == nodeMyCollection) return "Mark movie(s) owned";
-    if (flags == nodeOrdered) return "Mark movie(s) ordered";
-    if (flags == nodeWishlist) return "Place movie(s) in wishlist";
-    if (flags == nodeUnclassified) return "Mark movie(s) unclassified";
-    if (flags & nodeCategory) return copy ? "Add movie into category" : "Replace movie category";
-    if (flags & nodeFolder) return copy ? "Add movie to folder" : "Move movie to folder";
-    if (flags & nodePersonCollection) return "Add movie to this collection";
-    if (flags & nodePriority) return "Place movie(s) in wishlist with priority";
-    if (flags & nodeVendor) return "Mark movie(s) ordered from vendor";
-    if (flags & nodeStudio) return "Replace release studio of movie(s)";
-    if (flags & nodeBorrower) return "Mark movie(s) as lent";
+    if (flags == nodeMyCollection)
+        return "Mark movie(s) owned";
+    if (flags == nodeOrdered)
+        return "Mark movie(s) ordered";
+    if (flags == nodeWishlist)
+        return "Place movie(s) in wishlist";
+    if (flags == nodeUnclassified)
+        return "Mark movie(s) unclassified";
+    if (flags & nodeCategory)
+        return copy ? "Add movie into category" : "Replace movie category";
+    if (flags & nodeFolder)
+        return copy ? "Add movie to folder" : "Move movie to folder";
+    if (flags & nodePersonCollection)
+        return "Add movie to this collection";
+    if (flags & nodePriority)
+        return "Place movie(s) in wishlist with priority";
+    if (flags & nodeVendor)
+        return "Mark movie(s) ordered from vendor";
+    if (flags & nodeStudio)
+        return "Replace release studio of movie(s)";
+    if (flags & nodeBorrower)
+        return "Mark movie(s) as lent";
     return {};
 }
 
@@ -104,8 +116,8 @@ DiscDropOutcome DropDiscsOnNode(CQuillDatabase &db, IUserMessages &ui, uint32_t 
             return outcome;
     }
     long collectionOwner = -1;
-    if ((flags & nodePersonCollection) && !(flags & (nodeCategory | nodeFolder | nodePriority | nodeVendor |
-                                                     nodeStudio | nodeBorrower))) {
+    if ((flags & nodePersonCollection) &&
+        !(flags & (nodeCategory | nodeFolder | nodePriority | nodeVendor | nodeStudio | nodeBorrower))) {
         collectionOwner = db.LookupListItem(kindPerson, nodeText, false);
         if (collectionOwner == -1)
             return outcome;
@@ -179,7 +191,7 @@ std::string ListDropStatusText(ListKind kind, bool alt)
 }
 
 bool DropListItemsOnMovieDisc(CQuillDatabase &db, ListKind kind, const std::vector<long> &ids, long movieid, long dvdid,
-                         bool alt)
+                              bool alt)
 {
     if (!AcceptsListDrop(kind) || ids.empty())
         return false;
@@ -206,8 +218,7 @@ bool DropListItemsOnMovieDisc(CQuillDatabase &db, ListKind kind, const std::vect
         for (long id : ids)
             ok = SetReleaseStudio(db, dvdid, db.GetStudioName(id)) && ok;
         break;
-    default:
-        return false;
+    default: return false;
     }
     return ok && transaction.Commit();
 }

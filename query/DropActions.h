@@ -41,9 +41,8 @@ struct DiscDropOutcome {
 };
 // Drops the discs on the node: asks the node's question (No changes
 // nothing), then changes each disc. `today` is the order date.
-DiscDropOutcome DropDiscsOnNode(CQuillDatabase &db, IUserMessages &ui, uint32_t nodeFlags,
-                                const std::string &nodeText, const std::vector<long> &dvdids, bool copy,
-                                const COleDateTime &today);
+DiscDropOutcome DropDiscsOnNode(CQuillDatabase &db, IUserMessages &ui, uint32_t nodeFlags, const std::string &nodeText,
+                                const std::vector<long> &dvdids, bool copy, const COleDateTime &today);
 
 // --- List items onto a disc of the list ------------------------------------
 // Categories copy, or replace with Alt; actors are added; directors and the
@@ -53,7 +52,7 @@ std::string ListDropStatusText(ListKind kind, bool alt);
 // Drops the items (ids of the kind's list) on the disc's movie; false when
 // a change failed or the kind is not taken.
 bool DropListItemsOnMovieDisc(CQuillDatabase &db, ListKind kind, const std::vector<long> &ids, long movieid, long dvdid,
-                         bool alt);
+                              bool alt);
 
 // The drag-and-drop type of a list kind's ids: "application/x-quill-" and
 // the kind's singular name with dashes ("application/x-quill-movie").

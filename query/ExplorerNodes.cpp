@@ -23,16 +23,19 @@ const char kFolderIntoSubtree[] = "Can't drop a folder into one of its own subfo
 const std::vector<ExplorerRoot> &ExplorerRoots()
 {
     static const std::vector<ExplorerRoot> roots = {
-        {"All", nodeAll,
+        {"All",
+         nodeAll,
          {groupingActor, groupingCategory, groupingDirector, groupingFormat, groupingStudio, groupingReleaseStudio,
           groupingCollection}},
-        {"My Collection", nodeMyCollection,
+        {"My Collection",
+         nodeMyCollection,
          {groupingActor, groupingCategory, groupingDirector, groupingFormat, groupingStudio, groupingReleaseStudio}},
         {"Loaned", nodeLoaned, {groupingFormat, groupingBorrower}},
         {"Overdue", nodeOverdue, {groupingBorrower}},
         {"Ordered", nodeOrdered, {groupingFormat, groupingVendor, groupingReleaseDate}},
         {"Wishlist", nodeWishlist, {groupingPriority, groupingReleaseDate}},
-        {"Unclassified", nodeUnclassified,
+        {"Unclassified",
+         nodeUnclassified,
          {groupingActor, groupingCategory, groupingFormat, groupingDirector, groupingStudio, groupingReleaseStudio}},
         {"Upcoming Releases", nodeUpcoming, {groupingReleaseDate}},
     };
@@ -41,9 +44,9 @@ const std::vector<ExplorerRoot> &ExplorerRoots()
 
 std::string GroupingLabel(int groupingId)
 {
-    static const char *const labels[] = {"By Actor",   "By Category",     "By Director",       "By Studio",
-                                          "By Priority", "By Vendor",     "By Borrower",       "By Release Date",
-                                          "By Release Studio", "By Format", "By Collection"};
+    static const char *const labels[] = {"By Actor",          "By Category", "By Director",  "By Studio",
+                                         "By Priority",       "By Vendor",   "By Borrower",  "By Release Date",
+                                         "By Release Studio", "By Format",   "By Collection"};
     return groupingId >= 0 && groupingId <= groupingCollection ? labels[groupingId] : std::string();
 }
 
@@ -64,10 +67,14 @@ struct ListGrouping {
     uint32_t bit;
 };
 constexpr ListGrouping kListGroupings[] = {
-    {groupingActor, kindActor, nodeActor},         {groupingCategory, kindCategory, nodeCategory},
-    {groupingDirector, kindDirector, nodeDirector}, {groupingStudio, kindStudio, nodeStudio},
-    {groupingPriority, kindPriority, nodePriority}, {groupingVendor, kindVendor, nodeVendor},
-    {groupingReleaseStudio, kindStudio, nodeReleaseStudio}, {groupingFormat, kindFormat, nodeFormat},
+    {groupingActor, kindActor, nodeActor},
+    {groupingCategory, kindCategory, nodeCategory},
+    {groupingDirector, kindDirector, nodeDirector},
+    {groupingStudio, kindStudio, nodeStudio},
+    {groupingPriority, kindPriority, nodePriority},
+    {groupingVendor, kindVendor, nodeVendor},
+    {groupingReleaseStudio, kindStudio, nodeReleaseStudio},
+    {groupingFormat, kindFormat, nodeFormat},
 };
 
 // The names of a list, read straight from the statement's only column; a
@@ -154,8 +161,7 @@ GroupingValues LoadGroupingValues(CQuillDatabase &db, uint32_t rootFlags, int gr
         } catch (const CDbException &) {
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return values;
 }
@@ -253,12 +259,18 @@ std::string NodePreviewAddress(uint32_t flags, const std::string &text)
 
 int ColumnSetOfFlags(uint32_t flags)
 {
-    if (flags & nodeWishlist) return 4;
-    if (flags & nodeOrdered) return 2;
-    if (flags & nodeMyCollection) return 1;
-    if (flags & (nodeLoaned | nodeOverdue)) return 3;
-    if (flags & nodeUnclassified) return 5;
-    if (flags & nodeUpcoming) return 6;
+    if (flags & nodeWishlist)
+        return 4;
+    if (flags & nodeOrdered)
+        return 2;
+    if (flags & nodeMyCollection)
+        return 1;
+    if (flags & (nodeLoaned | nodeOverdue))
+        return 3;
+    if (flags & nodeUnclassified)
+        return 5;
+    if (flags & nodeUpcoming)
+        return 6;
     return 0;
 }
 

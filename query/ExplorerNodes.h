@@ -81,10 +81,10 @@ const ExplorerRoot *RootOfFlags(uint32_t flags);
 
 // "Please wait...": the dummy child that makes a grouping expandable.
 extern const char kPleaseWait[];
-extern const char kExplorerTitle[];   // "DVD Explorer"
-extern const char kUnknownFormat[];   // "Unknown"
-extern const char kReleasedValue[];   // "Released"
-extern const char kNewFolderName[];   // "New Folder"
+extern const char kExplorerTitle[]; // "DVD Explorer"
+extern const char kUnknownFormat[]; // "Unknown"
+extern const char kReleasedValue[]; // "Released"
+extern const char kNewFolderName[]; // "New Folder"
 
 // The children of a grouping: their texts in display order and their flags
 // (the root's flags plus the value bit; "Released" has a bit of its own).
@@ -132,9 +132,9 @@ struct FolderDropCheck {
     bool allowed = false;
     std::string refusal; // shown in the status bar, with a warning beep
 };
-extern const char kFolderDropHint[];     // "Make dragged folder a subfolder"
-extern const char kFolderOntoItself[];   // "Can't drop a folder onto itself"
-extern const char kFolderIntoSubtree[];  // the refusal for a drop into its own subfolder
+extern const char kFolderDropHint[];    // "Make dragged folder a subfolder"
+extern const char kFolderOntoItself[];  // "Can't drop a folder onto itself"
+extern const char kFolderIntoSubtree[]; // the refusal for a drop into its own subfolder
 FolderDropCheck CheckFolderDrop(const std::vector<CQuillDatabase::FolderNode> &tree, long draggedId,
                                 const std::string &targetName);
 // The drop itself: checked, then the dragged folder's parent becomes the

@@ -82,8 +82,9 @@ std::string BarcodeSearchKey(const std::string &typed)
 std::vector<std::string> ReadAspectRatios(CQuillDatabase &db)
 {
     std::vector<std::string> ratios;
-    std::unique_ptr<CDbStatement> stmt = db.Connection().Prepare("SELECT DISTINCT aspectratio FROM dvd WHERE aspectratio IS NOT "
-                                                    "NULL AND aspectratio <> '' ORDER BY aspectratio");
+    std::unique_ptr<CDbStatement> stmt =
+        db.Connection().Prepare("SELECT DISTINCT aspectratio FROM dvd WHERE aspectratio IS NOT "
+                                "NULL AND aspectratio <> '' ORDER BY aspectratio");
     while (stmt && stmt->Step())
         ratios.push_back(stmt->GetText(0));
     return ratios;

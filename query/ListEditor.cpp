@@ -47,7 +47,8 @@ bool IsMergeList(ListKind kind)
 std::vector<long> DiscsOfMovie(CQuillDatabase &db, long movieid)
 {
     std::vector<long> discs;
-    std::unique_ptr<CDbStatement> stmt = db.Connection().Prepare("SELECT dvdid FROM dvdmovie WHERE movieid = ? ORDER BY dvdid");
+    std::unique_ptr<CDbStatement> stmt =
+        db.Connection().Prepare("SELECT dvdid FROM dvdmovie WHERE movieid = ? ORDER BY dvdid");
     if (!stmt)
         return discs;
     stmt->BindInt(1, movieid);
@@ -86,7 +87,8 @@ bool DropDiscOnName(CQuillDatabase &db, ListKind target, long targetId, long dvd
     if (target == kindPerson)
         return db.SetLoan(dvdid, targetId, -1);
     const long movieid = db.MovieOfDisc(dvdid);
-    return movieid != -1 && DropListItemsOnMovieDisc(db, target, {targetId}, movieid, dvdid, target == kindCategory && ctrl);
+    return movieid != -1 &&
+           DropListItemsOnMovieDisc(db, target, {targetId}, movieid, dvdid, target == kindCategory && ctrl);
 }
 
 } // namespace
@@ -105,9 +107,9 @@ std::string InsertListName(CQuillDatabase &db, ListKind kind)
 {
     std::string name = "New " + KindName(kind, CQuillDatabase::kindNameCapital);
     const auto refused = [&] {
-        db.Messages().ShowMessage(StrFormat("The new %s could not be added.\n%s",
-                                            KindName(kind, 0).c_str(), db.GetErrorText().c_str()),
-                                  {}, IUserMessages::iconError);
+        db.Messages().ShowMessage(
+            StrFormat("The new %s could not be added.\n%s", KindName(kind, 0).c_str(), db.GetErrorText().c_str()), {},
+            IUserMessages::iconError);
         return std::string();
     };
     if (kind == kindMovie)
@@ -207,7 +209,6 @@ bool TakeBackInsertedListName(CQuillDatabase &db, ListKind kind, const std::stri
 {
     return CanDeleteListName(kind) && DeleteListNameUnasked(db, kind, name);
 }
-
 
 bool HasListNameProperties(ListKind kind) { return kind != kindMovie; }
 

@@ -73,8 +73,8 @@ SortPlan MakeSortPlan(const CDVDMovieQuery &base, const SortState &state)
     null->CopyFrom(plan.main);
     // Without a value: no id, or an id the list no longer holds (a deleted
     // studio leaves -1), so that no disc falls between the two sets.
-    null->AddJoin({}, StrFormat("(%s IS NULL OR %s NOT IN (SELECT %s FROM %s))", column->expression,
-                                column->expression, column->lookupId, column->lookupTable));
+    null->AddJoin({}, StrFormat("(%s IS NULL OR %s NOT IN (SELECT %s FROM %s))", column->expression, column->expression,
+                                column->lookupId, column->lookupTable));
     if (state.ascending) {
         joined->SetOrderBy(nameOrder, true);
         null->SetOrderBy(TitleOrder(), true);

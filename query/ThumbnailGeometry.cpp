@@ -32,9 +32,11 @@ ThumbnailRect ThumbnailPictureRect(int imageWidth, int imageHeight, const Thumbn
         const long long wide = static_cast<long long>(imageWidth) * areaHeight;
         const long long tall = static_cast<long long>(imageHeight) * areaWidth;
         if (wide >= tall)
-            height = static_cast<int>(std::max<long long>(1, (static_cast<long long>(imageHeight) * areaWidth + imageWidth / 2) / imageWidth));
+            height = static_cast<int>(std::max<long long>(
+                1, (static_cast<long long>(imageHeight) * areaWidth + imageWidth / 2) / imageWidth));
         else
-            width = static_cast<int>(std::max<long long>(1, (static_cast<long long>(imageWidth) * areaHeight + imageHeight / 2) / imageHeight));
+            width = static_cast<int>(std::max<long long>(
+                1, (static_cast<long long>(imageWidth) * areaHeight + imageHeight / 2) / imageHeight));
     }
     return {(areaWidth - width) / 2, (areaHeight - height) / 2, width, height};
 }
@@ -48,7 +50,6 @@ ThumbnailRect ThumbnailShadowRect(const ThumbnailRect &picture, const ThumbnailS
     const int bottom = std::min(picture.y + picture.height + shift, size.height);
     return {x, y, std::max(right - x, 0), std::max(bottom - y, 0)};
 }
-
 
 ThumbnailBadge ThumbnailBadgeOf(const DiscStatus &status)
 {

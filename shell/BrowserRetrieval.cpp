@@ -2,8 +2,8 @@
 
 #include <strings.h>
 
-#include "shell/RetrievalRecord.h"
 #include "filter/HtmlView.h"
+#include "shell/RetrievalRecord.h"
 
 namespace quill {
 
@@ -53,8 +53,7 @@ CPaneState CBrowserRetrieval::OnDocumentComplete(CHtmlView *view, const std::str
         m_nTreeMode = treePickDisc;
         pane.status = kStatusSelectDisc;
         return pane;
-    case resultComplete:
-        return CompleteRecord(prefs);
+    case resultComplete: return CompleteRecord(prefs);
     default:
         // A page the filter took without telling what it was: the pane
         // stays open with nothing to do.

@@ -86,8 +86,8 @@ public:
     // when both numbers are valid afterwards; they come back in the two
     // arguments. An add leaves the browser in add mode, so the next movie
     // it retrieves is added too rather than written over this one.
-    bool Apply(CQuillDatabase &db, const CQuillDatabase::AddFromInfoSettings &settings,
-               const std::vector<bool> &ticked, const CRetrievalPreferences &prefs, long &movieid, long &dvdid);
+    bool Apply(CQuillDatabase &db, const CQuillDatabase::AddFromInfoSettings &settings, const std::vector<bool> &ticked,
+               const CRetrievalPreferences &prefs, long &movieid, long &dvdid);
 
     CMovieFilterInfo &Info() { return m_info; }
     const CMovieFilterInfo &Info() const { return m_info; }

@@ -29,9 +29,7 @@ std::string ProposedCollectionPath(const std::string &documentsFolder, const std
     std::string folder = documentsFolder.empty() ? homeFolder : documentsFolder;
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    const auto taken = [&](const std::string &path) {
-        return exists ? exists(path) : std::filesystem::exists(path);
-    };
+    const auto taken = [&](const std::string &path) { return exists ? exists(path) : std::filesystem::exists(path); };
     const std::string base = (folder.empty() || folder == "/" ? folder : folder + "/") + "My DVDs";
     std::string path = base + ".dvd";
     for (int n = 2; taken(path) && n < 1000; ++n)

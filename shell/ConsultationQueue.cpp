@@ -39,8 +39,7 @@ CConsultationQueue::CConsultationQueue(CHtmlView *slotView, AddFunction add, Job
 {
 }
 
-int CConsultationQueue::AddJob(const std::string &title, const std::string &site, const std::string &format,
-                               int status)
+int CConsultationQueue::AddJob(const std::string &title, const std::string &site, const std::string &format, int status)
 {
     auto job = std::make_unique<CConsultationJob>();
     job->m_nNumber = static_cast<int>(m_jobs.size());
@@ -276,7 +275,7 @@ bool CConsultationQueue::Choose(int index, int row)
     CConsultationJob &job = *m_jobs[static_cast<size_t>(index)];
     const size_t count = job.m_info.m_nResult == resultMovieList  ? job.m_info.m_FuzzyMatchURLs.size()
                          : job.m_info.m_nResult == resultDiscList ? job.m_info.m_DiscMatchKeys.size()
-                                                                   : 0;
+                                                                  : 0;
     if (job.m_nState != jobNeedsChoice || row < 0 || static_cast<size_t>(row) >= count)
         return false;
     job.m_nChosen = row;

@@ -9,15 +9,14 @@ namespace quill {
 namespace {
 
 const Currency kUsual[] = {
-    {"EUR", "\u20ac", "Euro"},          {"GBP", "\u00a3", "British Pound"},    {"USD", "$", "US Dollar"},
-    {"CAD", "CA$", "Canadian Dollar"},  {"AUD", "A$", "Australian Dollar"}, {"CHF", "CHF", "Swiss Franc"},
+    {"EUR", "\u20ac", "Euro"},         {"GBP", "\u00a3", "British Pound"}, {"USD", "$", "US Dollar"},
+    {"CAD", "CA$", "Canadian Dollar"}, {"AUD", "A$", "Australian Dollar"}, {"CHF", "CHF", "Swiss Franc"},
     {"JPY", "\u00a5", "Japanese Yen"},
 };
 
 bool IsCurrencyCode(const std::string &code)
 {
-    return code.size() == 3 &&
-           std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return code.size() == 3 && std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 } // namespace

@@ -79,8 +79,8 @@ std::vector<std::string> UpdateProgramCandidates(const std::string &programDirec
     std::vector<std::string> candidates;
     if (!programDirectory.empty())
         candidates.push_back("\"" + programDirectory + "/updatewizard\"");
-    for (const char *c : {"update-manager", "gnome-software --mode=updates", "plasma-discover --mode update",
-                          "mintupdate"})
+    for (const char *c :
+         {"update-manager", "gnome-software --mode=updates", "plasma-discover --mode update", "mintupdate"})
         candidates.emplace_back(c);
     return candidates;
 }

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-bool AcceptTypedCharacter(NumberInputMode mode, const std::u32string &text, size_t selStart, size_t selEnd,
-                          char32_t ch)
+bool AcceptTypedCharacter(NumberInputMode mode, const std::u32string &text, size_t selStart, size_t selEnd, char32_t ch)
 {
     if (mode == numberNone || ch == U'\b')
         return true;

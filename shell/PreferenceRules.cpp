@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "shell/SettingsText.h"
 #include "db/UserMessages.h"
 #include "filter/Vendor.h"
+#include "shell/SettingsText.h"
 
 namespace fs = std::filesystem;
 
@@ -77,9 +77,9 @@ std::vector<std::string> RetiredVendorDisplayNames()
 {
     // Every shop of the list but Amazon, and the information sites other
     // than IMDb and DVD Empire, have long closed.
-    static const char *const kRetired[] = {"Reel.com",  "BigStar.com", "DVD List",   "dvdfile.com", "Laserview",
-                                           "DVD Express", "DVD Street", "DVD Zone 2", "Cinestore",  "CheckOut",
-                                           "DVD World", "DVD Matrix",  "PompiDu"};
+    static const char *const kRetired[] = {"Reel.com",    "BigStar.com", "DVD List",   "dvdfile.com", "Laserview",
+                                           "DVD Express", "DVD Street",  "DVD Zone 2", "Cinestore",   "CheckOut",
+                                           "DVD World",   "DVD Matrix",  "PompiDu"};
     std::vector<std::string> names;
     for (const CVendor *vendor : GetVendorList())
         if (std::find(std::begin(kRetired), std::end(kRetired), vendor->m_strName) != std::end(kRetired))

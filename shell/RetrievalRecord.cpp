@@ -8,17 +8,41 @@ namespace quill {
 
 namespace {
 
-const char *const kCaptions[kRecordFieldCount] = {
-    "Title",         "Cover Art",     "Director",     "Studio",
-    "Year",          "Category",      "Cast",         "Cinematography",
-    "Producers",     "Writers",       "Composers",    "Rating",
-    "Runtime",       "Country",       "Language",     "Region Code",
-    "Synopsis",      "DVD Studio",    "Edition",      "Video Format",
-    "Aspect Ratio",  "Alternate Aspect Ratio",        "MSRP",
-    "Release Date",  "Audio",         "Subtitles",    "Disc Count",
-    "Disc Format",   "Chapter Stops", "Features",     "Notes",
-    "Closed captioned",               "Anamorphically enhanced",
-    "Catalog Number", "ISBN"};
+const char *const kCaptions[kRecordFieldCount] = {"Title",
+                                                  "Cover Art",
+                                                  "Director",
+                                                  "Studio",
+                                                  "Year",
+                                                  "Category",
+                                                  "Cast",
+                                                  "Cinematography",
+                                                  "Producers",
+                                                  "Writers",
+                                                  "Composers",
+                                                  "Rating",
+                                                  "Runtime",
+                                                  "Country",
+                                                  "Language",
+                                                  "Region Code",
+                                                  "Synopsis",
+                                                  "DVD Studio",
+                                                  "Edition",
+                                                  "Video Format",
+                                                  "Aspect Ratio",
+                                                  "Alternate Aspect Ratio",
+                                                  "MSRP",
+                                                  "Release Date",
+                                                  "Audio",
+                                                  "Subtitles",
+                                                  "Disc Count",
+                                                  "Disc Format",
+                                                  "Chapter Stops",
+                                                  "Features",
+                                                  "Notes",
+                                                  "Closed captioned",
+                                                  "Anamorphically enhanced",
+                                                  "Catalog Number",
+                                                  "ISBN"};
 
 std::vector<std::string> Text(const std::string &text)
 {
@@ -102,7 +126,10 @@ void StrikeOut(CMovieFilterInfo &info, RecordField field)
     case fieldStudio: info.m_strStudio.clear(); break;
     case fieldYear: info.m_strYear.clear(); break;
     case fieldCategory: info.m_Categories.clear(); break;
-    case fieldCast: info.m_Actors.clear(); info.m_Roles.clear(); break;
+    case fieldCast:
+        info.m_Actors.clear();
+        info.m_Roles.clear();
+        break;
     case fieldCinematography: info.m_Cinematographers.clear(); break;
     case fieldProducers: info.m_Producers.clear(); break;
     case fieldWriters: info.m_Writers.clear(); break;
@@ -120,7 +147,10 @@ void StrikeOut(CMovieFilterInfo &info, RecordField field)
     case fieldAltAspectRatio: info.m_strAltAspectRatio.clear(); break;
     case fieldMSRP: info.m_fMSRP = -1.0f; break;
     case fieldReleaseDate: info.m_dtReleaseDate.SetStatus(COleDateTime::null); break;
-    case fieldAudio: info.m_AudioLanguages.clear(); info.m_AudioFormats.clear(); break;
+    case fieldAudio:
+        info.m_AudioLanguages.clear();
+        info.m_AudioFormats.clear();
+        break;
     case fieldSubtitles: info.m_Subtitles.clear(); break;
     case fieldDiscCount: info.m_nDiscCount = -1; break;
     case fieldDiscFormat: info.m_strDiscFormat.clear(); break;

@@ -43,10 +43,7 @@ uint32_t WithViewModeCommand(uint32_t preferences, const std::string &command)
     return preferences;
 }
 
-CActorLimit ActorLimitFromWord(long word)
-{
-    return {(word & 0x100) != 0, static_cast<unsigned>(word & 0xFF)};
-}
+CActorLimit ActorLimitFromWord(long word) { return {(word & 0x100) != 0, static_cast<unsigned>(word & 0xFF)}; }
 
 long ActorLimitWord(const CActorLimit &limit)
 {
@@ -109,9 +106,9 @@ CFontDescription ParseFontDescription(const std::string &text)
                                 &font.m_nWeight};
     for (int i = 0; i < 5; ++i)
         *numbers[i] = static_cast<int32_t>(ReadLong(items[i]));
-    uint8_t *const bytes[] = {&font.m_nItalic,        &font.m_nUnderline,   &font.m_nStrikeOut,
-                              &font.m_nCharSet,       &font.m_nOutPrecision, &font.m_nClipPrecision,
-                              &font.m_nQuality,       &font.m_nPitchAndFamily};
+    uint8_t *const bytes[] = {&font.m_nItalic,  &font.m_nUnderline,     &font.m_nStrikeOut,
+                              &font.m_nCharSet, &font.m_nOutPrecision,  &font.m_nClipPrecision,
+                              &font.m_nQuality, &font.m_nPitchAndFamily};
     for (int i = 0; i < 8; ++i)
         *bytes[i] = static_cast<uint8_t>(ReadLong(items[5 + i]));
     font.m_strFaceName = FirstCharacters(items[13], kMaxFaceName);

@@ -70,7 +70,7 @@ inline constexpr long kUnloadedExplorerState = 5;
 inline constexpr bool ExplorerOpensMaximised(long state) { return state == 3 || state == kDefaultExplorerState; }
 inline constexpr const char *kDefaultTheme = "Default";
 inline constexpr long kDefaultPageLoadTimeout = 60;
-inline constexpr int kMaxLoanDays = 3650; // the most the preference takes
+inline constexpr int kMaxLoanDays = 3650;            // the most the preference takes
 inline constexpr long kDefaultForeground = 0;        // black
 inline constexpr long kDefaultBackground = 16777215; // white
 
@@ -99,8 +99,8 @@ inline uint32_t WithBits(uint32_t bits, uint32_t mask, bool on) { return on ? bi
 // The disc list's view modes, in the order of their commands.
 enum ViewMode { viewThumbnails, viewLargeIcons, viewSmallIcons, viewList, viewDetails, kViewModeCount };
 inline constexpr uint32_t kViewModeBits[kViewModeCount] = {0x100, 0x200, 0x400, 0x800, 0x1000};
-inline constexpr const char *kViewModeCommands[kViewModeCount] = {"&Cover Thumbnails", "Lar&ge Icons",
-                                                                  "S&mall Icons", "&List", "&Details"};
+inline constexpr const char *kViewModeCommands[kViewModeCount] = {"&Cover Thumbnails", "Lar&ge Icons", "S&mall Icons",
+                                                                  "&List", "&Details"};
 // The view mode the preferences choose: the lowest view bit set; none reads
 // as details.
 ViewMode ViewModeOf(uint32_t preferences);
@@ -110,8 +110,8 @@ uint32_t WithViewModeCommand(uint32_t preferences, const std::string &command);
 
 // Cover thumbnail sizes: the index is (preferences & PREF_THUMB_SIZE) >> 13.
 inline constexpr int kThumbSizeCount = 4;
-inline constexpr const char *kThumbSizeLabels[kThumbSizeCount] = {"Small (40x50)", "Medium (75x100)",
-                                                                  "Large (120x150)", "Jumbo (150x200)"};
+inline constexpr const char *kThumbSizeLabels[kThumbSizeCount] = {"Small (40x50)", "Medium (75x100)", "Large (120x150)",
+                                                                  "Jumbo (150x200)"};
 inline int ThumbSizeIndex(uint32_t preferences) { return static_cast<int>((preferences & PREF_THUMB_SIZE) >> 13); }
 inline uint32_t WithThumbSizeIndex(uint32_t preferences, int index)
 {

@@ -4,22 +4,13 @@
 
 using namespace std::chrono;
 
-int DaysToThisWeeksTuesday(int weekday)
-{
-    return 3 - weekday >= 0 ? 3 - weekday : 10 - weekday;
-}
+int DaysToThisWeeksTuesday(int weekday) { return 3 - weekday >= 0 ? 3 - weekday : 10 - weekday; }
 
-int DaysToNextWeeksTuesday(int weekday)
-{
-    return 3 - weekday >= 0 ? 10 - weekday : 17 - weekday;
-}
+int DaysToNextWeeksTuesday(int weekday) { return 3 - weekday >= 0 ? 10 - weekday : 17 - weekday; }
 
 namespace {
 
-year_month_day AddDays(year_month_day day, int days)
-{
-    return year_month_day{sys_days{day} + std::chrono::days{days}};
-}
+year_month_day AddDays(year_month_day day, int days) { return year_month_day{sys_days{day} + std::chrono::days{days}}; }
 
 int WeekdayNumber(year_month_day day)
 {

@@ -8,14 +8,10 @@
 WizardPage PageOfStatus(int status)
 {
     switch (status) {
-    case statusOwned:
-        return pagePurchase;
-    case statusWished:
-        return pageWishlist;
-    case statusOrdered:
-        return pageOrder;
-    default:
-        return pageStatus;
+    case statusOwned: return pagePurchase;
+    case statusWished: return pageWishlist;
+    case statusOrdered: return pageOrder;
+    default: return pageStatus;
     }
 }
 
@@ -32,8 +28,8 @@ void CWizardPageSet::Build()
         m_pages.push_back(pageBegin);
     if (m_bAddMode && m_nBeginChoice == beginExistingMovie)
         m_pages.push_back(pageFindMovie);
-    for (WizardPage page : {pageMovie, pageCast, pageCrew, pageSynopsis, pagePersonal, pageDisc, pageLanguages,
-                            pageFeatures})
+    for (WizardPage page :
+         {pageMovie, pageCast, pageCrew, pageSynopsis, pagePersonal, pageDisc, pageLanguages, pageFeatures})
         m_pages.push_back(page);
     if (m_bAddMode) {
         m_pages.push_back(pageStatus);
@@ -73,7 +69,9 @@ bool CWizardPageSet::LeaveStatus(int choice)
 {
     if (!m_bAddMode || choice == m_nStatus)
         return false;
-    auto remove = [this](WizardPage page) { m_pages.erase(std::remove(m_pages.begin(), m_pages.end(), page), m_pages.end()); };
+    auto remove = [this](WizardPage page) {
+        m_pages.erase(std::remove(m_pages.begin(), m_pages.end(), page), m_pages.end());
+    };
     remove(pageFinished);
     if (m_nStatus != statusNone)
         remove(PageOfStatus(m_nStatus));
@@ -99,9 +97,7 @@ WizardButtons ButtonsOf(WizardPage page, const std::string &title, int statusCho
 {
     WizardButtons buttons;
     switch (page) {
-    case pageBegin:
-        buttons.next = true;
-        break;
+    case pageBegin: buttons.next = true; break;
     case pageMovie:
         buttons.back = true;
         buttons.next = !title.empty();
@@ -110,9 +106,7 @@ WizardButtons ButtonsOf(WizardPage page, const std::string &title, int statusCho
         buttons.back = true;
         buttons.next = statusChoice != statusNone;
         break;
-    case pageFinished:
-        buttons.finishOnly = true;
-        break;
+    case pageFinished: buttons.finishOnly = true; break;
     default:
         buttons.back = true;
         buttons.next = true;

@@ -14,15 +14,9 @@ CBrowserWindowView::CBrowserWindowView(CQuillDoc *doc, QWidget *parent)
     FillWith(m_pFrame, true);
 }
 
-CMiniBrowser *CBrowserWindowView::Browser() const
-{
-    return m_pFrame->GetBrowser();
-}
+CMiniBrowser *CBrowserWindowView::Browser() const { return m_pFrame->GetBrowser(); }
 
-void CBrowserWindowView::OnFilePrint()
-{
-    PrintWebPage(Browser(), windowTitle(), QuillFrame()->Messages(), this);
-}
+void CBrowserWindowView::OnFilePrint() { PrintWebPage(Browser(), windowTitle(), QuillFrame()->Messages(), this); }
 
 CBrowserWindowView *CBrowserWindowView::Open(CQuillDoc *doc)
 {

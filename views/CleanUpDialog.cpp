@@ -8,8 +8,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "gui/QtStrings.h"
 #include "db/QuillDatabase.h"
+#include "gui/QtStrings.h"
 #include "views/WaitCursor.h"
 
 const char *const CCleanUpDialog::kTitle = "Clean up database";

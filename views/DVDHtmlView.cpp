@@ -14,15 +14,15 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 
+#include "db/QuillDatabase.h"
+#include "filter/Vendor.h"
 #include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillSettings.h"
-#include "views/PageSettings.h"
-#include "db/QuillDatabase.h"
-#include "filter/Vendor.h"
 #include "pages/PageCommands.h"
-#include "shell/DesktopLook.h"
 #include "query/DVDMovieQuery.h"
+#include "shell/DesktopLook.h"
+#include "views/PageSettings.h"
 
 using namespace quill;
 
@@ -48,8 +48,8 @@ public:
         }
         const QString first = info.firstPartyUrl().scheme();
         const bool programPage = first == QLatin1String("file") || first == QLatin1String("data");
-        const bool remote = info.requestUrl().scheme() != QLatin1String("file") &&
-                            info.requestUrl().scheme() != QLatin1String("data");
+        const bool remote =
+            info.requestUrl().scheme() != QLatin1String("file") && info.requestUrl().scheme() != QLatin1String("data");
         if (programPage && remote && info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
             info.block(true);
     }
@@ -65,7 +65,6 @@ QString WithBase(QString html, const QString &baseUrl)
     const qsizetype close = head < 0 ? -1 : html.indexOf(QLatin1Char('>'), head);
     return close < 0 ? base + html : html.insert(close + 1, base);
 }
-
 
 } // namespace
 
@@ -227,9 +226,9 @@ void CDVDHtmlView::ShowReport()
 {
     QString error;
     if (!WritePageFile(QString::fromLatin1(kReportFileName), m_strShownHtml, m_strReportPath, error)) {
-        ShowNotice(this, QMessageBox::Warning, window()->windowTitle(),
-                             QString::asprintf(kReportErrorFormat, m_strReportPath.toUtf8().constData(),
-                                               error.toUtf8().constData()));
+        ShowNotice(
+            this, QMessageBox::Warning, window()->windowTitle(),
+            QString::asprintf(kReportErrorFormat, m_strReportPath.toUtf8().constData(), error.toUtf8().constData()));
         return;
     }
     PassThrough(QUrl::fromLocalFile(m_strReportPath));
@@ -368,10 +367,7 @@ void CDVDHtmlView::LoanTo(long personid)
 
 void CDVDHtmlView::MarkReturned() { AfterChange(ReturnShownDisc(m_db, m_target)); }
 
-void CDVDHtmlView::MarkOrdered()
-{
-    AfterChange(MarkShownDiscOrdered(m_db, m_target, COleDateTime::GetCurrentTime()));
-}
+void CDVDHtmlView::MarkOrdered() { AfterChange(MarkShownDiscOrdered(m_db, m_target, COleDateTime::GetCurrentTime())); }
 
 void CDVDHtmlView::MarkOwned() { AfterChange(MarkShownDiscOwned(m_db, m_target)); }
 

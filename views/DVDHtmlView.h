@@ -36,8 +36,8 @@ class CDVDHtmlView : public CMiniBrowser {
 public:
     // Pages larger than this are shown from a file instead of setHtml.
     static constexpr qsizetype kMaxInlinePage = 2 * 1024 * 1024 - 64 * 1024;
-    static const char kReportFileName[];     // "report.html" in the view's private folder
-    static const char kReportErrorFormat[];  // "Error creating report file %s\n\n%s"
+    static const char kReportFileName[];       // "report.html" in the view's private folder
+    static const char kReportErrorFormat[];    // "Error creating report file %s\n\n%s"
     static const char kReportProgressFormat[]; // "Generating report - %d%%"
 
     CDVDHtmlView(CQuillDatabase &db, PageViewSettings settings, QWidget *parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -20,26 +21,22 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
-#include <QAbstractItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <array>
 #include <set>
 
-#include "views/BrowserWindowView.h"
+#include "db/QuillDatabase.h"
+#include "entry/DiscPropertiesCommand.h"
+#include "filter/Vendor.h"
 #include "gui/ChildFrame.h"
+#include "gui/FileDialogs.h"
 #include "gui/ModalDialog.h"
-#include "views/PageSettings.h"
-#include "views/PageWindowView.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
 #include "gui/QuillSettings.h"
 #include "gui/QuillView.h"
-#include "shell/ConsultationQueue.h"
-#include "db/QuillDatabase.h"
-#include "entry/DiscPropertiesCommand.h"
-#include "filter/Vendor.h"
 #include "images/CoverThumbnails.h"
 #include "online/Retrieval.h"
 #include "online/SearchBrowser.h"
@@ -47,10 +44,13 @@
 #include "query/DiscCommands.h"
 #include "query/DropActions.h"
 #include "query/TitleListPages.h"
+#include "shell/ConsultationQueue.h"
+#include "views/BrowserWindowView.h"
 #include "views/DVDHtmlView.h"
 #include "views/DiscListModel.h"
-#include "gui/FileDialogs.h"
 #include "views/ListPrinter.h"
+#include "views/PageSettings.h"
+#include "views/PageWindowView.h"
 #include "views/QuickAddDialog.h"
 #include "views/WaitCursor.h"
 
@@ -63,10 +63,7 @@ constexpr ListKind kNoListKind = static_cast<ListKind>(kListKindCount);
 
 // The seven column sets live in the program's settings, which the
 // preference sheet changes too and which are written at exit.
-std::array<ColumnSet, kColumnSetCount> &ColumnSets()
-{
-    return QuillSettings().ColumnSets();
-}
+std::array<ColumnSet, kColumnSetCount> &ColumnSets() { return QuillSettings().ColumnSets(); }
 
 // One thumbnail cache for the whole program.
 CCoverThumbnailCache &ThumbnailCache()
@@ -79,15 +76,17 @@ CCoverThumbnailCache &ThumbnailCache()
 // mode is chosen (absent or not positive: the default).
 int ThumbnailCacheMb()
 {
-    const QSettings store(QSettings::NativeFormat, QSettings::UserScope,
-                          QLatin1String(CQuillSettings::kOrganisation), QLatin1String(CQuillSettings::kApplication));
-    return store.value(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsSection), QLatin1String(kKeyThumbnailCacheMb)))
+    const QSettings store(QSettings::NativeFormat, QSettings::UserScope, QLatin1String(CQuillSettings::kOrganisation),
+                          QLatin1String(CQuillSettings::kApplication));
+    return store
+        .value(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsSection), QLatin1String(kKeyThumbnailCacheMb)))
         .toInt();
 }
 
 // What the list's two item views share: dragging the selected discs out,
 // type-ahead, and list items dropped onto a disc.
-template <class Base> class CDiscItemView : public Base {
+template <class Base>
+class CDiscItemView : public Base {
 public:
     explicit CDiscItemView(CDVDListView *list) : Base(list), m_pList(list)
     {
@@ -133,8 +132,7 @@ protected:
             return;
         CDiscListModel *model = m_pList->Model();
         const bool alt = event->modifiers() & Qt::AltModifier;
-        DropListItemsOnMovieDisc(m_pList->Database(), kind, ids, model->MovieIdAt(row),
-                            model->DiscIdAt(row), alt);
+        DropListItemsOnMovieDisc(m_pList->Database(), kind, ids, model->MovieIdAt(row), model->DiscIdAt(row), alt);
         event->acceptProposedAction();
         m_pList->AfterDrag(Qt::IgnoreAction, {model->DiscIdAt(row)});
     }
@@ -194,12 +192,18 @@ private:
 } // namespace
 
 CDVDListView::CDVDListView(CQuillDoc *doc, CQuillView *owner, QWidget *parent)
-    : QWidget(parent), m_pDocument(doc), m_pOwner(owner), m_pModel(new CDiscListModel(doc->GetDatabase(), this)),
-      m_pStack(new QStackedWidget(this)), m_pTable(new CDiscItemView<QTableView>(this)),
-      m_pIcons(new CDiscItemView<QListView>(this)), m_pFilter(new CFilterField(this, [this] {
-          m_pFilterPause->stop();
-          Reopen();
-      })),
+    : QWidget(parent),
+      m_pDocument(doc),
+      m_pOwner(owner),
+      m_pModel(new CDiscListModel(doc->GetDatabase(), this)),
+      m_pStack(new QStackedWidget(this)),
+      m_pTable(new CDiscItemView<QTableView>(this)),
+      m_pIcons(new CDiscItemView<QListView>(this)),
+      m_pFilter(new CFilterField(this,
+                                 [this] {
+                                     m_pFilterPause->stop();
+                                     Reopen();
+                                 })),
       m_pFilterPause(new QTimer(this))
 {
     auto *layout = new QVBoxLayout(this);
@@ -271,8 +275,7 @@ CDVDListView::CDVDListView(CQuillDoc *doc, CQuillView *owner, QWidget *parent)
         QMetaObject::invokeMethod(
             this,
             [this, reason] {
-                m_pDocument->GetDatabase().Messages().ShowMessage(ToStdString(reason), {},
-                                                                  IUserMessages::iconWarning);
+                m_pDocument->GetDatabase().Messages().ShowMessage(ToStdString(reason), {}, IUserMessages::iconWarning);
             },
             Qt::QueuedConnection);
     });
@@ -451,8 +454,8 @@ void CDVDListView::Reopen()
         QItemSelection rows;
         for (long row : m_pModel->Rows().FindRows(selected))
             rows.select(m_pModel->index(int(row), 0), m_pModel->index(int(row), m_pModel->columnCount() - 1));
-        const std::vector<long> currentRow = currentKey.dvdid == -1 ? std::vector<long>()
-                                                                    : m_pModel->Rows().FindRows({currentKey});
+        const std::vector<long> currentRow =
+            currentKey.dvdid == -1 ? std::vector<long>() : m_pModel->Rows().FindRows({currentKey});
         if (!currentRow.empty())
             m_pSelection->setCurrentIndex(m_pModel->index(int(currentRow.front()), 0), QItemSelectionModel::NoUpdate);
         m_pSelection->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -602,19 +605,14 @@ void CDVDListView::OnUpdate(int hint)
         ReadCellSettings();
         ApplyColumnsToHeader();
         break;
-    case hintFonts:
-        m_pModel->RefreshLook();
-        [[fallthrough]];
+    case hintFonts: m_pModel->RefreshLook(); [[fallthrough]];
     case hintDataChanged:
     case hintNamesChanged:
         ReadCellSettings();
         Reopen();
         break;
-    case hintDiscsChanged:
-        Reopen();
-        break;
-    default:
-        break;
+    case hintDiscsChanged: Reopen(); break;
+    default: break;
     }
 }
 
@@ -943,7 +941,8 @@ int CDVDListView::PrintTitlePages(QPrinter &printer)
         const TitlePage shown = TitlesOnPage(page, rows, count);
         auto column = [&](int first, int titles, int left, int right) {
             for (int i = 0; i < titles; ++i) {
-                const QString title = metrics.elidedText(m_pModel->TitleAt(first + i), Qt::ElideRight, px(right - left));
+                const QString title =
+                    metrics.elidedText(m_pModel->TitleAt(first + i), Qt::ElideRight, px(right - left));
                 painter.drawText(QRect(px(left), px(margin + line * (i + 1)), px(right - left), px(line)),
                                  Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
             }

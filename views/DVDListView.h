@@ -12,12 +12,12 @@
 #include <optional>
 #include <vector>
 
-#include "shell/SettingsText.h"
 #include "query/ColumnSets.h"
 #include "query/DVDMovieQuery.h"
 #include "query/DiscCellEditing.h"
 #include "query/ExplorerNodes.h"
 #include "query/SortPlan.h"
+#include "shell/SettingsText.h"
 
 class CDiscListModel;
 class CQuillDatabase;

@@ -2,18 +2,18 @@
 
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QtMath>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 #include <set>
 
+#include "db/QuillDatabase.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillSettings.h"
-#include "db/QuillDatabase.h"
 #include "images/CoverThumbnails.h"
-#include "shell/DesktopLook.h"
 #include "query/DropActions.h"
 #include "query/ThumbnailGeometry.h"
+#include "shell/DesktopLook.h"
 
 using namespace quill;
 
@@ -46,12 +46,8 @@ QPixmap StatusIconPixmap(StatusIcon icon, int size)
         p.drawEllipse(QPointF(s * 0.7, s * 0.5), s * 0.1, s * 0.1);
         break;
     }
-    case iconLaserdisc:
-        drawDisc(QColor(120, 100, 40), QColor(230, 200, 90));
-        break;
-    case iconOwned:
-        drawDisc(QColor(30, 80, 150), QColor(120, 170, 230));
-        break;
+    case iconLaserdisc: drawDisc(QColor(120, 100, 40), QColor(230, 200, 90)); break;
+    case iconOwned: drawDisc(QColor(30, 80, 150), QColor(120, 170, 230)); break;
     case iconOwnedLoaned: {
         drawDisc(QColor(30, 80, 150), QColor(120, 170, 230));
         QPainterPath arrow;
@@ -64,16 +60,10 @@ QPixmap StatusIconPixmap(StatusIcon icon, int size)
         p.drawPath(arrow);
         break;
     }
-    case iconOrdered:
-        drawDisc(QColor(30, 120, 50), QColor(130, 210, 140));
-        break;
-    case iconWishlist:
-        drawDisc(QColor(150, 60, 120), QColor(230, 150, 210));
-        break;
+    case iconOrdered: drawDisc(QColor(30, 120, 50), QColor(130, 210, 140)); break;
+    case iconWishlist: drawDisc(QColor(150, 60, 120), QColor(230, 150, 210)); break;
     case iconNone:
-    default:
-        drawDisc(QColor(120, 120, 120), QColor(215, 215, 215));
-        break;
+    default: drawDisc(QColor(120, 120, 120), QColor(215, 215, 215)); break;
     }
     return pixmap;
 }
@@ -240,8 +230,7 @@ QVariant CDiscListModel::Colour(int row, bool background) const
     const DiscStatus *status = m_rows.StatusAt(row);
     if (!status || !m_rows.GetRowAt(row))
         return {};
-    const std::string key =
-        StatusColourKey(*status, m_rows.Row().m_dtReleaseDate, COleDateTime::GetCurrentTime());
+    const std::string key = StatusColourKey(*status, m_rows.Row().m_dtReleaseDate, COleDateTime::GetCurrentTime());
     const auto it = m_colours.constFind(QString::fromStdString(key));
     if (it == m_colours.constEnd())
         return {};
@@ -257,17 +246,13 @@ QVariant CDiscListModel::data(const QModelIndex &index, int role) const
     const int columnId = ColumnId(index.column());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
-        return ToQString(m_rows.CellText(row, columnId));
-    case Qt::DecorationRole:
-        return columnId == colTitle ? Decoration(row) : QVariant();
-    case Qt::ForegroundRole:
-        return Colour(row, false);
+    case Qt::EditRole: return ToQString(m_rows.CellText(row, columnId));
+    case Qt::DecorationRole: return columnId == colTitle ? Decoration(row) : QVariant();
+    case Qt::ForegroundRole: return Colour(row, false);
     case Qt::BackgroundRole:
         // Thumbnails keep the list's own background around the tiles.
         return m_iconKind == iconsThumbnails ? QVariant() : Colour(row, true);
-    case Qt::FontRole:
-        return columnId == colTitle ? m_titleFont : m_defaultFont;
+    case Qt::FontRole: return columnId == colTitle ? m_titleFont : m_defaultFont;
     case Qt::TextAlignmentRole: {
         const DiscColumn *column = GetDiscColumn(columnId);
         const Qt::Alignment h = !column || column->align == alignLeft ? Qt::AlignLeft
@@ -277,8 +262,7 @@ QVariant CDiscListModel::data(const QModelIndex &index, int role) const
     }
     case Qt::ToolTipRole:
         return ToQString(m_rows.InfoTipAt(row, QuillSettings().GetPreferences(), COleDateTime::GetCurrentTime()));
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -305,7 +289,8 @@ Qt::ItemFlags CDiscListModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    const Qt::ItemFlags flags =
+        Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
     return m_editing.Edits(ColumnId(index.column())) ? flags | Qt::ItemIsEditable : flags;
 }
 

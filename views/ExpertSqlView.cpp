@@ -14,8 +14,8 @@
 #include <chrono>
 #include <functional>
 
-#include "gui/QtStrings.h"
 #include "db/QuillDatabase.h"
+#include "gui/QtStrings.h"
 #include "views/ExpertResultModel.h"
 
 const char *const CDbExpertView::kTitle = "SQL Database Access";

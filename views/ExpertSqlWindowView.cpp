@@ -1,7 +1,7 @@
 #include "views/ExpertSqlWindowView.h"
 
-#include "gui/QuillFrame.h"
 #include "gui/QuillDoc.h"
+#include "gui/QuillFrame.h"
 #include "gui/QuillSettings.h"
 #include "views/ExpertSqlView.h"
 
@@ -13,12 +13,6 @@ CExpertSqlWindowView::CExpertSqlWindowView(CQuillDoc *doc, QWidget *parent)
     setWindowTitle(QString::fromLatin1(CDbExpertView::kTitle));
 }
 
-void CExpertSqlWindowView::OnFilePrint()
-{
-    m_pExpert->Print();
-}
+void CExpertSqlWindowView::OnFilePrint() { m_pExpert->Print(); }
 
-void CExpertSqlWindowView::OnFilePrintPreview()
-{
-    m_pExpert->PrintPreview();
-}
+void CExpertSqlWindowView::OnFilePrintPreview() { m_pExpert->PrintPreview(); }

@@ -11,12 +11,12 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include "db/QuillDatabase.h"
+#include "db/TextFormat.h"
 #include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
 #include "gui/QuillSettings.h"
-#include "db/QuillDatabase.h"
-#include "db/TextFormat.h"
 #include "query/DropActions.h"
 #include "views/DiscListModel.h"
 #include "views/WaitCursor.h"
@@ -57,8 +57,7 @@ CExplorerFolderView::CExplorerFolderView(CQuillDoc *doc, QWidget *parent) : QTre
     setDragDropMode(QAbstractItemView::DragDrop);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     connect(this, &QTreeWidget::itemExpanded, this, &CExplorerFolderView::Expand);
-    connect(this, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *item) { OnCurrentChanged(item); });
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { OnCurrentChanged(item); });
     connect(this, &QTreeWidget::itemChanged, this, &CExplorerFolderView::OnItemChanged);
     ApplyFont();
 }
@@ -169,8 +168,8 @@ void CExplorerFolderView::UpdateCounts()
     // The counts are read again only when the collection may have changed:
     // one change announced to several views costs one reading.
     CQuillDatabase &db = m_pDocument->GetDatabase();
-    const CQuillDatabase::CollectionCounts &counts = m_counts.Get(
-        db, COleDateTime::GetToday().ToIsoText(), [&db] { return db.GetCollectionCounts(); });
+    const CQuillDatabase::CollectionCounts &counts =
+        m_counts.Get(db, COleDateTime::GetToday().ToIsoText(), [&db] { return db.GetCollectionCounts(); });
     const bool showCounts = QuillSettings().GetFolderCounts();
     const bool blocked = blockSignals(true);
     for (const ExplorerRoot &root : ExplorerRoots())
@@ -246,8 +245,8 @@ void CExplorerFolderView::Expand(QTreeWidgetItem *item)
         return;
     CWaitCursor wait;
     const int grouping = static_cast<int>(node.flags & ~kGroupingNotLoaded);
-    const GroupingValues values = LoadGroupingValues(m_pDocument->GetDatabase(), NodeOf(item->parent()).flags,
-                                                     grouping, COleDateTime::GetToday());
+    const GroupingValues values = LoadGroupingValues(m_pDocument->GetDatabase(), NodeOf(item->parent()).flags, grouping,
+                                                     COleDateTime::GetToday());
     const bool blocked = blockSignals(true);
     qDeleteAll(item->takeChildren());
     QList<QTreeWidgetItem *> children;
@@ -314,8 +313,8 @@ void CExplorerFolderView::OnItemChanged(QTreeWidgetItem *item)
     const QString newName = item->text(0);
     if (newName == oldName)
         return;
-    const bool renamed = !newName.isEmpty() &&
-                         m_pDocument->GetDatabase().RenameFolderByName(ToStdString(oldName), ToStdString(newName));
+    const bool renamed =
+        !newName.isEmpty() && m_pDocument->GetDatabase().RenameFolderByName(ToStdString(oldName), ToStdString(newName));
     const bool blocked = blockSignals(true);
     if (renamed)
         item->setData(0, roleValue, newName);
@@ -374,8 +373,8 @@ bool CExplorerFolderView::DropData(QTreeWidgetItem *target, const QMimeData *dat
     if (data->hasFormat(CDiscListModel::MovieMimeType())) {
         if (!DecodeIdBlock(data->data(CDiscListModel::MovieMimeType()).toStdString(), ids))
             return false;
-        const DiscDropOutcome outcome = DropDiscsOnNode(db, db.Messages(), node.flags, ToStdString(ValueOf(target)), ids,
-                                                        action == Qt::CopyAction, COleDateTime::GetToday());
+        const DiscDropOutcome outcome = DropDiscsOnNode(db, db.Messages(), node.flags, ToStdString(ValueOf(target)),
+                                                        ids, action == Qt::CopyAction, COleDateTime::GetToday());
         for (const std::string &note : outcome.notes)
             Status(ToQString(note), true);
         if (!outcome.confirmed)
@@ -475,10 +474,7 @@ void CExplorerFolderView::dragEnterEvent(QDragEnterEvent *event)
         event->ignore();
 }
 
-void CExplorerFolderView::dragMoveEvent(QDragMoveEvent *event)
-{
-    DragOver(event);
-}
+void CExplorerFolderView::dragMoveEvent(QDragMoveEvent *event) { DragOver(event); }
 
 void CExplorerFolderView::dropEvent(QDropEvent *event)
 {
@@ -516,7 +512,8 @@ void CExplorerFolderView::contextMenuEvent(QContextMenuEvent *event)
         setCurrentItem(item);
     CModalDialog<QMenu> menu(this);
     menu->addAction(QStringLiteral("New Folder"), this, &CExplorerFolderView::OnNewFolder);
-    menu->addAction(QStringLiteral("Delete"), this, &CExplorerFolderView::OnDeleteFolder)->setEnabled(CanDeleteFolder());
+    menu->addAction(QStringLiteral("Delete"), this, &CExplorerFolderView::OnDeleteFolder)
+        ->setEnabled(CanDeleteFolder());
     menu->addSeparator();
     menu->addAction(QStringLiteral("Refresh"), this, &CExplorerFolderView::BuildTree);
     menu->exec(event->globalPos());

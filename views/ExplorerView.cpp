@@ -13,16 +13,16 @@
 #include <QVBoxLayout>
 
 #include "gui/ChildFrame.h"
-#include "views/PageSettings.h"
 #include "gui/QtStrings.h"
-#include "gui/QuillFrame.h"
 #include "gui/QuillDoc.h"
+#include "gui/QuillFrame.h"
 #include "gui/QuillSettings.h"
 #include "query/DiscCommands.h"
 #include "query/ExplorerNodes.h"
 #include "views/DVDHtmlView.h"
 #include "views/DVDListView.h"
 #include "views/ExplorerFolderView.h"
+#include "views/PageSettings.h"
 
 using namespace quill;
 
@@ -53,10 +53,15 @@ QWidget *MakeCaption(QLabel *&text, QWidget *parent, QToolButton *button = nullp
 } // namespace
 
 CExplorerView::CExplorerView(CQuillDoc *doc, QWidget *parent)
-    : CQuillView(doc, parent), m_pTree(new CExplorerFolderView(doc, this)), m_pList(new CDVDListView(doc, this, this)),
+    : CQuillView(doc, parent),
+      m_pTree(new CExplorerFolderView(doc, this)),
+      m_pList(new CDVDListView(doc, this, this)),
       m_pPreviewPane(new QWidget(this)),
-      m_pColumns(new QSplitter(Qt::Horizontal, this)), m_pRows(new QSplitter(Qt::Vertical, this)),
-      m_pTreePane(new QWidget(this)), m_pListPane(new QWidget(this)), m_pShowTree(new QToolButton(this))
+      m_pColumns(new QSplitter(Qt::Horizontal, this)),
+      m_pRows(new QSplitter(Qt::Vertical, this)),
+      m_pTreePane(new QWidget(this)),
+      m_pListPane(new QWidget(this)),
+      m_pShowTree(new QToolButton(this))
 {
     setWindowTitle(QString::fromLatin1(kExplorerTitle));
     auto *layout = new QHBoxLayout(this);
@@ -269,9 +274,8 @@ void CExplorerView::ShowDiscCount()
     CQuillDatabase &db = doc->GetDatabase();
     const long count = m_pList->Count();
     const COleDateTime today = COleDateTime::GetToday();
-    main->SetStatusText(ToQString(m_countText.Get(db, std::to_string(count) + ' ' + today.ToIsoText(), [&] {
-        return DiscCountWithOverdueText(db, count, today);
-    })));
+    main->SetStatusText(ToQString(m_countText.Get(db, std::to_string(count) + ' ' + today.ToIsoText(),
+                                                  [&] { return DiscCountWithOverdueText(db, count, today); })));
 }
 
 void CExplorerView::StatusMessage(const QString &text)

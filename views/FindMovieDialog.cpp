@@ -6,9 +6,9 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QHash>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,11 +17,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "gui/QtStrings.h"
-#include "gui/QuillFrame.h"
-#include "gui/QuillDoc.h"
 #include "db/ValueCodes.h"
 #include "entry/NumberEdit.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillFrame.h"
 #include "query/ListEditor.h"
 #include "views/FindResults.h"
 #include "views/PickListDialog.h"

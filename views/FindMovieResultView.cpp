@@ -1,12 +1,12 @@
 #include "views/FindMovieResultView.h"
 
 #include "gui/ChildFrame.h"
-#include "gui/QuillFrame.h"
 #include "gui/QuillDoc.h"
+#include "gui/QuillFrame.h"
 #include "gui/QuillSettings.h"
 #include "query/DVDMovieQuery.h"
-#include "views/DVDListView.h"
 #include "query/FindQuery.h"
+#include "views/DVDListView.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -25,7 +25,8 @@ CFindMovieResultView::CFindMovieResultView(CQuillDoc *doc, QWidget *parent)
     m_pNothing->hide();
     layout->addWidget(m_pNothing);
     layout->addWidget(m_pList, 1);
-    connect(m_pList, &CDVDListView::countChanged, m_pNothing, [this](long count) { m_pNothing->setVisible(count == 0); });
+    connect(m_pList, &CDVDListView::countChanged, m_pNothing,
+            [this](long count) { m_pNothing->setVisible(count == 0); });
     FillWith(content);
     m_pList->SetViewMode(static_cast<ViewMode>(ViewModeOf(QuillSettings().GetPreferences())));
     resize(700, 400);
@@ -66,10 +67,7 @@ void CFindMovieResultView::ShowQuery(const CDVDMovieQuery &query, const QString 
     m_pList->ShowQuery(query);
 }
 
-void CFindMovieResultView::OnUpdate(CQuillView *, int hint)
-{
-    m_pList->OnUpdate(hint);
-}
+void CFindMovieResultView::OnUpdate(CQuillView *, int hint) { m_pList->OnUpdate(hint); }
 
 void CFindMovieResultView::OnFilePrint() { m_pList->Print(); }
 

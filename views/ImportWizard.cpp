@@ -22,14 +22,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "db/QuillDatabase.h"
+#include "entry/EntryWidgets.h"
+#include "gui/FileDialogs.h"
 #include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
 #include "gui/QuillSettings.h"
 #include "gui/QuillView.h"
-#include "entry/EntryWidgets.h"
-#include "db/QuillDatabase.h"
-#include "gui/FileDialogs.h"
 #include "views/WaitCursor.h"
 
 namespace {
@@ -122,7 +122,8 @@ CImportWizardFileChoose::CImportWizardFileChoose(CImportWizard *wizard)
 {
     setTitle(QStringLiteral("Import Wizard - Select file"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(WrappedLabel(QStringLiteral("First, tell me what file contains the data you are importing."), this));
+    layout->addWidget(
+        WrappedLabel(QStringLiteral("First, tell me what file contains the data you are importing."), this));
     auto *row = new QHBoxLayout;
     row->addWidget(m_pPath, 1);
     auto *browse = new QPushButton(QStringLiteral("&Browse"), this);
@@ -148,9 +149,13 @@ bool CImportWizardFileChoose::validatePage()
 // --- Describe file (kind) --------------------------------------------------------------
 
 CImportWizardFileType::CImportWizardFileType(CImportWizard *wizard)
-    : QWizardPage(wizard), m_pWizard(wizard), m_pKind(new QButtonGroup(this)), m_pSeparator(new QLineEdit(this)),
+    : QWizardPage(wizard),
+      m_pWizard(wizard),
+      m_pKind(new QButtonGroup(this)),
+      m_pSeparator(new QLineEdit(this)),
       m_pHeader(new QCheckBox(QStringLiteral("&Header in first line"), this)),
-      m_pCsv(new QCheckBox(QStringLiteral("&Quoted fields (CSV)"), this)), m_pContents(new QListWidget(this))
+      m_pCsv(new QCheckBox(QStringLiteral("&Quoted fields (CSV)"), this)),
+      m_pContents(new QListWidget(this))
 {
     setTitle(QStringLiteral("Import Wizard - Describe file"));
     auto *layout = new QVBoxLayout(this);
@@ -224,14 +229,18 @@ int CImportWizardFileType::nextId() const
 {
     const int kind = m_pKind->checkedId();
     return kind == quill::importTitleList || kind == quill::importXml ? CImportWizard::pagePreImport
-                                                                       : CImportWizard::pageFileColumns;
+                                                                      : CImportWizard::pageFileColumns;
 }
 
 // --- Describe file (columns) ---------------------------------------------------------------
 
 CImportWizardFileColumns::CImportWizardFileColumns(CImportWizard *wizard)
-    : QWizardPage(wizard), m_pWizard(wizard), m_pAvailable(new QListWidget(this)),
-      m_pFileColumns(new QListWidget(this)), m_pConfiguration(new QComboBox(this)), m_pDates(new QComboBox(this)),
+    : QWizardPage(wizard),
+      m_pWizard(wizard),
+      m_pAvailable(new QListWidget(this)),
+      m_pFileColumns(new QListWidget(this)),
+      m_pConfiguration(new QComboBox(this)),
+      m_pDates(new QComboBox(this)),
       m_pGrid(new QTableWidget(this))
 {
     setTitle(QStringLiteral("Import Wizard - Describe file"));

@@ -3,16 +3,16 @@
 #include <QDir>
 #include <QUrl>
 
+#include "db/UserMessages.h"
+#include "gui/FileDialogs.h"
 #include "gui/ModalDialog.h"
-#include "views/BrowserWindowView.h"
-#include "views/PageWindowView.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
-#include "db/UserMessages.h"
 #include "io/CollectionExport.h"
 #include "query/DVDMovieQuery.h"
-#include "gui/FileDialogs.h"
+#include "views/BrowserWindowView.h"
 #include "views/ImportWizard.h"
+#include "views/PageWindowView.h"
 #include "views/WaitCursor.h"
 
 namespace {
@@ -54,8 +54,8 @@ void OnImportTextFile(CQuillDoc *doc, QWidget *parent)
 
 void OnExportTextFile(CQuillDoc *doc, IUserMessages &messages, QWidget *parent)
 {
-    const QString path =
-        AskExportPath(parent, quill::kTextExportDefaultName, QStringLiteral("Text file (*.txt)"), QStringLiteral("txt"));
+    const QString path = AskExportPath(parent, quill::kTextExportDefaultName, QStringLiteral("Text file (*.txt)"),
+                                       QStringLiteral("txt"));
     if (!path.isEmpty())
         Export(doc, messages, path, quill::ExportTextFile);
 }

@@ -9,10 +9,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "db/QuillDatabase.h"
 #include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
 #include "shell/ItemProperties.h"
-#include "db/QuillDatabase.h"
 
 CItemPropertiesDialog::CItemPropertiesDialog(CQuillDatabase &db, ListKind kind, long id, QWidget *parent)
     : QDialog(parent), m_db(db), m_kind(kind), m_nId(id)

@@ -6,8 +6,8 @@
 
 #include "gui/ChildFrame.h"
 #include "gui/QtStrings.h"
-#include "gui/QuillFrame.h"
 #include "gui/QuillDoc.h"
+#include "gui/QuillFrame.h"
 #include "query/ListEditor.h"
 #include "views/FindResults.h"
 #include "views/ListTreeView.h"
@@ -39,7 +39,9 @@ void CListEditorWindowView::SetListKind(ListKind kind)
     CQuillDoc *doc = GetDocument();
     m_pTree = new CListTreeView(doc->GetDatabase(), QuillFrame()->Messages(), kind, this);
     m_pLayout->addWidget(m_pTree);
-    m_pTree->onOpenResults = [doc](const CDVDMovieQuery &query) { OpenSearchResults(doc, query, QStringLiteral("List Editor")); };
+    m_pTree->onOpenResults = [doc](const CDVDMovieQuery &query) {
+        OpenSearchResults(doc, query, QStringLiteral("List Editor"));
+    };
     m_pTree->onStatusText = [](const QString &text) {
         if (IQuillFrame *main = QuillFrame())
             main->ShowStatusMessage(text);

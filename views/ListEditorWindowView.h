@@ -3,8 +3,8 @@
 // for a list kind chosen from the "Lists" menu.
 #pragma once
 
-#include "gui/QuillView.h"
 #include "db/ListKinds.h"
+#include "gui/QuillView.h"
 
 class CChildFrame;
 class CListTreeView;

@@ -15,11 +15,11 @@
 #include <QTreeView>
 #include <set>
 
-#include "gui/ModalDialog.h"
-#include "gui/FileDialogs.h"
-#include "views/PdfOutput.h"
-#include "gui/QtStrings.h"
 #include "db/UserMessages.h"
+#include "gui/FileDialogs.h"
+#include "gui/ModalDialog.h"
+#include "gui/QtStrings.h"
+#include "views/PdfOutput.h"
 
 const char *const ListPrinter::kNothingToPrint = "There is nothing to print!";
 

@@ -5,10 +5,10 @@
 #include <QHeaderView>
 #include <QMimeData>
 
-#include "views/ItemPropertiesDialog.h"
 #include "gui/QtStrings.h"
 #include "query/DVDMovieQuery.h"
 #include "query/ListEditor.h"
+#include "views/ItemPropertiesDialog.h"
 
 using namespace quill;
 
@@ -70,8 +70,8 @@ void CListTreeView::OnRefresh()
     // A name being typed is stored first; storing it refreshes the list again.
     if (state() == QAbstractItemView::EditingState)
         return;
-    const QString current = currentItem() && currentItem() != m_pRoot ? currentItem()->data(0, kNameRole).toString()
-                                                                        : QString();
+    const QString current =
+        currentItem() && currentItem() != m_pRoot ? currentItem()->data(0, kNameRole).toString() : QString();
     const QSignalBlocker quiet(this);
     m_pInserted = nullptr;
     clear();
@@ -260,4 +260,3 @@ void CListTreeView::Status(const QString &text)
     if (onStatusText)
         onStatusText(text);
 }
-

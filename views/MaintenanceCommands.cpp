@@ -2,10 +2,10 @@
 
 #include <QFileInfo>
 
-#include "gui/ModalDialog.h"
-#include "gui/QtStrings.h"
 #include "db/Maintenance.h"
 #include "gui/FileDialogs.h"
+#include "gui/ModalDialog.h"
+#include "gui/QtStrings.h"
 #include "views/WaitCursor.h"
 
 QString ChooseDatabaseToMaintain(QWidget *parent, const QString &recentPath)

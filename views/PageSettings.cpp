@@ -3,9 +3,9 @@
 #include <QDate>
 #include <QLocale>
 
+#include "filter/OleDateTime.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillSettings.h"
-#include "filter/OleDateTime.h"
 
 std::string FormatShortDate(const COleDateTime &date)
 {

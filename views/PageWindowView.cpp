@@ -3,18 +3,18 @@
 #include <QComboBox>
 #include <QMenuBar>
 
-#include "views/BrowserWindowView.h"
-#include "gui/ChildFrame.h"
-#include "views/ItemPropertiesDialog.h"
-#include "views/PageSettings.h"
-#include "gui/QuillFrame.h"
-#include "gui/QuillDoc.h"
 #include "entry/DiscPropertiesCommand.h"
+#include "gui/ChildFrame.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillFrame.h"
 #include "online/MiniBrowserChildFrame.h"
 #include "online/PagePrinting.h"
 #include "online/SearchBrowser.h"
 #include "query/DVDMovieQuery.h"
+#include "views/BrowserWindowView.h"
 #include "views/DVDHtmlView.h"
+#include "views/ItemPropertiesDialog.h"
+#include "views/PageSettings.h"
 
 CPageWindowView::CPageWindowView(CQuillDoc *doc, QWidget *parent)
     : CQuillView(doc, parent), m_pPage(new CDVDHtmlView(doc->GetDatabase(), CurrentPageViewSettings()))
@@ -41,14 +41,11 @@ void CPageWindowView::OnPropertiesRequested(quill::PropertiesTarget kind, long d
                                             long itemid)
 {
     switch (kind) {
-    case quill::PropertiesTarget::discWizard:
-        EditDiscProperties(GetDocument(), static_cast<int>(dvdid), this);
-        break;
+    case quill::PropertiesTarget::discWizard: EditDiscProperties(GetDocument(), static_cast<int>(dvdid), this); break;
     case quill::PropertiesTarget::listItem:
         CItemPropertiesDialog::Run(this, GetDocument()->GetDatabase(), listKind, itemid);
         break;
-    case quill::PropertiesTarget::none:
-        break;
+    case quill::PropertiesTarget::none: break;
     }
 }
 
@@ -62,10 +59,7 @@ void CPageWindowView::OnUpdate(CQuillView *sender, int hint)
     m_pPage->OnUpdate(hint);
 }
 
-void CPageWindowView::OnFilePrint()
-{
-    PrintWebPage(m_pPage, windowTitle(), QuillFrame()->Messages(), this);
-}
+void CPageWindowView::OnFilePrint() { PrintWebPage(m_pPage, windowTitle(), QuillFrame()->Messages(), this); }
 
 CPageWindowView *CPageWindowView::Open(CQuillDoc *doc)
 {

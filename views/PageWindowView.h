@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "gui/QuillView.h"
 #include "db/ListKinds.h"
+#include "gui/QuillView.h"
 #include "pages/PageCommands.h"
 
 class CDVDHtmlView;

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include "gui/QtStrings.h"
 #include "db/UserMessages.h"
+#include "gui/QtStrings.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QButtonGroup>
 #include <QCoreApplication>
-#include <QDir>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,23 +18,25 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "db/QuillDatabase.h"
+#include "db/Readers.h"
+#include "db/UserMessages.h"
 #include "gui/ModalDialog.h"
-#include "views/PdfOutput.h"
-#include "views/PageSettings.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
-#include "db/QuillDatabase.h"
-#include "db/UserMessages.h"
-#include "db/Readers.h"
 #include "pages/PageBuilder.h"
 #include "query/DVDMovieQuery.h"
 #include "views/DVDHtmlView.h"
+#include "views/PageSettings.h"
+#include "views/PdfOutput.h"
 #include "views/WaitCursor.h"
 
 // --- The dialog ------------------------------------------------------------------
 
 CPrintCatalogDialog::CPrintCatalogDialog(CQuillDoc *doc, QWidget *parent)
-    : QDialog(parent), m_pKind(new QButtonGroup(this)), m_pItems(new QButtonGroup(this)),
+    : QDialog(parent),
+      m_pKind(new QButtonGroup(this)),
+      m_pItems(new QButtonGroup(this)),
       m_pTitles(new QListWidget(this))
 {
     setWindowTitle(QStringLiteral("Print Catalog"));

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "gui/FileDialogs.h"
+#include "gui/ModalDialog.h"
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
-#include "gui/ModalDialog.h"
-#include "gui/FileDialogs.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImage>
@@ -22,14 +22,14 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "views/PageSettings.h"
+#include "db/UserMessages.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
 #include "gui/QuillSettings.h"
-#include "shell/PreferenceRules.h"
-#include "db/UserMessages.h"
 #include "pages/SitePublisher.h"
 #include "query/ExplorerNodes.h"
+#include "shell/PreferenceRules.h"
+#include "views/PageSettings.h"
 
 namespace {
 
@@ -49,8 +49,9 @@ CPublishDialog::CPublishDialog(const QStringList &themes, const QString &theme, 
                {quill::nodeOrdered, {}, QStringLiteral("Ordered")},
                {quill::nodeAll, {}, QStringLiteral("All")}};
     // The explorer's chosen list, unless it is one of the four already offered.
-    const bool fixed = node && node->value.isEmpty() &&
-                       std::any_of(m_nodes.begin(), m_nodes.end(), [&](const PublishNode &n) { return n.flags == node->flags; });
+    const bool fixed =
+        node && node->value.isEmpty() &&
+        std::any_of(m_nodes.begin(), m_nodes.end(), [&](const PublishNode &n) { return n.flags == node->flags; });
     if (node && node->flags != 0 && !(node->flags & quill::kEmptyListFlags) && !fixed)
         m_nodes.append(*node);
     m_pWhat = new QComboBox(this);
@@ -140,8 +141,7 @@ void OnPublish(CQuillDoc *doc, IUserMessages &messages, QWidget *parent, const P
     options.nodeFlags = chosen.flags;
     options.nodeValue = ToStdString(chosen.value);
     options.caption = ToStdString(chosen.caption);
-    options.themeDirectory =
-        ThemeDirectory(ToStdString(settings.GetProgramDirectory()), ToStdString(dialog.Theme()));
+    options.themeDirectory = ThemeDirectory(ToStdString(settings.GetProgramDirectory()), ToStdString(dialog.Theme()));
     options.noCoverImage = ToStdString(pageSettings.noCoverImage);
     options.formatDate = pageSettings.formatDate ? pageSettings.formatDate : quill::DateFormatter(FormatShortDate);
     options.targetDirectory = ToStdString(dialog.Folder());
@@ -177,12 +177,13 @@ void OnPublish(CQuillDoc *doc, IUserMessages &messages, QWidget *parent, const P
         return;
     }
     const QString index = QDir(dialog.Folder()).filePath(QStringLiteral("index.html"));
-    if (messages.AskYesNo(ToStdString(QStringLiteral("Published %1 discs to \"%2\" (%3 files written, %4 unchanged).\n\n"
-                                                     "Open the site in the web browser?")
-                                          .arg(result.discs)
-                                          .arg(dialog.Folder())
-                                          .arg(result.written.size())
-                                          .arg(result.kept.size())),
-                          false, "Publish"))
+    if (messages.AskYesNo(
+            ToStdString(QStringLiteral("Published %1 discs to \"%2\" (%3 files written, %4 unchanged).\n\n"
+                                       "Open the site in the web browser?")
+                            .arg(result.discs)
+                            .arg(dialog.Folder())
+                            .arg(result.written.size())
+                            .arg(result.kept.size())),
+            false, "Publish"))
         QDesktopServices::openUrl(QUrl::fromLocalFile(index));
 }

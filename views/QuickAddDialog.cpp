@@ -10,19 +10,23 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "db/Readers.h"
+#include "entry/DiscPropertiesCommand.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
 #include "gui/QuillView.h"
-#include "db/Readers.h"
-#include "entry/DiscPropertiesCommand.h"
 #include "online/Retrieval.h"
 #include "query/DiscCommands.h"
 
 using namespace quill;
 
 CQuickAddDialog::CQuickAddDialog(CQuillDoc *doc, QWidget *parent)
-    : QDialog(parent), m_pDocument(doc), m_pTitle(new QLineEdit(this)), m_pFormat(new QComboBox(this)),
-      m_pStatus(new QButtonGroup(this)), m_pConsult(new QPushButton(QStringLiteral("&Consult"), this))
+    : QDialog(parent),
+      m_pDocument(doc),
+      m_pTitle(new QLineEdit(this)),
+      m_pFormat(new QComboBox(this)),
+      m_pStatus(new QButtonGroup(this)),
+      m_pConsult(new QPushButton(QStringLiteral("&Consult"), this))
 {
     setWindowTitle(QStringLiteral("Add new movie"));
     auto *form = new QFormLayout(this);

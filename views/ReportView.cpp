@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "entry/EntryWidgets.h"
+#include "gui/CurrencySetting.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
-#include "gui/CurrencySetting.h"
 #include "io/SpendingSummary.h"
 #include "query/ExplorerNodes.h"
 #include "views/DVDListView.h"
@@ -30,10 +30,15 @@ QLineEdit *ReadOnlyText(QWidget *parent)
 } // namespace
 
 CReportView::CReportView(CQuillDoc *doc, QWidget *parent)
-    : CQuillView(doc, parent), m_pWithoutPrice(new QCheckBox(QStringLiteral("without purchase price"), this)),
-      m_pWithoutMsrp(new QCheckBox(QStringLiteral("without MSRP"), this)), m_pCount(ReadOnlyText(this)),
-      m_pMsrp(ReadOnlyText(this)), m_pPaid(ReadOnlyText(this)), m_pAverage(ReadOnlyText(this)),
-      m_pSavings(ReadOnlyText(this)), m_pList(new CDVDListView(doc, this, this))
+    : CQuillView(doc, parent),
+      m_pWithoutPrice(new QCheckBox(QStringLiteral("without purchase price"), this)),
+      m_pWithoutMsrp(new QCheckBox(QStringLiteral("without MSRP"), this)),
+      m_pCount(ReadOnlyText(this)),
+      m_pMsrp(ReadOnlyText(this)),
+      m_pPaid(ReadOnlyText(this)),
+      m_pAverage(ReadOnlyText(this)),
+      m_pSavings(ReadOnlyText(this)),
+      m_pList(new CDVDListView(doc, this, this))
 {
     setWindowTitle(QString::fromLatin1(kTitle));
     auto *layout = new QVBoxLayout(this);

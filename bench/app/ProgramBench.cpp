@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "FirstPersonProgram.h"
 #include "RatioReporter.h"
 #include "app/MainFrame.h"
 #include "app/QuillApp.h"
@@ -45,7 +46,6 @@
 #include "views/DVDListView.h"
 #include "views/ExplorerFolderView.h"
 #include "views/ExplorerView.h"
-#include "FirstPersonProgram.h"
 
 namespace {
 
@@ -62,7 +62,10 @@ constexpr int kSettleMs = 500;
 // taken right after it, before anything the paint set going runs.
 class CPaintWatch : public QObject {
 public:
-    CPaintWatch(QWidget *widget, std::function<bool()> ready) : m_ready(std::move(ready)) { widget->installEventFilter(this); }
+    CPaintWatch(QWidget *widget, std::function<bool()> ready) : m_ready(std::move(ready))
+    {
+        widget->installEventFilter(this);
+    }
     bool painted = false;
 
 protected:
@@ -99,7 +102,8 @@ void Report(const char *what, long value)
 // Pages through the whole list, a page at a time, painting each.
 void PageToEnd(QAbstractItemView *view)
 {
-    QScrollBar *bar = view->verticalScrollBar()->maximum() > 0 ? view->verticalScrollBar() : view->horizontalScrollBar();
+    QScrollBar *bar =
+        view->verticalScrollBar()->maximum() > 0 ? view->verticalScrollBar() : view->horizontalScrollBar();
     while (bar->value() < bar->maximum()) {
         bar->setValue(qMin(bar->maximum(), bar->value() + qMax(bar->pageStep(), 1)));
         view->viewport()->repaint();
@@ -277,10 +281,9 @@ void Register()
     for (int discs : kSizes)
         for (const Side &side : sides) {
             const std::string name = std::string(side.job) + "/" + side.side + "/" + std::to_string(discs);
-            benchmark::RegisterBenchmark(name.c_str(),
-                                         [kind = side.kind, name, discs](benchmark::State &state) {
-                                             BM_Process(state, kind, name, discs);
-                                         })
+            benchmark::RegisterBenchmark(
+                name.c_str(),
+                [kind = side.kind, name, discs](benchmark::State &state) { BM_Process(state, kind, name, discs); })
                 ->UseManualTime()
                 ->Iterations(1)
                 ->Repetitions(BenchRepetitions(3))
@@ -309,7 +312,10 @@ bool PrintMemory()
             if (!BenchSmokeRun())
                 met &= within;
             std::printf("  %-28s %5ld MB against %5ld MB + %ld MB%s\n", (job.job + tail).c_str(), quill, floor,
-                        job.allowance, BenchSmokeRun() ? "" : within ? ": met" : ": MISSED");
+                        job.allowance,
+                        BenchSmokeRun() ? ""
+                        : within        ? ": met"
+                                        : ": MISSED");
         }
     }
     return met;

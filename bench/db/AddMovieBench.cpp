@@ -66,8 +66,9 @@ public:
     CRawAdder(const std::string &path, bool sync)
     {
         sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(m_db, sync ? "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL"
-                                : "PRAGMA journal_mode = WAL; PRAGMA synchronous = OFF",
+        sqlite3_exec(m_db,
+                     sync ? "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL"
+                          : "PRAGMA journal_mode = WAL; PRAGMA synchronous = OFF",
                      nullptr, nullptr, nullptr);
         m_person = NameId("person", "Me");
         m_findTitle = Prepare("SELECT movieid FROM movie WHERE title = ? LIMIT 1");
@@ -255,8 +256,23 @@ void AddMoviesBaseline(benchmark::State &state)
 } // namespace
 
 BENCHMARK(AddMoviesQuill)->Name("AddMovies/quill")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(AddMoviesBaseline)->Name("AddMovies/baseline")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(AddMoviesQuill)->Name("AddMoviesNoSync/quill")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
-BENCHMARK(AddMoviesBaseline)->Name("AddMoviesNoSync/baseline")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
+BENCHMARK(AddMoviesBaseline)
+    ->Name("AddMovies/baseline")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(AddMoviesQuill)
+    ->Name("AddMoviesNoSync/quill")
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchIterations(3))
+    ->UseRealTime();
+BENCHMARK(AddMoviesBaseline)
+    ->Name("AddMoviesNoSync/baseline")
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchIterations(3))
+    ->UseRealTime();
 
 int main(int argc, char **argv) { return RunRatioBenchmarks(argc, argv, {{"AddMovies", 2.0}}); }

@@ -25,8 +25,9 @@ const int kDiscs = BenchSize(50000, 400);
 const std::string &Collection()
 {
     static const std::string path = [] {
-        const std::string file = (std::filesystem::temp_directory_path() /
-                                  ("bench_explorer_counts_" + std::to_string(kDiscs) + ".dvd")).string();
+        const std::string file =
+            (std::filesystem::temp_directory_path() / ("bench_explorer_counts_" + std::to_string(kDiscs) + ".dvd"))
+                .string();
         for (const char *suffix : {"", "-wal", "-shm"})
             std::filesystem::remove(file + suffix);
         CSilentMessages silent;
@@ -115,7 +116,8 @@ void ExplorerCountsQuill(benchmark::State &state)
     state.counters["upcoming"] = static_cast<double>(counts.upcoming);
     if (counts.unclassified != counts.all - counts.owned - counts.ordered - counts.wished)
         state.SkipWithError("the unclassified discs are not the rest");
-    ReportAnswer(state, Answer(counts.all, counts.owned, counts.ordered, counts.wished, counts.loaned, counts.upcoming));
+    ReportAnswer(state,
+                 Answer(counts.all, counts.owned, counts.ordered, counts.wished, counts.loaned, counts.upcoming));
 }
 
 void ExplorerCountsBaseline(benchmark::State &state)
@@ -153,9 +155,9 @@ void ExplorerCountsBaseline(benchmark::State &state)
 } // namespace
 
 BENCHMARK(ExplorerCountsQuill)->Name("ExplorerCounts/quill")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
-BENCHMARK(ExplorerCountsBaseline)->Name("ExplorerCounts/baseline")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
+BENCHMARK(ExplorerCountsBaseline)
+    ->Name("ExplorerCounts/baseline")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(BenchMinTime(1.0));
 
-int main(int argc, char **argv)
-{
-    return RunRatioBenchmarks(argc, argv, {{"ExplorerCounts", 1.5}});
-}
+int main(int argc, char **argv) { return RunRatioBenchmarks(argc, argv, {{"ExplorerCounts", 1.5}}); }

@@ -156,11 +156,19 @@ void FindNamesBaseline(benchmark::State &state)
 } // namespace
 
 BENCHMARK(CreateNamesQuill)->Name("CreateNames/quill")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
-BENCHMARK(CreateNamesBaseline)->Name("CreateNames/baseline")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
-BENCHMARK(FindNamesQuill)->Name("FindNames/quill")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(0.3))->Repetitions(BenchRepetitions(5));
-BENCHMARK(FindNamesBaseline)->Name("FindNames/baseline")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(0.3))->Repetitions(BenchRepetitions(5));
+BENCHMARK(CreateNamesBaseline)
+    ->Name("CreateNames/baseline")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchIterations(5));
+BENCHMARK(FindNamesQuill)
+    ->Name("FindNames/quill")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(BenchMinTime(0.3))
+    ->Repetitions(BenchRepetitions(5));
+BENCHMARK(FindNamesBaseline)
+    ->Name("FindNames/baseline")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(BenchMinTime(0.3))
+    ->Repetitions(BenchRepetitions(5));
 
-int main(int argc, char **argv)
-{
-    return RunRatioBenchmarks(argc, argv, {{"CreateNames", 1.5}, {"FindNames", 1.5}});
-}
+int main(int argc, char **argv) { return RunRatioBenchmarks(argc, argv, {{"CreateNames", 1.5}, {"FindNames", 1.5}}); }

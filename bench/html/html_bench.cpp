@@ -15,7 +15,7 @@ namespace {
 
 // A page of about 500 KB written the way shop and database pages of that
 // time were: layout tables, fonts, unquoted attributes, missing end tags.
-const std::string& Page()
+const std::string &Page()
 {
     static const std::string page = [] {
         std::string html = "<html><head><title>Search results</title>"
@@ -27,12 +27,15 @@ const std::string& Page()
             const std::string n = std::to_string(i);
             html += "<tr bgcolor=#9BBF9A><td valign=top width=60><img src=\"/Graphics/Movies/" + n +
                     ".jpg\" width=50 height=70 alt=\"\" border=0>\n"
-                    "<td><font size=2 face=\"Verdana, Arial\"><a href=\"/Exec/movie.asp?id=" + n +
-                    "&amp;src=list\"><b>Movie " + n + ": Special Edition</b></a><br>\n"
+                    "<td><font size=2 face=\"Verdana, Arial\"><a href=\"/Exec/movie.asp?id=" +
+                    n + "&amp;src=list\"><b>Movie " + n +
+                    ": Special Edition</b></a><br>\n"
                     "<b>Released:</b> 1/2/1999 &nbsp;|&nbsp; List Price: $29.99<br>\n"
                     "Starring <a href=\"Name?Weaver,+Sigourney\">Sigourney Weaver</a>, "
                     "<a href=Name?Hurt,+John>John Hurt</a> &amp; others<p>Dolby Digital 5.1, "
-                    "Widescreen 2.35:1 &mdash; region 1 <!-- stock " + n + " -->\n"
+                    "Widescreen 2.35:1 &mdash; region 1 <!-- stock " +
+                    n +
+                    " -->\n"
                     "<td align=right nowrap><font size=1>In stock</font>\n";
         }
         html += "</table></center>\n<hr noshade size=1>\n<p>&copy; 2000</body></html>\n";
@@ -59,12 +62,21 @@ std::uint64_t TagCounts(const std::string &html)
 bool IsVoid(GumboTag tag)
 {
     switch (tag) {
-    case GUMBO_TAG_AREA: case GUMBO_TAG_BASE: case GUMBO_TAG_BR: case GUMBO_TAG_COL: case GUMBO_TAG_EMBED:
-    case GUMBO_TAG_HR: case GUMBO_TAG_IMG: case GUMBO_TAG_INPUT: case GUMBO_TAG_LINK: case GUMBO_TAG_META:
-    case GUMBO_TAG_PARAM: case GUMBO_TAG_SOURCE: case GUMBO_TAG_TRACK: case GUMBO_TAG_WBR:
-        return true;
-    default:
-        return false;
+    case GUMBO_TAG_AREA:
+    case GUMBO_TAG_BASE:
+    case GUMBO_TAG_BR:
+    case GUMBO_TAG_COL:
+    case GUMBO_TAG_EMBED:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_IMG:
+    case GUMBO_TAG_INPUT:
+    case GUMBO_TAG_LINK:
+    case GUMBO_TAG_META:
+    case GUMBO_TAG_PARAM:
+    case GUMBO_TAG_SOURCE:
+    case GUMBO_TAG_TRACK:
+    case GUMBO_TAG_WBR: return true;
+    default: return false;
     }
 }
 
@@ -111,19 +123,14 @@ void AppendChildren(const GumboNode *node, std::string &out)
             break;
         }
         case GUMBO_NODE_TEXT:
-        case GUMBO_NODE_WHITESPACE:
-            AppendEscaped(out, child->v.text.text, false);
-            break;
-        case GUMBO_NODE_CDATA:
-            out += child->v.text.text;
-            break;
+        case GUMBO_NODE_WHITESPACE: AppendEscaped(out, child->v.text.text, false); break;
+        case GUMBO_NODE_CDATA: out += child->v.text.text; break;
         case GUMBO_NODE_COMMENT:
             out += "<!--";
             out += child->v.text.text;
             out += "-->";
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -139,12 +146,12 @@ const GumboNode *Body(const GumboNode *root)
     return nullptr;
 }
 
-void ParsePage_baseline(benchmark::State& state)
+void ParsePage_baseline(benchmark::State &state)
 {
-    const std::string& page = Page();
+    const std::string &page = Page();
     std::string html;
     for (auto _ : state) {
-        GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
+        GumboOutput *output = gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
         html.clear();
         if (const GumboNode *body = Body(output->root))
             AppendChildren(body, html);
@@ -156,9 +163,9 @@ void ParsePage_baseline(benchmark::State& state)
 }
 BENCHMARK(ParsePage_baseline)->Name("ParsePage/baseline")->Unit(benchmark::kMillisecond);
 
-void ParsePage_quill(benchmark::State& state)
+void ParsePage_quill(benchmark::State &state)
 {
-    const std::string& page = Page();
+    const std::string &page = Page();
     std::string html;
     for (auto _ : state) {
         IHTMLDocument2 doc(ParseHtmlDocument(page, "http://www.dvdempire.com/Exec/search.asp"));
@@ -170,9 +177,6 @@ void ParsePage_quill(benchmark::State& state)
 }
 BENCHMARK(ParsePage_quill)->Name("ParsePage/quill")->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
-{
-    return RunRatioBenchmarks(argc, argv, {{"ParsePage", 2.0}});
-}
+int main(int argc, char **argv) { return RunRatioBenchmarks(argc, argv, {{"ParsePage", 2.0}}); }

@@ -76,7 +76,10 @@ void BM_Thumbnails_quill(benchmark::State &state)
     }
     ReportAnswer(state, middles.Value());
 }
-BENCHMARK(BM_Thumbnails_quill)->Name("Thumbnails/quill")->Unit(benchmark::kMillisecond)->Repetitions(BenchRepetitions(3));
+BENCHMARK(BM_Thumbnails_quill)
+    ->Name("Thumbnails/quill")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(BenchRepetitions(3));
 
 void BM_Thumbnails_baseline(benchmark::State &state)
 {
@@ -96,7 +99,10 @@ void BM_Thumbnails_baseline(benchmark::State &state)
     }
     ReportAnswer(state, middles.Value());
 }
-BENCHMARK(BM_Thumbnails_baseline)->Name("Thumbnails/baseline")->Unit(benchmark::kMillisecond)->Repetitions(BenchRepetitions(3));
+BENCHMARK(BM_Thumbnails_baseline)
+    ->Name("Thumbnails/baseline")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(BenchRepetitions(3));
 
 } // namespace
 

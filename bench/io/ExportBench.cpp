@@ -37,26 +37,33 @@ const std::string &Collection()
         const std::string n = std::to_string(kDiscs);
         db.Connection().Begin();
         db.Connection().Execute("WITH RECURSIVE i(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM i WHERE x < 1000) "
-                   "INSERT INTO director (directorname) SELECT 'Director ' || x FROM i");
+                                "INSERT INTO director (directorname) SELECT 'Director ' || x FROM i");
         db.Connection().Execute("WITH RECURSIVE i(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM i WHERE x < 20) "
-                   "INSERT INTO category (categoryname) SELECT 'Category & ' || x FROM i");
+                                "INSERT INTO category (categoryname) SELECT 'Category & ' || x FROM i");
         db.Connection().Execute("WITH RECURSIVE i(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM i WHERE x < " + n +
-                   ") INSERT INTO movie (movieid, title, color) SELECT x, 'Movie <' || (x * 7919 % " + n +
-                   ") || '>', 1 FROM i");
+                                ") INSERT INTO movie (movieid, title, color) SELECT x, 'Movie <' || (x * 7919 % " + n +
+                                ") || '>', 1 FROM i");
         db.Connection().Execute("INSERT INTO dvd (dvdid, count) SELECT movieid, 1 FROM movie");
         db.Connection().Execute("INSERT INTO dvdmovie (dvdid, movieid) SELECT movieid, movieid FROM movie");
-        db.Connection().Execute("INSERT INTO owneddvd (personid, dvdid) SELECT " + std::to_string(me) + ", dvdid FROM dvd");
-        db.Connection().Execute("INSERT INTO moviedirector (movieid, directorid) SELECT movieid, 1 + movieid % 1000 FROM movie");
-        db.Connection().Execute("INSERT INTO moviecategory (movieid, categoryid) SELECT movieid, 1 + movieid % 20 FROM movie");
-        db.Connection().Execute("INSERT INTO moviecategory (movieid, categoryid) SELECT movieid, 1 + (movieid + 7) % 20 "
-                   "FROM movie");
+        db.Connection().Execute("INSERT INTO owneddvd (personid, dvdid) SELECT " + std::to_string(me) +
+                                ", dvdid FROM dvd");
+        db.Connection().Execute(
+            "INSERT INTO moviedirector (movieid, directorid) SELECT movieid, 1 + movieid % 1000 FROM movie");
+        db.Connection().Execute(
+            "INSERT INTO moviecategory (movieid, categoryid) SELECT movieid, 1 + movieid % 20 FROM movie");
+        db.Connection().Execute(
+            "INSERT INTO moviecategory (movieid, categoryid) SELECT movieid, 1 + (movieid + 7) % 20 "
+            "FROM movie");
         db.Connection().Commit();
         return file;
     }();
     return path;
 }
 
-long Me(CQuillDatabase &db) { return static_cast<long>(db.Connection().QueryValue("SELECT min(personid) FROM person").AsInt()); }
+long Me(CQuillDatabase &db)
+{
+    return static_cast<long>(db.Connection().QueryValue("SELECT min(personid) FROM person").AsInt());
+}
 
 void ExportQuill(benchmark::State &state)
 {
@@ -82,11 +89,13 @@ void ExportBaseline(benchmark::State &state)
     sqlite3 *db = nullptr;
     sqlite3_open_v2(Collection().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt *rows = nullptr, *directors = nullptr, *categories = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT movie.movieid, movie.title FROM owneddvd, dvd, dvdmovie, movie "
-                       "WHERE owneddvd.personid = (SELECT min(personid) FROM person) AND owneddvd.dvdid = dvd.dvdid "
-                       "AND dvdmovie.dvdid = dvd.dvdid AND dvdmovie.movieid = movie.movieid ORDER BY " QUILL_BENCH_TITLE_ORDER("movie.title"),
-                       -1, &rows, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "SELECT movie.movieid, movie.title FROM owneddvd, dvd, dvdmovie, movie "
+        "WHERE owneddvd.personid = (SELECT min(personid) FROM person) AND owneddvd.dvdid = dvd.dvdid "
+        "AND dvdmovie.dvdid = dvd.dvdid AND dvdmovie.movieid = movie.movieid ORDER BY " QUILL_BENCH_TITLE_ORDER(
+            "movie.title"),
+        -1, &rows, nullptr);
     sqlite3_prepare_v2(db,
                        "SELECT directorname FROM moviedirector LEFT JOIN director USING (directorid) "
                        "WHERE movieid = ?",
@@ -127,7 +136,15 @@ void ExportBaseline(benchmark::State &state)
 } // namespace
 
 // The quill side runs first: the baseline writes the file it produced.
-BENCHMARK(ExportQuill)->Name("ExportXml/quill")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
-BENCHMARK(ExportBaseline)->Name("ExportXml/baseline")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
+BENCHMARK(ExportQuill)
+    ->Name("ExportXml/quill")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchIterations(3))
+    ->UseRealTime();
+BENCHMARK(ExportBaseline)
+    ->Name("ExportXml/baseline")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchIterations(3))
+    ->UseRealTime();
 
 int main(int argc, char **argv) { return RunRatioBenchmarks(argc, argv, {{"ExportXml", 2.0}}); }

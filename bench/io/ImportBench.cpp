@@ -81,7 +81,8 @@ void Import(benchmark::State &state, int lines, int linesPerCommit)
         if (r.imported != lines)
             state.SkipWithError("lines were not imported");
         state.PauseTiming();
-        ReportAnswer(state, static_cast<std::uint64_t>(db->Connection().QueryValue("SELECT count(*) FROM movie").AsInt()));
+        ReportAnswer(state,
+                     static_cast<std::uint64_t>(db->Connection().QueryValue("SELECT count(*) FROM movie").AsInt()));
         db.reset(); // closing checkpoints the log: not the import's work
         state.ResumeTiming();
     }
@@ -116,7 +117,8 @@ void AddRecords(benchmark::State &state, int count, int chunk)
         }
         db->Connection().Commit();
         state.PauseTiming();
-        ReportAnswer(state, static_cast<std::uint64_t>(db->Connection().QueryValue("SELECT count(*) FROM movie").AsInt()));
+        ReportAnswer(state,
+                     static_cast<std::uint64_t>(db->Connection().QueryValue("SELECT count(*) FROM movie").AsInt()));
         db.reset();
         state.ResumeTiming();
     }
@@ -132,8 +134,16 @@ void AddLarge(benchmark::State &state) { AddRecords(state, kLargeLines, kChunk);
 
 } // namespace
 
-BENCHMARK(ImportChunked)->Name("Import/quill")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(2))->UseRealTime();
-BENCHMARK(AddChunked)->Name("Import/baseline")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(2))->UseRealTime();
+BENCHMARK(ImportChunked)
+    ->Name("Import/quill")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchIterations(2))
+    ->UseRealTime();
+BENCHMARK(AddChunked)
+    ->Name("Import/baseline")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchIterations(2))
+    ->UseRealTime();
 BENCHMARK(ImportLarge)->Name("Import100k/quill")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(AddLarge)->Name("Import100k/baseline")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(ImportPerLine)->Name("PerLine/quill")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

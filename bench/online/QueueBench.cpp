@@ -24,17 +24,17 @@
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "SiteServer.h"
-#include "gui/QtStrings.h"
-#include "gui/QuillDoc.h"
-#include "gui/QuillSettings.h"
-#include "shell/ConsultationQueue.h"
 #include "db/QuillDatabase.h"
 #include "filter/Filter.h"
 #include "filter/RecordingView.h"
 #include "filter/SiteSettings.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillSettings.h"
+#include "online/ConsultationView.h"
 #include "online/CoverFetcher.h"
 #include "online/Retrieval.h"
-#include "online/ConsultationView.h"
+#include "shell/ConsultationQueue.h"
 
 namespace {
 
@@ -103,24 +103,25 @@ int main(int argc, char **argv)
 
     QString local;
     int coverRequests = 0;
-    CSiteServer server([&local, &coverRequests](const QByteArray &method, const QString &target,
-                                                const QByteArray &) -> CSiteAnswer {
-        auto page = [&local](const char *name) {
-            return Fixture(QString::fromLatin1(name)).replace("http://images.amazon.com", local.toLatin1()).replace(
-                "http://us.imdb.com", local.toLatin1());
-        };
-        if (method == "POST" && target == QLatin1String("/M/multi-search"))
-            return {page("online/imdb/search-one.html")};
-        if (target.startsWith(QLatin1String("/Details?")))
-            return {page("filter/imdb/movie.html")};
-        if (target.startsWith(QLatin1String("/DVD?")))
-            return {page("online/imdb/dvd-one.html")};
-        if (target.startsWith(QLatin1String("/Posters/"))) {
-            ++coverRequests;
-            return {QByteArray(2048, 'x'), "image/jpeg"};
-        }
-        return {};
-    });
+    CSiteServer server(
+        [&local, &coverRequests](const QByteArray &method, const QString &target, const QByteArray &) -> CSiteAnswer {
+            auto page = [&local](const char *name) {
+                return Fixture(QString::fromLatin1(name))
+                    .replace("http://images.amazon.com", local.toLatin1())
+                    .replace("http://us.imdb.com", local.toLatin1());
+            };
+            if (method == "POST" && target == QLatin1String("/M/multi-search"))
+                return {page("online/imdb/search-one.html")};
+            if (target.startsWith(QLatin1String("/Details?")))
+                return {page("filter/imdb/movie.html")};
+            if (target.startsWith(QLatin1String("/DVD?")))
+                return {page("online/imdb/dvd-one.html")};
+            if (target.startsWith(QLatin1String("/Posters/"))) {
+                ++coverRequests;
+                return {QByteArray(2048, 'x'), "image/jpeg"};
+            }
+            return {};
+        });
     local = server.Address().chopped(1);
     CSiteSettings &sites = GetSiteSettings();
     sites.m_strIMDbHost = ToStdString(server.Host());
@@ -140,8 +141,9 @@ int main(int argc, char **argv)
     // cover fetched into a cache of its own, the record added.
     const QString movieAddress = server.Address() + QStringLiteral("Details?0078748");
     auto served = [&local](const char *name) {
-        return Fixture(QString::fromLatin1(name)).replace("http://images.amazon.com", local.toLatin1()).replace(
-            "http://us.imdb.com", local.toLatin1());
+        return Fixture(QString::fromLatin1(name))
+            .replace("http://images.amazon.com", local.toLatin1())
+            .replace("http://us.imdb.com", local.toLatin1());
     };
     const CMovieFilterInfo record =
         FilteredRecord(movieAddress, served("filter/imdb/movie.html"), served("online/imdb/dvd-one.html"));

@@ -14,16 +14,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
-#include <stdexcept>
-#include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "RatioReporter.h"
-#include "TitleOrderSql.h"
 #include "SampleDiscs.h"
+#include "TitleOrderSql.h"
 #include "db/QuillDatabase.h"
 #include "db/SqliteConnection.h"
 #include "html/HtmlDocument.h"
@@ -283,10 +283,26 @@ void ReportLargeBaseline(benchmark::State &state) { ReportBaseline(state, kRepor
 
 BENCHMARK(DiscPageQuill)->Name("DiscPage/quill")->Unit(benchmark::kMicrosecond)->Repetitions(BenchRepetitions(3));
 BENCHMARK(DiscPageBaseline)->Name("DiscPage/baseline")->Unit(benchmark::kMicrosecond)->Repetitions(BenchRepetitions(3));
-BENCHMARK(ReportSmallQuill)->Name("Report/quill/small")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(2))->Repetitions(BenchRepetitions(3));
-BENCHMARK(ReportSmallBaseline)->Name("Report/baseline/small")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(2))->Repetitions(BenchRepetitions(3));
-BENCHMARK(ReportLargeQuill)->Name("Report/quill/large")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(2))->Repetitions(BenchRepetitions(3));
-BENCHMARK(ReportLargeBaseline)->Name("Report/baseline/large")->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(2))->Repetitions(BenchRepetitions(3));
+BENCHMARK(ReportSmallQuill)
+    ->Name("Report/quill/small")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchIterations(2))
+    ->Repetitions(BenchRepetitions(3));
+BENCHMARK(ReportSmallBaseline)
+    ->Name("Report/baseline/small")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchIterations(2))
+    ->Repetitions(BenchRepetitions(3));
+BENCHMARK(ReportLargeQuill)
+    ->Name("Report/quill/large")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchIterations(2))
+    ->Repetitions(BenchRepetitions(3));
+BENCHMARK(ReportLargeBaseline)
+    ->Name("Report/baseline/large")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchIterations(2))
+    ->Repetitions(BenchRepetitions(3));
 
 int main(int argc, char **argv)
 {

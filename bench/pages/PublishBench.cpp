@@ -98,7 +98,15 @@ void PublishBaseline(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(PublishBaseline)->Name("Publish/baseline")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(BenchRepetitions(3));
-BENCHMARK(PublishQuill)->Name("Publish/quill")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(BenchRepetitions(3));
+BENCHMARK(PublishBaseline)
+    ->Name("Publish/baseline")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(BenchRepetitions(3));
+BENCHMARK(PublishQuill)
+    ->Name("Publish/quill")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(BenchRepetitions(3));
 
 int main(int argc, char **argv) { return RunRatioBenchmarks(argc, argv, {{"Publish", 3.0}}); }

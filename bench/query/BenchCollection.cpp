@@ -95,7 +95,8 @@ void GenerateBenchCollection(const std::string &p, const BenchCollectionShape &s
         const std::string sql =
             "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + directors +
             ") INSERT INTO director (directorid, directorname) SELECT x, printf('Director %05d', x) FROM n;"
-            "INSERT INTO moviedirector (movieid, directorid) SELECT movieid, 1 + movieid * 7 % " + directors +
+            "INSERT INTO moviedirector (movieid, directorid) SELECT movieid, 1 + movieid * 7 % " +
+            directors +
             " FROM movie;"
             "INSERT INTO moviealias (movieid, aliastype, moviealias) SELECT movieid, 1, "
             "printf('Original Title %06d', movieid) FROM movie WHERE movieid % 5 = 0;";

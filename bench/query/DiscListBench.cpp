@@ -51,8 +51,9 @@ const std::string &Collection()
 const std::string &AnalysedCollection()
 {
     static const std::string path = [] {
-        const std::string p = (std::filesystem::temp_directory_path() /
-                               ("bench_disclist_" + std::to_string(kDiscs) + "_analysed.dvd")).string();
+        const std::string p =
+            (std::filesystem::temp_directory_path() / ("bench_disclist_" + std::to_string(kDiscs) + "_analysed.dvd"))
+                .string();
         std::filesystem::copy_file(Collection(), p, std::filesystem::copy_options::overwrite_existing);
         sqlite3 *db = nullptr;
         sqlite3_open(p.c_str(), &db);
@@ -275,14 +276,29 @@ void OwnedActorCategoryBaseline(benchmark::State &state) { RawSide(state, OwnedA
 } // namespace
 
 BENCHMARK(OpenFirst200Quill)->Name("OpenFirst200/quill")->Unit(benchmark::kMicrosecond)->MinTime(BenchMinTime(1.0));
-BENCHMARK(OpenFirst200Baseline)->Name("OpenFirst200/baseline")->Unit(benchmark::kMicrosecond)->MinTime(BenchMinTime(1.0));
-BENCHMARK(AnalysedFirst200Quill)->Name("AnalysedFirst200/quill")->Unit(benchmark::kMicrosecond)->MinTime(BenchMinTime(1.0));
-BENCHMARK(AnalysedFirst200Baseline)->Name("AnalysedFirst200/baseline")->Unit(benchmark::kMicrosecond)->MinTime(BenchMinTime(1.0));
+BENCHMARK(OpenFirst200Baseline)
+    ->Name("OpenFirst200/baseline")
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(BenchMinTime(1.0));
+BENCHMARK(AnalysedFirst200Quill)
+    ->Name("AnalysedFirst200/quill")
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(BenchMinTime(1.0));
+BENCHMARK(AnalysedFirst200Baseline)
+    ->Name("AnalysedFirst200/baseline")
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(BenchMinTime(1.0));
 BENCHMARK(CountFirst200Quill)->Name("CountFirst200/quill")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
-BENCHMARK(CountFirst200Baseline)->Name("CountFirst200/baseline")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
+BENCHMARK(CountFirst200Baseline)
+    ->Name("CountFirst200/baseline")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(BenchMinTime(1.0));
 BENCHMARK(ReadAllQuill)->Name("ReadAll/quill")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
 BENCHMARK(ReadAllBaseline)->Name("ReadAll/baseline")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
-BENCHMARK(OwnedActorCategoryQuill)->Name("OwnedActorCategory/quill")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
+BENCHMARK(OwnedActorCategoryQuill)
+    ->Name("OwnedActorCategory/quill")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(BenchMinTime(1.0));
 BENCHMARK(OwnedActorCategoryBaseline)
     ->Name("OwnedActorCategory/baseline")
     ->Unit(benchmark::kMillisecond)
@@ -291,5 +307,9 @@ BENCHMARK(OwnedActorCategoryBaseline)
 int main(int argc, char **argv)
 {
     return RunRatioBenchmarks(argc, argv,
-                              {{"OpenFirst200", 1.2}, {"AnalysedFirst200", 1.2}, {"CountFirst200", 1.2}, {"ReadAll", 1.2}, {"OwnedActorCategory", 1.2}});
+                              {{"OpenFirst200", 1.2},
+                               {"AnalysedFirst200", 1.2},
+                               {"CountFirst200", 1.2},
+                               {"ReadAll", 1.2},
+                               {"OwnedActorCategory", 1.2}});
 }

@@ -28,8 +28,8 @@
 #include "TitleOrderSql.h"
 #include "db/QuillDatabase.h"
 #include "db/Readers.h"
-#include "db/ValueCodes.h"
 #include "db/SqlDialect.h"
+#include "db/ValueCodes.h"
 #include "query/ColumnSets.h"
 #include "query/DiscRowSource.h"
 #include "query/ExplorerNodes.h"
@@ -46,8 +46,8 @@ const COleDateTime kToday(2026, 6, 1);
 
 const std::string &Collection()
 {
-    static const std::string path = KeptBenchCollection("bench_explorer_v3_" + std::to_string(kDiscs) + ".dvd",
-                                                        {kDiscs, kActors, true}, true);
+    static const std::string path =
+        KeptBenchCollection("bench_explorer_v3_" + std::to_string(kDiscs) + ".dvd", {kDiscs, kActors, true}, true);
     return path;
 }
 
@@ -80,8 +80,10 @@ const std::string &Columns()
 // Every disc by title (without its leading article), either way.
 std::string ByTitle(bool ascending)
 {
-    return Columns() + " FROM movie CROSS JOIN dvdmovie CROSS JOIN dvd WHERE dvdmovie.movieid = movie.movieid "
-                       "AND dvd.dvdid = dvdmovie.dvdid ORDER BY " + std::string(kBenchTitleOrder) + (ascending ? "" : " DESC");
+    return Columns() +
+           " FROM movie CROSS JOIN dvdmovie CROSS JOIN dvd WHERE dvdmovie.movieid = movie.movieid "
+           "AND dvd.dvdid = dvdmovie.dvdid ORDER BY " +
+           std::string(kBenchTitleOrder) + (ascending ? "" : " DESC");
 }
 
 // By studio, ascending: first the discs without a studio (by title), then
@@ -95,9 +97,11 @@ std::string WithoutStudio()
 
 std::string WithStudio()
 {
-    return Columns() + " FROM studio CROSS JOIN movie CROSS JOIN dvdmovie CROSS JOIN dvd WHERE movie.studioid = "
-                       "studio.studioid AND dvdmovie.movieid = movie.movieid AND dvd.dvdid = dvdmovie.dvdid "
-                       "ORDER BY studio.studioname, " + std::string(kBenchTitleOrder);
+    return Columns() +
+           " FROM studio CROSS JOIN movie CROSS JOIN dvdmovie CROSS JOIN dvd WHERE movie.studioid = "
+           "studio.studioid AND dvdmovie.movieid = movie.movieid AND dvd.dvdid = dvdmovie.dvdid "
+           "ORDER BY studio.studioname, " +
+           std::string(kBenchTitleOrder);
 }
 
 const char kCountAll[] = "SELECT count(*) FROM dvdmovie";
@@ -120,7 +124,7 @@ long RawRows(sqlite3_stmt *s, long rows, CBenchDigest &answer)
     for (; read < rows && sqlite3_step(s) == SQLITE_ROW; ++read) {
         for (int col = 0; col < 29; ++col)
             benchmark::DoNotOptimize(sqlite3_column_type(s, col) == SQLITE_TEXT ? sqlite3_column_text(s, col)
-                                                                               : nullptr);
+                                                                                : nullptr);
         answer.Add(static_cast<std::int64_t>(sqlite3_column_int64(s, kColDvdId)));
     }
     return read;
@@ -167,7 +171,6 @@ void SortStudioBaseline(benchmark::State &state) { RawOpen(state, {WithoutStudio
 void SortTitleDescQuill(benchmark::State &state) { QuillOpen(state, {0, false}); }
 void SortTitleDescBaseline(benchmark::State &state) { RawOpen(state, {ByTitle(false)}); }
 
-
 // Scrolling: the list is open; each iteration reads the next 1,000 rows'
 // cells, as a user scrolling down the list asks for them.
 void CellsQuill(benchmark::State &state)
@@ -201,9 +204,10 @@ void CellsBaseline(benchmark::State &state)
 {
     const std::string main = ByTitle(true);
     sqlite3_stmt *studio = RawPrepare("SELECT studioname FROM studio WHERE studioid = ?");
-    sqlite3_stmt *categories = RawPrepare("SELECT category.categoryname FROM moviecategory, category WHERE "
-                                          "moviecategory.movieid = ? AND category.categoryid = moviecategory.categoryid "
-                                          "ORDER BY moviecategory.rowid");
+    sqlite3_stmt *categories =
+        RawPrepare("SELECT category.categoryname FROM moviecategory, category WHERE "
+                   "moviecategory.movieid = ? AND category.categoryid = moviecategory.categoryid "
+                   "ORDER BY moviecategory.rowid");
     sqlite3_stmt *cast = RawPrepare("SELECT actor.actorname FROM movieactor, actor WHERE movieactor.movieid = ? AND "
                                     "actor.actorid = movieactor.actorid ORDER BY movieactor.billingOrder");
     auto texts = [](sqlite3_stmt *s, long id, int limit) {
@@ -229,8 +233,8 @@ void CellsBaseline(benchmark::State &state)
                 bytes += texts(studio, sqlite3_column_int64(s, 20), 1).size();
             bytes += std::snprintf(buf, sizeof buf, "%d", sqlite3_column_int(s, 16));
             bytes += std::string(reinterpret_cast<const char *>(sqlite3_column_text(s, 15))).size(); // year
-            bytes += DateToUserText(COleDateTime::FromIsoText(reinterpret_cast<const char *>(sqlite3_column_text(s, 11))),
-                                    true)
+            bytes += DateToUserText(
+                         COleDateTime::FromIsoText(reinterpret_cast<const char *>(sqlite3_column_text(s, 11))), true)
                          .size();
             bytes += std::snprintf(buf, sizeof buf, "%.2f", sqlite3_column_int(s, 18) / 100.0);
             bytes += texts(categories, sqlite3_column_int64(s, 19), 100).size();
@@ -281,8 +285,8 @@ void ExpandByActorBaseline(benchmark::State &state)
 } // namespace
 
 // A pair of runs; further settings (`->Repetitions(...)`) go to both sides.
-#define QUILL_PAIR(job, quill, baseline, ...)                                                                         \
-    BENCHMARK(quill)->Name(job "/quill")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(0.2)) __VA_ARGS__;      \
+#define QUILL_PAIR(job, quill, baseline, ...)                                                                          \
+    BENCHMARK(quill)->Name(job "/quill")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(0.2)) __VA_ARGS__;       \
     BENCHMARK(baseline)->Name(job "/baseline")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(0.2)) __VA_ARGS__
 
 QUILL_PAIR("SelectAll60", SelectAllQuill, SelectAllBaseline);

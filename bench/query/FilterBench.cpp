@@ -34,8 +34,8 @@ const COleDateTime kToday(2026, 6, 1);
 
 const std::string &Collection()
 {
-    static const std::string path = KeptBenchCollection("bench_filter_v1_" + std::to_string(kDiscs) + ".dvd",
-                                                        {kDiscs, kActors, false, true}, true);
+    static const std::string path =
+        KeptBenchCollection("bench_filter_v1_" + std::to_string(kDiscs) + ".dvd", {kDiscs, kActors, false, true}, true);
     return path;
 }
 
@@ -61,8 +61,11 @@ std::string RawWord(const std::string &word)
 {
     const std::string p = "'%" + word + "%'";
     return "(movie.title LIKE " + p + " OR movie.movieid IN (SELECT movieid FROM moviealias WHERE moviealias LIKE " +
-           p + ") OR movie.movieid IN (SELECT movieactor.movieid FROM actor CROSS JOIN movieactor WHERE "
-           "actor.actorname LIKE " + p + " AND movieactor.actorid = actor.actorid) OR movie.movieid IN "
+           p +
+           ") OR movie.movieid IN (SELECT movieactor.movieid FROM actor CROSS JOIN movieactor WHERE "
+           "actor.actorname LIKE " +
+           p +
+           " AND movieactor.actorid = actor.actorid) OR movie.movieid IN "
            "(SELECT moviedirector.movieid FROM director CROSS JOIN moviedirector WHERE director.directorname LIKE " +
            p + " AND moviedirector.directorid = director.directorid))";
 }
@@ -84,7 +87,8 @@ void QuillSide(benchmark::State &state, const std::string &typed, long expectedC
     const SortPlan plan = MakeSortPlan(query, {});
     CBenchDigest answer;
     for (auto _ : state)
-        if (const long count = OpenListRows(QuillDb(), plan, kRows, answer); expectedCount >= 0 && count != expectedCount)
+        if (const long count = OpenListRows(QuillDb(), plan, kRows, answer);
+            expectedCount >= 0 && count != expectedCount)
             state.SkipWithError("wrong row count");
     state.counters["rows"] = static_cast<double>(expectedCount);
     ReportAnswer(state, answer.Value());
@@ -108,7 +112,7 @@ void RawSide(benchmark::State &state, const std::vector<std::string> &words)
         for (long read = 0; read < kRows && sqlite3_step(s) == SQLITE_ROW; ++read) {
             for (int col = 0; col < 29; ++col)
                 benchmark::DoNotOptimize(sqlite3_column_type(s, col) == SQLITE_TEXT ? sqlite3_column_text(s, col)
-                                                                                   : nullptr);
+                                                                                    : nullptr);
             answer.Add(static_cast<std::int64_t>(sqlite3_column_int64(s, kColDvdId)));
         }
         sqlite3_finalize(s);
@@ -127,8 +131,8 @@ void NoMatchBaseline(benchmark::State &state) { RawSide(state, {"zzz"}); }
 
 } // namespace
 
-#define FILTER_BENCH(job)                                                                                         \
-    BENCHMARK(job##Quill)->Name(#job "/quill")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));     \
+#define FILTER_BENCH(job)                                                                                              \
+    BENCHMARK(job##Quill)->Name(#job "/quill")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));             \
     BENCHMARK(job##Baseline)->Name(#job "/baseline")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0))
 
 FILTER_BENCH(TitleWords);

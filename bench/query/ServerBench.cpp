@@ -210,9 +210,15 @@ void ReadAllBaseline(benchmark::State &state) { ListSide(state, kDiscs + 1, true
 } // namespace
 
 BENCHMARK(ExplorerCountsQuill)->Name("ExplorerCounts/quill")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
-BENCHMARK(ExplorerCountsBaseline)->Name("ExplorerCounts/baseline")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
+BENCHMARK(ExplorerCountsBaseline)
+    ->Name("ExplorerCounts/baseline")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(BenchMinTime(1.0));
 BENCHMARK(OpenFirst200Quill)->Name("OpenFirst200/quill")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
-BENCHMARK(OpenFirst200Baseline)->Name("OpenFirst200/baseline")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
+BENCHMARK(OpenFirst200Baseline)
+    ->Name("OpenFirst200/baseline")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(BenchMinTime(1.0));
 BENCHMARK(ReadAllQuill)->Name("ReadAll/quill")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
 BENCHMARK(ReadAllBaseline)->Name("ReadAll/baseline")->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
 

@@ -173,7 +173,8 @@ private:
         return m_times.end();
     }
 
-    template <typename... Args> void Fail(const char *format, Args... args)
+    template <typename... Args>
+    void Fail(const char *format, Args... args)
     {
         std::printf(format, args...);
         m_failed = true;

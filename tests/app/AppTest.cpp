@@ -7,25 +7,25 @@
 #include <QLocalSocket>
 #include <QMdiArea>
 #include <QPlainTextEdit>
-#include <QToolBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 #include <unistd.h>
 
 #include "ProgramTestPlace.h"
 #include "ScriptedMessages.h"
-#include "gui/ChildFrame.h"
 #include "app/MainFrame.h"
-#include "gui/QtStrings.h"
 #include "app/QuillApp.h"
-#include "gui/QuillDoc.h"
-#include "gui/QuillSettings.h"
-#include "gui/QuillView.h"
 #include "app/SingleInstance.h"
 #include "db/QuillDatabase.h"
 #include "db/Schema.h"
+#include "gui/ChildFrame.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillSettings.h"
+#include "gui/QuillView.h"
 #include "views/ExplorerFolderView.h"
 #include "views/ExplorerView.h"
 
@@ -44,10 +44,7 @@ public:
     QList<CQuillView *> senders;
 };
 
-CRecordingView *ViewOf(CChildFrame *frame)
-{
-    return static_cast<CRecordingView *>(frame->GetActiveView());
-}
+CRecordingView *ViewOf(CChildFrame *frame) { return static_cast<CRecordingView *>(frame->GetActiveView()); }
 
 } // namespace
 
@@ -81,7 +78,7 @@ class AppTest : public QObject {
         store.beginGroup(group);
         return store.value(key);
     }
-    int m_nSettled = 0;  // collections whose person was settled
+    int m_nSettled = 0;             // collections whose person was settled
     QList<WelcomeChoice> m_welcome; // the welcome's answers, in turn; then it is closed
     bool m_bRealWelcome = false;
     QStringList m_openFiles;
@@ -104,9 +101,7 @@ class AppTest : public QObject {
         };
         options.chooseOpenFile = [this] { return m_openFiles.isEmpty() ? QString() : m_openFiles.takeFirst(); };
         if (!m_bRealWelcome)
-            options.welcome = [this] {
-                return m_welcome.isEmpty() ? WelcomeChoice::close : m_welcome.takeFirst();
-            };
+            options.welcome = [this] { return m_welcome.isEmpty() ? WelcomeChoice::close : m_welcome.takeFirst(); };
         m_app = std::make_unique<CQuillApp>(options);
         return m_app->InitInstance(QStringList{QStringLiteral("quill")} + args);
     }
@@ -226,7 +221,8 @@ private slots:
         const QString demo = m_app->Documents().first()->GetPathName();
         QCOMPARE(QFileInfo(demo).fileName(), QStringLiteral("Demonstration.dvd"));
         QCOMPARE(QFileInfo(demo).absolutePath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-        QVERIFY(m_app->Documents().first()->GetDatabase().Connection().QueryValue("SELECT count(*) FROM dvd").AsInt(0) > 10);
+        QVERIFY(m_app->Documents().first()->GetDatabase().Connection().QueryValue("SELECT count(*) FROM dvd").AsInt(0) >
+                10);
         QVERIFY(Messages().empty());
         // Opened again, it is the same file with what was changed in it,
         // not made anew.
@@ -360,14 +356,19 @@ private slots:
     {
         const QString a = MakeCollection(QStringLiteral("renew.dvd"));
         QVERIFY(Start({a}));
-        QVERIFY(m_app->FindDocument(a)->GetDatabase().Connection().Execute("INSERT INTO person (personname) VALUES ('Old')"));
+        QVERIFY(m_app->FindDocument(a)->GetDatabase().Connection().Execute(
+            "INSERT INTO person (personname) VALUES ('Old')"));
         m_newFiles << a;
         m_app->OnFileNew();
         QVERIFY(Messages().empty());
         CQuillDoc *renewed = m_app->FindDocument(a);
         QVERIFY(renewed);
         QCOMPARE(m_app->Documents().size(), 1);
-        QCOMPARE(renewed->GetDatabase().Connection().QueryValue("SELECT count(*) FROM person WHERE personname = 'Old'").AsInt(), 0);
+        QCOMPARE(renewed->GetDatabase()
+                     .Connection()
+                     .QueryValue("SELECT count(*) FROM person WHERE personname = 'Old'")
+                     .AsInt(),
+                 0);
 
         // Held by someone else: refused, and the file keeps its rows.
         const QString held = MakeCollection(QStringLiteral("held.dvd"));
@@ -406,7 +407,8 @@ private slots:
         QVERIFY(actors->isEnabled());
         // Every entry has its command now, but for the four that have none.
         QCOMPARE(frame->PendingEntries(), QStringList());
-        for (const char *none : {"File/Import/Quill database...", "Help/Login...", "Help/Feedback...", "Help/Web Watcher"}) {
+        for (const char *none :
+             {"File/Import/Quill database...", "Help/Login...", "Help/Feedback...", "Help/Web Watcher"}) {
             QAction *entry = frame->FindAction(QString::fromLatin1(none));
             QVERIFY2(entry && !entry->isEnabled(), none);
         }
@@ -571,11 +573,11 @@ private slots:
         auto path = [&](const char *name) { return base + QLatin1Char('/') + QLatin1String(name); };
         QVERIFY(QDir().mkdir(path("open")));
         QVERIFY(QFile::setPermissions(path("open"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                       QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                                       QFileDevice::ExeOther));
+                                                        QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                        QFileDevice::ExeOther));
         QVERIFY(QDir().mkdir(path("mine")));
-        QVERIFY(QFile::setPermissions(path("mine"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                       QFileDevice::ExeOwner));
+        QVERIFY(QFile::setPermissions(path("mine"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         QVERIFY(QFile::link(path("mine"), path("link")));
         QFile plain(path("file"));
         QVERIFY(plain.open(QIODevice::WriteOnly));
@@ -593,7 +595,8 @@ private slots:
         QCOMPARE(QFileInfo(path("new")).permissions() & 0x0077, QFileDevice::Permissions());
         if (::getuid() == 0) { // a folder of another user
             QVERIFY(QDir().mkdir(path("theirs")));
-            QFile::setPermissions(path("theirs"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFile::setPermissions(path("theirs"),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             QCOMPARE(::chown(QFile::encodeName(path("theirs")).constData(), 65534, 65534), 0);
             QVERIFY(!CSingleInstance::CheckPrivateFolder(path("theirs")).isEmpty());
         }

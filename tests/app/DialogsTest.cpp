@@ -2,8 +2,8 @@
 // box, item properties and the splash window.
 #include <QApplication>
 #include <QCheckBox>
-#include <QCommandLinkButton>
 #include <QComboBox>
+#include <QCommandLinkButton>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,14 +22,14 @@
 #include "ScriptedMessages.h"
 #include "TempDir.h"
 #include "app/AboutDialog.h"
-#include "views/ItemPropertiesDialog.h"
 #include "app/LoginDialog.h"
 #include "app/SplashWindow.h"
 #include "app/TipDialog.h"
 #include "app/WelcomeDialog.h"
-#include "shell/ProgramVersions.h"
 #include "db/QuillDatabase.h"
+#include "shell/ProgramVersions.h"
 #include "shell/TipsOfTheDay.h"
+#include "views/ItemPropertiesDialog.h"
 
 namespace {
 

@@ -29,25 +29,24 @@
 #include <QtTest>
 #include <utility>
 
+#include "../online/SiteServer.h"
 #include "PdfPages.h"
 #include "ProgramTestPlace.h"
 #include "ScriptedMessages.h"
-#include "../online/SiteServer.h"
-#include "gui/ChildFrame.h"
 #include "app/MainFrame.h"
-#include "views/PageWindowView.h"
 #include "app/PreferencePages.h"
 #include "app/PreferencesSheet.h"
-#include "gui/QtStrings.h"
 #include "app/QuillApp.h"
-#include "gui/QuillDoc.h"
-#include "gui/QuillSettings.h"
 #include "db/QuillDatabase.h"
-#include "shell/SettingsText.h"
 #include "entry/AddMovieWizard.h"
 #include "entry/DiscPage.h"
 #include "filter/SiteSettings.h"
+#include "gui/ChildFrame.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillSettings.h"
 #include "io/ReportQueries.h"
+#include "shell/SettingsText.h"
 #include "views/DVDHtmlView.h"
 #include "views/DVDListView.h"
 #include "views/DiscListModel.h"
@@ -56,8 +55,9 @@
 #include "views/FindMovieDialog.h"
 #include "views/FindMovieResultView.h"
 #include "views/ImportWizard.h"
-#include "views/QuickAddDialog.h"
+#include "views/PageWindowView.h"
 #include "views/PrintCatalog.h"
+#include "views/QuickAddDialog.h"
 
 using namespace quill;
 
@@ -68,7 +68,8 @@ constexpr int kWait = 60000; // a loaded machine may be slow; nothing here shoul
 // Runs `drive` on the first modal window of type T once it is up; the
 // window is closed afterwards whatever happened, so a failed step never
 // leaves the test waiting on a dialog.
-template <class T> class CModalDriver {
+template <class T>
+class CModalDriver {
 public:
     explicit CModalDriver(std::function<void(T *)> drive) : m_drive(std::move(drive))
     {
@@ -165,7 +166,8 @@ class EndToEndTest : public QObject {
     void ActivateExplorer()
     {
         for (QMdiSubWindow *sub : Frame()->MdiArea()->subWindowList())
-            if (auto *frame = qobject_cast<CChildFrame *>(sub); frame && qobject_cast<CExplorerView *>(frame->GetActiveView()))
+            if (auto *frame = qobject_cast<CChildFrame *>(sub);
+                frame && qobject_cast<CExplorerView *>(frame->GetActiveView()))
                 Frame()->MdiArea()->setActiveSubWindow(sub);
         Frame()->UpdateCommands();
     }
@@ -180,7 +182,8 @@ class EndToEndTest : public QObject {
     void Shot(const QString &name)
     {
         QCoreApplication::processEvents();
-        const QString path = QDir(m_shots).filePath(QStringLiteral("%1-%2.png").arg(++m_nShot, 2, 10, QLatin1Char('0')).arg(name));
+        const QString path =
+            QDir(m_shots).filePath(QStringLiteral("%1-%2.png").arg(++m_nShot, 2, 10, QLatin1Char('0')).arg(name));
         QVERIFY2(Frame()->grab().save(path), qPrintable(path));
     }
 
@@ -204,9 +207,10 @@ class EndToEndTest : public QObject {
         if (target.startsWith(QLatin1String("/3/movie/550?")))
             return {tmdb("movie_550.json"), "application/json"};
         if (target.startsWith(QLatin1String("/3/configuration?")))
-            return {tmdb("configuration.json")
-                        .replace("https://image.tmdb.test/t/p/", (m_server->Address() + QStringLiteral("img/")).toLatin1()),
-                    "application/json"};
+            return {
+                tmdb("configuration.json")
+                    .replace("https://image.tmdb.test/t/p/", (m_server->Address() + QStringLiteral("img/")).toLatin1()),
+                "application/json"};
         return {};
     }
 
@@ -232,8 +236,8 @@ private slots:
         QBuffer buffer(&m_cover);
         buffer.open(QIODevice::WriteOnly);
         picture.save(&buffer, "PNG");
-        m_server = std::make_unique<CSiteServer>(
-            [this](const QByteArray &method, const QString &target, const QByteArray &) { return Answer(method, target); });
+        m_server = std::make_unique<CSiteServer>([this](const QByteArray &method, const QString &target,
+                                                        const QByteArray &) { return Answer(method, target); });
         QVERIFY(m_server->isListening());
         CSiteSettings &sites = GetSiteSettings();
         for (std::string *host : {&sites.m_strDVDFileHost, &sites.m_strLaserviewsHost})
@@ -318,8 +322,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(DiscOf("Alien") > 0, kWait);
         m_alien = DiscOf("Alien");
         QVERIFY(m_server->requests.contains(QStringLiteral("POST /M/multi-search")));
-        QVERIFY(Number("SELECT count(*) FROM movieactor ma JOIN dvdmovie dm ON dm.movieid = ma.movieid WHERE dm.dvdid = ?",
-                       {m_alien}) > 1);
+        QVERIFY(
+            Number("SELECT count(*) FROM movieactor ma JOIN dvdmovie dm ON dm.movieid = ma.movieid WHERE dm.dvdid = ?",
+                   {m_alien}) > 1);
         QTRY_VERIFY_WITH_TIMEOUT(Db().IsOwned(m_alien), kWait);
         Shot(QStringLiteral("retrieved-alien"));
     }
@@ -397,7 +402,7 @@ private slots:
         // followed the new folder's contents).
         QCoreApplication::processEvents();
         const std::pair<QTreeWidgetItem *, long> shown[] = {{tree->FolderItem(QStringLiteral("New Folder")), m_heat},
-                                                           {tree->RootItem(nodeWishlist), m_brazil}};
+                                                            {tree->RootItem(nodeWishlist), m_brazil}};
         for (const auto &[node, disc] : shown) {
             tree->setCurrentItem(node);
             QTRY_COMPARE_WITH_TIMEOUT(explorer->List()->Count(), 1L, kWait);
@@ -559,7 +564,8 @@ private slots:
         tmdb.key = "good";
         tmdb.base = ToStdString(m_server->Address() + QStringLiteral("3"));
         QuillSettings().SetTmdb(tmdb);
-        QuillSettings().SetPreferences(QuillSettings().GetPreferences() | PREF_CONSULT_AUTOADD | PREF_CONSULT_AUTOCLOSE);
+        QuillSettings().SetPreferences(QuillSettings().GetPreferences() | PREF_CONSULT_AUTOADD |
+                                       PREF_CONSULT_AUTOCLOSE);
         ActivateExplorer();
         QAction *quickAdd = Command(QStringLiteral("Tools/Add new movie..."));
         QVERIFY(quickAdd);

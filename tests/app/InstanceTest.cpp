@@ -7,10 +7,10 @@
 #include <QtTest>
 
 #include "ScriptedMessages.h"
-#include "gui/QtStrings.h"
 #include "app/QuillApp.h"
 #include "app/SingleInstance.h"
 #include "db/QuillDatabase.h"
+#include "gui/QtStrings.h"
 
 class InstanceTest : public QObject {
     Q_OBJECT

@@ -13,18 +13,18 @@
 #include "ProgramTestPlace.h"
 #include "SampleDiscs.h"
 #include "ScriptedMessages.h"
-#include "views/BrowserWindowView.h"
-#include "gui/ChildFrame.h"
 #include "app/MainFrame.h"
-#include "views/PageWindowView.h"
-#include "gui/QtStrings.h"
 #include "app/QuillApp.h"
-#include "gui/QuillDoc.h"
 #include "db/QuillDatabase.h"
 #include "filter/SiteSettings.h"
+#include "gui/ChildFrame.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillDoc.h"
 #include "online/MiniBrowserChildFrame.h"
 #include "pages/PageAddress.h"
+#include "views/BrowserWindowView.h"
 #include "views/DVDHtmlView.h"
+#include "views/PageWindowView.h"
 
 class PageWindowsTest : public QObject {
     Q_OBJECT
@@ -89,9 +89,9 @@ private slots:
         CDVDHtmlView *page = view->PageView();
         QTRY_VERIFY_WITH_TIMEOUT(page->GetShownHtml().contains(QStringLiteral("Heat")), 20000);
         QCOMPARE(page->GetDiscId(), m_nDisc);
-        QTRY_VERIFY2_WITH_TIMEOUT(view->BrowserFrame()->GetAddressBar()->currentText().contains(
-                                      QStringLiteral("/disc/id/%1").arg(m_nDisc)),
-                                  qPrintable(view->BrowserFrame()->GetAddressBar()->currentText()), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            view->BrowserFrame()->GetAddressBar()->currentText().contains(QStringLiteral("/disc/id/%1").arg(m_nDisc)),
+            qPrintable(view->BrowserFrame()->GetAddressBar()->currentText()), 20000);
         // The browser frame sits inside the window, not beside it.
         QVERIFY(!view->BrowserFrame()->isWindow());
         QCOMPARE(m_app->MainFrame()->ActiveChildFrame()->GetTemplateKind(), templPage);

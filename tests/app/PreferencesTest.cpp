@@ -18,24 +18,24 @@
 #include "LocalOnly.h"
 #include "ProgramTestPlace.h"
 #include "ScriptedMessages.h"
-#include "gui/OutsideCommands.h"
-#include "views/BrowserWindowView.h"
-#include "gui/ChildFrame.h"
-#include "views/PageWindowView.h"
 #include "app/MainFrame.h"
 #include "app/PreferencesSheet.h"
-#include "gui/QtStrings.h"
 #include "app/QuillApp.h"
+#include "db/QuillDatabase.h"
+#include "filter/Vendor.h"
+#include "gui/ChildFrame.h"
+#include "gui/OutsideCommands.h"
+#include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
 #include "gui/QuillSettings.h"
 #include "gui/QuillView.h"
-#include "shell/ExternalPrograms.h"
-#include "shell/PreferenceRules.h"
-#include "db/QuillDatabase.h"
-#include "filter/Vendor.h"
 #include "online/MiniBrowser.h"
 #include "query/DiscColumns.h"
+#include "shell/ExternalPrograms.h"
+#include "shell/PreferenceRules.h"
+#include "views/BrowserWindowView.h"
 #include "views/DVDHtmlView.h"
+#include "views/PageWindowView.h"
 
 namespace {
 
@@ -305,10 +305,12 @@ private slots:
         QTest::mouseClick(page->m_pAdd, Qt::LeftButton);
         // Added at the end; "Up" moves it one place.
         QTreeWidget *shown = page->m_pShown;
-        QCOMPARE(shown->topLevelItem(shown->topLevelItemCount() - 1)->data(0, Qt::UserRole).toInt(), int(quill::colPaid));
+        QCOMPARE(shown->topLevelItem(shown->topLevelItemCount() - 1)->data(0, Qt::UserRole).toInt(),
+                 int(quill::colPaid));
         shown->setCurrentItem(shown->topLevelItem(shown->topLevelItemCount() - 1));
         QTest::mouseClick(page->m_pUp, Qt::LeftButton);
-        QCOMPARE(shown->topLevelItem(shown->topLevelItemCount() - 2)->data(0, Qt::UserRole).toInt(), int(quill::colPaid));
+        QCOMPARE(shown->topLevelItem(shown->topLevelItemCount() - 2)->data(0, Qt::UserRole).toInt(),
+                 int(quill::colPaid));
 
         Confirm(sheet);
         QVERIFY(m_views.first()->hints.contains(hintColumns));

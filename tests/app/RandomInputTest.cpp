@@ -29,10 +29,10 @@
 #include "SampleDiscs.h"
 #include "ScriptedMessages.h"
 #include "app/MainFrame.h"
-#include "gui/QtStrings.h"
 #include "app/QuillApp.h"
 #include "db/QuillDatabase.h"
 #include "filter/SiteSettings.h"
+#include "gui/QtStrings.h"
 
 namespace {
 
@@ -135,7 +135,11 @@ private:
     }
 
     int Pick(int n) { return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(m_random); }
-    template <class T> T PickOf(const QList<T> &list) { return list.at(Pick(int(list.size()))); }
+    template <class T>
+    T PickOf(const QList<T> &list)
+    {
+        return list.at(Pick(int(list.size())));
+    }
 
     void Log(const QString &what)
     {
@@ -165,7 +169,7 @@ private:
                 m_pHidden = surface;
                 Log(QStringLiteral("hidden %1 holds the input: %2")
                         .arg(surface == QApplication::activePopupWidget() ? QStringLiteral("popup")
-                                                                           : QStringLiteral("window"),
+                                                                          : QStringLiteral("window"),
                              PathOf(surface)));
             }
             surface = m_pFrame;
@@ -210,8 +214,9 @@ private:
         const int kind = Pick(10);
         const Qt::MouseButton button = kind < 7 ? Qt::LeftButton : Qt::RightButton;
         Log(QStringLiteral("%1 (%2,%3) on %4")
-                .arg(kind == 9 ? QStringLiteral("double-click") : kind < 7 ? QStringLiteral("click")
-                                                                          : QStringLiteral("right-click"))
+                .arg(kind == 9  ? QStringLiteral("double-click")
+                     : kind < 7 ? QStringLiteral("click")
+                                : QStringLiteral("right-click"))
                 .arg(at.x())
                 .arg(at.y())
                 .arg(PathOf(target)));
@@ -234,17 +239,39 @@ private:
     void Key(QWidget *surface)
     {
         static const std::pair<int, Qt::KeyboardModifiers> keys[] = {
-            {Qt::Key_A, {}},       {Qt::Key_E, {}},          {Qt::Key_H, {}},          {Qt::Key_R, {}},
-            {Qt::Key_1, {}},       {Qt::Key_Space, {}},      {Qt::Key_Return, {}},     {Qt::Key_Escape, {}},
-            {Qt::Key_Tab, {}},     {Qt::Key_Backtab, {}},    {Qt::Key_Delete, {}},     {Qt::Key_Backspace, {}},
-            {Qt::Key_Up, {}},      {Qt::Key_Down, {}},       {Qt::Key_Left, {}},       {Qt::Key_Right, {}},
-            {Qt::Key_Home, {}},    {Qt::Key_End, {}},        {Qt::Key_PageDown, {}},   {Qt::Key_F5, {}},
-            {Qt::Key_Insert, {}},  {Qt::Key_F2, {}},         {Qt::Key_A, Qt::ControlModifier},
-            {Qt::Key_C, Qt::ControlModifier},                {Qt::Key_V, Qt::ControlModifier},
-            {Qt::Key_X, Qt::ControlModifier},                {Qt::Key_F, Qt::ControlModifier},
-            {Qt::Key_N, Qt::ControlModifier},                {Qt::Key_P, Qt::ControlModifier},
-            {Qt::Key_F, Qt::AltModifier},                    {Qt::Key_E, Qt::AltModifier},
-            {Qt::Key_Down, Qt::ShiftModifier},               {Qt::Key_F10, Qt::ShiftModifier},
+            {Qt::Key_A, {}},
+            {Qt::Key_E, {}},
+            {Qt::Key_H, {}},
+            {Qt::Key_R, {}},
+            {Qt::Key_1, {}},
+            {Qt::Key_Space, {}},
+            {Qt::Key_Return, {}},
+            {Qt::Key_Escape, {}},
+            {Qt::Key_Tab, {}},
+            {Qt::Key_Backtab, {}},
+            {Qt::Key_Delete, {}},
+            {Qt::Key_Backspace, {}},
+            {Qt::Key_Up, {}},
+            {Qt::Key_Down, {}},
+            {Qt::Key_Left, {}},
+            {Qt::Key_Right, {}},
+            {Qt::Key_Home, {}},
+            {Qt::Key_End, {}},
+            {Qt::Key_PageDown, {}},
+            {Qt::Key_F5, {}},
+            {Qt::Key_Insert, {}},
+            {Qt::Key_F2, {}},
+            {Qt::Key_A, Qt::ControlModifier},
+            {Qt::Key_C, Qt::ControlModifier},
+            {Qt::Key_V, Qt::ControlModifier},
+            {Qt::Key_X, Qt::ControlModifier},
+            {Qt::Key_F, Qt::ControlModifier},
+            {Qt::Key_N, Qt::ControlModifier},
+            {Qt::Key_P, Qt::ControlModifier},
+            {Qt::Key_F, Qt::AltModifier},
+            {Qt::Key_E, Qt::AltModifier},
+            {Qt::Key_Down, Qt::ShiftModifier},
+            {Qt::Key_F10, Qt::ShiftModifier},
         };
         const auto &[key, modifiers] = keys[Pick(int(std::size(keys)))];
         QWidget *focus = QApplication::focusWidget();
@@ -384,8 +411,8 @@ int RunParent(int &argc, char **argv, unsigned seed, int seconds)
     child.setWorkingDirectory(home.path());
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--child"), QStringLiteral("--seed"), QString::number(seed), QStringLiteral("--seconds"),
-                 QString::number(seconds)});
+                {QStringLiteral("--child"), QStringLiteral("--seed"), QString::number(seed),
+                 QStringLiteral("--seconds"), QString::number(seconds)});
 
     std::deque<QByteArray> last;
     QByteArray pending;
@@ -427,7 +454,10 @@ int RunParent(int &argc, char **argv, unsigned seed, int seconds)
         return 0;
     }
     std::printf("FAIL: the program %s with seed %u (run again: --seed %u --seconds %d)\nlast events:\n",
-                hung ? "hung" : crashed ? "crashed" : "ended with an error", seed, seed, seconds);
+                hung      ? "hung"
+                : crashed ? "crashed"
+                          : "ended with an error",
+                seed, seed, seconds);
     for (const QByteArray &line : last)
         std::printf("  %s\n", line.constData());
     errors += child.readAllStandardError();

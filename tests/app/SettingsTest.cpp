@@ -1,12 +1,12 @@
 // The settings as the program reads them from and writes them to the user's
 // store.
-#include <QTemporaryDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
-#include "shell/PreferenceRules.h"
-#include "gui/QuillSettings.h"
 #include "filter/SiteSettings.h"
+#include "gui/QuillSettings.h"
+#include "shell/PreferenceRules.h"
 
 class SettingsTest : public QObject {
     Q_OBJECT
@@ -14,10 +14,7 @@ class SettingsTest : public QObject {
     QTemporaryDir m_dir;
 
     QString StorePath() const { return m_dir.filePath(QStringLiteral("quill.conf")); }
-    std::unique_ptr<QSettings> Store() const
-    {
-        return std::make_unique<QSettings>(StorePath(), QSettings::IniFormat);
-    }
+    std::unique_ptr<QSettings> Store() const { return std::make_unique<QSettings>(StorePath(), QSettings::IniFormat); }
     void Put(const char *group, const char *key, const QVariant &value)
     {
         auto store = Store();

@@ -13,7 +13,8 @@ namespace {
 
 // Text quoting, wildcards and letters beyond ASCII, for names that must be
 // stored and found exactly.
-const std::string kOddName = "Sin\xC3\xA9" "ad O'Connor \"*100%*\" _?";
+const std::string kOddName = "Sin\xC3\xA9"
+                             "ad O'Connor \"*100%*\" _?";
 
 CMovieFilterInfo FullRecord(const std::string &title)
 {
@@ -175,9 +176,11 @@ TEST_F(AddMovie, ARecordBecomesAMovieAndADiscWithEveryRow)
 
 TEST_F(AddMovie, TitlesAreMadeUniqueAndNamesStayExact)
 {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Alien", "Alien"}, {"alien", "alien (2)"}, {"  Alien\t", "Alien (3)"}, {kOddName, kOddName},
-        {kOddName, kOddName + " (2)"}};
+    const std::vector<std::pair<std::string, std::string>> cases = {{"Alien", "Alien"},
+                                                                    {"alien", "alien (2)"},
+                                                                    {"  Alien\t", "Alien (3)"},
+                                                                    {kOddName, kOddName},
+                                                                    {kOddName, kOddName + " (2)"}};
     for (const auto &[given, stored] : cases) {
         CMovieFilterInfo info;
         info.m_strTitle = given;
@@ -250,7 +253,8 @@ TEST_F(AddMovie, UpdatingReplacesCastAndCategoriesAndAddsCrew)
     EXPECT_EQ(Text("SELECT regioncode || '/' || msrp || '/' || releaseDate || '/' || releasestudioid FROM dvd "
                    "WHERE dvdid = ?",
                    {dvdid}),
-              "1/1998/1999-10-05/" + std::to_string(db.ListSet(kindStudio)->LookupName("Twentieth Century Fox", false)));
+              "1/1998/1999-10-05/" +
+                  std::to_string(db.ListSet(kindStudio)->LookupName("Twentieth Century Fox", false)));
     EXPECT_EQ(db.ListSet(kindStudio)->LookupName("Studio Nobody Knows", false), -1);
 
     // An empty cast list leaves the cast alone.
@@ -299,7 +303,8 @@ TEST_F(AddMovie, AmountsNoPriceCanHoldAreLeftEmpty)
 
 TEST_F(AddMovie, ADiscThatCannotBeAddedKeepsTheCompleteMovie)
 {
-    ASSERT_TRUE(db.Connection().Execute("CREATE TRIGGER refuse BEFORE INSERT ON dvd BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    ASSERT_TRUE(
+        db.Connection().Execute("CREATE TRIGGER refuse BEFORE INSERT ON dvd BEGIN SELECT RAISE(ABORT, 'no'); END"));
     CMovieFilterInfo info = FullRecord("Alien");
     long movieid, dvdid;
     EXPECT_FALSE(Add(info, movieid, dvdid));
@@ -323,9 +328,10 @@ TEST_F(AddMovie, ADiscThatCannotBeAddedKeepsTheCompleteMovie)
 TEST_F(AddMovie, ARowThatCannotBeWrittenUndoesTheWholeAdd)
 {
     const long before = RowsOfAllKinds();
-    ASSERT_TRUE(db.Connection().Execute("CREATE TRIGGER refuse BEFORE INSERT ON moviecategory WHEN "
-                           "(SELECT categoryname FROM category WHERE categoryid = NEW.categoryid) = 'Thriller' "
-                           "BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    ASSERT_TRUE(
+        db.Connection().Execute("CREATE TRIGGER refuse BEFORE INSERT ON moviecategory WHEN "
+                                "(SELECT categoryname FROM category WHERE categoryid = NEW.categoryid) = 'Thriller' "
+                                "BEGIN SELECT RAISE(ABORT, 'no'); END"));
     CMovieFilterInfo info = FullRecord("Alien");
     info.m_Categories = {"Horror", "Thriller", "Drama"};
     info.m_strDVDStudio.clear();
@@ -339,7 +345,8 @@ TEST_F(AddMovie, ARowThatCannotBeWrittenUndoesTheWholeAdd)
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{"There was an unexpected error adding the movie \"Alien\"."});
 
     // A movie that cannot be added at all: its message, and nothing else.
-    ASSERT_TRUE(db.Connection().Execute("CREATE TRIGGER refuseMovie BEFORE INSERT ON movie BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    ASSERT_TRUE(db.Connection().Execute(
+        "CREATE TRIGGER refuseMovie BEFORE INSERT ON movie BEGIN SELECT RAISE(ABORT, 'no'); END"));
     ui.log.clear();
     CMovieFilterInfo next = FullRecord("Brazil");
     EXPECT_FALSE(Add(next, movieid, dvdid));
@@ -429,8 +436,8 @@ TEST_F(AddMovie, DeletingADiscTakesItsRowsAndLeavesTheMovie)
     ASSERT_TRUE(db.DVDFolderSet().AddToFolder(dvdid, db.FolderSet().AddFolder("Shelf", -1, me), me));
 
     ASSERT_TRUE(db.DeleteDisc(dvdid));
-    for (const char *table : {"dvd", "dvdaudio", "dvdsubtitle", "dvdfeature", "owneddvd", "wishlistdvd", "dvdmovie",
-                              "dvdfolder"})
+    for (const char *table :
+         {"dvd", "dvdaudio", "dvdsubtitle", "dvdfeature", "owneddvd", "wishlistdvd", "dvdmovie", "dvdfolder"})
         EXPECT_EQ(Count(std::string("SELECT count(*) FROM ") + table + " WHERE dvdid = ?", {dvdid}), 0) << table;
     EXPECT_EQ(Count("SELECT count(*) FROM dvdnotes WHERE dvdid = ? AND personid = ?", {dvdid, me}), 0);
     EXPECT_EQ(Count("SELECT count(*) FROM dvdnotes WHERE dvdid = ? AND personid = ?", {dvdid, other}), 1);
@@ -449,7 +456,8 @@ TEST_F(AddMovie, ADeletionThatFailsChangesNothing)
     CMovieFilterInfo info = FullRecord("Alien");
     long movieid, dvdid;
     ASSERT_TRUE(Add(info, movieid, dvdid));
-    ASSERT_TRUE(db.Connection().Execute("CREATE TRIGGER refuse BEFORE DELETE ON dvd BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    ASSERT_TRUE(
+        db.Connection().Execute("CREATE TRIGGER refuse BEFORE DELETE ON dvd BEGIN SELECT RAISE(ABORT, 'no'); END"));
     EXPECT_FALSE(db.DeleteDisc(dvdid));
     EXPECT_EQ(db.CountDiscsOfMovie(movieid), 1);
     EXPECT_EQ(Count("SELECT count(*) FROM dvdaudio WHERE dvdid = ?", {dvdid}), 2);
@@ -464,7 +472,7 @@ TEST_F(AddMovie, MarkingTheCastUnbilledIsAllOrNothing)
     const std::string cast = Cast(movieid);
     // The last of the three rows cannot be marked.
     ASSERT_TRUE(db.Connection().Execute("CREATE TRIGGER refuse BEFORE UPDATE OF billingOrder ON movieactor "
-                           "WHEN OLD.billingOrder = 2 BEGIN SELECT RAISE(ABORT, 'no'); END"));
+                                        "WHEN OLD.billingOrder = 2 BEGIN SELECT RAISE(ABORT, 'no'); END"));
     EXPECT_FALSE(db.MarkCastUnbilled(movieid));
     EXPECT_EQ(Cast(movieid), cast);
 }

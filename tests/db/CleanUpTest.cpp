@@ -27,10 +27,7 @@ protected:
     CQuillDatabase db;
 };
 
-TEST_F(CleanUp, ANewCollectionNeedsNothing)
-{
-    EXPECT_TRUE(Preview().empty());
-}
+TEST_F(CleanUp, ANewCollectionNeedsNothing) { EXPECT_TRUE(Preview().empty()); }
 
 TEST_F(CleanUp, UnusedCastAndCrewGoButOtherListsKeepTheirNames)
 {
@@ -95,7 +92,7 @@ TEST_F(CleanUp, LinksToMoviesThatAreGone)
     const long disc = db.DVDSet().AddDisc({});
     ASSERT_TRUE(db.DVDMovieSet().AddLink(alien, disc));
     ASSERT_TRUE(db.DVDMovieSet().AddLink(alien, 999)); // a link to a disc that is gone too
-    ASSERT_TRUE(db.MovieSet().DeleteMovieRow(alien));   // the row alone: its links dangle
+    ASSERT_TRUE(db.MovieSet().DeleteMovieRow(alien));  // the row alone: its links dangle
 
     const std::vector<Action> actions = Preview();
     ASSERT_EQ(actions.size(), 2u);

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "db/SqliteConnection.h"
 #include "CollectionFixtures.h"
 #include "ReaderProcess.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
 #include "db/QuillDatabase.h"
 #include "db/Schema.h"
+#include "db/SqliteConnection.h"
 
 namespace {
 
@@ -70,7 +70,9 @@ TEST(Upgrade, ConvertsVersion0WithABackupBeside)
     CQuillDatabase &db = open.db;
     EXPECT_EQ(db.GetSchemaVersion(), kSchemaVersion);
     EXPECT_TRUE(db.Connection().ColumnExists("dvd", "upc"));
-    EXPECT_EQ(db.Connection().QueryValue("SELECT group_concat(movieid || ':' || directorid) FROM moviedirector").AsText(), "1:1,2:2");
+    EXPECT_EQ(
+        db.Connection().QueryValue("SELECT group_concat(movieid || ':' || directorid) FROM moviedirector").AsText(),
+        "1:1,2:2");
     EXPECT_FALSE(db.Connection().ColumnExists("movie", "directorid"));
     EXPECT_FALSE(db.Connection().TableExists("movierating"));
     EXPECT_TRUE(db.Connection().ColumnExists("movieactor", "role"));
@@ -192,7 +194,8 @@ TEST(Upgrade, AFailingUpgradeLeavesTheFileAsItWas)
     Opened open(path, {true});
     EXPECT_FALSE(open.ok);
     ASSERT_EQ(open.ui.Messages().size(), 1u);
-    EXPECT_EQ(open.ui.Messages()[0], "Could not create field biography in table actor\nduplicate column name: biography");
+    EXPECT_EQ(open.ui.Messages()[0],
+              "Could not create field biography in table actor\nduplicate column name: biography");
     CQuillDatabase again;
     ASSERT_TRUE(again.OpenCollectionFile(path, CDbConnection::openShared));
     EXPECT_EQ(again.GetSchemaVersion(), 0);
@@ -209,8 +212,8 @@ TEST(Upgrade, AnExistingBackupIsTheUsersCall)
         Opened open(path, {true, false});
         EXPECT_FALSE(open.ok);
         ASSERT_EQ(open.ui.log.size(), 2u);
-        EXPECT_EQ(open.ui.log[1].text, "Backup of database file to " + path +
-                                           ".pre-upgrade.bak failed (17).\n\nContinue with upgrade?");
+        EXPECT_EQ(open.ui.log[1].text,
+                  "Backup of database file to " + path + ".pre-upgrade.bak failed (17).\n\nContinue with upgrade?");
         EXPECT_TRUE(open.ui.log[1].defaultNo);
     }
     Opened open(path, {true, true});
@@ -226,9 +229,10 @@ std::string MakeVersion1(const CTempDir &dir)
     CQuillDatabase db;
     EXPECT_TRUE(CreateAndOpen(db, path));
     EXPECT_TRUE(MakeOlderVersion(db, 1));
-    EXPECT_TRUE(db.Connection().Execute("DELETE FROM studio WHERE studioname = 'Criterion';"
-                           "INSERT INTO studio (studioname) VALUES ('Arrow');"
-                           "INSERT INTO movie (title) VALUES ('Heat'); INSERT INTO dvd (regioncode) VALUES (1);"));
+    EXPECT_TRUE(
+        db.Connection().Execute("DELETE FROM studio WHERE studioname = 'Criterion';"
+                                "INSERT INTO studio (studioname) VALUES ('Arrow');"
+                                "INSERT INTO movie (title) VALUES ('Heat'); INSERT INTO dvd (regioncode) VALUES (1);"));
     return path;
 }
 
@@ -245,7 +249,9 @@ TEST(Upgrade, Version1GainsTheBarcodeAndKeepsTheUsersLists)
     EXPECT_EQ(db.GetSchemaVersion(), kSchemaVersion);
     EXPECT_TRUE(db.Connection().ColumnExists("dvd", "upc"));
     EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM dvd WHERE upc IS NULL").AsInt(), 1);
-    EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM studio WHERE studioname IN ('Criterion', 'Arrow')").AsInt(), 1);
+    EXPECT_EQ(
+        db.Connection().QueryValue("SELECT count(*) FROM studio WHERE studioname IN ('Criterion', 'Arrow')").AsInt(),
+        1);
     EXPECT_EQ(db.Connection().QueryValue("SELECT title FROM movie").AsText(), "Heat");
     EXPECT_EQ(db.Connection().QueryValue("PRAGMA integrity_check").AsText(), "ok");
     // The backup is the file as it was, still at version 1.
@@ -292,9 +298,9 @@ std::string MakeVersion2(const CTempDir &dir)
     // Version 2 listed four formats.
     EXPECT_TRUE(db.Connection().Execute("DELETE FROM format WHERE formatid > 3"));
     EXPECT_TRUE(db.Connection().Execute("INSERT INTO person (personname) VALUES ('Me'), ('Ann');"
-                           "INSERT INTO dvd (regioncode) VALUES (1), (1), (1);"
-                           "INSERT INTO owneddvd (personid, dvdid, loanedtopersonid, loaneddate) VALUES "
-                           "(1, 1, 2, '2024-05-06'), (1, 2, 2, NULL), (1, 3, 1, '2020-01-01')"));
+                                        "INSERT INTO dvd (regioncode) VALUES (1), (1), (1);"
+                                        "INSERT INTO owneddvd (personid, dvdid, loanedtopersonid, loaneddate) VALUES "
+                                        "(1, 1, 2, '2024-05-06'), (1, 2, 2, NULL), (1, 3, 1, '2020-01-01')"));
     return path;
 }
 
@@ -320,8 +326,10 @@ TEST(Upgrade, Version2KeepsEachLoanWithItsDateAndNoDueDate)
     EXPECT_FALSE(db.GetLoan(3, loan));
     EXPECT_EQ(db.CountLoaned(), 2);
     EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM loanhistory").AsInt(-1), 0);
-    EXPECT_EQ(db.Connection().QueryValue("SELECT group_concat(formatname, ',') FROM (SELECT formatname FROM format ORDER BY "
-                            "formatid)").AsText(),
+    EXPECT_EQ(db.Connection()
+                  .QueryValue("SELECT group_concat(formatname, ',') FROM (SELECT formatname FROM format ORDER BY "
+                              "formatid)")
+                  .AsText(),
               "DVD,Laserdisc,VHS,VCD,Blu-ray,4K UHD");
     EXPECT_EQ(db.Connection().QueryValue("PRAGMA integrity_check").AsText(), "ok");
     CQuillDatabase backup;
@@ -390,11 +398,8 @@ TEST(Open, FilesThatAreNoCollectionFailAndStayUntouched)
     for (size_t i = 0; i < garbage.size(); ++i)
         garbage[i] = static_cast<char>((i * 7919) % 251);
     const std::pair<const char *, std::string> files[] = {
-        {"text.dvd", "Title\tYear\nAlien\t1979\n"},
-        {"empty.dvd", ""},
-        {"garbage.dvd", garbage},
-        {"truncated.dvd", valid.substr(0, 100)},
-        {"other.dvd", ""}, // an SQLite file of some other program, made below
+        {"text.dvd", "Title\tYear\nAlien\t1979\n"}, {"empty.dvd", ""}, {"garbage.dvd", garbage},
+        {"truncated.dvd", valid.substr(0, 100)},    {"other.dvd", ""}, // an SQLite file of some other program, made below
     };
     for (const auto &[name, bytes] : files)
         WriteFileBytes(dir.File(name), bytes);

@@ -16,7 +16,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "db/SqliteConnection.h"
 #include "CollectionFixtures.h"
 #include "GeneratedRecords.h"
 #include "ReaderProcess.h"
@@ -25,6 +24,7 @@
 #include "db/Maintenance.h"
 #include "db/QuillDatabase.h"
 #include "db/Schema.h"
+#include "db/SqliteConnection.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ unsigned Seed()
 {
     static const unsigned seed = [] {
         const char *given = std::getenv("QUILL_CRASH_SEED");
-        const unsigned value = given && *given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10))
-                                               : std::random_device{}();
+        const unsigned value =
+            given && *given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
         std::printf("crash test seed %u (QUILL_CRASH_SEED=%u repeats it)\n", value, value);
         std::fflush(stdout);
         return value;
@@ -91,13 +91,12 @@ const char kIncompleteMovies[] =
     "OR (SELECT count(*) FROM moviecategory WHERE movieid = m.movieid) != ?3 "
     "OR (SELECT count(*) FROM movieproducer WHERE movieid = m.movieid) != ?4 "
     "OR (SELECT count(*) FROM moviewriter WHERE movieid = m.movieid) != ?5";
-const char kIncompleteDiscs[] =
-    "SELECT count(*) FROM dvd d WHERE "
-    "(SELECT count(*) FROM dvdmovie WHERE dvdid = d.dvdid) != 1 "
-    "OR (SELECT count(*) FROM dvdaudio WHERE dvdid = d.dvdid) != ?1 "
-    "OR (SELECT count(*) FROM dvdsubtitle WHERE dvdid = d.dvdid) != ?2 "
-    "OR (SELECT count(*) FROM dvdfeature WHERE dvdid = d.dvdid) != ?3 "
-    "OR (SELECT count(*) FROM owneddvd WHERE dvdid = d.dvdid) != 1";
+const char kIncompleteDiscs[] = "SELECT count(*) FROM dvd d WHERE "
+                                "(SELECT count(*) FROM dvdmovie WHERE dvdid = d.dvdid) != 1 "
+                                "OR (SELECT count(*) FROM dvdaudio WHERE dvdid = d.dvdid) != ?1 "
+                                "OR (SELECT count(*) FROM dvdsubtitle WHERE dvdid = d.dvdid) != ?2 "
+                                "OR (SELECT count(*) FROM dvdfeature WHERE dvdid = d.dvdid) != ?3 "
+                                "OR (SELECT count(*) FROM owneddvd WHERE dvdid = d.dvdid) != 1";
 
 TEST(Crash, KilledAddsLeaveASoundFileOfCompleteMovies)
 {
@@ -143,15 +142,16 @@ TEST(Crash, KilledAddsLeaveASoundFileOfCompleteMovies)
         CQuillDatabase db;
         ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared)) << db.GetErrorText();
         EXPECT_EQ(db.Connection().QueryValue("PRAGMA integrity_check").AsText(), "ok") << "round " << round;
-        EXPECT_EQ(db.Connection().QueryValue(kIncompleteMovies,
-                                {CRecordGenerator::kActors, CRecordGenerator::kDirectors,
-                                 CRecordGenerator::kCategories, CRecordGenerator::kProducers,
-                                 CRecordGenerator::kWriters})
+        EXPECT_EQ(db.Connection()
+                      .QueryValue(kIncompleteMovies, {CRecordGenerator::kActors, CRecordGenerator::kDirectors,
+                                                      CRecordGenerator::kCategories, CRecordGenerator::kProducers,
+                                                      CRecordGenerator::kWriters})
                       .AsInt(-1),
                   0)
             << "round " << round;
-        EXPECT_EQ(db.Connection().QueryValue(kIncompleteDiscs, {CRecordGenerator::kAudioTracks, CRecordGenerator::kSubtitles,
-                                                   CRecordGenerator::kFeatures})
+        EXPECT_EQ(db.Connection()
+                      .QueryValue(kIncompleteDiscs, {CRecordGenerator::kAudioTracks, CRecordGenerator::kSubtitles,
+                                                     CRecordGenerator::kFeatures})
                       .AsInt(-1),
                   0)
             << "round " << round;
@@ -175,9 +175,13 @@ void MakeLargeVersion0(const std::string &path, int movies)
     ASSERT_TRUE(db.Open(path));
     const std::string n = std::to_string(movies);
     ASSERT_TRUE(db.Execute("BEGIN;"
-                           "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + n + ") "
+                           "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " +
+                           n +
+                           ") "
                            "INSERT INTO director (directorname) SELECT 'Director ' || i FROM k;"
-                           "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + n + ") "
+                           "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " +
+                           n +
+                           ") "
                            "INSERT INTO movie (title, directorid) SELECT 'Movie ' || i, i FROM k;"
                            "INSERT INTO movierating SELECT movieid, 1, 5 FROM movie;"
                            "INSERT INTO dvd (regioncode) SELECT 1 FROM movie;"
@@ -343,19 +347,20 @@ void UpgradeRounds(const OldCollection &old)
 TEST(Crash, AnUpgradeBesideAReaderCompletesOrRefusesCleanly)
 {
     const int kMovies = 3000;
-    UpgradeRounds({0, kMovies, [&](const std::string &path) { MakeLargeVersion0(path, kMovies); },
-                   [&](CQuillDatabase &db, const std::string &round) {
-                       EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM movie").AsInt(), kMovies) << round;
-                       EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM dvd").AsInt(), kMovies) << round;
-                   },
-                   [&](CQuillDatabase &db, const std::string &round) {
-                       EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM moviedirector").AsInt(), kMovies) << round;
-                       EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM dvd WHERE format = 0").AsInt(), kMovies)
-                           << round;
-                       EXPECT_FALSE(db.Connection().ColumnExists("movie", "directorid")) << round;
-                       EXPECT_FALSE(db.Connection().TableExists("movierating")) << round;
-                       EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM category").AsInt(), 14) << round;
-                   }});
+    UpgradeRounds(
+        {0, kMovies, [&](const std::string &path) { MakeLargeVersion0(path, kMovies); },
+         [&](CQuillDatabase &db, const std::string &round) {
+             EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM movie").AsInt(), kMovies) << round;
+             EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM dvd").AsInt(), kMovies) << round;
+         },
+         [&](CQuillDatabase &db, const std::string &round) {
+             EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM moviedirector").AsInt(), kMovies) << round;
+             EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM dvd WHERE format = 0").AsInt(), kMovies)
+                 << round;
+             EXPECT_FALSE(db.Connection().ColumnExists("movie", "directorid")) << round;
+             EXPECT_FALSE(db.Connection().TableExists("movierating")) << round;
+             EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM category").AsInt(), 14) << round;
+         }});
 }
 
 // A version-2 collection of `discs` owned discs, every other one lent with
@@ -368,13 +373,16 @@ void MakeLargeVersion2(const std::string &path, int discs)
         ASSERT_TRUE(CreateAndOpen(db, path));
         ASSERT_TRUE(MakeOlderVersion(db, 2)) << db.GetErrorText();
         const std::string n = std::to_string(discs);
-        ASSERT_TRUE(db.Connection().Execute("BEGIN;"
-                               "INSERT INTO person (personname) VALUES ('Me'), ('Ann');"
-                               "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + n + ") "
-                               "INSERT INTO dvd (regioncode) SELECT 1 FROM k;"
-                               "INSERT INTO owneddvd (personid, dvdid, loanedtopersonid, loaneddate) "
-                               "SELECT 1, dvdid, CASE WHEN dvdid % 2 THEN 2 ELSE 1 END, '2024-01-02' FROM dvd;"
-                               "COMMIT"))
+        ASSERT_TRUE(
+            db.Connection().Execute("BEGIN;"
+                                    "INSERT INTO person (personname) VALUES ('Me'), ('Ann');"
+                                    "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " +
+                                    n +
+                                    ") "
+                                    "INSERT INTO dvd (regioncode) SELECT 1 FROM k;"
+                                    "INSERT INTO owneddvd (personid, dvdid, loanedtopersonid, loaneddate) "
+                                    "SELECT 1, dvdid, CASE WHEN dvdid % 2 THEN 2 ELSE 1 END, '2024-01-02' FROM dvd;"
+                                    "COMMIT"))
             << db.GetErrorText();
     }
     // The file alone, its log folded back, as a program leaves it on closing.
@@ -384,23 +392,25 @@ void MakeLargeVersion2(const std::string &path, int discs)
 TEST(Crash, TheUpgradeToLoansWithDueDatesCompletesOrRefusesCleanly)
 {
     const int kDiscs = 3000;
-    UpgradeRounds({2, kDiscs / 2 + 1, [&](const std::string &path) { MakeLargeVersion2(path, kDiscs); },
-                   [&](CQuillDatabase &db, const std::string &round) {
-                       EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM owneddvd WHERE loanedtopersonid = 2 AND "
-                                               "loaneddate = '2024-01-02'")
-                                     .AsInt(),
-                                 kDiscs / 2)
-                           << round;
-                   },
-                   [&](CQuillDatabase &db, const std::string &round) {
-                       EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM owneddvd WHERE loanedtopersonid IS NOT NULL")
-                                     .AsInt(),
-                                 kDiscs / 2)
-                           << round;
-                       EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM owneddvd WHERE loandue IS NOT NULL").AsInt(), 0)
-                           << round;
-                       EXPECT_TRUE(db.Connection().TableExists("loanhistory")) << round;
-                   }});
+    UpgradeRounds(
+        {2, kDiscs / 2 + 1, [&](const std::string &path) { MakeLargeVersion2(path, kDiscs); },
+         [&](CQuillDatabase &db, const std::string &round) {
+             EXPECT_EQ(db.Connection()
+                           .QueryValue("SELECT count(*) FROM owneddvd WHERE loanedtopersonid = 2 AND "
+                                       "loaneddate = '2024-01-02'")
+                           .AsInt(),
+                       kDiscs / 2)
+                 << round;
+         },
+         [&](CQuillDatabase &db, const std::string &round) {
+             EXPECT_EQ(
+                 db.Connection().QueryValue("SELECT count(*) FROM owneddvd WHERE loanedtopersonid IS NOT NULL").AsInt(),
+                 kDiscs / 2)
+                 << round;
+             EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM owneddvd WHERE loandue IS NOT NULL").AsInt(), 0)
+                 << round;
+             EXPECT_TRUE(db.Connection().TableExists("loanhistory")) << round;
+         }});
 }
 
 TEST(Crash, ACompactionBesideAReaderRefusesCleanlyThenCompletes)
@@ -410,9 +420,10 @@ TEST(Crash, ACompactionBesideAReaderRefusesCleanlyThenCompletes)
     {
         CQuillDatabase db;
         ASSERT_TRUE(CreateAndOpen(db, path));
-        ASSERT_TRUE(db.Connection().Execute("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 2000) "
-                               "INSERT INTO movie (title) SELECT 'Movie ' || i FROM k;"
-                               "DELETE FROM movie WHERE movieid % 2 = 0"));
+        ASSERT_TRUE(
+            db.Connection().Execute("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 2000) "
+                                    "INSERT INTO movie (title) SELECT 'Movie ' || i FROM k;"
+                                    "DELETE FROM movie WHERE movieid % 2 = 0"));
     }
     {
         CReaderProcess reader(path);

@@ -1,10 +1,10 @@
 // The values of the New Movie Wizard and the properties sheet: a new disc
 // stored as a whole, read back, changed, and failures that leave nothing.
+#include "db/DiscProperties.h"
 #include "CatalogueFixture.h"
 #include "ScriptedMessages.h"
 #include "StatementFault.h"
 #include "TempDir.h"
-#include "db/DiscProperties.h"
 
 #include <filesystem>
 #include <fstream>
@@ -31,13 +31,12 @@ std::string Describe(const DiscEntry &e)
         out << "cast " << row.actor << "|" << row.character << "\n";
     for (const auto &list : e.crew)
         out << "crew " << Join(list) << "\n";
-    out << "synopsis " << e.synopsis << "\npersonal " << e.personalRating << "|" << e.location << "|" << e.notes
-        << "|" << e.personalCatalogId << "\n";
+    out << "synopsis " << e.synopsis << "\npersonal " << e.personalRating << "|" << e.location << "|" << e.notes << "|"
+        << e.personalCatalogId << "\n";
     out << "disc " << e.releaseStudio << "|" << e.edition << "|" << e.aspectRatio << "|" << e.altAspectRatio << "|"
-        << e.region << "|" << e.videoFormat << "|" << e.releaseDate.ToIsoText() << "|" << e.msrp << "|"
-        << e.anamorphic << e.closedCaption << e.thx << "|" << e.catalogNumber << "|" << e.isbn << "|" << e.coverPath
-        << "|" << e.discType << "|" << e.format << "|" << e.discCount << "|" << e.chapterStops << "|" << e.barcode
-        << "\n";
+        << e.region << "|" << e.videoFormat << "|" << e.releaseDate.ToIsoText() << "|" << e.msrp << "|" << e.anamorphic
+        << e.closedCaption << e.thx << "|" << e.catalogNumber << "|" << e.isbn << "|" << e.coverPath << "|"
+        << e.discType << "|" << e.format << "|" << e.discCount << "|" << e.chapterStops << "|" << e.barcode << "\n";
     for (const AudioTrack &track : e.audio)
         out << "audio " << track.language << "|" << track.format << "\n";
     out << "subtitles " << Join(e.subtitles) << "\nfeatures " << Join(e.features) << "\n";

@@ -1,8 +1,8 @@
 // Operations meet engine errors halfway: a file that is full, a statement
 // that fails. Each operation fails as a whole and leaves the file as it was.
-#include "db/SqliteConnection.h"
 #include "CatalogueFixture.h"
 #include "StatementFault.h"
+#include "db/SqliteConnection.h"
 
 namespace {
 
@@ -121,8 +121,11 @@ TEST_F(EngineFailure, NothingMergesIntoAnItemThatIsNotThere)
     const long dvd = Disc(movie, studio);
     db.OwnedSet().SetOwned(dvd, {}, vendor, -1, -1, {}, me);
     const long missing = 9999;
-    for (const auto &[kind, id] : {std::pair{kindActor, actor}, {kindDirector, director}, {kindCategory, category},
-                                   {kindStudio, studio}, {kindVendor, vendor}}) {
+    for (const auto &[kind, id] : {std::pair{kindActor, actor},
+                                   {kindDirector, director},
+                                   {kindCategory, category},
+                                   {kindStudio, studio},
+                                   {kindVendor, vendor}}) {
         EXPECT_FALSE(db.MergeListItem(kind, id, missing)) << kind;
         EXPECT_NE(db.GetListItemName(kind, id), "") << kind;
     }

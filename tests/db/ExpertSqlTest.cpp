@@ -65,9 +65,8 @@ TEST_F(ExpertSql, RefusesAnythingThatWouldChangeTheFile)
     const std::string before = ReadFileBytes(dir.File("x.dvd"));
     for (const char *text : {"1; DROP TABLE movie", "1; DELETE FROM movie", "1;UPDATE movie SET title='x'",
                              "* FROM movie; INSERT INTO movie (title) VALUES ('x')",
-                             "1; ATTACH DATABASE 'other.db' AS other", "1; PRAGMA journal_mode = DELETE",
-                             "1; BEGIN", "1; VACUUM", "1 -- a comment\n; CREATE TABLE t (x)",
-                             "1; SELECT 2", "1; nonsense"}) {
+                             "1; ATTACH DATABASE 'other.db' AS other", "1; PRAGMA journal_mode = DELETE", "1; BEGIN",
+                             "1; VACUUM", "1 -- a comment\n; CREATE TABLE t (x)", "1; SELECT 2", "1; nonsense"}) {
         SCOPED_TRACE(text);
         auto result = Run(text);
         EXPECT_FALSE(result.error.empty());
@@ -98,8 +97,7 @@ TEST_F(ExpertSql, CallsOnlyTheOrdinaryFunctionsAndReadsOnlyTheFilesTables)
     ASSERT_TRUE(db.Connection().Execute("CREATE VIEW listed AS SELECT count(*) AS n FROM pragma_table_list"));
     ASSERT_TRUE(db.Connection().Execute("CREATE VIEW made AS SELECT length(zeroblob(3)) AS z"));
     const std::pair<const char *, const char *> allowed[] = {
-        {"abs(-1), coalesce(NULL, 2), ifnull(NULL, 3), nullif(1, 2), iif(1, 'y', 'n'), typeof(1.5)",
-         "1|2|3|1|y|real"},
+        {"abs(-1), coalesce(NULL, 2), ifnull(NULL, 3), nullif(1, 2), iif(1, 'y', 'n'), typeof(1.5)", "1|2|3|1|y|real"},
         {"length('abc'), lower('A'), upper('a'), substr('abc', 2), trim(' x '), replace('ab', 'b', 'c'), "
          "instr('abc', 'c'), round(1.26, 1), printf('%03d', 5)",
          "3|a|A|bc|x|ac|3|1.300000|005"},
@@ -121,13 +119,27 @@ TEST_F(ExpertSql, CallsOnlyTheOrdinaryFunctionsAndReadsOnlyTheFilesTables)
             joined += (joined.empty() ? "" : "|") + cell;
         EXPECT_EQ(joined, first) << text;
     }
-    for (const char *text :
-         {"load_extension('/nowhere/lib.so')", "zeroblob(10)", "fts3_tokenizer('simple')", "json('[1]')",
-          "'[1]' -> '$[0]'", "sqlite_version()", "last_insert_rowid()", "* FROM notes",
-          "* FROM pragma_table_info('movie')", "count(*) FROM json_each('[1, 2]')",
-          "count(*) FROM dbstat", "* FROM sqlite_stmt", "snippet(notes) FROM notes WHERE notes MATCH 'x'",
-          "* FROM pairs", "count(*) FROM pairs", "* FROM counted", "count(*) FROM counted", "* FROM listed",
-          "* FROM made", "count(*) FROM made", "1 FROM json_each('[1]')"}) {
+    for (const char *text : {"load_extension('/nowhere/lib.so')",
+                             "zeroblob(10)",
+                             "fts3_tokenizer('simple')",
+                             "json('[1]')",
+                             "'[1]' -> '$[0]'",
+                             "sqlite_version()",
+                             "last_insert_rowid()",
+                             "* FROM notes",
+                             "* FROM pragma_table_info('movie')",
+                             "count(*) FROM json_each('[1, 2]')",
+                             "count(*) FROM dbstat",
+                             "* FROM sqlite_stmt",
+                             "snippet(notes) FROM notes WHERE notes MATCH 'x'",
+                             "* FROM pairs",
+                             "count(*) FROM pairs",
+                             "* FROM counted",
+                             "count(*) FROM counted",
+                             "* FROM listed",
+                             "* FROM made",
+                             "count(*) FROM made",
+                             "1 FROM json_each('[1]')"}) {
         auto result = Run(text);
         EXPECT_FALSE(result.error.empty()) << text;
         EXPECT_TRUE(result.columns.empty() && result.rows.empty()) << text;
@@ -206,9 +218,9 @@ TEST_F(ExpertSql, ARowOfCostlyCallsIsBoundedCallByCall)
                              "length(printf('%d%.*c', 1, -2147483647, 'x'))", "length(randomblob(2000000))",
                              "length(replace('ab', 'b', printf('%.*c', 600000, 'x') || printf('%.*c', 600000, 'x')))"})
         EXPECT_EQ(Run(text).error, "string or blob too big") << text;
-    EXPECT_EQ(Run("printf('%5.3c|%s|%.2f|%%', 'y', 'z', 1.234), hex('a'), quote('it''s'), replace('aXb', 'X', '-')")
-                  .rows,
-              (Rows{{"  yyy|z|1.23|%", "61", "'it''s'", "a-b"}}));
+    EXPECT_EQ(
+        Run("printf('%5.3c|%s|%.2f|%%', 'y', 'z', 1.234), hex('a'), quote('it''s'), replace('aXb', 'X', '-')").rows,
+        (Rows{{"  yyy|z|1.23|%", "61", "'it''s'", "a-b"}}));
     // A search of a large text for a large needle is refused, a plain one runs.
     EXPECT_EQ(Run("instr(printf('%.*c', 1000000, 'a'), printf('%.*c', 500000, 'a') || 'b')").error,
               "instr() texts too long to compare");

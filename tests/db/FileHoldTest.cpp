@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "db/SqliteConnection.h"
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
 #include "db/QuillDatabase.h"
+#include "db/SqliteConnection.h"
 
 namespace {
 
@@ -74,9 +74,9 @@ TEST_F(FileHoldTest, AnEditAfterAnotherProgramUsedTheFileIsStoredWhereOthersRead
 {
     struct Case {
         const char *what;
-        bool sniff;                // a file dialog read the files
-        const char *otherProgram;  // then another program read the collection
-        bool removeLog;            // or the log was removed under the connection
+        bool sniff;               // a file dialog read the files
+        const char *otherProgram; // then another program read the collection
+        bool removeLog;           // or the log was removed under the connection
         bool reopens;
     };
     const Case cases[] = {

@@ -12,8 +12,14 @@ class CRecordGenerator {
 public:
     // The shape of every record.
     enum {
-        kDirectors = 3, kActors = 8, kCategories = 3, kProducers = 2, kWriters = 2, kAudioTracks = 3,
-        kSubtitles = 3, kFeatures = 4
+        kDirectors = 3,
+        kActors = 8,
+        kCategories = 3,
+        kProducers = 2,
+        kWriters = 2,
+        kAudioTracks = 3,
+        kSubtitles = 3,
+        kFeatures = 4
     };
 
     explicit CRecordGenerator(unsigned seed) : m_rng(seed) {}

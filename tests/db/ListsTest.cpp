@@ -62,7 +62,9 @@ TEST_F(Lists, KindNames)
 
 TEST_F(Lists, NamesAreStoredAndFoundExactly)
 {
-    const std::vector<std::string> names = {"Edmond O'Brien \"Eddie\"", "100% *Star*", "Zo\xC3\xAB \xC3\x87" "a",
+    const std::vector<std::string> names = {"Edmond O'Brien \"Eddie\"", "100% *Star*",
+                                            "Zo\xC3\xAB \xC3\x87"
+                                            "a",
                                             "a_b?c#[d]", "x'); DROP TABLE actor; --"};
     for (const std::string &name : names) {
         const long id = db.AddListItem(kindActor, name);
@@ -130,13 +132,13 @@ TEST_F(Lists, NamesBeyondAsciiAreOneNameInEveryLetterCase)
 
 TEST_F(Lists, ListAndFilterNamesMatchTheTextLiterally)
 {
-    for (const char *name : {"Edmond O'Brien", "Pat O'BRIEN", "Brian", "Star*Man", "StarMan", "100% Real", "100 Real",
-                             "\xC3\x89mile"})
+    for (const char *name :
+         {"Edmond O'Brien", "Pat O'BRIEN", "Brian", "Star*Man", "StarMan", "100% Real", "100 Real", "\xC3\x89mile"})
         Item(kindActor, name);
     ColumnReader reader;
     db.ListNames(kindActor, reader);
     EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{"100 Real", "100% Real", "Brian", "Edmond O'Brien",
-                                                       "Pat O'BRIEN", "Star*Man", "StarMan", "\xC3\x89mile"}));
+                                                         "Pat O'BRIEN", "Star*Man", "StarMan", "\xC3\x89mile"}));
 
     std::vector<std::string> statements;
     db.Connection().SetStatementLog([&](const std::string &sql) { statements.push_back(sql); });
@@ -219,7 +221,8 @@ TEST_F(Lists, AFailingStepUndoesTheWholeDeletion)
 {
     const long sony = Item(kindStudio, "Sony");
     Disc(Movie("Heat", "1995", sony), sony);
-    ASSERT_TRUE(db.Connection().Execute("CREATE TRIGGER refuse BEFORE UPDATE ON movie BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    ASSERT_TRUE(db.Connection().Execute(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON movie BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     EXPECT_FALSE(db.DeleteStudio("Sony"));
     EXPECT_EQ(db.LookupListItem(kindStudio, "Sony", false), sony);
     EXPECT_EQ(Column("SELECT releasestudioid FROM dvd"), std::vector<std::string>{std::to_string(sony)});
@@ -325,7 +328,7 @@ TEST_F(Lists, FoldersByNameBelongToOnePerson)
     const long theirs = db.AddFolder("Theirs", -1, other);
     EXPECT_FALSE(db.MoveFolder(favourites, grandchild)); // into its own subtree
     EXPECT_FALSE(db.MoveFolder(favourites, favourites));
-    EXPECT_FALSE(db.MoveFolder(child, theirs));         // another person's
+    EXPECT_FALSE(db.MoveFolder(child, theirs)); // another person's
     EXPECT_FALSE(db.MoveFolder(child, 999));
     EXPECT_TRUE(db.MoveFolder(grandchild, favourites));
     EXPECT_TRUE(db.MoveFolder(child, -1));

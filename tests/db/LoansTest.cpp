@@ -82,7 +82,7 @@ TEST_F(Loans, OnlyTheOwnerLendsAndOnlyToSomeoneElse)
     const COleDateTime day(2025, 1, 1);
     EXPECT_FALSE(db.LoanDisc(notMine, ann, day, day));
     EXPECT_FALSE(db.LoanDisc(disc, me, day, day));
-    EXPECT_FALSE(db.LoanDisc(disc, 999, day, day)); // no such person
+    EXPECT_FALSE(db.LoanDisc(disc, 999, day, day));     // no such person
     EXPECT_FALSE(db.LoanDisc(disc, me, day, day, ann)); // Ann owns nothing
     LoanRecord loan;
     loan.borrowerId = ann;

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "db/SqliteConnection.h"
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
 #include "db/Maintenance.h"
-#include "db/SqlDialect.h"
 #include "db/QuillDatabase.h"
+#include "db/SqlDialect.h"
+#include "db/SqliteConnection.h"
 
 namespace {
 
@@ -367,8 +367,8 @@ TEST(Repair, IdsNeverComeBackAndLinksToLostDiscsGo)
                 const long dvd = db.DVDSet().AddDisc(DiscValues{});
                 ASSERT_EQ(dvd, i);
                 ASSERT_TRUE(db.DVDMovieSet().AddLink(movie, dvd));
-                ASSERT_TRUE(db.Connection().Execute("INSERT INTO owneddvd (dvdid, personid) VALUES (" + std::to_string(dvd) + ", " +
-                                       std::to_string(me) + ")"));
+                ASSERT_TRUE(db.Connection().Execute("INSERT INTO owneddvd (dvdid, personid) VALUES (" +
+                                                    std::to_string(dvd) + ", " + std::to_string(me) + ")"));
             }
         }
         DamageRootPage(path, "dvd");
@@ -408,9 +408,11 @@ TEST(Repair, IdsBeyondTheKeysTypeLeaveRoomForNewRows)
         // one of a kept movie naming such a category, and such an actor
         // counter.
         ASSERT_TRUE(db.Connection().Execute("INSERT INTO dvdmovie (dvdid, movieid) VALUES (2, 9223372036854775807)"));
-        ASSERT_TRUE(db.Connection().Execute("INSERT INTO moviecategory (movieid, categoryid) VALUES (1, 9223372036854775807)"));
+        ASSERT_TRUE(
+            db.Connection().Execute("INSERT INTO moviecategory (movieid, categoryid) VALUES (1, 9223372036854775807)"));
         ASSERT_TRUE(db.Connection().Execute("INSERT INTO actor (actorname) VALUES ('A')"));
-        ASSERT_TRUE(db.Connection().Execute("UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'actor'"));
+        ASSERT_TRUE(
+            db.Connection().Execute("UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'actor'"));
     }
     DamageRootPage(path, "feature");
 

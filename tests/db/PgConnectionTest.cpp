@@ -217,7 +217,6 @@ TEST_F(PgConnection, CommitsReachTheOtherPrograms)
     EXPECT_TRUE(theirs.commits[0].second);
     // A program is not told of its own commits as another's.
     EXPECT_TRUE(db.ReadNotifications().empty());
-
 }
 
 TEST_F(PgConnection, AddressesWithAPasswordAreRefusedWithoutShowingIt)

@@ -8,7 +8,8 @@ TEST(PgDialect, StatementsBecomeTheServersDialect)
 {
     const std::pair<const char *, const char *> cases[] = {
         // Parameters are numbered; a "?" in text or a name stays.
-        {"SELECT a FROM t WHERE b = ? AND c = '?' AND [d?] = ?", "SELECT a FROM t WHERE b = $1 AND c = '?' AND \"d?\" = $2"},
+        {"SELECT a FROM t WHERE b = ? AND c = '?' AND [d?] = ?",
+         "SELECT a FROM t WHERE b = $1 AND c = '?' AND \"d?\" = $2"},
         // Names keep to the lower case the server's tables use.
         {"SELECT [dvd].[releaseDate], \"Title\" FROM [DVD]", "SELECT \"dvd\".\"releasedate\", \"title\" FROM \"dvd\""},
         {"SELECT x FROM t WHERE a = true OR b = false", "SELECT x FROM t WHERE a = 1 OR b = 0"},
@@ -18,7 +19,8 @@ TEST(PgDialect, StatementsBecomeTheServersDialect)
         {"SELECT group_concat(f(a, b), '|'), group_concat(DISTINCT c) FROM t",
          "SELECT string_agg((f(a, b))::text, '|'), string_agg(DISTINCT (c)::text, ',') FROM t"},
         // A subquery in FROM gets the alias the server insists on.
-        {"SELECT n FROM (SELECT n FROM t ORDER BY n)", "SELECT n FROM (SELECT n FROM t ORDER BY n NULLS FIRST) AS quill_from1"},
+        {"SELECT n FROM (SELECT n FROM t ORDER BY n)",
+         "SELECT n FROM (SELECT n FROM t ORDER BY n NULLS FIRST) AS quill_from1"},
         {"SELECT n FROM (SELECT n FROM t) x WHERE n > 1", "SELECT n FROM (SELECT n FROM t) x WHERE n > 1"},
         {"SELECT count(*) FROM (SELECT 1) WHERE 1 = 1", "SELECT count(*) FROM (SELECT 1) AS quill_from1 WHERE 1 = 1"},
         {"SELECT (1 + 2) * ?", "SELECT (1 + 2) * $1"},
@@ -28,7 +30,8 @@ TEST(PgDialect, StatementsBecomeTheServersDialect)
         {"SELECT DISTINCT count(a) FROM t ORDER BY 1", "SELECT DISTINCT count(a) FROM t ORDER BY 1 NULLS FIRST"},
         // Sorted by an expression of a name the select list gives.
         {"SELECT o.a AS due, b FROM t o WHERE c = ?2 OR d = ?2 ORDER BY due IS NULL, due LIMIT 5",
-         "SELECT * FROM (SELECT o.a AS due, b FROM t o WHERE c = $2 OR d = $2 ) AS quill_sorted ORDER BY due IS NULL NULLS "
+         "SELECT * FROM (SELECT o.a AS due, b FROM t o WHERE c = $2 OR d = $2 ) AS quill_sorted ORDER BY due IS NULL "
+         "NULLS "
          "FIRST, due NULLS FIRST LIMIT 5"},
         {"SELECT a AS x FROM t ORDER BY x, t.b", "SELECT a AS x FROM t ORDER BY x NULLS FIRST, t.b NULLS FIRST"},
         // Empty values sort first, as on a file.
@@ -61,7 +64,8 @@ TEST(PgDialect, RowidIsTheTablesKey)
 
 TEST(PgDialect, InsertsAnswerTheirKeyAndNameTheTableTheyWrite)
 {
-    PgStatementText insert = TranslateForPostgres("INSERT OR IGNORE INTO \"actor\" (\"actorname\", rowid) VALUES (?, ?)");
+    PgStatementText insert =
+        TranslateForPostgres("INSERT OR IGNORE INTO \"actor\" (\"actorname\", rowid) VALUES (?, ?)");
     EXPECT_EQ(insert.sql, "INSERT INTO \"actor\" (\"actorname\", \"actorid\") VALUES ($1, $2) ON CONFLICT DO NOTHING "
                           "RETURNING \"actorid\"");
     EXPECT_TRUE(insert.returnsRowid);
@@ -79,7 +83,8 @@ TEST(PgDialect, InsertsAnswerTheirKeyAndNameTheTableTheyWrite)
     EXPECT_EQ(other.writes, "");
 
     // Several statements: numbered on, nothing added.
-    const PgStatementText two = TranslateForPostgres("DELETE FROM actor WHERE actorid = ?; INSERT INTO actor VALUES (?)");
+    const PgStatementText two =
+        TranslateForPostgres("DELETE FROM actor WHERE actorid = ?; INSERT INTO actor VALUES (?)");
     EXPECT_EQ(two.sql, "DELETE FROM actor WHERE actorid = $1; INSERT INTO actor VALUES ($2)");
     EXPECT_FALSE(two.returnsRowid);
     EXPECT_EQ(two.writes, "");

@@ -61,10 +61,12 @@ TEST_F(RecordSets, LinksAreAddedOnceAndReplacedWithoutDuplicates)
     db.Connection().SetStatementLog(nullptr);
     const std::string selection = "FROM [moviecategory] WHERE [categoryid] = 3";
     EXPECT_TRUE(std::any_of(statements.begin(), statements.end(), [&](const std::string &sql) {
-        return sql.size() > selection.size() && sql.compare(sql.size() - selection.size(), selection.size(), selection) == 0;
+        return sql.size() > selection.size() &&
+               sql.compare(sql.size() - selection.size(), selection.size(), selection) == 0;
     }));
-    EXPECT_EQ(db.Connection().QueryValue("SELECT group_concat(movieid || ':' || categoryid) FROM "
-                            "(SELECT * FROM moviecategory ORDER BY movieid)")
+    EXPECT_EQ(db.Connection()
+                  .QueryValue("SELECT group_concat(movieid || ':' || categoryid) FROM "
+                              "(SELECT * FROM moviecategory ORDER BY movieid)")
                   .AsText(),
               "1:5,2:5");
     EXPECT_TRUE(categories->ReplaceLinked(5, 5));
@@ -143,7 +145,8 @@ TEST_F(RecordSets, CastReplacementNeverDuplicatesAndUnbilledRowsGo)
     ASSERT_TRUE(cast.MarkCastUnbilled(1));
     ASSERT_TRUE(cast.SetCast(1, 12, "Ash", 0));
     cast.RemoveUnbilledCast(1);
-    EXPECT_EQ(db.Connection().QueryValue("SELECT group_concat(actorid) FROM movieactor WHERE movieid = 1").AsText(), "12");
+    EXPECT_EQ(db.Connection().QueryValue("SELECT group_concat(actorid) FROM movieactor WHERE movieid = 1").AsText(),
+              "12");
 }
 
 TEST_F(RecordSets, NotesKeepTheirRatingUnlessBothAreCleared)

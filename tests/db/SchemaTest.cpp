@@ -48,7 +48,8 @@ TEST(SchemaDescriptors, FiftyOneTablesWithTwoRetiredElements)
 
 TEST_F(NewCollection, HasThePresentTablesOnly)
 {
-    const auto tables = Column(db.Connection(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite*'");
+    const auto tables =
+        Column(db.Connection(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite*'");
     EXPECT_EQ(tables.size(), 50u);
     EXPECT_EQ(std::set<std::string>(tables.begin(), tables.end()).count("movierating"), 0u);
     EXPECT_FALSE(db.Connection().ColumnExists("movie", "directorid"));
@@ -65,12 +66,13 @@ TEST_F(NewCollection, HoldsTheSeedRowsWithTheirIds)
               (std::vector<std::string>{"DVD=0", "Laserdisc=1", "VHS=2", "VCD=3", "Blu-ray=4", "4K UHD=5"}));
     EXPECT_EQ(Column(db.Connection(), "SELECT disctypename FROM disctype ORDER BY disctypeid"),
               (std::vector<std::string>{"SS-RDSL", "SS-SL", "DS-SL", "CAV", "CLV"}));
-    EXPECT_EQ(Column(db.Connection(), "SELECT storename FROM store ORDER BY storeid"),
-              (std::vector<std::string>{"Reel.com", "BigStar.com", "Amazon.com", "DVD Express", "DVD Street",
-                                        "DVD Zone 2", "Cinestore", "MovieCovers", "CheckOut", "DVD World",
-                                        "DVD Matrix", "PompiDu"}));
-    EXPECT_EQ(Column(db.Connection(), "SELECT priorityname || '=' || priorityvalue FROM priority ORDER BY priorityvalue"),
-              (std::vector<std::string>{"very high=0", "high=1", "medium=2", "low=3"}));
+    EXPECT_EQ(
+        Column(db.Connection(), "SELECT storename FROM store ORDER BY storeid"),
+        (std::vector<std::string>{"Reel.com", "BigStar.com", "Amazon.com", "DVD Express", "DVD Street", "DVD Zone 2",
+                                  "Cinestore", "MovieCovers", "CheckOut", "DVD World", "DVD Matrix", "PompiDu"}));
+    EXPECT_EQ(
+        Column(db.Connection(), "SELECT priorityname || '=' || priorityvalue FROM priority ORDER BY priorityvalue"),
+        (std::vector<std::string>{"very high=0", "high=1", "medium=2", "low=3"}));
     EXPECT_EQ(db.ListSet(kindLanguage)->LookupName("Korean", false), 9);
     EXPECT_EQ(db.ListSet(kindStudio)->LookupName("Warner Brothers", false), 17);
     EXPECT_EQ(db.ListSet(kindCategory)->LookupName("Thriller", false), 14);

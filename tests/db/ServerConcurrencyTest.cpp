@@ -146,8 +146,7 @@ TEST(ServerConcurrency, FourProgramsAtOnceEndAsTheSumOfWhatEachCommitted)
     EXPECT_EQ(value("count(*) FROM director"), 3);
     EXPECT_EQ(value("count(*) FROM owneddvd WHERE loanedtopersonid IS NOT NULL"), sum.loans);
     // Every shared disc is owned or wished, never both.
-    EXPECT_EQ(value("count(*) FROM owneddvd o JOIN wishlistdvd w ON w.dvdid = o.dvdid AND w.personid = o.personid"),
-              0);
+    EXPECT_EQ(value("count(*) FROM owneddvd o JOIN wishlistdvd w ON w.dvdid = o.dvdid AND w.personid = o.personid"), 0);
     EXPECT_EQ(value("count(*) FROM dvd d WHERE d.dvdid IN (SELECT dvdid FROM owneddvd UNION ALL SELECT dvdid FROM "
                     "wishlistdvd) AND d.dvdid <= " +
                     std::to_string(shared.back())),
@@ -182,8 +181,9 @@ TEST(ServerExpertSql, OneReadingStatementWithinItsLimits)
     // A statement past its time is stopped by the server.
     ExpertSqlLimits limits;
     limits.timeLimit = std::chrono::milliseconds(300);
-    EXPECT_FALSE(db.RunExpertSql("count(*) FROM language a, language b, language c, language d, language e, language f, language g", result,
-                                 limits));
+    EXPECT_FALSE(db.RunExpertSql(
+        "count(*) FROM language a, language b, language c, language d, language e, language f, language g", result,
+        limits));
     EXPECT_NE(result.error.find("time limit"), std::string::npos) << result.error;
     // Rows beyond a batch all arrive, and the connection is free afterwards.
     ASSERT_TRUE(db.RunExpertSql("a.languageid FROM language a, language b, language c", result)) << result.error;

@@ -2,8 +2,8 @@
 
 #include "LikeCases.h"
 #include "TempDir.h"
-#include "db/SqliteConnection.h"
 #include "db/SqlDialect.h"
+#include "db/SqliteConnection.h"
 
 using namespace quill;
 
@@ -19,7 +19,8 @@ TEST(SqlDialect, DateLiteralsBecomeIsoText)
         // Dates no calendar has are names no statement runs with.
         {"#13/1/2000#", "[impossible date #13/1/2000#]"},
         {"d = #2/30/2001#", "d = [impossible date #2/30/2001#]"},
-        {"#2/29/1900#, #2/29/2000#, #4/31/01#", "[impossible date #2/29/1900#], '2000-02-29', [impossible date #4/31/01#]"},
+        {"#2/29/1900#, #2/29/2000#, #4/31/01#",
+         "[impossible date #2/29/1900#], '2000-02-29', [impossible date #4/31/01#]"},
         {"#1/1/2001 24:00#", "[impossible date #1/1/2001 24:00#]"},
     };
     for (const auto &[in, out] : cases)

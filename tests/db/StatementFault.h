@@ -14,7 +14,9 @@
 
 class CStatementFault {
 public:
-    CStatementFault(CQuillDatabase &db, std::string marker) : CStatementFault(*db.FileConnection(), std::move(marker)) {}
+    CStatementFault(CQuillDatabase &db, std::string marker) : CStatementFault(*db.FileConnection(), std::move(marker))
+    {
+    }
     CStatementFault(CSqliteConnection &db, std::string marker) : m_db(db.Handle()), m_marker(std::move(marker))
     {
         sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &Trace, this);

@@ -12,7 +12,10 @@ protected:
     {
         ASSERT_TRUE(CreateAndOpen(db, dir.File("x.dvd")));
         me = db.ListSet(kindPerson)->LookupName("Me", true);
-        friendId = db.ListSet(kindPerson)->LookupName("Fr\xC3\xA9" "d\xC3\xA9ric O'Neil", true);
+        friendId = db.ListSet(kindPerson)
+                       ->LookupName("Fr\xC3\xA9"
+                                    "d\xC3\xA9ric O'Neil",
+                                    true);
         db.SetCurrentPersonId(me);
         disc = db.DVDSet().AddDisc({});
         other = db.DVDSet().AddDisc({});
@@ -162,10 +165,12 @@ TEST_F(States, LoansNeedOwnershipAndKnownNames)
     EXPECT_FALSE(db.SetLoan(disc, friendId)); // not owned
     ASSERT_TRUE(db.MarkOwned(disc, std::nullopt, -1, -1, -1, std::nullopt));
 
-    ASSERT_TRUE(db.SetLoanByNames(disc, "fr\xC3\xA9" "d\xC3\xA9ric o'neil"));
+    ASSERT_TRUE(db.SetLoanByNames(disc, "fr\xC3\xA9"
+                                        "d\xC3\xA9ric o'neil"));
     std::string borrower;
     ASSERT_TRUE(db.GetBorrowerName(disc, borrower));
-    EXPECT_EQ(borrower, "Fr\xC3\xA9" "d\xC3\xA9ric O'Neil");
+    EXPECT_EQ(borrower, "Fr\xC3\xA9"
+                        "d\xC3\xA9ric O'Neil");
 
     ASSERT_TRUE(db.SetLoan(disc, me)); // lent to the owner: back home
     EXPECT_FALSE(db.IsLoaned(disc));
@@ -181,8 +186,13 @@ TEST_F(States, LoansNeedOwnershipAndKnownNames)
     // An owner who is not in the list lends nothing, not even the current
     // person's disc.
     EXPECT_FALSE(db.SetLoanByNames(disc, "Me", std::string("Nobody")));
-    EXPECT_FALSE(db.SetLoanByNames(disc, "Me", std::string("Fr\xC3\xA9" "d\xC3\xA9ric O'Neil")));
-    ASSERT_TRUE(db.SetLoanByNames(disc, "Fr\xC3\xA9" "d\xC3\xA9ric O'Neil", std::string("Me")));
+    EXPECT_FALSE(db.SetLoanByNames(disc, "Me",
+                                   std::string("Fr\xC3\xA9"
+                                               "d\xC3\xA9ric O'Neil")));
+    ASSERT_TRUE(db.SetLoanByNames(disc,
+                                  "Fr\xC3\xA9"
+                                  "d\xC3\xA9ric O'Neil",
+                                  std::string("Me")));
     EXPECT_TRUE(db.IsLoaned(disc, me));
 }
 
@@ -200,7 +210,8 @@ TEST_F(States, NothingIsWrittenForNobody)
 TEST_F(States, AFailedStateChangeLeavesNoOrderBehind)
 {
     ASSERT_TRUE(db.MarkWished(disc, 2));
-    ASSERT_TRUE(db.Connection().Execute("CREATE TRIGGER refuse BEFORE INSERT ON ordereddvd BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    ASSERT_TRUE(db.Connection().Execute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON ordereddvd BEGIN SELECT RAISE(ABORT, 'no'); END"));
     EXPECT_FALSE(db.MarkOrderedByNames(disc, 1, COleDateTime(2001, 3, 2), "Brand New Shop", 5.0f, std::string("99")));
     EXPECT_EQ(Count("order"), 0);
     EXPECT_EQ(db.ListSet(kindVendor)->LookupName("Brand New Shop", false), -1);

@@ -16,8 +16,8 @@ protected:
 TEST_F(Statistics, AnEmptyCollectionCountsNothing)
 {
     const auto counts = db.GetCollectionCounts();
-    for (long n : {counts.all, counts.owned, counts.loaned, counts.ordered, counts.wished, counts.unclassified,
-                   counts.upcoming})
+    for (long n :
+         {counts.all, counts.owned, counts.loaned, counts.ordered, counts.wished, counts.unclassified, counts.upcoming})
         EXPECT_EQ(n, 0);
     EXPECT_EQ(db.CountUnclassified(), 0);
     long count = 99;
@@ -96,10 +96,12 @@ TEST_F(Statistics, AKeptCountIsReadAgainOnceTheCollectionMayHaveChanged)
     quill::CStampedValue<CQuillDatabase::CollectionCounts> kept;
     int reads = 0;
     auto all = [&](const std::string &key = "day") {
-        return kept.Get(db, key, [&] {
-                       ++reads;
-                       return db.GetCollectionCounts();
-                   })
+        return kept
+            .Get(db, key,
+                 [&] {
+                     ++reads;
+                     return db.GetCollectionCounts();
+                 })
             .all;
     };
     EXPECT_EQ(all(), 0);

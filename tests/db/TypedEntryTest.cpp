@@ -56,22 +56,16 @@ TEST(TypedAmount, UnreadableAmountsAreRefusedNeverGuessed)
         const char *typed;
         NumberStyle style;
     } cases[] = {
-        {"1.099", kEnglish},    // the locale's decimal point with three decimals
-        {"1,099", kGerman},     // the same in a comma locale
-        {"19.995", kEnglish},   // amounts have two decimals
-        {"1,09.00", kEnglish},  // groups are of three digits
-        {"1.2.3", kEnglish},
-        {"1,099.00.5", kEnglish},
-        {"1.099,00,5", kGerman},
-        {"1.000,000.00", kEnglish}, // the group separator after the decimal one
-        {"twelve", kEnglish},
-        {"12 dollars", kEnglish},
-        {"-5", kEnglish},
-        {"1e3", kEnglish},
-        {".", kEnglish},
-        {"$", kEnglish},
-        {"0,099.00", kEnglish},
-        {"99999999999999999", kEnglish}, // past what an amount column holds
+        {"1.099", kEnglish},   // the locale's decimal point with three decimals
+        {"1,099", kGerman},    // the same in a comma locale
+        {"19.995", kEnglish},  // amounts have two decimals
+        {"1,09.00", kEnglish}, // groups are of three digits
+        {"1.2.3", kEnglish},     {"1,099.00.5", kEnglish},
+        {"1.099,00,5", kGerman}, {"1.000,000.00", kEnglish}, // the group separator after the decimal one
+        {"twelve", kEnglish},    {"12 dollars", kEnglish},
+        {"-5", kEnglish},        {"1e3", kEnglish},
+        {".", kEnglish},         {"$", kEnglish},
+        {"0,099.00", kEnglish},  {"99999999999999999", kEnglish}, // past what an amount column holds
     };
     for (const auto &c : cases) {
         const quill::AmountReading reading = quill::ReadAmount(c.typed, c.style);
@@ -143,10 +137,10 @@ TEST(TypedBarcode, UpcAndEanWithTheirCheckDigit)
         const char *stored; // nullptr: refused
         const char *says;   // part of the message
     } cases[] = {
-        {"036000291452", "036000291452", nullptr},        // UPC-A
-        {"0 36000 29145 2", "036000291452", nullptr},     // as printed under the bars
-        {"4006381333931", "4006381333931", nullptr},      // EAN-13
-        {"978-0-306-40615-7", "9780306406157", nullptr},  // an ISBN-13 is an EAN
+        {"036000291452", "036000291452", nullptr},       // UPC-A
+        {"0 36000 29145 2", "036000291452", nullptr},    // as printed under the bars
+        {"4006381333931", "4006381333931", nullptr},     // EAN-13
+        {"978-0-306-40615-7", "9780306406157", nullptr}, // an ISBN-13 is an EAN
         {"", "", nullptr},
         {"036000291453", nullptr, "its last one would be 2"},
         {"4006381333932", nullptr, "its last one would be 1"},

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "db/DiscFormats.h"
 #include "db/DbValue.h"
+#include "db/DiscFormats.h"
 #include "db/ValueCodes.h"
 
 using namespace quill;
@@ -12,8 +12,8 @@ TEST(ValueCodes, Ratings)
 {
     EXPECT_EQ(RatingToText(3), "PG-13");
     EXPECT_EQ(RatingToText(255), "");
-    const std::pair<const char *, int> cases[] = {
-        {"PG-13", 3}, {"pg-13", -1}, {"PG13", 3}, {"NC17", 5}, {"NR", 0}, {"not rated", 0}, {"X", 6}, {"", -1}};
+    const std::pair<const char *, int> cases[] = {{"PG-13", 3}, {"pg-13", -1},    {"PG13", 3}, {"NC17", 5},
+                                                  {"NR", 0},    {"not rated", 0}, {"X", 6},    {"", -1}};
     for (const auto &[text, code] : cases)
         EXPECT_EQ(RatingFromText(text), code) << text;
 }
@@ -31,10 +31,21 @@ TEST(ValueCodes, VideoFormats)
 TEST(ValueCodes, FormatSpellingsBecomeTheListedName)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"Blu-ray", "Blu-ray"},  {"BLU RAY", "Blu-ray"},   {"bd", "Blu-ray"},         {"Blu-ray Disc", "Blu-ray"},
-        {"4K", "4K UHD"},        {"UHD", "4K UHD"},        {"4K Ultra HD", "4K UHD"}, {"Ultra HD Blu-ray", "4K UHD"},
-        {"laser disc", "Laserdisc"}, {"LD", "Laserdisc"}, {"dvd-video", "DVD"},      {"Video CD", "VCD"},
-        {"HD DVD", "HD DVD"},    {"", ""},                 {"Blu", "Blu"},
+        {"Blu-ray", "Blu-ray"},
+        {"BLU RAY", "Blu-ray"},
+        {"bd", "Blu-ray"},
+        {"Blu-ray Disc", "Blu-ray"},
+        {"4K", "4K UHD"},
+        {"UHD", "4K UHD"},
+        {"4K Ultra HD", "4K UHD"},
+        {"Ultra HD Blu-ray", "4K UHD"},
+        {"laser disc", "Laserdisc"},
+        {"LD", "Laserdisc"},
+        {"dvd-video", "DVD"},
+        {"Video CD", "VCD"},
+        {"HD DVD", "HD DVD"},
+        {"", ""},
+        {"Blu", "Blu"},
     };
     for (const auto &[text, listed] : cases)
         EXPECT_EQ(CanonicalFormatName(text), listed) << text;
@@ -42,10 +53,18 @@ TEST(ValueCodes, FormatSpellingsBecomeTheListedName)
 
 TEST(ValueCodes, AudioEncodingsFromFreeText)
 {
-    const std::pair<const char *, int> cases[] = {
-        {"Dolby Digital 5.1 EX", 6}, {"DTS 5.1", 6},         {"DTS", 7},   {"Stereo", 2},
-        {"Dolby Digital 2.0", 2},    {"Mono", 0},            {"1.0", 0},   {"Dolby Digital 4.1", 9},
-        {"Mono 2ch", 0},             {"dolby digital 4.0", 4}, {"PCM", -1}, {"", -1}};
+    const std::pair<const char *, int> cases[] = {{"Dolby Digital 5.1 EX", 6},
+                                                  {"DTS 5.1", 6},
+                                                  {"DTS", 7},
+                                                  {"Stereo", 2},
+                                                  {"Dolby Digital 2.0", 2},
+                                                  {"Mono", 0},
+                                                  {"1.0", 0},
+                                                  {"Dolby Digital 4.1", 9},
+                                                  {"Mono 2ch", 0},
+                                                  {"dolby digital 4.0", 4},
+                                                  {"PCM", -1},
+                                                  {"", -1}};
     for (const auto &[text, code] : cases)
         EXPECT_EQ(AudioEncodingFromFreeText(text), code) << text;
     std::string text = "kept";
@@ -67,17 +86,22 @@ TEST(ValueCodes, MoneyKeepsHundredthsExactly)
     EXPECT_EQ(MoneyToHundredths(-400.0f), -40000);
     EXPECT_EQ(MoneyToHundredths(0.0f), 0);
     // Amounts no price can hold have no stored form at all.
-    for (float absurd : {1e20f, -1e20f, std::numeric_limits<float>::infinity(),
-                         std::numeric_limits<float>::quiet_NaN()})
+    for (float absurd :
+         {1e20f, -1e20f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
         EXPECT_EQ(MoneyToHundredths(absurd), std::nullopt) << absurd;
     EXPECT_EQ(MoneyToHundredths(1e300), std::nullopt);
 }
 
 TEST(ValueCodes, AspectRatioForms)
 {
-    const std::pair<const char *, const char *> stored[] = {
-        {"Widescreen 2.35:1", "2.35"}, {"4:3 P&S", "P&S"}, {"1.33:1", "1.33"}, {"2.35", "2.35"},
-        {"16:9", "16"},                {"1.85:1", "1.85"}, {"1.33:1 FF", "FF"}, {"", ""}};
+    const std::pair<const char *, const char *> stored[] = {{"Widescreen 2.35:1", "2.35"},
+                                                            {"4:3 P&S", "P&S"},
+                                                            {"1.33:1", "1.33"},
+                                                            {"2.35", "2.35"},
+                                                            {"16:9", "16"},
+                                                            {"1.85:1", "1.85"},
+                                                            {"1.33:1 FF", "FF"},
+                                                            {"", ""}};
     for (const auto &[text, form] : stored)
         EXPECT_EQ(AspectRatioToStored(text), form) << text;
     const std::pair<const char *, const char *> shown[] = {

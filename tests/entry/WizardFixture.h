@@ -11,12 +11,12 @@
 
 #include "ScriptedMessages.h"
 #include "TempDir.h"
-#include "gui/QuillDoc.h"
-#include "gui/QuillView.h"
 #include "db/QuillDatabase.h"
 #include "entry/AddMovieWizard.h"
 #include "entry/DiscPage.h"
 #include "entry/EntryWidgets.h"
+#include "gui/QuillDoc.h"
+#include "gui/QuillView.h"
 
 // Counts the hints the document sends.
 class CHintCounter : public CQuillView {
@@ -61,7 +61,8 @@ struct CWizardCollection {
     long long Count(const std::string &sql) { return Db().Connection().QueryValue(sql).AsInt(-1); }
 };
 
-template <class T> T *Child(QWidget *parent, const char *name)
+template <class T>
+T *Child(QWidget *parent, const char *name)
 {
     T *child = parent->findChild<T *>(QString::fromLatin1(name));
     if (!child)

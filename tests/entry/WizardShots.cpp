@@ -2,10 +2,10 @@
 // sheet, for looking at: quillwizardshots <directory> (run it under Xvfb).
 #include <QApplication>
 #include <QDir>
+#include <QLayout>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTimer>
-#include <QLayout>
 
 #include "WizardFixture.h"
 
@@ -63,14 +63,16 @@ int main(int argc, char **argv)
                 Type(&wizard, "character", QStringLiteral("Vincent Hanna"));
                 Click(&wizard, "castAdd");
             }
-            Save(&wizard, out.filePath(QStringLiteral("wizard-%1-%2.png").arg(n++, 2, 10, QChar('0'))
-                                            .arg(flow->currentPage()->title().replace(' ', '-'))));
+            Save(&wizard, out.filePath(QStringLiteral("wizard-%1-%2.png")
+                                           .arg(n++, 2, 10, QChar('0'))
+                                           .arg(flow->currentPage()->title().replace(' ', '-'))));
             flow->next();
         }
         Click(&wizard, "statusOwned");
         while (true) {
-            Save(&wizard, out.filePath(QStringLiteral("wizard-%1-%2.png").arg(n++, 2, 10, QChar('0'))
-                                            .arg(flow->currentPage()->title().replace(' ', '-'))));
+            Save(&wizard, out.filePath(QStringLiteral("wizard-%1-%2.png")
+                                           .arg(n++, 2, 10, QChar('0'))
+                                           .arg(flow->currentPage()->title().replace(' ', '-'))));
             if (flow->currentId() == pageFinished)
                 break;
             flow->next();

@@ -5,18 +5,18 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QScopeGuard>
 #include <QTimer>
 
 #include "StatementFault.h"
 #include "WizardFixture.h"
-#include "gui/QtStrings.h"
-#include "shell/BrowserRetrieval.h"
 #include "entry/DiscPropertiesCommand.h"
 #include "entry/NumberEdit.h"
 #include "entry/OrdersDialog.h"
+#include "gui/QtStrings.h"
+#include "shell/BrowserRetrieval.h"
 
 namespace {
 
@@ -133,7 +133,8 @@ void EnterHeat(CAddMovieWizard &wizard, bool existingMovie = false, bool stored 
 void ExpectCounts(CWizardCollection &c, std::initializer_list<std::pair<std::string, long long>> expected)
 {
     for (const auto &[sql, count] : expected)
-        QVERIFY2(c.Count(sql) == count, qPrintable(QString::fromStdString(sql) + " gave " + QString::number(c.Count(sql))));
+        QVERIFY2(c.Count(sql) == count,
+                 qPrintable(QString::fromStdString(sql) + " gave " + QString::number(c.Count(sql))));
 }
 
 } // namespace
@@ -192,22 +193,22 @@ private slots:
                           "(a.actorname = 'Robert De Niro' AND m.role = 'Neil McCauley' AND m.billingorder = 1)"),
                  2LL);
         ExpectCounts(*c, {
-            {"SELECT count(*) FROM movieactor", 2},
-            {"SELECT count(*) FROM moviecategory", 1},
-            {"SELECT count(*) FROM moviedirector", 1},
-            {"SELECT count(*) FROM moviecomposer", 1},
-            {"SELECT count(*) FROM moviesynopsis", 1},
-            {"SELECT count(*) FROM dvdaudio WHERE dvdid = " + dvd, 2},
-            {"SELECT count(*) FROM dvdsubtitle WHERE dvdid = " + dvd, 2},
-            {"SELECT count(*) FROM dvdfeature WHERE dvdid = " + dvd, 2},
-            {"SELECT purchaseprice FROM owneddvd WHERE dvdid = " + dvd, 1250},
-            {"SELECT msrp FROM dvd", 2498},
-            {"SELECT regioncode FROM dvd", 2},
-            {"SELECT count(*) FROM owneddvd", 1},
-            {"SELECT count(*) FROM dvdfolder WHERE dvdid = " + dvd, 2},
-            {"SELECT count(*) FROM wishlistdvd", 0},
-            {"SELECT count(*) FROM ordereddvd", 0},
-        });
+                             {"SELECT count(*) FROM movieactor", 2},
+                             {"SELECT count(*) FROM moviecategory", 1},
+                             {"SELECT count(*) FROM moviedirector", 1},
+                             {"SELECT count(*) FROM moviecomposer", 1},
+                             {"SELECT count(*) FROM moviesynopsis", 1},
+                             {"SELECT count(*) FROM dvdaudio WHERE dvdid = " + dvd, 2},
+                             {"SELECT count(*) FROM dvdsubtitle WHERE dvdid = " + dvd, 2},
+                             {"SELECT count(*) FROM dvdfeature WHERE dvdid = " + dvd, 2},
+                             {"SELECT purchaseprice FROM owneddvd WHERE dvdid = " + dvd, 1250},
+                             {"SELECT msrp FROM dvd", 2498},
+                             {"SELECT regioncode FROM dvd", 2},
+                             {"SELECT count(*) FROM owneddvd", 1},
+                             {"SELECT count(*) FROM dvdfolder WHERE dvdid = " + dvd, 2},
+                             {"SELECT count(*) FROM wishlistdvd", 0},
+                             {"SELECT count(*) FROM ordereddvd", 0},
+                         });
     }
 
     void PropertiesShowEveryValueAndStoreTheEdits()
@@ -225,8 +226,8 @@ private slots:
             QStringList titles;
             for (int i = 0; i < tabs->count(); ++i)
                 titles << tabs->tabText(i);
-            QCOMPARE(titles, (QStringList{"Basic Movie Info", "Cast", "Crew", "Synopsis", "Personal",
-                                          "Basic Disc Info", "Languages", "Features", "Purchase Info", "Folders"}));
+            QCOMPARE(titles, (QStringList{"Basic Movie Info", "Cast", "Crew", "Synopsis", "Personal", "Basic Disc Info",
+                                          "Languages", "Features", "Purchase Info", "Folders"}));
             QCOMPARE(Child<QLineEdit>(&sheet, "year")->text(), QStringLiteral("1995"));
             QCOMPARE(Child<QComboBox>(&sheet, "rating")->currentText(), QStringLiteral("R"));
             QCOMPARE(Child<QSpinBox>(&sheet, "runtime")->value(), 171);
@@ -238,7 +239,8 @@ private slots:
             QCOMPARE(cast->topLevelItemCount(), 2);
             QCOMPARE(cast->topLevelItem(0)->text(1), QStringLiteral("Vincent Hanna"));
             QCOMPARE(Child<CLinkChooser>(&sheet, "directors")->text(), QStringLiteral("Michael Mann"));
-            QCOMPARE(Child<QPlainTextEdit>(&sheet, "synopsis")->toPlainText(), QStringLiteral("A thief and a detective."));
+            QCOMPARE(Child<QPlainTextEdit>(&sheet, "synopsis")->toPlainText(),
+                     QStringLiteral("A thief and a detective."));
             QCOMPARE(Child<QComboBox>(&sheet, "aspectRatio")->currentText(), QStringLiteral("2.35:1"));
             QCOMPARE(Child<QComboBox>(&sheet, "region")->currentText(), QStringLiteral("2"));
             QCOMPARE(Child<QLineEdit>(&sheet, "msrp")->text(), QStringLiteral("24.98"));
@@ -249,8 +251,8 @@ private slots:
             QCOMPARE(Child<QComboBox>(&sheet, "purchaseVendor")->currentText(), QStringLiteral("Amazon"));
             QCOMPARE(Child<QLineEdit>(&sheet, "purchasePrice")->text(), QStringLiteral("12.50"));
             int checked = 0;
-            for (QTreeWidgetItem *item : Child<QTreeWidget>(&sheet, "folders")->findItems(
-                     QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
+            for (QTreeWidgetItem *item : Child<QTreeWidget>(&sheet, "folders")
+                                             ->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
                 checked += item->checkState(0) == Qt::Checked;
             QCOMPARE(checked, 2);
             sheet.accept(); // nothing changed: nothing stored, nobody told
@@ -294,12 +296,12 @@ private slots:
                  1LL);
         // Everything else as it was.
         ExpectCounts(*c, {
-            {"SELECT count(*) FROM dvdaudio", 2},
-            {"SELECT count(*) FROM dvdfeature", 2},
-            {"SELECT count(*) FROM dvdfolder", 2},
-            {"SELECT count(*) FROM moviecategory", 1},
-            {"SELECT msrp FROM dvd", 2498},
-        });
+                             {"SELECT count(*) FROM dvdaudio", 2},
+                             {"SELECT count(*) FROM dvdfeature", 2},
+                             {"SELECT count(*) FROM dvdfolder", 2},
+                             {"SELECT count(*) FROM moviecategory", 1},
+                             {"SELECT msrp FROM dvd", 2498},
+                         });
     }
 
     void ExistingMovieGetsASecondDisc()
@@ -312,11 +314,11 @@ private slots:
         QVERIFY(wizard.DiscId() != -1 && wizard.DiscId() != first);
         QCOMPARE(Child<QListWidget>(&wizard, "report")->count(), 0);
         ExpectCounts(*c, {
-            {"SELECT count(*) FROM movie", 1},
-            {"SELECT count(*) FROM dvd", 2},
-            {"SELECT count(DISTINCT movieid) FROM dvdmovie", 1},
-            {"SELECT count(*) FROM movieactor", 2},
-        });
+                             {"SELECT count(*) FROM movie", 1},
+                             {"SELECT count(*) FROM dvd", 2},
+                             {"SELECT count(DISTINCT movieid) FROM dvdmovie", 1},
+                             {"SELECT count(*) FROM movieactor", 2},
+                         });
     }
 
     void UnknownExistingTitleKeepsTheUserOnTheFindPage()
@@ -349,8 +351,8 @@ private slots:
         QCOMPARE(wizard.DiscId(), -1L);
         QCOMPARE(c->messages.log.size(), size_t(1));
         QVERIFY(c->messages.log[0].text.rfind("There was an unexpected error adding the movie \"Heat\".", 0) == 0);
-        for (const char *table : {"movie", "dvd", "movieactor", "dvdaudio", "dvdfeature", "dvdsubtitle",
-                                  "owneddvd", "dvdfolder", "moviecategory", "moviedirector", "dvdmovie"})
+        for (const char *table : {"movie", "dvd", "movieactor", "dvdaudio", "dvdfeature", "dvdsubtitle", "owneddvd",
+                                  "dvdfolder", "moviecategory", "moviedirector", "dvdmovie"})
             QCOMPARE(c->Count(std::string("SELECT count(*) FROM ") + table), 0LL);
         QVERIFY(c->view->hints.isEmpty());
         // The last page stays with what was typed: Next stores it once the fault is gone.
@@ -517,7 +519,9 @@ private slots:
         QTimer::singleShot(0, this, [] {
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
-            QVERIFY(!Child<QListWidget>(dialog, "choices")->findItems(QStringLiteral("Kathryn Bigelow"), Qt::MatchExactly).isEmpty());
+            QVERIFY(!Child<QListWidget>(dialog, "choices")
+                         ->findItems(QStringLiteral("Kathryn Bigelow"), Qt::MatchExactly)
+                         .isEmpty());
             dialog->reject();
         });
         Child<CLinkChooser>(&wizard, "directors")->Choose();
@@ -601,28 +605,77 @@ private slots:
         const QString msrp = QStringLiteral("SELECT msrp FROM dvd");
         const QString upc = QStringLiteral("SELECT ifnull(upc, 'none') FROM dvd");
         const QString isbn = QStringLiteral("SELECT isbn FROM dvd");
-        QTest::newRow("iso date") << "en_US" << "releaseDate" << "2007-12-18" << "" << date << "2007-12-18";
-        QTest::newRow("long us date") << "en_US" << "releaseDate" << "Tuesday, December 18, 2007" << "" << date
-                                      << "2007-12-18";
-        QTest::newRow("long german date") << "de_DE" << "releaseDate" << "Dienstag, 18. Dezember 2007" << ""
-                                          << date << "2007-12-18";
-        QTest::newRow("no date") << "en_US" << "releaseDate" << "" << "" << date << "none";
-        QTest::newRow("impossible date") << "en_US" << "releaseDate" << "2007-02-30" << "is not a date" << date
-                                         << "";
-        QTest::newRow("word date") << "en_US" << "releaseDate" << "soon" << "is not a date" << date << "";
-        QTest::newRow("grouped price") << "en_US" << "msrp" << "1,099.00" << "" << msrp << "109900";
-        QTest::newRow("german price") << "de_DE" << "msrp" << "1.099,00" << "" << msrp << "109900";
-        QTest::newRow("plain price") << "de_DE" << "msrp" << "1099" << "" << msrp << "109900";
-        QTest::newRow("unreadable price") << "en_US" << "msrp" << "1.2.3" << "is not an amount" << msrp << "";
-        QTest::newRow("three decimals") << "en_US" << "msrp" << "1.099" << "is not an amount" << msrp << "";
-        QTest::newRow("upc") << "en_US" << "barcode" << "0 36000 29145 2" << "" << upc << "036000291452";
-        QTest::newRow("ean") << "en_US" << "barcode" << "4006381333931" << "" << upc << "4006381333931";
-        QTest::newRow("no barcode") << "en_US" << "barcode" << "" << "" << upc << "none";
-        QTest::newRow("wrong check digit") << "en_US" << "barcode" << "036000291453" << "does not check" << upc
-                                           << "";
-        QTest::newRow("short barcode") << "en_US" << "barcode" << "12345" << "has 5 digits" << upc << "";
-        QTest::newRow("isbn") << "en_US" << "isbn" << "0306406152" << "" << isbn << "0306406152";
-        QTest::newRow("long isbn") << "en_US" << "isbn" << "978-0306406157"
+        QTest::newRow("iso date") << "en_US"
+                                  << "releaseDate"
+                                  << "2007-12-18"
+                                  << "" << date << "2007-12-18";
+        QTest::newRow("long us date") << "en_US"
+                                      << "releaseDate"
+                                      << "Tuesday, December 18, 2007"
+                                      << "" << date << "2007-12-18";
+        QTest::newRow("long german date") << "de_DE"
+                                          << "releaseDate"
+                                          << "Dienstag, 18. Dezember 2007"
+                                          << "" << date << "2007-12-18";
+        QTest::newRow("no date") << "en_US"
+                                 << "releaseDate"
+                                 << ""
+                                 << "" << date << "none";
+        QTest::newRow("impossible date") << "en_US"
+                                         << "releaseDate"
+                                         << "2007-02-30"
+                                         << "is not a date" << date << "";
+        QTest::newRow("word date") << "en_US"
+                                   << "releaseDate"
+                                   << "soon"
+                                   << "is not a date" << date << "";
+        QTest::newRow("grouped price") << "en_US"
+                                       << "msrp"
+                                       << "1,099.00"
+                                       << "" << msrp << "109900";
+        QTest::newRow("german price") << "de_DE"
+                                      << "msrp"
+                                      << "1.099,00"
+                                      << "" << msrp << "109900";
+        QTest::newRow("plain price") << "de_DE"
+                                     << "msrp"
+                                     << "1099"
+                                     << "" << msrp << "109900";
+        QTest::newRow("unreadable price") << "en_US"
+                                          << "msrp"
+                                          << "1.2.3"
+                                          << "is not an amount" << msrp << "";
+        QTest::newRow("three decimals") << "en_US"
+                                        << "msrp"
+                                        << "1.099"
+                                        << "is not an amount" << msrp << "";
+        QTest::newRow("upc") << "en_US"
+                             << "barcode"
+                             << "0 36000 29145 2"
+                             << "" << upc << "036000291452";
+        QTest::newRow("ean") << "en_US"
+                             << "barcode"
+                             << "4006381333931"
+                             << "" << upc << "4006381333931";
+        QTest::newRow("no barcode") << "en_US"
+                                    << "barcode"
+                                    << ""
+                                    << "" << upc << "none";
+        QTest::newRow("wrong check digit") << "en_US"
+                                           << "barcode"
+                                           << "036000291453"
+                                           << "does not check" << upc << "";
+        QTest::newRow("short barcode") << "en_US"
+                                       << "barcode"
+                                       << "12345"
+                                       << "has 5 digits" << upc << "";
+        QTest::newRow("isbn") << "en_US"
+                              << "isbn"
+                              << "0306406152"
+                              << "" << isbn << "0306406152";
+        QTest::newRow("long isbn") << "en_US"
+                                   << "isbn"
+                                   << "978-0306406157"
                                    << "The ISBN holds at most 10 characters" << isbn << "";
     }
     void TypedValuesAreStoredOrRefusedWithTheirReason()
@@ -648,7 +701,7 @@ private slots:
         flow->next();
         if (!refusal.isEmpty()) {
             QCOMPARE(flow->currentId(), int(pageDisc)); // the page stays
-            QCOMPARE(edit->text(), typed);             // with what was typed
+            QCOMPARE(edit->text(), typed);              // with what was typed
             QCOMPARE(c->messages.Messages().size(), size_t(1));
             QVERIFY2(QString::fromStdString(c->messages.Messages()[0]).contains(refusal),
                      c->messages.Messages()[0].c_str());
@@ -738,8 +791,8 @@ private slots:
                 sheet = qobject_cast<QDialog *>(QApplication::activeModalWidget());
                 delete window;
             });
-            QVERIFY(!(edit ? EditDiscProperties(c->doc.get(), int(dvd), window)
-                           : RunNewMovieWizard(c->doc.get(), window)));
+            QVERIFY(
+                !(edit ? EditDiscProperties(c->doc.get(), int(dvd), window) : RunNewMovieWizard(c->doc.get(), window)));
             QVERIFY(sheet.isNull());
         }
     }

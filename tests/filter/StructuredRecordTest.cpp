@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "SitePageRun.h"
 #include "filter/Filter.h"
 #include "filter/IMDbFilter.h"
 #include "filter/RecordingView.h"
 #include "filter/StructuredFilter.h"
 #include "filter/StructuredRecord.h"
-#include "SitePageRun.h"
 
 using namespace quill::structured;
 
@@ -44,23 +44,52 @@ TEST(StructuredRecord, MovieRecordsInEveryWrapping)
              "actor":[{"@type":"Person","name":"A One"},{"@type":"Person","name":"A Two"}],
              "creator":[{"@type":"Organization","url":"/company/co1/"},{"@type":"Person","name":"W One"}],
              "genre":["Drama","Crime"],"image":"/images/alpha.jpg"})",
-         "Alpha", "1998", 122, {"A One", "A Two"}, {"W One"}, {"Drama", "Crime"},
+         "Alpha",
+         "1998",
+         122,
+         {"A One", "A Two"},
+         {"W One"},
+         {"Drama", "Crime"},
          "https://www.example.org/images/alpha.jpg"},
         {"top-level array, single person object, genre as text, minutes only",
          R"([{"@type":"WebSite"},{"@type":"Movie","name":"Beta","actor":{"@type":"Person","name":"B One"},
              "genre":"Comedy","duration":"PT95M","image":{"@type":"ImageObject","url":"http://img.test/b.png"}}])",
-         "Beta", "", 95, {"B One"}, {}, {"Comedy"}, "http://img.test/b.png"},
+         "Beta",
+         "",
+         95,
+         {"B One"},
+         {},
+         {"Comedy"},
+         "http://img.test/b.png"},
         {"@graph with a typed array and a full type address",
          R"({"@context":"https://schema.org","@graph":[{"@type":"Organization","name":"Shop"},
              {"@type":["CreativeWork","http://schema.org/Movie"],"name":"Gamma","datePublished":"2001"}]})",
-         "Gamma", "2001", -1, {}, {}, {}, ""},
+         "Gamma",
+         "2001",
+         -1,
+         {},
+         {},
+         {},
+         ""},
         {"a series, entities decoded, unknown duration",
          R"({"@type":"TVSeries","name":"Delta &amp; Sons","duration":"about two hours",
              "actor":[{"name":"D&apos;Arcy"}]})",
-         "Delta & Sons", "", -1, {"D'Arcy"}, {}, {}, ""},
+         "Delta & Sons",
+         "",
+         -1,
+         {"D'Arcy"},
+         {},
+         {},
+         ""},
         {"a video about a movie",
          R"({"@type":"VideoObject","name":"Trailer","about":{"@type":"Movie","name":"Epsilon","duration":"PT1H"}})",
-         "Epsilon", "", 60, {}, {}, {}, ""},
+         "Epsilon",
+         "",
+         60,
+         {},
+         {},
+         {},
+         ""},
     };
     for (const MovieCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,15 +111,15 @@ TEST(StructuredRecord, WhatIsNoMovieIsPassedOver)
     const std::string huge = R"({"@type":"Movie","name":")" + std::string(10 * 1024 * 1024, 'x') + R"("})";
     const std::vector<std::pair<const char *, std::string>> cases = {
         {"malformed", R"({"@type":"Movie","name":"Cut short)"},
-         {"unknown type", R"({"@type":"Recipe","name":"Soup"})"},
-         {"no type", R"({"name":"Nameless"})"},
-         {"a movie without a name", R"({"@type":"Movie","url":"/title/tt1/","duration":"PT1H"})"},
-         {"type of the wrong kind", R"({"@type":{"Movie":1},"name":"Odd"})"},
-         {"a depth of 10,000", deep + R"({"@type":"Movie","name":"Deep"})" + std::string(10000, ']')},
-         {"unclosed depth", deep},
-         {"a record of 10 MB", huge},
-         {"not an object", R"("Movie")"},
-         {"empty", ""}};
+        {"unknown type", R"({"@type":"Recipe","name":"Soup"})"},
+        {"no type", R"({"name":"Nameless"})"},
+        {"a movie without a name", R"({"@type":"Movie","url":"/title/tt1/","duration":"PT1H"})"},
+        {"type of the wrong kind", R"({"@type":{"Movie":1},"name":"Odd"})"},
+        {"a depth of 10,000", deep + R"({"@type":"Movie","name":"Deep"})" + std::string(10000, ']')},
+        {"unclosed depth", deep},
+        {"a record of 10 MB", huge},
+        {"not an object", R"("Movie")"},
+        {"empty", ""}};
     for (const auto &[name, json] : cases) {
         SCOPED_TRACE(name);
         const PageRecords records = Read({json});
@@ -139,16 +168,17 @@ TEST(StructuredRecord, ProductsWithABarCode)
 TEST(StructuredRecord, IsoDurations)
 {
     const std::vector<std::pair<const char *, int>> cases = {
-        {"PT2H2M", 122}, {"PT122M", 122}, {"PT1H", 60}, {"PT45M30S", 45}, {"PT5400S", 90}, {"P1DT1M", 1441},
-        {"PT1.5S", 0},   {"", -1},        {"P", -1},     {"PT", -1},       {"2H", -1},       {"PTH", -1},
-        {"PT2X", -1},    {"PT2H2", -1},   {"P1H", -1},   {"PT99999999H", -1}};
+        {"PT2H2M", 122}, {"PT122M", 122}, {"PT1H", 60}, {"PT45M30S", 45},   {"PT5400S", 90}, {"P1DT1M", 1441},
+        {"PT1.5S", 0},   {"", -1},        {"P", -1},    {"PT", -1},         {"2H", -1},      {"PTH", -1},
+        {"PT2X", -1},    {"PT2H2", -1},   {"P1H", -1},  {"PT99999999H", -1}};
     for (const auto &[text, minutes] : cases)
         EXPECT_EQ(IsoDurationMinutes(text), minutes) << text;
 }
 
 TEST(StructuredRecord, Entities)
 {
-    EXPECT_EQ(DecodeEntities("Tom &amp; Jerry; &lt;b&gt; &#39;x&#39; &#xe9;&eacute;"), "Tom & Jerry; <b> 'x' \u00e9\u00e9");
+    EXPECT_EQ(DecodeEntities("Tom &amp; Jerry; &lt;b&gt; &#39;x&#39; &#xe9;&eacute;"),
+              "Tom & Jerry; <b> 'x' \u00e9\u00e9");
     EXPECT_EQ(DecodeEntities("&bogus; & &#; &#xZZ; &#0; &"), "&bogus; & &#; &#xZZ; \uFFFD &");
 }
 
@@ -198,8 +228,9 @@ TEST_F(StructuredFilterTest, APageWithoutRecordsChangesNothing)
 TEST_F(StructuredFilterTest, TheSiteFilterKeepsThePagesItReads)
 {
     // An old-shaped movie page that also carries a record: the site filter's reading stands.
-    const std::string page = sitetest::Replace(sitetest::ReadFixture("imdb/movie-plain.html"), "</BODY>",
-        R"(<script type="application/ld+json">{"@type":"Movie","name":"Other"}</script></BODY>)");
+    const std::string page =
+        sitetest::Replace(sitetest::ReadFixture("imdb/movie-plain.html"), "</BODY>",
+                          R"(<script type="application/ld+json">{"@type":"Movie","name":"Other"}</script></BODY>)");
     ASSERT_TRUE(Run("http://us.imdb.com/Details?0098936", page));
     EXPECT_NE(dynamic_cast<CIMDbFilter *>(m_filter), nullptr);
     EXPECT_EQ(m_info.m_strTitle, "Twin Peaks");

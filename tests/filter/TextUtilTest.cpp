@@ -98,10 +98,10 @@ TEST(TextUtil, ParseLine)
         {"a,", ',', {"a", ""}},
         {",,", ',', {"", "", ""}},
         {"  a  ,\tb\r\n", ',', {"a", "b"}},
-        {"'x,y',\"p'q\"", ',', {"x,y", "p'q"}},  // the other quote inside is plain text
-        {"'a\\'b,c", ',', {"'a\\'b", "c"}},      // no backslash escape inside quotes
-        {"\\\"a,b", ',', {"\\\"a", "b"}},        // an escaped quote opens nothing
-        {"x\\", ',', {"x\\"}},                   // a final backslash stays
+        {"'x,y',\"p'q\"", ',', {"x,y", "p'q"}}, // the other quote inside is plain text
+        {"'a\\'b,c", ',', {"'a\\'b", "c"}},     // no backslash escape inside quotes
+        {"\\\"a,b", ',', {"\\\"a", "b"}},       // an escaped quote opens nothing
+        {"x\\", ',', {"x\\"}},                  // a final backslash stays
         {"' padded '", ',', {"padded"}},
         // A quote inside a field is text: the line keeps all its fields.
         {"Child's Play;1988;Tom Holland", ';', {"Child's Play", "1988", "Tom Holland"}},

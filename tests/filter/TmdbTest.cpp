@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "filter/Tmdb.h"
 #include "SitePageRun.h"
+#include "filter/Tmdb.h"
 
 using namespace quill::tmdb;
 
@@ -30,8 +30,9 @@ std::string Fixture(const std::string &name) { return sitetest::ReadFixture("tmd
 TEST(Tmdb, Addresses)
 {
     const Settings s = TestSettings();
-    EXPECT_EQ(SearchAddress(s, " Fight & Club ", "1999"),
-              "http://127.0.0.1:8080/3/search/movie?query=Fight%20%26%20Club&year=1999&api_key=k3y%2bsecret&language=en-US");
+    EXPECT_EQ(
+        SearchAddress(s, " Fight & Club ", "1999"),
+        "http://127.0.0.1:8080/3/search/movie?query=Fight%20%26%20Club&year=1999&api_key=k3y%2bsecret&language=en-US");
     EXPECT_EQ(SearchAddress(s, "Alien", "19x9"),
               "http://127.0.0.1:8080/3/search/movie?query=Alien&api_key=k3y%2bsecret&language=en-US");
     EXPECT_EQ(DetailsAddress(s, 550), "http://127.0.0.1:8080/3/movie/550?api_key=k3y%2bsecret&language=en-US"
@@ -135,9 +136,13 @@ TEST(Tmdb, EveryErrorAnswerNamesItsCauseAndNeverTheKey)
         const char *says;
     };
     const std::vector<Case> cases = {
-        {Status(401, R"({"status_code":7,"status_message":"Invalid API key: You must be granted a valid key.","success":false})"),
+        {Status(
+             401,
+             R"({"status_code":7,"status_message":"Invalid API key: You must be granted a valid key.","success":false})"),
          ErrorKind::badKey, "Invalid API key"},
-        {Status(404, R"({"status_code":34,"status_message":"The resource you requested could not be found.","success":false})"),
+        {Status(
+             404,
+             R"({"status_code":34,"status_message":"The resource you requested could not be found.","success":false})"),
          ErrorKind::notFound, "could not be found"},
         {Status(429, "", "10"), ErrorKind::tooManyRequests, "too many requests"},
         {Status(500, "<html>oops</html>"), ErrorKind::refused, "status 500"},
@@ -230,27 +235,59 @@ TEST(TmdbLookup, FailuresEndTheLookupWithoutARecord)
     const std::vector<Case> cases = {
         {"no key", noKey, "Alien", {}, ErrorKind::noKey, "Websites page of the Preferences"},
         {"no title", TestSettings(), "  ", {}, ErrorKind::notFound, "enter a movie title"},
-        {"wrong key", TestSettings(), "Alien",
-         {{"/search/", Status(401, R"({"status_code":7,"status_message":"Invalid API key: You must be granted a valid key.","success":false})")}},
-         ErrorKind::badKey, "did not accept the API key"},
-        {"nothing found", TestSettings(), "Zzyzx", {{"/search/", Ok(R"({"page":1,"results":[]})")}}, ErrorKind::notFound,
+        {"wrong key",
+         TestSettings(),
+         "Alien",
+         {{"/search/",
+           Status(
+               401,
+               R"({"status_code":7,"status_message":"Invalid API key: You must be granted a valid key.","success":false})")}},
+         ErrorKind::badKey,
+         "did not accept the API key"},
+        {"nothing found",
+         TestSettings(),
+         "Zzyzx",
+         {{"/search/", Ok(R"({"page":1,"results":[]})")}},
+         ErrorKind::notFound,
          "no movie titled \"Zzyzx\""},
-        {"unknown id", TestSettings(), "Fight Club",
+        {"unknown id",
+         TestSettings(),
+         "Fight Club",
          {{"/search/", Ok(Fixture("search_one.json"))}, {"/movie/550", Status(404, R"({"status_code":34})")}},
-         ErrorKind::notFound, "does not know this movie"},
-        {"429 twice", TestSettings(), "Alien", {{"/search/", tooMany}, {"/search/", tooMany}},
-         ErrorKind::tooManyRequests, "too many requests"},
-        {"429 asking too long a wait", TestSettings(), "Alien", {{"/search/", Status(429, "", "3600")}},
-         ErrorKind::tooManyRequests, "3600 seconds"},
-        {"garbled details", TestSettings(), "Fight Club",
-         {{"/search/", Ok(Fixture("search_one.json"))}, {"/movie/550", Ok("{\"id\":550,")}}, ErrorKind::badAnswer,
+         ErrorKind::notFound,
+         "does not know this movie"},
+        {"429 twice",
+         TestSettings(),
+         "Alien",
+         {{"/search/", tooMany}, {"/search/", tooMany}},
+         ErrorKind::tooManyRequests,
+         "too many requests"},
+        {"429 asking too long a wait",
+         TestSettings(),
+         "Alien",
+         {{"/search/", Status(429, "", "3600")}},
+         ErrorKind::tooManyRequests,
+         "3600 seconds"},
+        {"garbled details",
+         TestSettings(),
+         "Fight Club",
+         {{"/search/", Ok(Fixture("search_one.json"))}, {"/movie/550", Ok("{\"id\":550,")}},
+         ErrorKind::badAnswer,
          "could not be read"},
-        {"garbled configuration", TestSettings(), "Fight Club",
-         {{"/search/", Ok(Fixture("search_one.json"))}, {"/movie/550", Ok(Fixture("movie_550.json"))},
+        {"garbled configuration",
+         TestSettings(),
+         "Fight Club",
+         {{"/search/", Ok(Fixture("search_one.json"))},
+          {"/movie/550", Ok(Fixture("movie_550.json"))},
           {"/configuration", Ok("{}")}},
-         ErrorKind::badAnswer, "could not be read"},
-        {"no network", TestSettings(), "Alien", {{"/search/", Answer{Answer::noNetwork, 0, "", ""}}},
-         ErrorKind::noNetwork, "Cannot reach TMDb"},
+         ErrorKind::badAnswer,
+         "could not be read"},
+        {"no network",
+         TestSettings(),
+         "Alien",
+         {{"/search/", Answer{Answer::noNetwork, 0, "", ""}}},
+         ErrorKind::noNetwork,
+         "Cannot reach TMDb"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,11 +308,10 @@ TEST(TmdbLookup, A429WaitsAndTriesOnceMore)
     Settings s = TestSettings();
     s.imageBase = "https://img.test/w500";
     Drive d(s);
-    const CLookup::Step step = d.Run(d.lookup.Start("Fight Club"),
-                                     {{"/search/", Status(429, "", "3")},
-                                      {"/search/", Ok(Fixture("search_one.json"))},
-                                      {"/movie/550", Status(429, "")},
-                                      {"/movie/550", Ok(Fixture("movie_550.json"))}});
+    const CLookup::Step step = d.Run(d.lookup.Start("Fight Club"), {{"/search/", Status(429, "", "3")},
+                                                                    {"/search/", Ok(Fixture("search_one.json"))},
+                                                                    {"/movie/550", Status(429, "")},
+                                                                    {"/movie/550", Ok(Fixture("movie_550.json"))}});
     EXPECT_EQ(step.kind, CLookup::Step::done) << step.error.message;
     EXPECT_EQ(d.waited, 4) << "3 as asked, then 1 without a Retry-After";
 }

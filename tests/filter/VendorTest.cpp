@@ -220,7 +220,7 @@ TEST_F(VendorTest, SitesThatStillAnswerAreSearchedOverHttpsUnlessTheHostIsThisMa
     GetSiteSettings().m_strIMDbHost = "localhost:8080";
     SearchForMovie(&view, "IMdb", "x");
     ASSERT_EQ(view.m_navigations.size(), 6u);
-    const char *starts[] = {"https://www.imdb.com/", "https://www.amazon.com/", "https://www.dvdempire.com/",
+    const char *starts[] = {"https://www.imdb.com/",        "https://www.amazon.com/",    "https://www.dvdempire.com/",
                             "https://www.moviecovers.com/", "http://www.thedvdlist.com/", "http://localhost:8080/"};
     for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ(view.m_navigations[i].m_strURL.rfind(starts[i], 0), 0u) << view.m_navigations[i].m_strURL;

@@ -130,8 +130,8 @@ private slots:
         const std::string corrupt = m_dir.File("corrupt.png");
         WriteFileBytes(corrupt, "\x89PNG\r\n\x1a\nnot really a picture");
         const QString good = Write("good.png", Filled(10, 10, Qt::red));
-        for (const QString &path : {QString::fromStdString(m_dir.File("missing.jpg")), QString::fromStdString(corrupt),
-                                    QString()}) {
+        for (const QString &path :
+             {QString::fromStdString(m_dir.File("missing.jpg")), QString::fromStdString(corrupt), QString()}) {
             CCoverImage cover;
             QVERIFY(cover.Load(good)); // a failed load must not keep the last picture
             QVERIFY2(!cover.Load(path), qPrintable(path));
@@ -191,8 +191,8 @@ private slots:
             QVERIFY(DarkPixels(badged, corner) > 0);
             QCOMPARE(DarkPixels(badged, lower), 0);
         }
-        QVERIFY(MakeCoverThumbnail(white, size, ThumbnailBadge::Loaned)
-                != MakeCoverThumbnail(white, size, ThumbnailBadge::Ordered));
+        QVERIFY(MakeCoverThumbnail(white, size, ThumbnailBadge::Loaned) !=
+                MakeCoverThumbnail(white, size, ThumbnailBadge::Ordered));
     }
 
     void largeCoversAreReadReducedToTheirPicture()

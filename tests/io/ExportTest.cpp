@@ -87,22 +87,27 @@ TEST_F(ExportTest, ADiscsBarcodeFollowsItsCategories)
     ASSERT_TRUE(db.AddLinkByName(linkCategory, heat, "Crime"));
     const long dvd = OwnedDisc(heat);
     ASSERT_TRUE(db.Connection().Execute("UPDATE dvd SET upc = '085391163121' WHERE dvdid = " + std::to_string(dvd)));
-    EXPECT_EQ(Xml(), "<?xml version=\"1.0\"?>\r\n<QuillCollection>\r\n  <DVD>\r\n    <title>\r\nHeat\r\n    </title>\r\n"
-                     "    <category>\r\nCrime\r\n    </category>\r\n    <barcode>\r\n085391163121\r\n    </barcode>\r\n"
-                     "  </DVD>\r\n</QuillCollection>\r\n");
+    EXPECT_EQ(Xml(),
+              "<?xml version=\"1.0\"?>\r\n<QuillCollection>\r\n  <DVD>\r\n    <title>\r\nHeat\r\n    </title>\r\n"
+              "    <category>\r\nCrime\r\n    </category>\r\n    <barcode>\r\n085391163121\r\n    </barcode>\r\n"
+              "  </DVD>\r\n</QuillCollection>\r\n");
 }
 
 TEST_F(ExportTest, AnyTitleGivesWellFormedXmlAndTheTextExportKeepsItAsStored)
 {
     OwnedDisc(Movie("Bell\x07 and\x0B more\ttab\x1F"));
-    OwnedDisc(Movie("Non\xEF\xBF\xBE" "char"));
+    OwnedDisc(Movie("Non\xEF\xBF\xBE"
+                    "char"));
     OwnedDisc(Movie("Half \xED\xA0\x80 surrogate"));
     OwnedDisc(Movie("Latin \xE9 byte"));
     EXPECT_EQ(Text(), "Bell\x07 and\x0B more\ttab\x1F\r\nHalf \xED\xA0\x80 surrogate\r\nLatin \xE9 byte\r\n"
-                      "Non\xEF\xBF\xBE" "char\r\n");
+                      "Non\xEF\xBF\xBE"
+                      "char\r\n");
     const std::string xml = Xml();
     EXPECT_NE(xml.find("\r\nBell and more\ttab\r\n"), std::string::npos);
-    EXPECT_NE(xml.find("\r\nNon\xEF\xBF\xBD" "char\r\n"), std::string::npos);
+    EXPECT_NE(xml.find("\r\nNon\xEF\xBF\xBD"
+                       "char\r\n"),
+              std::string::npos);
     EXPECT_NE(xml.find("\r\nLatin \xEF\xBF\xBD byte\r\n"), std::string::npos);
     EXPECT_TRUE(WellFormed(xml));
     XmlElement root;

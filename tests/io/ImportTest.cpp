@@ -42,8 +42,8 @@ protected:
     }
     long DiscOf(const std::string &title)
     {
-        return static_cast<long>(QueryValue("SELECT dvdid FROM dvdmovie JOIN movie USING (movieid) WHERE title = ?",
-                                            title));
+        return static_cast<long>(
+            QueryValue("SELECT dvdid FROM dvdmovie JOIN movie USING (movieid) WHERE title = ?", title));
     }
     long long QueryValue(const std::string &sql, const std::string &param)
     {
@@ -90,8 +90,8 @@ TEST_F(ImportTest, FieldsPairWithMappedColumnsByPosition)
 {
     CMovieFilterInfo info;
     // Cast: "and" between two names is no actor.
-    ASSERT_TRUE(RecordFromImportLine("Alien;Sigourney Weaver, and, Tom Skerritt", Delimited({colTitle, colCast}, ';'),
-                                     info));
+    ASSERT_TRUE(
+        RecordFromImportLine("Alien;Sigourney Weaver, and, Tom Skerritt", Delimited({colTitle, colCast}, ';'), info));
     EXPECT_EQ(info.m_Actors, (CStringList{"Sigourney Weaver", "Tom Skerritt"}));
     // An apostrophe in a name neither joins the names nor the line's fields.
     ASSERT_TRUE(RecordFromImportLine("Lawrence of Arabia;Peter O'Toole, Omar Sharif;Child's Play",
@@ -113,10 +113,9 @@ TEST_F(ImportTest, FieldsPairWithMappedColumnsByPosition)
 
     // Repeated codes: texts overwrite, lists append; mapped but unused columns
     // and <Ignore> change nothing.
-    ASSERT_TRUE(RecordFromImportLine("T,Drama,War,U,x,y",
-                                     Delimited({colTitle, colCategories, colCategories, colTitle, colNotes,
-                                                kImportCodeIgnore}),
-                                     info));
+    ASSERT_TRUE(RecordFromImportLine(
+        "T,Drama,War,U,x,y", Delimited({colTitle, colCategories, colCategories, colTitle, colNotes, kImportCodeIgnore}),
+        info));
     EXPECT_EQ(info.m_strTitle, "U");
     EXPECT_EQ(info.m_Categories, (CStringList{"Drama", "War"}));
     EXPECT_TRUE(info.m_strNotes.empty());
@@ -133,8 +132,8 @@ TEST_F(ImportTest, TrackerStatusOverridesTheDefaultOnlyWhenExact)
         ImportStatus defaultStatus;
         bool owned, ordered, wished;
     } cases[] = {
-        {"Own It", importWishlist, true, false, false},  {"own it", importWishlist, false, false, true},
-        {"Want It", importOwned, false, false, true},    {"Maybe", importOrdered, false, true, false},
+        {"Own It", importWishlist, true, false, false}, {"own it", importWishlist, false, false, true},
+        {"Want It", importOwned, false, false, true},   {"Maybe", importOrdered, false, true, false},
         {"", importUnclassified, false, false, false},
     };
     for (const Case &c : cases) {
@@ -215,7 +214,8 @@ TEST_F(ImportTest, EachLineIsUtf8WhenValidElseWindows1252AndNulBytesAreDropped)
 
     // One Windows-1252 line among UTF-8 ones leaves the UTF-8 lines as they are.
     ImportDescription d = Delimited({colTitle, colStore, colCategories}, ';');
-    const ImportResult r = Import(std::string("\xEF\xBB\xBF" "Am\xC3\xA9lie;Caf\xC3\xA9;Com\0edy\n"
+    const ImportResult r = Import(std::string("\xEF\xBB\xBF"
+                                              "Am\xC3\xA9lie;Caf\xC3\xA9;Com\0edy\n"
                                               "Cr\xE8me br\xFBl\xE9\x65;Na\xEFve;War\n"
                                               "\0T\xC3\xA9l\xC3\xA9\0;Shop\0;Drama\n",
                                               69),
@@ -240,7 +240,7 @@ TEST_F(ImportTest, EachLineIsUtf8WhenValidElseWindows1252AndNulBytesAreDropped)
 TEST_F(ImportTest, EveryDataLineIsCountedAndEachLineNotTakenIsListedWithWhy)
 {
     ASSERT_TRUE(db.Connection().Execute("CREATE TRIGGER refuse BEFORE INSERT ON movie WHEN NEW.title = 'Refused' "
-                           "BEGIN SELECT RAISE(ABORT, 'no such title here'); END"));
+                                        "BEGIN SELECT RAISE(ABORT, 'no such title here'); END"));
     ImportDescription d = Delimited({colTitle, colYear, colDirector}, ';');
     d.header = true;
     d.linesPerCommit = 3;
@@ -257,9 +257,9 @@ TEST_F(ImportTest, EveryDataLineIsCountedAndEachLineNotTakenIsListedWithWhy)
     EXPECT_EQ(ImportResultText(r), "Read 7 lines.\nImported 5 movies successfully.\nLines not imported:\n"
                                    "line 7: only one field\n"
                                    "line 8: the collection refused the title: no such title here");
-    EXPECT_EQ(Titles(), (std::vector<std::string>{"Child's Play", "Bill & Ted's Excellent Adventure",
-                                                  "Crouching Tiger; Hidden Dragon", "C'era una volta il West",
-                                                  "Heat"}));
+    EXPECT_EQ(Titles(),
+              (std::vector<std::string>{"Child's Play", "Bill & Ted's Excellent Adventure",
+                                        "Crouching Tiger; Hidden Dragon", "C'era una volta il West", "Heat"}));
     EXPECT_EQ(Column("SELECT directorname FROM director ORDER BY directorid"),
               (std::vector<std::string>{"Tom Holland", "Stephen Herek", "Ang Lee", "Sergio Leone", "Michael Mann"}));
     // Nothing of the refused line stays (its disc, its director).
@@ -330,7 +330,6 @@ TEST_F(ImportTest, OfferedColumnsEndWithTheSpecialEntries)
     EXPECT_EQ(choices[52].name, "<Ignore>");
 }
 
-
 TEST_F(ImportTest, PricesAreReadInEveryWrittenFormOrTheLineIsNotTaken)
 {
     // Tab separated, so that the amounts keep their commas.
@@ -397,7 +396,7 @@ TEST(ImportDates, EachFormReadsThreeNumbersInItsOrder)
         {"2001-04-03", importDatesIso, "2001-04-03"},
         {"2001-04-03", importDatesDmy, "2001-04-03"}, // a year first reads alike
         {"2001/4/3", importDatesMdy, "2001-04-03"},
-        {"31/2/2001", importDatesDmy, ""},           // no 31 February
+        {"31/2/2001", importDatesDmy, ""}, // no 31 February
         {"21/3/2000 10:00", importDatesDmy, "2000-03-21"},
         {"March 4, 2001", importDatesDmy, "2001-03-04"}, // a month word is a month in every form
         {"4 Mar 2001", importDatesIso, "2001-03-04"},
@@ -561,10 +560,14 @@ TEST_F(ImportTest, LetterboxdPresetSendsTheWatchlistToTheWishlist)
         bool wished;
     } const cases[] = {
         {"watched.csv", "Date,Name,Year,Letterboxd URI\n2021-01-01,Heat,1995,https://x/a\n", false},
-        {"watchlist.csv", "Date,Name,Year,Letterboxd URI\n2021-01-02,\"Crouching Tiger, Hidden Dragon\",2000,"
-                          "https://x/b\n", true},
-        {"diary.csv", "Date,Name,Year,Letterboxd URI,Rating,Rewatch,Tags,Watched Date\n"
-                      "2021-01-03,Child's Play,1988,https://x/c,3.5,,horror,2021-01-03\n", false},
+        {"watchlist.csv",
+         "Date,Name,Year,Letterboxd URI\n2021-01-02,\"Crouching Tiger, Hidden Dragon\",2000,"
+         "https://x/b\n",
+         true},
+        {"diary.csv",
+         "Date,Name,Year,Letterboxd URI,Rating,Rewatch,Tags,Watched Date\n"
+         "2021-01-03,Child's Play,1988,https://x/c,3.5,,horror,2021-01-03\n",
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);

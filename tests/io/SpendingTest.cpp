@@ -17,7 +17,7 @@ protected:
         const long dvd = Disc(Movie("M" + std::to_string(++n)));
         if (msrp >= 0)
             ASSERT_TRUE(db.Connection().Execute("UPDATE dvd SET msrp = " + std::to_string(msrp) +
-                                   " WHERE dvdid = " + std::to_string(dvd)));
+                                                " WHERE dvdid = " + std::to_string(dvd)));
         ASSERT_TRUE(db.MarkOwned(dvd, std::nullopt, -1, paid, -1, std::nullopt, person));
     }
     SpendingTexts Texts(bool withoutPrice, bool withoutMsrp)
@@ -99,18 +99,20 @@ TEST_F(SpendingTest, EditedPricesAreStoredOnlyAsAmounts)
 
     auto paid = [&](long person) {
         return db.Connection().QueryValue("SELECT purchaseprice FROM owneddvd WHERE dvdid = ? AND personid = ?",
-                             {CDbValue(int64_t(dvd)), CDbValue(int64_t(person))});
+                                          {CDbValue(int64_t(dvd)), CDbValue(int64_t(person))});
     };
-    auto msrp = [&] { return db.Connection().QueryValue("SELECT msrp FROM dvd WHERE dvdid = ?", {CDbValue(int64_t(dvd))}); };
+    auto msrp = [&] {
+        return db.Connection().QueryValue("SELECT msrp FROM dvd WHERE dvdid = ?", {CDbValue(int64_t(dvd))});
+    };
     const struct {
         int column;
         const char *typed;
         bool stored;
         long long paid, msrp; // hundredths after the edit, -1 for none
     } cases[] = {
-        {colPaid, "$12.50", true, 1250, 6000},   {colMSRP, "19,99", true, 1250, 1999},
+        {colPaid, "$12.50", true, 1250, 6000},     {colMSRP, "19,99", true, 1250, 1999},
         {colMSRP, "1,000.00", true, 1250, 100000}, {colPaid, "abc", false, 1250, 100000},
-        {colPaid, "-5", false, 1250, 100000},    {colMSRP, "", true, 1250, -1},
+        {colPaid, "-5", false, 1250, 100000},      {colMSRP, "", true, 1250, -1},
         {colPaid, " 8 ", true, 800, -1},
     };
     for (const auto &c : cases) {

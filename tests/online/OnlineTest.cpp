@@ -5,13 +5,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QHeaderView>
 #include <QTreeWidget>
 #include <QUrlQuery>
 #include <QWebEngineProfile>
@@ -21,12 +21,11 @@
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "SiteServer.h"
+#include "db/QuillDatabase.h"
+#include "filter/SiteSettings.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
 #include "gui/QuillSettings.h"
-#include "shell/ConsultationQueue.h"
-#include "db/QuillDatabase.h"
-#include "filter/SiteSettings.h"
 #include "online/ConsultationEntryViews.h"
 #include "online/ConsultationHtmlView.h"
 #include "online/ConsultationListView.h"
@@ -37,6 +36,7 @@
 #include "online/MiniBrowserChildFrame.h"
 #include "online/SearchBrowser.h"
 #include "online/TmdbRetrieval.h"
+#include "shell/ConsultationQueue.h"
 
 using namespace quill;
 
@@ -92,8 +92,9 @@ CSiteAnswer OnlineTest::TmdbAnswer(const QString &target)
     if (path.startsWith(QLatin1String("/img/w500/"))) // posters need no key
         return {m_cover, "image/jpeg"};
     if (query.queryItemValue(QStringLiteral("api_key")) != QLatin1String("good"))
-        return {R"({"status_code":7,"status_message":"Invalid API key: You must be granted a valid key.","success":false})",
-                json, false, "401 Unauthorized"};
+        return {
+            R"({"status_code":7,"status_message":"Invalid API key: You must be granted a valid key.","success":false})",
+            json, false, "401 Unauthorized"};
     if (path == QLatin1String("/3/search/movie")) {
         const QString title = query.queryItemValue(QStringLiteral("query"), QUrl::FullyDecoded);
         if (title.contains(QLatin1String("Busy")) && m_tmdbBusy) {
@@ -126,7 +127,8 @@ void OnlineTest::SetTmdb(const QString &key, const QString &base)
 
 QString OnlineTest::LastTitle()
 {
-    return ToQString(m_doc->GetDatabase().Connection().QueryValue("SELECT title FROM movie ORDER BY movieid DESC LIMIT 1").AsText());
+    return ToQString(
+        m_doc->GetDatabase().Connection().QueryValue("SELECT title FROM movie ORDER BY movieid DESC LIMIT 1").AsText());
 }
 
 CSiteAnswer OnlineTest::Answer(const QByteArray &method, const QString &target, const QByteArray &body)
@@ -137,12 +139,13 @@ CSiteAnswer OnlineTest::Answer(const QByteArray &method, const QString &target, 
         if (body.contains("for=Never"))
             return {{}, "text/html", true};
         return {m_server->Page(body.contains("for=Three") ? QStringLiteral("online/imdb/search-three.html")
-                                                : QStringLiteral("online/imdb/search-one.html"))};
+                                                          : QStringLiteral("online/imdb/search-one.html"))};
     }
     if (target.startsWith(QLatin1String("/Details?")))
         return {m_server->Page(QStringLiteral("filter/imdb/movie.html"))};
     if (target.startsWith(QLatin1String("/DVD?")))
-        return {m_server->Page(m_threeDiscs ? QStringLiteral("filter/imdb/dvd.html") : QStringLiteral("online/imdb/dvd-one.html"))};
+        return {m_server->Page(m_threeDiscs ? QStringLiteral("filter/imdb/dvd.html")
+                                            : QStringLiteral("online/imdb/dvd-one.html"))};
     if (target.startsWith(QLatin1String("/Posters/")))
         return {m_cover, "image/png"};
     return {};
@@ -151,7 +154,8 @@ CSiteAnswer OnlineTest::Answer(const QByteArray &method, const QString &target, 
 void OnlineTest::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/covers")).removeRecursively();
+    QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/covers"))
+        .removeRecursively();
     QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(&m_localOnly);
     QImage picture(40, 60, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
@@ -159,10 +163,8 @@ void OnlineTest::initTestCase()
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
 
-    m_server = std::make_unique<CSiteServer>(
-        [this](const QByteArray &method, const QString &target, const QByteArray &body) {
-            return Answer(method, target, body);
-        });
+    m_server = std::make_unique<CSiteServer>([this](const QByteArray &method, const QString &target,
+                                                    const QByteArray &body) { return Answer(method, target, body); });
     CSiteSettings &sites = GetSiteSettings();
     sites.m_strIMDbHost = ToStdString(m_server->Host());
     sites.m_strIMDbFragment = ToStdString(m_server->Host()) + "/";
@@ -211,7 +213,8 @@ void OnlineTest::Shot(QWidget *window, const QString &name)
     window->raise();
     window->activateWindow();
     QTest::qWait(1500);
-    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + name});
+    QProcess::execute(QStringLiteral("import"),
+                      {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + name});
 }
 
 void OnlineTest::oneMatchIsAddedWithoutAClick()
@@ -243,8 +246,8 @@ void OnlineTest::choicesInThePaneAndTheSecondOfThreeDiscs()
     const long moviesBefore = Count("SELECT count(*) FROM movie");
     CMiniBrowserChildFrame *frame = NewBrowser();
     SearchForMovieIn(frame->GetBrowser(), QStringLiteral("IMdb"), QStringLiteral("Alien"));
-    QTRY_VERIFY_WITH_TIMEOUT(frame->GetInfoPane() && frame->GetInfoPane()->Status() == QLatin1String("Select movie from list"),
-                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        frame->GetInfoPane() && frame->GetInfoPane()->Status() == QLatin1String("Select movie from list"), 60000);
     QTreeWidget *tree = frame->GetInfoPane()->Tree();
     QCOMPARE(tree->topLevelItemCount(), 1);
     QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Alien (1979)"));
@@ -262,7 +265,10 @@ void OnlineTest::choicesInThePaneAndTheSecondOfThreeDiscs()
     frame->GetInfoPane()->Button()->click();
     QCOMPARE(Count("SELECT count(*) FROM movie"), moviesBefore + 1);
     const long disc = Count("SELECT max(dvdid) FROM dvd");
-    QCOMPARE(ToStdString(ToQString(m_doc->GetDatabase().Connection().QueryValue("SELECT studiodvdid FROM dvd WHERE dvdid = ?", {disc}).AsText())),
+    QCOMPARE(ToStdString(ToQString(m_doc->GetDatabase()
+                                       .Connection()
+                                       .QueryValue("SELECT studiodvdid FROM dvd WHERE dvdid = ?", {disc})
+                                       .AsText())),
              second);
     QVERIFY(!frame->IsInfoPaneOpen());
     QCOMPARE(Count("SELECT count(*) FROM owneddvd WHERE dvdid = ?", {disc}), 0L);
@@ -308,8 +314,11 @@ void OnlineTest::queueWorksThroughItsJobs()
             text += QStringLiteral("%1%2 ").arg(job->m_nState).arg(job->m_bRetry ? "r" : "");
         return text;
     };
-    (void)QTest::qWaitFor([&] { return state(0) == jobDone && state(1) == jobNeedsChoice && queue.Job(2).m_bRetry && state(3) == jobDone; },
-                    60000);
+    (void)QTest::qWaitFor(
+        [&] {
+            return state(0) == jobDone && state(1) == jobNeedsChoice && queue.Job(2).m_bRetry && state(3) == jobDone;
+        },
+        60000);
     QVERIFY2(state(0) == jobDone && state(1) == jobNeedsChoice && queue.Job(2).m_bRetry && state(3) == jobDone,
              qPrintable(states() + m_server->requests.join(QLatin1Char(','))));
     // Photographed while the last job runs.
@@ -374,8 +383,8 @@ void OnlineTest::tmdbSeveralMatchesAreOfferedInThePane()
     const long moviesBefore = Count("SELECT count(*) FROM movie");
     CMiniBrowserChildFrame *frame = NewBrowser();
     SearchForMovieIn(frame->GetBrowser(), QStringLiteral("TMDb"), QStringLiteral("Empire"));
-    QTRY_VERIFY_WITH_TIMEOUT(frame->GetInfoPane() && frame->GetInfoPane()->Status() == QLatin1String("Select movie from list"),
-                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        frame->GetInfoPane() && frame->GetInfoPane()->Status() == QLatin1String("Select movie from list"), 30000);
     QTreeWidget *tree = frame->GetInfoPane()->Tree();
     QCOMPARE(tree->topLevelItemCount(), 2);
     QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("The Empire Strikes Back (1980)"));
@@ -453,7 +462,8 @@ void OnlineTest::queueAsksTmdbWhenAKeyIsSet()
     QTRY_VERIFY_WITH_TIMEOUT(state(0) == jobDone && state(1) == jobNeedsChoice, 30000);
     // Earlier tests may have stored the title already: then it gets its number.
     QVERIFY(ToQString(m_doc->GetDatabase()
-                          .Connection().QueryValue("SELECT title FROM movie WHERE movieid = ?", {queue.Job(0).m_nMovieID})
+                          .Connection()
+                          .QueryValue("SELECT title FROM movie WHERE movieid = ?", {queue.Job(0).m_nMovieID})
                           .AsText())
                 .startsWith(QLatin1String("Fight Club")));
     QCOMPARE(Count("SELECT count(*) FROM owneddvd WHERE dvdid = ?", {queue.Job(0).m_nDVDID}), 1L);
@@ -476,7 +486,8 @@ void OnlineTest::queueAsksTmdbWhenAKeyIsSet()
     emit results->itemActivated(results->topLevelItem(1), 0);
     QTRY_VERIFY_WITH_TIMEOUT(state(1) == jobDone, 30000);
     QVERIFY(ToQString(m_doc->GetDatabase()
-                          .Connection().QueryValue("SELECT title FROM movie WHERE movieid = ?", {queue.Job(1).m_nMovieID})
+                          .Connection()
+                          .QueryValue("SELECT title FROM movie WHERE movieid = ?", {queue.Job(1).m_nMovieID})
                           .AsText())
                 .startsWith(QLatin1String("Das Imperium")));
     QCOMPARE(Count("SELECT count(*) FROM wishlistdvd WHERE dvdid = ?", {queue.Job(1).m_nDVDID}), 1L);

@@ -15,7 +15,7 @@
 struct CSiteAnswer {
     QByteArray body;
     QByteArray type = "text/html";
-    bool hang = false; // never answer
+    bool hang = false;       // never answer
     QByteArray status = {};  // empty: 200, or 404 for an empty body
     QByteArray headers = {}; // more header lines, each ending in "\r\n"
 };
@@ -75,9 +75,9 @@ private:
             const CSiteAnswer answer = m_route(method, target, body);
             if (answer.hang)
                 return;
-            const QByteArray status =
-                !answer.status.isEmpty() ? answer.status
-                : QByteArray(answer.body.isEmpty() ? "404 Not Found" : "200 OK");
+            const QByteArray status = !answer.status.isEmpty()
+                                          ? answer.status
+                                          : QByteArray(answer.body.isEmpty() ? "404 Not Found" : "200 OK");
             socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + answer.type + "\r\n" + answer.headers +
                           "Connection: close\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
                           "\r\n\r\n" + answer.body);

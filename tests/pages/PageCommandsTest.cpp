@@ -20,7 +20,8 @@ public:
 
 TEST(PageCommandMenus, FindAtSkipsIgnoredVendorsAndNumbersTheRest)
 {
-    NamedVendor a("Shop A", "Shop A Display", 1), b("Shop B", "Shop B Display", 2), c("Site C", "Site C Display", 10001);
+    NamedVendor a("Shop A", "Shop A Display", 1), b("Shop B", "Shop B Display", 2),
+        c("Site C", "Site C Display", 10001);
     const CVendorList vendors = {&a, &b, &c};
     const auto entries = FindAtEntries(vendors, {"Shop B Display", "Shop A"});
     ASSERT_EQ(entries.size(), 2u);

@@ -206,8 +206,8 @@ TEST_F(FilledPages, SectionsWithoutTheirValueAreDroppedPerRow)
     const size_t split = html.find(">Full");
     ASSERT_NE(split, std::string::npos) << html;
     const std::string bareRow = html.substr(0, split), fullRow = html.substr(split);
-    for (const char *label : {"RUNS", "min", "STUDIO", "DIRECTED BY", "CREW", "WITH", "RELEASED", "LIST PRICE", "FOR",
-                              "REGION"})
+    for (const char *label :
+         {"RUNS", "min", "STUDIO", "DIRECTED BY", "CREW", "WITH", "RELEASED", "LIST PRICE", "FOR", "REGION"})
         EXPECT_EQ(bareRow.find(label), std::string::npos) << label << "\n" << bareRow;
     // Dropped to nothing, not to a blank, so a style sheet sees it empty.
     EXPECT_NE(bareRow.find("<SPAN id=ifruntime></SPAN>"), std::string::npos) << bareRow;
@@ -274,7 +274,8 @@ TEST_F(FilledPages, LoansShowOnTheDiscPageAndOnTheBorrowersPage)
     html = Show("disc/id/" + std::to_string(disc)).html;
     EXPECT_EQ(html.find("NEVER LENT"), std::string::npos) << html;
     EXPECT_EQ(html.find("<i>"), std::string::npos) << html;
-    const std::string bobLink = std::string("<A HREF=\"") + kInternalPrefix + "person/name/Bob%20%26%20Co\">Bob &amp; Co</A>";
+    const std::string bobLink =
+        std::string("<A HREF=\"") + kInternalPrefix + "person/name/Bob%20%26%20Co\">Bob &amp; Co</A>";
     EXPECT_NE(html.find("LENT TO <SPAN id=loanedto>" + bobLink), std::string::npos) << html;
     EXPECT_NE(html.find("DUE <SPAN id=loandue>3/30/2025 </SPAN> <B id=daysoverdue>2 days overdue </B>"),
               std::string::npos)

@@ -87,8 +87,8 @@ TEST(PageRepeater, MissingSpanOrItemIsInvalidAndHarmless)
 TEST(PageTitles, StripNumberSuffix)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"Alien (2)", "Alien "}, {"Alien(12)", "Alien"},  {"(2)", "(2)"},       {"Alien ()", "Alien "},
-        {"Alien", "Alien"},      {"Alien (x)", "Alien (x)"}, {"", ""},          {"M*A*S*H (1970)", "M*A*S*H "},
+        {"Alien (2)", "Alien "}, {"Alien(12)", "Alien"},     {"(2)", "(2)"}, {"Alien ()", "Alien "},
+        {"Alien", "Alien"},      {"Alien (x)", "Alien (x)"}, {"", ""},       {"M*A*S*H (1970)", "M*A*S*H "},
     };
     for (const auto &[title, shown] : cases)
         EXPECT_EQ(StripNumberSuffix(title), shown) << title;

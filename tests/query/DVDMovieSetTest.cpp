@@ -10,8 +10,8 @@
 #include "ScriptedMessages.h"
 #include "TempDir.h"
 #include "db/QuillDatabase.h"
-#include "query/DVDMovieQuery.h"
 #include "db/TitleOrder.h"
+#include "query/DVDMovieQuery.h"
 #include "query/DVDMovieSet.h"
 
 namespace {
@@ -39,15 +39,16 @@ protected:
     }
     void Link(long dvd, long movie)
     {
-        Insert("INSERT INTO dvdmovie (dvdid, movieid) VALUES (" + std::to_string(dvd) + ", " +
-               std::to_string(movie) + ")");
+        Insert("INSERT INTO dvdmovie (dvdid, movieid) VALUES (" + std::to_string(dvd) + ", " + std::to_string(movie) +
+               ")");
     }
     // The id of a name in a named list, added when missing.
     long Named(const std::string &table, const std::string &name)
     {
         Insert("INSERT OR IGNORE INTO [" + table + "] ([" + table + "name]) VALUES ('" + name + "')");
         return static_cast<long>(
-            db.Connection().QueryValue("SELECT [" + table + "id] FROM [" + table + "] WHERE [" + table + "name] = ?", {name})
+            db.Connection()
+                .QueryValue("SELECT [" + table + "id] FROM [" + table + "] WHERE [" + table + "name] = ?", {name})
                 .AsInt(-1));
     }
     // (disc, movie, title) of every row, in the order read forward.
@@ -247,9 +248,26 @@ TEST_F(DiscRows, ATitleOrderedListReadsTheEnginesOrderWithoutASortOfEveryRow)
     // after one, letter case, characters between the capitals and the small
     // letters, a missing title, and a movie on two discs.
     db.Connection().Begin();
-    const char *titles[] = {"'The Thing'", "'thief'", "'THE ABYSS'", "'The'", "'The '", "'the_end'", "'The zebra'",
-                            "'A'", "'a Bug''s Life'", "'An American in Paris'", "'Amadeus'", "'An'", "'_Hidden'",
-                            "'[Rec]'", "'123'", "'Zulu'", "'L''Atalante'", "'Les Enfants'", "NULL", "'Ánima'"};
+    const char *titles[] = {"'The Thing'",
+                            "'thief'",
+                            "'THE ABYSS'",
+                            "'The'",
+                            "'The '",
+                            "'the_end'",
+                            "'The zebra'",
+                            "'A'",
+                            "'a Bug''s Life'",
+                            "'An American in Paris'",
+                            "'Amadeus'",
+                            "'An'",
+                            "'_Hidden'",
+                            "'[Rec]'",
+                            "'123'",
+                            "'Zulu'",
+                            "'L''Atalante'",
+                            "'Les Enfants'",
+                            "NULL",
+                            "'Ánima'"};
     int rating = 0;
     for (const char *title : titles) {
         const long movie = Movie(title, rating++ % 6);
@@ -306,8 +324,8 @@ TEST_F(DiscRows, ARejectedStatementShowsTheErrorBoxAndLeavesTheSetClosed)
     EXPECT_FALSE(set.Open({}, "nosuchcolumn = 1", "movie.year"));
     const std::string sql = CDVDMovieSet::BuildStatement({}, "nosuchcolumn = 1", "movie.year");
     EXPECT_EQ(set.GetSQL(), sql);
-    EXPECT_EQ(ui.Messages(),
-              std::vector<std::string>{"DVD Movie Query Error\nQuery: " + sql + "\n\nError:no such column: nosuchcolumn"});
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"DVD Movie Query Error\nQuery: " + sql +
+                                                      "\n\nError:no such column: nosuchcolumn"});
     ASSERT_EQ(ui.log.size(), 1u);
     EXPECT_EQ(ui.log[0].caption, "");
     EXPECT_FALSE(set.IsOpen());
@@ -388,7 +406,8 @@ TEST_F(DiscSelection, CriteriaSelectTheDiscsAUserExpects)
         std::function<void(CDVDMovieQuery &)> build;
         TitleSet expected;
     } cases[] = {
-        {"all of two actors", [](auto &q) { q.MatchActor("Sigourney Weaver", true), q.MatchActor("tom", false); },
+        {"all of two actors",
+         [](auto &q) { q.MatchActor("Sigourney Weaver", true), q.MatchActor("tom", false); },
          {"Alien"}},
         {"one of two actors",
          [](auto &q) {
@@ -396,17 +415,16 @@ TEST_F(DiscSelection, CriteriaSelectTheDiscsAUserExpects)
              q.SetActorsMatchAll(false);
          },
          {"Alien", "Aliens"}},
-        {"contains nothing: every title", [](auto &q) { q.MatchTitle("", false); },
+        {"contains nothing: every title",
+         [](auto &q) { q.MatchTitle("", false); },
          {"Alien", "Aliens", "Brazil", "Casablanca"}},
         {"contains ignores case", [](auto &q) { q.MatchTitle("ALIEN", false); }, {"Alien", "Aliens"}},
         {"no title", [](auto &q) { q.MatchTitle(std::nullopt, true); }, {""}},
         {"owned", [](auto &q) { q.MatchOwned(); }, {"Alien", "Aliens"}},
         {"loaned: the current person's loans", [](auto &q) { q.MatchLoaned(-1, true); }, {"Alien"}},
         {"loaned to Bob", [](auto &q) { q.MatchBorrower("Bob", true), q.MatchLoaned(-1, true); }, {"Alien"}},
-        {"store alone: bought or ordered there", [](auto &q) { q.MatchStore("shop", true); },
-         {"Alien", "Casablanca"}},
-        {"store of the ordered discs", [](auto &q) { q.MatchOrdered(), q.MatchStore("Shop", true); },
-         {"Casablanca"}},
+        {"store alone: bought or ordered there", [](auto &q) { q.MatchStore("shop", true); }, {"Alien", "Casablanca"}},
+        {"store of the ordered discs", [](auto &q) { q.MatchOrdered(), q.MatchStore("Shop", true); }, {"Casablanca"}},
         {"audio and subtitle languages",
          [](auto &q) { q.MatchAudioLanguage("English", true), q.MatchSubtitleLanguage("French", true); },
          {"Alien"}},

@@ -3,12 +3,12 @@
 // command's questions.
 #include <gtest/gtest.h>
 
-#include "db/SqliteConnection.h"
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
-#include "db/TitleOrder.h"
 #include "db/QuillDatabase.h"
+#include "db/SqliteConnection.h"
+#include "db/TitleOrder.h"
 #include "query/ColumnSets.h"
 #include "query/DiscCommands.h"
 #include "query/DiscRowSource.h"
@@ -100,9 +100,9 @@ TEST_F(DiscList, RowsAreFoundByTheirDiscWhereverTheyMoved)
         std::vector<DiscRowKey> keys;
         std::vector<long> rows;
     } cases[] = {
-        {{{3, 3, 2}}, {2}},                      // where it was
-        {{{1, 1, 0}, {2, 2, 0}}, {3, 4}},         // moved (the sort turned round)
-        {{{4, 4, 1}, {5, 4, 0}}, {0, 1}},         // one movie on two discs: each disc its own row
+        {{{3, 3, 2}}, {2}},                        // where it was
+        {{{1, 1, 0}, {2, 2, 0}}, {3, 4}},          // moved (the sort turned round)
+        {{{4, 4, 1}, {5, 4, 0}}, {0, 1}},          // one movie on two discs: each disc its own row
         {{{3, 3, 99}, {9, 9, 2}, {2, 1, 3}}, {2}}, // past the end; a disc no longer listed; another movie
         {{}, {}},
     };
@@ -159,20 +159,34 @@ TEST_F(DiscList, CellTexts)
         int column;
         const char *text;
     } cases[] = {
-        {0, colTitle, "Alien: Director's Cut"}, {2, colTitle, "Casablanca"},
-        {0, colStudio, "Columbia Tri-Star"},    {1, colStudio, ""},
-        {0, colRuntime, "117"},                 {1, colRuntime, ""},
-        {0, colReleaseDate, "1999-05-01"},      {1, colReleaseDate, ""},
-        {0, colMSRP, "19.99"},                  {1, colMSRP, ""},
-        {0, colCategories, "Horror, Drama"},    {0, colDirector, "Ridley"},
-        {0, colPaid, "12.50"},                  {1, colPaid, ""},
-        {0, colLoanedTo, "Bob"},                {1, colLoanedTo, ""},
-        {2, colPriority, "medium"},             {0, colAspectRatio, "1.85:1, 2.35:1"},
-        {0, colRegion, "1"},                    {1, colRegion, ""},
-        {0, colMediaType, "DVD"},               {1, colMediaType, "VHS"},
-        {0, colNotes, "Scratched"},             {0, colYear, "1979"},
-        {0, colBarcode, "012345678905"},       {1, colBarcode, ""},
-        {0, colDue, "2026-02-01"},              {1, colDue, ""},
+        {0, colTitle, "Alien: Director's Cut"},
+        {2, colTitle, "Casablanca"},
+        {0, colStudio, "Columbia Tri-Star"},
+        {1, colStudio, ""},
+        {0, colRuntime, "117"},
+        {1, colRuntime, ""},
+        {0, colReleaseDate, "1999-05-01"},
+        {1, colReleaseDate, ""},
+        {0, colMSRP, "19.99"},
+        {1, colMSRP, ""},
+        {0, colCategories, "Horror, Drama"},
+        {0, colDirector, "Ridley"},
+        {0, colPaid, "12.50"},
+        {1, colPaid, ""},
+        {0, colLoanedTo, "Bob"},
+        {1, colLoanedTo, ""},
+        {2, colPriority, "medium"},
+        {0, colAspectRatio, "1.85:1, 2.35:1"},
+        {0, colRegion, "1"},
+        {1, colRegion, ""},
+        {0, colMediaType, "DVD"},
+        {1, colMediaType, "VHS"},
+        {0, colNotes, "Scratched"},
+        {0, colYear, "1979"},
+        {0, colBarcode, "012345678905"},
+        {1, colBarcode, ""},
+        {0, colDue, "2026-02-01"},
+        {1, colDue, ""},
         {0, 48, ""},
     };
     for (const Case &c : cases)
@@ -238,13 +252,14 @@ TEST_F(DiscList, DeletingTheOnlyDiscOfAMovieAsksAboutTheMovie)
     // Dune is on discs 4 and 5: deleting one asks nothing more.
     ui.answers = {true};
     EXPECT_EQ(DeleteDiscs(db, ui, {4}), 1);
-    EXPECT_EQ(ui.Questions(), (std::vector<std::string>{"Are you sure you want to permanently delete the 1 selected DVD?"}));
+    EXPECT_EQ(ui.Questions(),
+              (std::vector<std::string>{"Are you sure you want to permanently delete the 1 selected DVD?"}));
     ui.log.clear();
     ui.answers = {true, true, false};
     EXPECT_EQ(DeleteDiscs(db, ui, {5, 2}), 2);
-    EXPECT_EQ(ui.Questions(), (std::vector<std::string>{"Are you sure you want to permanently delete the 2 selected DVDs?",
-                                                        "Delete associated movie \"Dune\"?",
-                                                        "Delete associated movie \"Brazil\"?"}));
+    EXPECT_EQ(ui.Questions(),
+              (std::vector<std::string>{"Are you sure you want to permanently delete the 2 selected DVDs?",
+                                        "Delete associated movie \"Dune\"?", "Delete associated movie \"Brazil\"?"}));
     EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM movie WHERE movieid = 4").AsInt(), 0);
     EXPECT_EQ(db.Connection().QueryValue("SELECT count(*) FROM movie WHERE movieid = 2").AsInt(), 1); // answered No
     ui.log.clear();
@@ -321,15 +336,17 @@ TEST_F(DiscList, QuickAddMakesAMovieWithOneMarkedDisc)
     ASSERT_NE(ordered, -1);
     EXPECT_EQ(title, "Brazil (2)"); // the title is taken
     EXPECT_TRUE(db.IsOrdered(ordered));
-    EXPECT_EQ(db.Connection().QueryValue("SELECT f.formatname FROM dvd d JOIN format f ON f.formatid = d.format WHERE d.dvdid = ?",
-                            {ordered})
+    EXPECT_EQ(db.Connection()
+                  .QueryValue("SELECT f.formatname FROM dvd d JOIN format f ON f.formatid = d.format WHERE d.dvdid = ?",
+                              {ordered})
                   .AsText(),
               "Laserdisc");
     title = "Ran";
     const long none = QuickAddDisc(db, title, "DVD", QuickAddStatus::unclassified, today);
     ASSERT_NE(none, -1);
     EXPECT_FALSE(db.IsOwned(none) || db.IsOrdered(none) || db.IsWished(none));
-    EXPECT_EQ(db.MovieOfDisc(none), db.Connection().QueryValue("SELECT movieid FROM movie WHERE title = 'Ran'").AsInt());
+    EXPECT_EQ(db.MovieOfDisc(none),
+              db.Connection().QueryValue("SELECT movieid FROM movie WHERE title = 'Ran'").AsInt());
 }
 
 TEST(TypeAhead, FindsTheNextTitleAndWrapsRound)
@@ -355,11 +372,9 @@ TEST(TitleListPages, TwoColumnsAPageAndTheLastSplitInHalf)
         int page, rows, count;
         TitlePage shown;
     } cases[] = {
-        {1, 10, 45, {0, 10, 10}},
-        {2, 10, 45, {20, 10, 10}},
+        {1, 10, 45, {0, 10, 10}}, {2, 10, 45, {20, 10, 10}},
         {3, 10, 45, {40, 3, 2}}, // five left: the left column takes three
-        {1, 10, 20, {0, 10, 10}},
-        {1, 10, 1, {0, 1, 0}},
+        {1, 10, 20, {0, 10, 10}}, {1, 10, 1, {0, 1, 0}},
         {1, 10, 0, {0, 0, 0}},
     };
     for (const auto &c : cases)

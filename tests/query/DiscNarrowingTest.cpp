@@ -62,19 +62,19 @@ TEST_F(DiscNarrowing, EveryWordMatchesTitleAliasCastOrDirector)
         // Letter case aside, titles order by their bytes: "É" after "R".
         {"", {"100% *Real*", "Das Boot", "Heat", "Heat", "O'Brien's Day", "Ronin", "Élan vital"}},
         {"   ", {"100% *Real*", "Das Boot", "Heat", "Heat", "O'Brien's Day", "Ronin", "Élan vital"}},
-        {"ron", {"Ronin"}},                          // title
-        {"BOAT", {"Das Boot"}},                      // alternative title, letter case ignored
-        {"niro", {"Heat", "Heat", "Ronin"}},         // cast, both discs of Heat
-        {"mann", {"Heat", "Heat"}},                  // director
-        {"niro reno", {"Ronin"}},                    // every word, each anywhere
+        {"ron", {"Ronin"}},                  // title
+        {"BOAT", {"Das Boot"}},              // alternative title, letter case ignored
+        {"niro", {"Heat", "Heat", "Ronin"}}, // cast, both discs of Heat
+        {"mann", {"Heat", "Heat"}},          // director
+        {"niro reno", {"Ronin"}},            // every word, each anywhere
         {"  reno   ronin ", {"Ronin"}},
         {"niro petersen", {}},
         {"élan", {"Élan vital"}},
-        {"ÉLAN", {"Élan vital"}},                    // beyond ASCII too
-        {"*", {"100% *Real*"}},                      // wildcards are plain characters
+        {"ÉLAN", {"Élan vital"}}, // beyond ASCII too
+        {"*", {"100% *Real*"}},   // wildcards are plain characters
         {"?", {}},
         {"%", {"100% *Real*"}},
-        {"o'brien's", {"O'Brien's Day"}},            // quotes are text
+        {"o'brien's", {"O'Brien's Day"}}, // quotes are text
         {"[", {}},
         {"#", {}},
     };

@@ -7,8 +7,8 @@
 
 #include "CollectionFixtures.h"
 #include "TempDir.h"
-#include "db/TitleOrder.h"
 #include "db/QuillDatabase.h"
+#include "db/TitleOrder.h"
 #include "query/DVDMovieSet.h"
 
 namespace {
@@ -69,11 +69,14 @@ TEST_F(DiscsCommand, SqlPrintsTheStatementWithEveryActorAndDoubledQuotes)
                          "ma0.movieid FROM movieactor ma0, actor a0 WHERE  a0.actorname   LIKE '*O''Brien*' AND "
                          "a0.actorid = ma0.actorid) and movie.movieid IN (SELECT ma1.movieid FROM movieactor ma1, "
                          "actor a1 WHERE  a1.actorname   LIKE '*Ripley*' AND a1.actorid = ma1.actorid))",
-                         {}) + "\n");
+                         {}) +
+                         "\n");
     // The statement alone needs no collection file.
     const Result noFile = Quillctl({"discs", dir.File("none.dvd"), "--sql", "--title", "x", "--exact"});
     EXPECT_EQ(noFile.status, 0);
-    EXPECT_NE(noFile.out.find(" AND MOVIE.TITLE = 'x' ORDER BY " + quill::TitleOrderExpression("[movie].[title]") + "\n"), std::string::npos);
+    EXPECT_NE(
+        noFile.out.find(" AND MOVIE.TITLE = 'x' ORDER BY " + quill::TitleOrderExpression("[movie].[title]") + "\n"),
+        std::string::npos);
 }
 
 TEST_F(DiscsCommand, ListsTheMatchingRows)
@@ -113,11 +116,11 @@ TEST_F(DiscsCommand, ListColumnsSortsNodesAndTheTree)
         CQuillDatabase db;
         ASSERT_TRUE(db.OpenCollectionFile(path, CDbConnection::openShared));
         // Brazil gets the seeded studio 1 (Buena Vista); Alien and Aliens have none.
-        ASSERT_TRUE(db.Connection().Execute("UPDATE movie SET studioid = 1, runtime = 142 WHERE movieid = 3;"
-                               "INSERT INTO folder (personid, parentfolder, foldername) VALUES (1, -1, 'Keep')"));
+        ASSERT_TRUE(
+            db.Connection().Execute("UPDATE movie SET studioid = 1, runtime = 142 WHERE movieid = 3;"
+                                    "INSERT INTO folder (personid, parentfolder, foldername) VALUES (1, -1, 'Keep')"));
     }
-    EXPECT_EQ(Quillctl({"discs", path, "--columns", "0,1,3"}).out,
-              "Alien\t\t\nAliens\t\t\nBrazil\tBuena Vista\t142\n");
+    EXPECT_EQ(Quillctl({"discs", path, "--columns", "0,1,3"}).out, "Alien\t\t\nAliens\t\t\nBrazil\tBuena Vista\t142\n");
     EXPECT_EQ(Quillctl({"discs", path, "--sort", "1", "--columns", "0"}).out, "Alien\nAliens\nBrazil\n");
     EXPECT_EQ(Quillctl({"discs", path, "--sort", "1", "--desc", "--columns", "0"}).out, "Brazil\nAliens\nAlien\n");
     EXPECT_EQ(Quillctl({"discs", path, "--sort", "18", "--desc", "--columns", "0"}).out,
@@ -129,7 +132,8 @@ TEST_F(DiscsCommand, ListColumnsSortsNodesAndTheTree)
     const Result tree = Quillctl({"tree", path, "--expand", "All/By Format", "--expand", "Loaned/By Borrower"});
     EXPECT_EQ(tree.status, 0);
     EXPECT_EQ(tree.out.substr(0, tree.out.find("My Collection")),
-              "All  (3)\n  By Actor\n  By Category\n  By Director\n  By Format\n    4K UHD\n    Blu-ray\n    DVD\n    Laserdisc\n"
+              "All  (3)\n  By Actor\n  By Category\n  By Director\n  By Format\n    4K UHD\n    Blu-ray\n    DVD\n    "
+              "Laserdisc\n"
               "    VCD\n    VHS\n    Unknown\n  By Studio\n  By Release Studio\n  By Collection\n");
     EXPECT_NE(tree.out.find("My Collection  (2)\n"), std::string::npos);
     EXPECT_NE(tree.out.find("  By Borrower\nOrdered  (0)\n"), std::string::npos); // Ann lends to nobody else

@@ -4,15 +4,15 @@
 
 #include <algorithm>
 
+#include "../db/StatementFault.h"
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
-#include "../db/StatementFault.h"
 #include "db/QuillDatabase.h"
+#include "pages/PageAddress.h"
 #include "query/DVDMovieSet.h"
 #include "query/DropActions.h"
 #include "query/ExplorerNodes.h"
-#include "pages/PageAddress.h"
 
 using namespace quill;
 
@@ -160,9 +160,9 @@ TEST_F(Explorer, RootLabelsCarryTheirCounts)
     std::vector<std::string> labels;
     for (const ExplorerRoot &root : ExplorerRoots())
         labels.push_back(RootLabel(root, counts, true));
-    EXPECT_EQ(labels, (std::vector<std::string>{"All  (5)", "My Collection  (1)", "Loaned  (1)", "Overdue  (0)",
-                                                "Ordered  (1)", "Wishlist  (1)", "Unclassified  (2)",
-                                                "Upcoming Releases  (3)"}));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"All  (5)", "My Collection  (1)", "Loaned  (1)", "Overdue  (0)", "Ordered  (1)",
+                                        "Wishlist  (1)", "Unclassified  (2)", "Upcoming Releases  (3)"}));
     // The count takes the real date: a loan due long ago is overdue now.
     ASSERT_TRUE(db.Connection().Execute("UPDATE owneddvd SET loandue = '2000-01-01' WHERE dvdid = 1"));
     EXPECT_EQ(RootLabel(ExplorerRoots()[3], db.GetCollectionCounts(), true), "Overdue  (1)");
@@ -266,8 +266,7 @@ TEST_F(Explorer, SeveralDiscsAreAskedAboutFirst)
     EXPECT_TRUE(DiscDropQuestion(nodeMyCollection, false, 5, "My Collection").IsEmpty());
 
     // Three discs with Ctrl on a category: asked with the count, then added.
-    const DiscDropOutcome out =
-        DropDiscsOnNode(db, ui, nodeAll | nodeCategory, "Drama", {1, 2, 3}, true, kToday);
+    const DiscDropOutcome out = DropDiscsOnNode(db, ui, nodeAll | nodeCategory, "Drama", {1, 2, 3}, true, kToday);
     ASSERT_EQ(ui.Questions(), (std::vector<std::string>{"Add the 3 selected movies to the category 'Drama'?"}));
     EXPECT_EQ(out.changed, 3);
     EXPECT_EQ(NodeDiscs(nodeAll | nodeCategory, "Drama"), (std::vector<long>{1, 2, 3}));
@@ -324,8 +323,9 @@ TEST_F(Explorer, FailedDropsLeaveTheMovieAsItWas)
         EXPECT_FALSE(DropListItemsOnMovieDisc(db, kindCategory, {drama, comedy}, 1, 1, true));
         EXPECT_GT(fault.failures, 0);
     }
-    EXPECT_EQ(db.Connection().QueryValue("SELECT group_concat(categoryname) FROM moviecategory JOIN category USING (categoryid) "
-                            "WHERE movieid = 1")
+    EXPECT_EQ(db.Connection()
+                  .QueryValue("SELECT group_concat(categoryname) FROM moviecategory JOIN category USING (categoryid) "
+                              "WHERE movieid = 1")
                   .AsText(),
               "Horror");
 }

@@ -55,14 +55,16 @@ protected:
             disc.borrower = r.borrower;
             const long dvdid = AddSampleDisc(*s_db, disc);
             ASSERT_NE(dvdid, -1);
-            ASSERT_TRUE(s_db->Connection().Execute("UPDATE movie SET rating = " + std::to_string(r.rating) + " WHERE title = '" +
-                                      r.title + "'"));
+            ASSERT_TRUE(s_db->Connection().Execute("UPDATE movie SET rating = " + std::to_string(r.rating) +
+                                                   " WHERE title = '" + r.title + "'"));
             ASSERT_TRUE(s_db->Connection().Execute("UPDATE dvd SET regioncode = " + std::to_string(r.region) +
-                                      " WHERE dvdid = " + std::to_string(dvdid)));
+                                                   " WHERE dvdid = " + std::to_string(dvdid)));
             ids[r.title] = dvdid;
         }
-        ASSERT_TRUE(s_db->Connection().Execute("UPDATE dvd SET upc = '012345678905' WHERE dvdid = " + std::to_string(ids["Heat"])));
-        ASSERT_TRUE(s_db->Connection().Execute("UPDATE dvd SET upc = '4006381333931' WHERE dvdid = " + std::to_string(ids["Ronin"])));
+        ASSERT_TRUE(s_db->Connection().Execute("UPDATE dvd SET upc = '012345678905' WHERE dvdid = " +
+                                               std::to_string(ids["Heat"])));
+        ASSERT_TRUE(s_db->Connection().Execute("UPDATE dvd SET upc = '4006381333931' WHERE dvdid = " +
+                                               std::to_string(ids["Ronin"])));
         // Audio tracks: Heat English 5.1 and French mono, Ronin French 5.1.
         ASSERT_TRUE(s_db->Connection().Execute("DELETE FROM dvdaudio"));
         ASSERT_TRUE(s_db->AddAudioByNames(ids["Heat"], "English", "Dolby Digital 5.1"));
@@ -173,9 +175,9 @@ TEST_F(FindQuery, DetailsAndDiscCriteria)
     f.aspectRatio = "1.85";
     cases.push_back({"aspect ratio", f, {}});
     const std::pair<const char *, TitleSet> barcodes[] = {
-        {"0-12345-67890-5", {"Heat"}},       // as printed under the bars
-        {"0012345678905", {"Heat"}},         // the EAN-13 form of a stored UPC-A
-        {"33393", {"Ronin"}},                // a part of one
+        {"0-12345-67890-5", {"Heat"}}, // as printed under the bars
+        {"0012345678905", {"Heat"}},   // the EAN-13 form of a stored UPC-A
+        {"33393", {"Ronin"}},          // a part of one
         {"999", {}},
         {"none", {"Heat", "Serpico", "Ronin", "Alien", "Aliens", "Zardoz"}}, // no digits: no criterion
     };

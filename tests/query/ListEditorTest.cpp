@@ -5,12 +5,12 @@
 
 #include <set>
 
-#include "db/SqliteConnection.h"
 #include "CollectionFixtures.h"
 #include "SampleDiscs.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
 #include "db/QuillDatabase.h"
+#include "db/SqliteConnection.h"
 #include "db/TextFormat.h"
 #include "query/DVDMovieQuery.h"
 #include "query/DVDMovieSet.h"
@@ -68,8 +68,8 @@ protected:
     }
     std::string ReleaseStudio(long dvdid)
     {
-        return db
-            .Connection().QueryValue("SELECT studioname FROM studio s, dvd d WHERE s.studioid = d.releasestudioid AND "
+        return db.Connection()
+            .QueryValue("SELECT studioname FROM studio s, dvd d WHERE s.studioid = d.releasestudioid AND "
                         "d.dvdid = ?",
                         {dvdid})
             .AsText();
@@ -102,8 +102,8 @@ TEST_F(ListEditor, AnInsertTheCollectionRefusesIsReportedWithTheEnginesReason)
         ui.log.clear();
         EXPECT_EQ(InsertListName(db, kind), "");
         ASSERT_EQ(ui.log.size(), 1u);
-        EXPECT_EQ(ui.log[0].text, "The new " + CQuillDatabase::GetKindName(kind, 0) +
-                                      " could not be added.\ndatabase is locked");
+        EXPECT_EQ(ui.log[0].text,
+                  "The new " + CQuillDatabase::GetKindName(kind, 0) + " could not be added.\ndatabase is locked");
     }
 }
 
@@ -151,8 +151,9 @@ TEST_F(ListEditor, DeletingAMovieAsksDeletingAnActorDoesNot)
     // A feature goes with its links; the person using the collection and
     // lists whose references would dangle are kept.
     EXPECT_EQ(DeleteListName(db, ui, kindFeature, "Trailer"), ListDeleteResult::deleted);
-    EXPECT_EQ(db.Connection().QueryValue("SELECT COUNT(*) FROM dvdfeature f, feature n WHERE f.featureid = n.featureid AND "
-                            "n.featurename = 'Trailer'")
+    EXPECT_EQ(db.Connection()
+                  .QueryValue("SELECT COUNT(*) FROM dvdfeature f, feature n WHERE f.featureid = n.featureid AND "
+                              "n.featurename = 'Trailer'")
                   .AsInt(-1),
               0);
     // The person using the collection stays, whatever the letter case, and
@@ -235,8 +236,9 @@ TEST_F(ListEditor, DiscsDroppedOnNamesChangeTheirMovies)
 
     EXPECT_EQ(DropOnListName(db, ui, kindActor, "Al Pacino", kindMovie, {ronin}, false, false).changed, 1);
     EXPECT_EQ(Cast(roninMovie), (std::set<std::string>{"Al Pacino", "Robert De Niro"}));
-    EXPECT_EQ(db.Connection().QueryValue("SELECT billingorder FROM movieactor WHERE movieid = ? AND actorid = ?",
-                            {roninMovie, Id(kindActor, "Al Pacino")})
+    EXPECT_EQ(db.Connection()
+                  .QueryValue("SELECT billingorder FROM movieactor WHERE movieid = ? AND actorid = ?",
+                              {roninMovie, Id(kindActor, "Al Pacino")})
                   .AsInt(-1),
               255);
 

@@ -8,8 +8,8 @@
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
-#include "db/TitleOrder.h"
 #include "db/QuillDatabase.h"
+#include "db/TitleOrder.h"
 #include "query/DVDMovieQuery.h"
 #include "query/DVDMovieSet.h"
 
@@ -105,8 +105,7 @@ void ThreeActors(CDVDMovieQuery &q)
 }
 
 const Case kCases[] = {
-    {"TitleExactDoublesQuotes", [](auto &q) { q.MatchTitle("O'Brien's", true); }, "",
-     "MOVIE.TITLE = 'O''Brien''s'"},
+    {"TitleExactDoublesQuotes", [](auto &q) { q.MatchTitle("O'Brien's", true); }, "", "MOVIE.TITLE = 'O''Brien''s'"},
     {"TitleContainsWrapsThenQuotes", [](auto &q) { q.MatchTitle("o'brien", false); }, "",
      "MOVIE.TITLE LIKE '*o''brien*'"},
     {"TitleContainsEmpty", [](auto &q) { q.MatchTitle("", false); }, "", "MOVIE.TITLE LIKE '**'"},

@@ -9,10 +9,11 @@ using namespace quill;
 
 TEST(ThumbnailGeometry, SizeTableWithJumboAndUnknownIndexReadingAsSmall)
 {
-    struct Case { int index, width, height, border; };
+    struct Case {
+        int index, width, height, border;
+    };
     const Case cases[] = {
-        {0, 40, 50, 2}, {1, 75, 100, 3}, {2, 120, 150, 5}, {3, 150, 200, 5},
-        {4, 40, 50, 2}, {-1, 40, 50, 2},
+        {0, 40, 50, 2}, {1, 75, 100, 3}, {2, 120, 150, 5}, {3, 150, 200, 5}, {4, 40, 50, 2}, {-1, 40, 50, 2},
     };
     for (const Case &c : cases) {
         const ThumbnailSize size = ThumbnailSizeFor(c.index);
@@ -25,15 +26,17 @@ TEST(ThumbnailGeometry, SizeTableWithJumboAndUnknownIndexReadingAsSmall)
 TEST(ThumbnailGeometry, PictureFitsTheAreaKeepingProportionsCentred)
 {
     const ThumbnailSize medium = ThumbnailSizeFor(1); // area 72 x 97
-    struct Case { int w, h; ThumbnailRect expected; };
+    struct Case {
+        int w, h;
+        ThumbnailRect expected;
+    };
     const Case cases[] = {
-        {144, 194, {0, 0, 72, 97}},     // same shape as the area
-        {300, 100, {0, 36, 72, 24}},    // wide: full width, centred vertically
-        {100, 400, {24, 0, 24, 97}},    // tall: full height, centred horizontally
-        {10, 10, {0, 12, 72, 72}},      // small images grow to fit too
-        {1, 1000, {35, 0, 1, 97}},      // never thinner than a pixel
-        {1000000, 1, {0, 48, 72, 1}},
-        {0, 0, {0, 0, 72, 97}},         // an empty image fills the area
+        {144, 194, {0, 0, 72, 97}},                           // same shape as the area
+        {300, 100, {0, 36, 72, 24}},                          // wide: full width, centred vertically
+        {100, 400, {24, 0, 24, 97}},                          // tall: full height, centred horizontally
+        {10, 10, {0, 12, 72, 72}},                            // small images grow to fit too
+        {1, 1000, {35, 0, 1, 97}},                            // never thinner than a pixel
+        {1000000, 1, {0, 48, 72, 1}}, {0, 0, {0, 0, 72, 97}}, // an empty image fills the area
     };
     for (const Case &c : cases)
         EXPECT_EQ(ThumbnailPictureRect(c.w, c.h, medium), c.expected) << c.w << "x" << c.h;
@@ -54,12 +57,13 @@ TEST(ThumbnailGeometry, ShadowIsBorderPlusOneAlongRightAndLowerEdgesInsideTheTil
 
 TEST(ThumbnailGeometry, BadgeFollowsTheDiscsStatus)
 {
-    struct Case { bool owned, loaned, ordered, wished; ThumbnailBadge badge; };
+    struct Case {
+        bool owned, loaned, ordered, wished;
+        ThumbnailBadge badge;
+    };
     const Case cases[] = {
-        {true, false, true, true, ThumbnailBadge::None},
-        {true, true, false, false, ThumbnailBadge::Loaned},
-        {false, false, true, true, ThumbnailBadge::Ordered},
-        {false, false, false, true, ThumbnailBadge::Wishlist},
+        {true, false, true, true, ThumbnailBadge::None},        {true, true, false, false, ThumbnailBadge::Loaned},
+        {false, false, true, true, ThumbnailBadge::Ordered},    {false, false, false, true, ThumbnailBadge::Wishlist},
         {false, false, false, false, ThumbnailBadge::NoStatus},
     };
     for (const Case &c : cases) {
@@ -88,7 +92,7 @@ TEST(ThumbnailCache, LeastRecentlyUsedLeaveFirstWithinTheBudget)
     cache.Insert(Key(2), "two", 100);
     cache.Insert(Key(3), "three", 100);
     ASSERT_NE(cache.Find(Key(1)), nullptr); // 1 is now the most recent
-    cache.Insert(Key(4), "four", 100);       // 2 leaves, not 1
+    cache.Insert(Key(4), "four", 100);      // 2 leaves, not 1
     EXPECT_FALSE(cache.Contains(2));
     EXPECT_EQ(*cache.Find(Key(1)), "one");
     EXPECT_TRUE(cache.Contains(3) && cache.Contains(4));
@@ -113,7 +117,10 @@ TEST(ThumbnailCache, LeastRecentlyUsedLeaveFirstWithinTheBudget)
 
 TEST(ThumbnailCache, ATileMadeFromAnotherCoverOrBadgeIsMadeAgain)
 {
-    struct Case { const char *what; ThumbnailKey asked; };
+    struct Case {
+        const char *what;
+        ThumbnailKey asked;
+    };
     const Case cases[] = {
         {"another file", Key(1, "d.png")},
         {"the file changed", Key(1, "c.png", 2)},

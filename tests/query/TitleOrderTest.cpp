@@ -30,18 +30,18 @@ TEST(TitleOrder, KeyDropsOnlyALeadingArticleFollowedByItsWord)
         const char *title, *key;
     } cases[] = {
         {"The Thing", "Thing"},
-        {"the thing", "thing"},       // letter case of the article does not matter
+        {"the thing", "thing"}, // letter case of the article does not matter
         {"A Fish Called Wanda", "Fish Called Wanda"},
         {"An American in Paris", "American in Paris"},
-        {"Amadeus", "Amadeus"},       // "A" only as a word of its own
+        {"Amadeus", "Amadeus"}, // "A" only as a word of its own
         {"Theremin", "Theremin"},
-        {"The", "The"},               // nothing but the article keeps it
+        {"The", "The"}, // nothing but the article keeps it
         {"The ", "The "},
-        {"L'Atalante", "Atalante"},   // an elided article joins the next word
+        {"L'Atalante", "Atalante"}, // an elided article joins the next word
         {"Heat", "Heat"},
         {"", ""},
-        {"The The", "The"},           // one article only
-        {"Die Hard", "Die Hard"},     // not in the list
+        {"The The", "The"},       // one article only
+        {"Die Hard", "Die Hard"}, // not in the list
     };
     for (const auto &c : cases)
         EXPECT_EQ(TitleSortKey(c.title, articles), c.key) << c.title;
@@ -69,8 +69,8 @@ protected:
             std::string quoted;
             for (char c : titles[i])
                 quoted += c == '\'' ? std::string("''") : std::string(1, c);
-            sql += (i ? ", (" : "(") + std::to_string(i + 1) + ", '" + quoted + "', '" +
-                   std::to_string(1990 + i % 3) + "')";
+            sql += (i ? ", (" : "(") + std::to_string(i + 1) + ", '" + quoted + "', '" + std::to_string(1990 + i % 3) +
+                   "')";
         }
         sql += ";INSERT INTO dvd (dvdid, format) SELECT movieid, 0 FROM movie;"
                "INSERT INTO dvdmovie (dvdid, movieid) SELECT movieid, movieid FROM movie;";
@@ -102,8 +102,9 @@ protected:
     CScriptedMessages ui;
     CQuillDatabase db;
     // Distinct keys, so one order is right.
-    const Strings titles{"The Thing", "thief", "A Fish Called Wanda", "Amadeus", "An American in Paris",
-                         "Zulu", "the abyss", "L'Atalante", "Heat", "The", "Brazil", "a Bug's Life"};
+    const Strings titles{"The Thing", "thief",       "A Fish Called Wanda", "Amadeus", "An American in Paris",
+                         "Zulu",      "the abyss",   "L'Atalante",          "Heat",    "The",
+                         "Brazil",    "a Bug's Life"};
 };
 
 TEST_F(TitleOrderInCollection, TheStatementOrdersAsTheKeyInEveryList)

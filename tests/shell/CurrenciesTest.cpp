@@ -48,8 +48,8 @@ TEST(Currencies, AStoredChoiceOutsideTheMenuFallsBackToTheLocaleThenDollars)
 TEST(Currencies, AmountsCarryTheSymbol)
 {
     const std::pair<std::pair<double, const char *>, const char *> cases[] = {
-        {{12.5, "$"}, "$12.50"},        {{0, "\u20ac"}, "\u20ac0.00"},   {{-3, "\u00a3"}, "-\u00a33.00"},
-        {{12.5, "CHF"}, "CHF 12.50"},   {{7, "kr"}, "kr 7.00"},          {{1234.567, "CA$"}, "CA$1234.57"},
+        {{12.5, "$"}, "$12.50"},      {{0, "\u20ac"}, "\u20ac0.00"}, {{-3, "\u00a3"}, "-\u00a33.00"},
+        {{12.5, "CHF"}, "CHF 12.50"}, {{7, "kr"}, "kr 7.00"},        {{1234.567, "CA$"}, "CA$1234.57"},
     };
     for (const auto &[given, text] : cases)
         EXPECT_EQ(AmountText(given.first, given.second), text) << given.second;

@@ -8,9 +8,9 @@ using namespace quill;
 TEST(DesktopLook, DarkAndLightColours)
 {
     const std::pair<long, bool> cases[] = {
-        {0x000000, true},  {0xffffff, false}, {0x2a2a2a, true}, {0xefefef, false},
-        {0x0000ff, true},  // pure red reads dark
-        {0x00ff00, false}, // pure green reads light
+        {0x000000, true},  {0xffffff, false}, {0x2a2a2a, true},
+        {0xefefef, false}, {0x0000ff, true}, // pure red reads dark
+        {0x00ff00, false},                   // pure green reads light
         {0x1e1f22, true},
     };
     for (const auto &[bgr, dark] : cases)

@@ -82,7 +82,7 @@ TEST_F(ItemPropertiesTest, NameAndBiographyAreOneChange)
 {
     const long actor = Item(kindActor, "Humphrey Bogart");
     ASSERT_TRUE(db.Connection().Execute("CREATE TRIGGER refuse BEFORE UPDATE OF biography ON actor "
-                           "BEGIN SELECT RAISE(ABORT, 'biography refused'); END"));
+                                        "BEGIN SELECT RAISE(ABORT, 'biography refused'); END"));
     EXPECT_FALSE(Store(kindActor, actor, "Bogie", "A new biography."));
     EXPECT_EQ(error.rfind("Could not save the actor.\n", 0), 0u) << error;
     EXPECT_NE(error.find("biography refused"), std::string::npos) << error;

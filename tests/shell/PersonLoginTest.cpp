@@ -3,8 +3,8 @@
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
-#include "shell/PersonLogin.h"
 #include "db/QuillDatabase.h"
+#include "shell/PersonLogin.h"
 
 namespace {
 
@@ -74,18 +74,18 @@ TEST_F(PersonLogin, ProposesWhoUsedThisCollectionOrItsOnlyKeeperAndListsKeepersF
     const long carl = db.AddListItem(kindPerson, "Carl");
     // Carl keeps discs, Ann and Bob only borrow.
     ASSERT_TRUE(db.Connection().Execute("INSERT INTO dvd (dvdid, format) VALUES (1, 0), (2, 0);"
-                           "INSERT INTO owneddvd (personid, dvdid, loanedtopersonid) VALUES (" +
-                           std::to_string(carl) + ", 1, " + std::to_string(ann) + "), (" + std::to_string(carl) +
-                           ", 2, NULL)"));
+                                        "INSERT INTO owneddvd (personid, dvdid, loanedtopersonid) VALUES (" +
+                                        std::to_string(carl) + ", 1, " + std::to_string(ann) + "), (" +
+                                        std::to_string(carl) + ", 2, NULL)"));
     const struct {
         LoginSettings settings;
         const char *proposed;
     } cases[] = {
-        {{"", false, ""}, "Carl"},        // the only keeper, not the system's user
-        {{"Zoe", false, ""}, "Carl"},     // a name from another collection
-        {{"bob", false, ""}, "Bob"},      // the remembered name is a person here
-        {{"Bob", false, "ann"}, "Ann"},   // the last person here comes first
-        {{"", false, "Gone"}, "Carl"},    // ... while still a person
+        {{"", false, ""}, "Carl"},      // the only keeper, not the system's user
+        {{"Zoe", false, ""}, "Carl"},   // a name from another collection
+        {{"bob", false, ""}, "Bob"},    // the remembered name is a person here
+        {{"Bob", false, "ann"}, "Ann"}, // the last person here comes first
+        {{"", false, "Gone"}, "Carl"},  // ... while still a person
     };
     for (const auto &c : cases) {
         const LoginQuestion question = MakeLoginQuestion(db, c.settings, "sysuser");
@@ -94,7 +94,8 @@ TEST_F(PersonLogin, ProposesWhoUsedThisCollectionOrItsOnlyKeeperAndListsKeepersF
     }
 
     // Two keepers: the first of them.
-    ASSERT_TRUE(db.Connection().Execute("INSERT INTO owneddvd (personid, dvdid) VALUES (" + std::to_string(bob) + ", 1)"));
+    ASSERT_TRUE(
+        db.Connection().Execute("INSERT INTO owneddvd (personid, dvdid) VALUES (" + std::to_string(bob) + ", 1)"));
     const LoginQuestion two = MakeLoginQuestion(db, {}, "sysuser");
     EXPECT_EQ(two.initialName, "Bob");
     EXPECT_EQ(two.personNames, (std::vector<std::string>{"Bob", "Carl", "Ann"}));
@@ -147,8 +148,8 @@ TEST_F(PersonLogin, EmptyAnswerAsksAgain)
 
 TEST_F(PersonLogin, RefusedNewPersonIsReportedInsteadOfAskingForever)
 {
-    ASSERT_TRUE(
-        db.Connection().Execute("CREATE TRIGGER refuse BEFORE INSERT ON person BEGIN SELECT RAISE(ABORT, 'read only'); END"));
+    ASSERT_TRUE(db.Connection().Execute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON person BEGIN SELECT RAISE(ABORT, 'read only'); END"));
     LoginSettings settings{"", false};
     EXPECT_EQ(Login(settings, {{"Carl", true}}), -1);
     EXPECT_EQ(asked.size(), 1u);

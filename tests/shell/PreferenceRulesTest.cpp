@@ -10,11 +10,11 @@
 
 #include "ScriptedMessages.h"
 #include "TempDir.h"
+#include "query/ColumnChooser.h"
+#include "query/DiscColumns.h"
 #include "shell/ExternalPrograms.h"
 #include "shell/PreferenceRules.h"
 #include "shell/SettingsText.h"
-#include "query/ColumnChooser.h"
-#include "query/DiscColumns.h"
 
 using namespace quill;
 namespace fs = std::filesystem;
@@ -24,8 +24,8 @@ TEST(PreferenceRules, OnlyANewThumbnailSizeRebuildsThumbnails)
     const uint32_t prefs = WithThumbSizeIndex(PREF_SHOW_TIPS | PREF_FOLDER_COUNTS, 1);
     EXPECT_TRUE(ExplorerChangeRebuildsThumbnails(prefs, WithThumbSizeIndex(prefs, 3)));
     EXPECT_TRUE(ExplorerChangeRebuildsThumbnails(prefs, WithThumbSizeIndex(prefs | PREF_SHOW_EDITION, 0)));
-    for (uint32_t bit : {PREF_SHOW_EDITION, PREF_DBLCLICK_BROWSER, PREF_NO_TOOLTIPS, PREF_TIP_NO_INFO,
-                         PREF_FOLDER_COUNTS})
+    for (uint32_t bit :
+         {PREF_SHOW_EDITION, PREF_DBLCLICK_BROWSER, PREF_NO_TOOLTIPS, PREF_TIP_NO_INFO, PREF_FOLDER_COUNTS})
         EXPECT_FALSE(ExplorerChangeRebuildsThumbnails(prefs, prefs ^ bit)) << bit;
     EXPECT_FALSE(ExplorerChangeRebuildsThumbnails(prefs, prefs));
 }
@@ -44,12 +44,12 @@ TEST(PreferenceRules, PrintedListFontHeightInTwentieths)
 TEST(PreferenceRules, CoverDirectoryCheck)
 {
     CTempDir temp;
-    {   // An existing directory passes without a word.
+    { // An existing directory passes without a word.
         CScriptedMessages messages;
         EXPECT_TRUE(CheckSavedCoverDirectory(temp.Path(), messages));
         EXPECT_TRUE(messages.log.empty());
     }
-    {   // Missing with its parent there: OK creates it.
+    { // Missing with its parent there: OK creates it.
         CScriptedMessages messages;
         messages.answers = {true};
         EXPECT_TRUE(CheckSavedCoverDirectory(temp.File("covers"), messages));
@@ -57,13 +57,13 @@ TEST(PreferenceRules, CoverDirectoryCheck)
         EXPECT_EQ(messages.log.front().caption, kDirectoryMissingCaption);
         EXPECT_TRUE(fs::is_directory(temp.File("covers")));
     }
-    {   // Cancel leaves the page without creating it.
+    { // Cancel leaves the page without creating it.
         CScriptedMessages messages;
         messages.answers = {false};
         EXPECT_TRUE(CheckSavedCoverDirectory(temp.File("later"), messages));
         EXPECT_FALSE(fs::exists(temp.File("later")));
     }
-    {   // A missing parent, or a file in the way: the page stays.
+    { // A missing parent, or a file in the way: the page stays.
         for (const std::string &path : {temp.File("a/b/c"), std::string()}) {
             CScriptedMessages messages;
             EXPECT_FALSE(CheckSavedCoverDirectory(path, messages)) << path;
@@ -75,7 +75,7 @@ TEST(PreferenceRules, CoverDirectoryCheck)
         EXPECT_FALSE(CheckSavedCoverDirectory(temp.File("plain"), messages));
         EXPECT_EQ(messages.Messages(), std::vector<std::string>{kDirectoryUncreateable});
     }
-    {   // The parent refuses a new entry: the creation fails and the page
+    { // The parent refuses a new entry: the creation fails and the page
         // stays. The process file system takes no folder from anyone, root
         // included, so this holds however the tests are run.
         ASSERT_TRUE(fs::is_directory("/proc"));
@@ -126,9 +126,9 @@ TEST(ColumnChooser, FolderMasksDecideTheAvailableColumns)
         int column;
         bool allowed;
     } cases[] = {
-        {owned, colPaid, true},       {loaned, colPaid, true},        {wishlist, colPaid, false},
-        {all, colPaid, false},        {wishlist, colPriority, true},  {owned, colPriority, false},
-        {loaned, colLoanedTo, true},  {owned, colLoanedTo, false},    {ordered, colOrderDate, true},
+        {owned, colPaid, true},        {loaned, colPaid, true},       {wishlist, colPaid, false},
+        {all, colPaid, false},         {wishlist, colPriority, true}, {owned, colPriority, false},
+        {loaned, colLoanedTo, true},   {owned, colLoanedTo, false},   {ordered, colOrderDate, true},
         {loaned, colOrderDate, false}, {upcoming, colTitle, true},    {unclassified, colNotes, true},
     };
     for (const Case &c : cases)

@@ -12,14 +12,14 @@
 #include "ScriptedMessages.h"
 #include "TableCoverCache.h"
 #include "TempDir.h"
-#include "shell/BrowserRetrieval.h"
-#include "shell/ConsultationQueue.h"
 #include "db/CoverCache.h"
 #include "db/QuillDatabase.h"
-#include "shell/RetrievalRecord.h"
 #include "filter/RecordingView.h"
 #include "filter/SiteSettings.h"
 #include "filter/Vendor.h"
+#include "shell/BrowserRetrieval.h"
+#include "shell/ConsultationQueue.h"
+#include "shell/RetrievalRecord.h"
 
 using namespace quill;
 
@@ -41,7 +41,10 @@ std::string ReadFile(const std::string &path)
     return text.str();
 }
 std::string SitePage(const std::string &name) { return ReadFile(std::string(QUILL_FIXTURES) + "/filter/imdb/" + name); }
-std::string QueuePage(const std::string &name) { return ReadFile(std::string(QUILL_FIXTURES) + "/online/imdb/" + name); }
+std::string QueuePage(const std::string &name)
+{
+    return ReadFile(std::string(QUILL_FIXTURES) + "/online/imdb/" + name);
+}
 
 std::string Without(std::string html, const std::string &text)
 {
@@ -215,8 +218,8 @@ TEST_F(Retrieval, UpdateWithNothingTickedStrikesOutAllButTheYesNoFields)
     CRetrievalPreferences prefs;
     prefs.markOwned = true;
     long updatedMovie = -1, updatedDisc = -1;
-    ASSERT_TRUE(update.Apply(db, settings, std::vector<bool>(kRecordFieldCount, false), prefs, updatedMovie,
-                             updatedDisc));
+    ASSERT_TRUE(
+        update.Apply(db, settings, std::vector<bool>(kRecordFieldCount, false), prefs, updatedMovie, updatedDisc));
     EXPECT_EQ(updatedDisc, disc);
     for (const CRecordFieldItem &item : RecordTreeItems(update.Info()))
         EXPECT_EQ(item.values.empty(), !IsYesNoField(item.field)) << item.caption;
@@ -243,13 +246,41 @@ TEST(RetrievalRecord, TreeShowsEveryFieldInOrderWithItsValues)
     std::vector<std::string> captions;
     for (const auto &item : items)
         captions.push_back(item.caption);
-    EXPECT_EQ(captions, (std::vector<std::string>{
-                            "Title", "Cover Art", "Director", "Studio", "Year", "Category", "Cast", "Cinematography",
-                            "Producers", "Writers", "Composers", "Rating", "Runtime", "Country", "Language",
-                            "Region Code", "Synopsis", "DVD Studio", "Edition", "Video Format", "Aspect Ratio",
-                            "Alternate Aspect Ratio", "MSRP", "Release Date", "Audio", "Subtitles", "Disc Count",
-                            "Disc Format", "Chapter Stops", "Features", "Notes", "Closed captioned",
-                            "Anamorphically enhanced", "Catalog Number", "ISBN"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Title",
+                                                  "Cover Art",
+                                                  "Director",
+                                                  "Studio",
+                                                  "Year",
+                                                  "Category",
+                                                  "Cast",
+                                                  "Cinematography",
+                                                  "Producers",
+                                                  "Writers",
+                                                  "Composers",
+                                                  "Rating",
+                                                  "Runtime",
+                                                  "Country",
+                                                  "Language",
+                                                  "Region Code",
+                                                  "Synopsis",
+                                                  "DVD Studio",
+                                                  "Edition",
+                                                  "Video Format",
+                                                  "Aspect Ratio",
+                                                  "Alternate Aspect Ratio",
+                                                  "MSRP",
+                                                  "Release Date",
+                                                  "Audio",
+                                                  "Subtitles",
+                                                  "Disc Count",
+                                                  "Disc Format",
+                                                  "Chapter Stops",
+                                                  "Features",
+                                                  "Notes",
+                                                  "Closed captioned",
+                                                  "Anamorphically enhanced",
+                                                  "Catalog Number",
+                                                  "ISBN"}));
     const struct {
         RecordField field;
         std::vector<std::string> values;
@@ -521,13 +552,15 @@ protected:
         const auto has = [&url](const char *text) { return url.find(text) != std::string::npos; };
         if (!has("api_key=good")) {
             answer.status = 401;
-            answer.body = R"({"status_code":7,"status_message":"Invalid API key: You must be granted a valid key.","success":false})";
+            answer.body =
+                R"({"status_code":7,"status_message":"Invalid API key: You must be granted a valid key.","success":false})";
         } else if (has("/search/movie?")) {
             answer.body = TmdbFixture(has("query=Empire") ? "search_many.json" : "search_one.json");
         } else if (has("/movie/550?")) {
             answer.body = TmdbFixture("movie_550.json");
         } else if (has("/movie/4921?")) {
-            answer.body = Replaced(TmdbFixture("movie_550.json"), R"("title":"Fight Club")", R"("title":"Das Imperium")");
+            answer.body =
+                Replaced(TmdbFixture("movie_550.json"), R"("title":"Fight Club")", R"("title":"Das Imperium")");
         } else if (has("/configuration?")) {
             answer.body = TmdbFixture("configuration.json");
         } else {
@@ -711,8 +744,8 @@ TEST(ConsultationProgress, StageAndPagePercent)
         int value, maximum, stage;
         const char *text;
     } cases[] = {
-        {0, 100, 0, " 0%"}, {50, 100, 0, "12%"},  {100, 100, 1, "50%"}, {200, 100, 2, "75%"},
-        {-1, 100, 3, "100%"}, {5, 0, 1, "50%"}, {3, 10, 2, "57%"},
+        {0, 100, 0, " 0%"},   {50, 100, 0, "12%"}, {100, 100, 1, "50%"}, {200, 100, 2, "75%"},
+        {-1, 100, 3, "100%"}, {5, 0, 1, "50%"},    {3, 10, 2, "57%"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ConsultationProgressText(c.value, c.maximum, c.stage), c.text)

@@ -9,8 +9,8 @@
 namespace {
 
 using Pages = std::vector<WizardPage>;
-const Pages kCommon = {pageMovie, pageCast, pageCrew, pageSynopsis, pagePersonal, pageDisc, pageLanguages,
-                       pageFeatures};
+const Pages kCommon = {pageMovie,    pageCast, pageCrew,      pageSynopsis,
+                       pagePersonal, pageDisc, pageLanguages, pageFeatures};
 
 Pages With(Pages head, Pages tail)
 {
@@ -56,7 +56,9 @@ TEST(WizardPageSet, PropertiesModeShowsThePageOfTheDiscsStatusAndSwapsAtOnce)
     const struct {
         int status;
         WizardPage page;
-    } cases[] = {{statusOwned, pagePurchase}, {statusWished, pageWishlist}, {statusOrdered, pageOrder},
+    } cases[] = {{statusOwned, pagePurchase},
+                 {statusWished, pageWishlist},
+                 {statusOrdered, pageOrder},
                  {statusNone, pageStatus}};
     for (const auto &c : cases)
         EXPECT_EQ(CWizardPageSet(false, beginNewMovie, c.status).Pages(), With({}, {c.page, pageFolders}));
@@ -127,14 +129,10 @@ TEST(NumberInput, EachModeFiltersTypedCharacters)
         char32_t ch;
         bool accepted;
     } cases[] = {
-        {numberDigits, U"199", 3, 3, U'5', true},
-        {numberDigits, U"199", 3, 3, U'.', false},
-        {numberDigits, U"199", 3, 3, U'\b', true},
-        {numberNone, U"", 0, 0, U'x', true},
-        {numberDecimal, U"12", 2, 2, U'x', false},
-        {numberDecimal, U"12", 2, 2, U'-', false},
-        {numberDecimal, U"12", 2, 2, U'.', true},
-        {numberDecimal, U"12.5", 4, 4, U'0', true},
+        {numberDigits, U"199", 3, 3, U'5', true},     {numberDigits, U"199", 3, 3, U'.', false},
+        {numberDigits, U"199", 3, 3, U'\b', true},    {numberNone, U"", 0, 0, U'x', true},
+        {numberDecimal, U"12", 2, 2, U'x', false},    {numberDecimal, U"12", 2, 2, U'-', false},
+        {numberDecimal, U"12", 2, 2, U'.', true},     {numberDecimal, U"12.5", 4, 4, U'0', true},
         {numberDecimal, U"1,099", 5, 5, U'.', true}, // "1,099.00" is typed as it is written
         {numberDecimal, U"1.099", 5, 5, U',', true}, // and so is "1.099,00"
         {numberDecimal, U"12.50", 5, 5, U'\b', true},
@@ -154,8 +152,7 @@ TEST(NameChooser, TypingFindsANameWithoutTickingIt)
     const struct {
         const char *typed;
         int found;
-    } cases[] = {{"mich", 0},  {"Michael M", 1}, {"scott", 2}, {"tony", 3},
-                 {"ott", 2},   {"Spielberg", -1}, {"", -1}};
+    } cases[] = {{"mich", 0}, {"Michael M", 1}, {"scott", 2}, {"tony", 3}, {"ott", 2}, {"Spielberg", -1}, {"", -1}};
     for (const auto &c : cases)
         EXPECT_EQ(FindTypedName(names, c.typed), c.found) << c.typed;
 }

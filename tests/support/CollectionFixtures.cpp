@@ -1,5 +1,5 @@
-#include "db/SqliteConnection.h"
 #include "CollectionFixtures.h"
+#include "db/SqliteConnection.h"
 
 #include <cstdio>
 

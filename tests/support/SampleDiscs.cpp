@@ -57,11 +57,8 @@ long AddSampleDisc(CQuillDatabase &db, const SampleDisc &sample)
         db.MarkOrderedByNames(disc, 255, COleDateTime(2004, 2, 3, 0, 0, 0), "Corner Video", 19.5f,
                               std::string("A-1001"));
         break;
-    case SampleDisc::wished:
-        db.MarkWished(disc, 1);
-        break;
-    case SampleDisc::none:
-        break;
+    case SampleDisc::wished: db.MarkWished(disc, 1); break;
+    case SampleDisc::none: break;
     }
     return disc;
 }

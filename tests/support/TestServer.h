@@ -35,8 +35,8 @@ std::string NewServerCollection(std::string *error = nullptr);
 std::string MakeServerDatabase(std::string *error = nullptr);
 
 // Skips the test on the server: what it checks belongs to files alone.
-#define SKIP_ON_SERVER(why)                                                                                        \
-    do {                                                                                                           \
-        if (TestsOnServer())                                                                                       \
-            GTEST_SKIP() << "files only: " << why;                                                                 \
+#define SKIP_ON_SERVER(why)                                                                                            \
+    do {                                                                                                               \
+        if (TestsOnServer())                                                                                           \
+            GTEST_SKIP() << "files only: " << why;                                                                     \
     } while (0)

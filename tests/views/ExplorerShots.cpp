@@ -19,17 +19,17 @@
 #include <ctime>
 #include <vector>
 
-#include "gui/ChildFrame.h"
+#include "FirstPersonProgram.h"
 #include "app/MainFrame.h"
 #include "app/QuillApp.h"
+#include "db/QuillDatabase.h"
+#include "gui/ChildFrame.h"
 #include "gui/QuillDoc.h"
 #include "gui/QuillSettings.h"
-#include "db/QuillDatabase.h"
 #include "shell/SettingsText.h"
 #include "views/DVDListView.h"
 #include "views/ExplorerFolderView.h"
 #include "views/ExplorerView.h"
-#include "FirstPersonProgram.h"
 
 namespace {
 
@@ -46,7 +46,8 @@ double ThreadCpuMs()
 void ScrollToEnd(CDVDListView *list, const char *mode)
 {
     QAbstractItemView *view = list->CurrentView();
-    QScrollBar *bar = view->verticalScrollBar()->maximum() > 0 ? view->verticalScrollBar() : view->horizontalScrollBar();
+    QScrollBar *bar =
+        view->verticalScrollBar()->maximum() > 0 ? view->verticalScrollBar() : view->horizontalScrollBar();
     QElapsedTimer total, step;
     total.start();
     qint64 longest = 0;
@@ -112,8 +113,7 @@ int main(int argc, char **argv)
     ProcessEventsFor(1500);
 
     if (scroll)
-        std::printf("resident memory with the collection open, before a node is chosen: %ld MB\n",
-                    ResidentKb() / 1024);
+        std::printf("resident memory with the collection open, before a node is chosen: %ld MB\n", ResidentKb() / 1024);
     CExplorerFolderView *tree = explorer->Tree();
     QTreeWidgetItem *all = tree->RootItem(quill::nodeAll);
     all->setExpanded(true);

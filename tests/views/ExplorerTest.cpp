@@ -1,34 +1,34 @@
 // The explorer window on a small collection (offscreen): discs dropped on
 // the tree's nodes, folders dropped into their own subfolders, and the
 // list and the counts following a change made by another view.
-#include <QDialog>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
-#include <QToolBar>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
+#include <QPointer>
 #include <QPrinter>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
 #include <QTreeWidgetItem>
 #include <QWebEngineView>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPointer>
-#include <QTimer>
 #include <QtTest>
 
 #include "ProgramTestPlace.h"
 #include "SampleDiscs.h"
 #include "ScriptedMessages.h"
-#include "gui/ChildFrame.h"
 #include "app/MainFrame.h"
-#include "gui/QtStrings.h"
 #include "app/QuillApp.h"
+#include "db/QuillDatabase.h"
+#include "gui/ChildFrame.h"
+#include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
 #include "gui/QuillSettings.h"
-#include "db/QuillDatabase.h"
 #include "query/DropActions.h"
 #include "views/DVDHtmlView.h"
 #include "views/DVDListView.h"
@@ -61,7 +61,8 @@ class ExplorerTest : public QObject {
     }
     QTreeWidgetItem *Value(uint32_t root, const char *grouping, const QString &text)
     {
-        QTreeWidgetItem *label = CExplorerFolderView::ChildByText(Tree()->RootItem(root), QString::fromLatin1(grouping));
+        QTreeWidgetItem *label =
+            CExplorerFolderView::ChildByText(Tree()->RootItem(root), QString::fromLatin1(grouping));
         if (!label)
             return nullptr;
         label->setExpanded(true);
@@ -70,9 +71,10 @@ class ExplorerTest : public QObject {
     std::vector<std::string> Categories(long dvdid)
     {
         std::vector<std::string> names;
-        auto stmt = Db().Connection().Prepare("SELECT c.categoryname FROM moviecategory mc JOIN category c ON c.categoryid = "
-                                 "mc.categoryid WHERE mc.movieid = " +
-                                 std::to_string(Db().MovieOfDisc(dvdid)) + " ORDER BY c.categoryname");
+        auto stmt =
+            Db().Connection().Prepare("SELECT c.categoryname FROM moviecategory mc JOIN category c ON c.categoryid = "
+                                      "mc.categoryid WHERE mc.movieid = " +
+                                      std::to_string(Db().MovieOfDisc(dvdid)) + " ORDER BY c.categoryname");
         while (stmt && stmt->Step())
             names.push_back(stmt->GetText(0));
         return names;
@@ -201,8 +203,9 @@ private slots:
         QCOMPARE(Categories(m_alien), (std::vector<std::string>{"Horror", "Thriller"}));
 
         // Grouping labels never take a drop.
-        QVERIFY(!Tree()->CanDrop(CExplorerFolderView::ChildByText(Tree()->RootItem(nodeAll), QStringLiteral("By Category")),
-                                 three.get(), false, status, action));
+        QVERIFY(
+            !Tree()->CanDrop(CExplorerFolderView::ChildByText(Tree()->RootItem(nodeAll), QStringLiteral("By Category")),
+                             three.get(), false, status, action));
     }
 
     void discsDroppedOnAFolderAndOnABorrower()
@@ -235,7 +238,8 @@ private slots:
     {
         m_app->MainFrame()->show();
         QTreeWidgetItem *wishlist = Tree()->RootItem(nodeWishlist);
-        QTreeWidgetItem *label = CExplorerFolderView::ChildByText(Tree()->RootItem(nodeAll), QStringLiteral("By Category"));
+        QTreeWidgetItem *label =
+            CExplorerFolderView::ChildByText(Tree()->RootItem(nodeAll), QStringLiteral("By Category"));
         QVERIFY(label);
         std::unique_ptr<QMimeData> heat(Discs({m_heat}));
         auto dragTo = [&](QTreeWidgetItem *item) {
@@ -243,7 +247,8 @@ private slots:
                                 Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(Tree()->viewport(), &move);
         };
-        QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction | Qt::MoveAction, heat.get(), Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction | Qt::MoveAction, heat.get(), Qt::LeftButton,
+                              Qt::NoModifier);
         QApplication::sendEvent(Tree()->viewport(), &enter);
         Tree()->scrollToItem(wishlist);
         dragTo(wishlist);
@@ -285,7 +290,8 @@ private slots:
         const auto stored = Db().LoadFolderTree();
         bool moved = false;
         for (const auto &node : stored)
-            moved = moved || (node.name == "New Folder (2)" && node.children.size() == 1 && node.children[0].name == "Child");
+            moved = moved ||
+                    (node.name == "New Folder (2)" && node.children.size() == 1 && node.children[0].name == "Child");
         QVERIFY(moved);
     }
 
@@ -320,7 +326,9 @@ private slots:
         // A column moved in the header goes into the settings.
         QHeaderView *header = list->DetailsView()->horizontalHeader();
         header->moveSection(header->visualIndex(model->SectionOf(colYear)), 0);
-        auto storedOrder = [] { return QString::fromStdString(quill::ColumnOrderText(QuillSettings().ColumnSets()[0])); };
+        auto storedOrder = [] {
+            return QString::fromStdString(quill::ColumnOrderText(QuillSettings().ColumnSets()[0]));
+        };
         QCOMPARE(storedOrder(), QStringLiteral("4,0,2,1,3,5,6,7,18"));
         // Put back for the other tests of this run.
         header->moveSection(0, header->visualIndex(model->SectionOf(colRuntime)));
@@ -563,8 +571,9 @@ private slots:
 
         QVERIFY(StartProgram(path, false));
         QVERIFY(Tree()->currentItem());
-        QCOMPARE(CExplorerFolderView::PathOf(Tree()->currentItem()),
-                 (QStringList{QStringLiteral("My Collection"), QStringLiteral("By Category"), QStringLiteral("Drama")}));
+        QCOMPARE(
+            CExplorerFolderView::PathOf(Tree()->currentItem()),
+            (QStringList{QStringLiteral("My Collection"), QStringLiteral("By Category"), QStringLiteral("Drama")}));
         QCOMPARE(m_explorer->List()->Count(), 2L);
         QCOMPARE(m_explorer->List()->GetSortState().column, int(colYear));
         QVERIFY(!m_explorer->List()->GetSortState().ascending);
@@ -586,8 +595,8 @@ private slots:
         };
         for (const auto &[name, command] : commands) {
             if (!m_app)
-                QVERIFY(StartProgram(
-                    m_dir.filePath(QStringLiteral("explorer%1.dvd").arg(QTest::currentTestFunction()))));
+                QVERIFY(
+                    StartProgram(m_dir.filePath(QStringLiteral("explorer%1.dvd").arg(QTest::currentTestFunction()))));
             QPointer<CDVDListView> list = m_explorer->List();
             bool asked = false;
             QTimer::singleShot(0, m_app->MainFrame(), [this, &asked] {
@@ -626,7 +635,8 @@ private slots:
     void iconModesFillRowsAcrossTheWidth()
     {
         for (int i = 0; i < 12; ++i)
-            AddSampleDisc(Db(), {"Extra " + std::to_string(i), "2000", "Fox", "", 90, {}, {}, {}, {}, SampleDisc::owned});
+            AddSampleDisc(Db(),
+                          {"Extra " + std::to_string(i), "2000", "Fox", "", 90, {}, {}, {}, {}, SampleDisc::owned});
         CMainFrame *frame = m_app->MainFrame();
         frame->resize(900, 700);
         frame->show();
@@ -646,7 +656,7 @@ private slots:
             const QRect last = icons->visualRect(list->Model()->index(15, 0));
             QCOMPARE(second.top(), first.top()); // side by side
             QVERIFY(second.left() > first.left());
-            QVERIFY(last.top() > first.top()); // and on to the next row
+            QVERIFY(last.top() > first.top());                   // and on to the next row
             QVERIFY(last.right() <= icons->viewport()->width()); // within the width
         }
     }

@@ -12,11 +12,11 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "db/SqliteConnection.h"
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
 #include "db/QuillDatabase.h"
+#include "db/SqliteConnection.h"
 #include "gui/FileDialogs.h"
 
 namespace {
@@ -48,14 +48,16 @@ QString StudiosNamed(const std::string &path, const QString &name)
 // the collection's files: by then whatever reads files to type them has.
 bool ListedWithTypes(QFileSystemModel *model, const QString &folder, const QStringList &names)
 {
-    return QTest::qWaitFor([&] {
-        for (const QString &name : names) {
-            const QModelIndex index = model->index(folder + QLatin1Char('/') + name, 2);
-            if (!index.isValid() || model->data(index).toString().isEmpty())
-                return false;
-        }
-        return true;
-    }, 20000);
+    return QTest::qWaitFor(
+        [&] {
+            for (const QString &name : names) {
+                const QModelIndex index = model->index(folder + QLatin1Char('/') + name, 2);
+                if (!index.isValid() || model->data(index).toString().isEmpty())
+                    return false;
+            }
+            return true;
+        },
+        20000);
 }
 
 } // namespace

@@ -3,15 +3,15 @@
 // folder given (not a test: run it under Xvfb and look at them).
 #include <QApplication>
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QDir>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 
 #include "TempDir.h"
-#include "gui/QuillDoc.h"
 #include "db/QuillDatabase.h"
 #include "db/UserMessages.h"
+#include "gui/QuillDoc.h"
 #include "query/DVDMovieQuery.h"
 #include "views/DVDHtmlView.h"
 #include "views/ImportWizard.h"

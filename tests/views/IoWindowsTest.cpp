@@ -1,6 +1,5 @@
 // The import wizard, the spending report and the printed catalogue, driven
 // as a user would drive them (offscreen).
-#include <filesystem>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -14,22 +13,23 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <filesystem>
 
+#include "CollectionFixtures.h"
 #include "LocalOnly.h"
 #include "PdfPages.h"
-#include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
-#include "gui/QuillDoc.h"
 #include "db/QuillDatabase.h"
+#include "gui/QuillDoc.h"
 #include "io/ReportQueries.h"
 #include "query/DVDMovieQuery.h"
 #include "query/DiscColumns.h"
-#include "views/ImportWizard.h"
 #include "views/DVDHtmlView.h"
-#include "views/PrintCatalog.h"
 #include "views/DVDListView.h"
 #include "views/DiscListModel.h"
+#include "views/ImportWizard.h"
+#include "views/PrintCatalog.h"
 #include "views/ReportView.h"
 
 class IoWindowsTest : public QObject {
@@ -125,10 +125,9 @@ private slots:
         CTempDir dir;
         auto doc = NewCollection(dir);
         QVERIFY(doc);
-        WriteFileBytes(dir.File("ratings.csv"),
-                       "Const,Your Rating,Title,Title Type,Year,Release Date,Directors\n"
-                       "tt1,7,\"Crouching Tiger, Hidden Dragon\",Movie,2000,3/4/2001,Ang Lee\n"
-                       "tt2,9,Breaking Bad,TV Series,2008,1/20/2008,\n");
+        WriteFileBytes(dir.File("ratings.csv"), "Const,Your Rating,Title,Title Type,Year,Release Date,Directors\n"
+                                                "tt1,7,\"Crouching Tiger, Hidden Dragon\",Movie,2000,3/4/2001,Ang Lee\n"
+                                                "tt2,9,Breaking Bad,TV Series,2008,1/20/2008,\n");
         CImportWizard wizard(doc.get());
         OpenFile(wizard, dir.File("ratings.csv"));
         auto *type = wizard.page(CImportWizard::pageFileType);
@@ -209,8 +208,8 @@ private slots:
         auto doc = NewCollection(dir);
         QVERIFY(doc);
         CQuillDatabase &db = doc->GetDatabase();
-        for (const auto &[title, msrp, paid] : {std::tuple{"Alien", 6000, 5000}, std::tuple{"Heat", 4000, 3000},
-                                                std::tuple{"Brazil", 2000, -1}}) {
+        for (const auto &[title, msrp, paid] :
+             {std::tuple{"Alien", 6000, 5000}, std::tuple{"Heat", 4000, 3000}, std::tuple{"Brazil", 2000, -1}}) {
             std::string t = title;
             const long movie = db.AddMovie(t, std::nullopt, -1, -1, -1, -1, -1, 1);
             CQuillDatabase::DiscTexts disc;
@@ -234,8 +233,10 @@ private slots:
         QTableView *table = list->DetailsView();
         QStringList headers;
         for (int visual = 0; visual < table->horizontalHeader()->count(); ++visual)
-            headers << model->headerData(table->horizontalHeader()->logicalIndex(visual), Qt::Horizontal,
-                                         Qt::DisplayRole).toString();
+            headers << model
+                           ->headerData(table->horizontalHeader()->logicalIndex(visual), Qt::Horizontal,
+                                        Qt::DisplayRole)
+                           .toString();
         QCOMPARE(headers, (QStringList{"Title", "Paid", "MSRP"}));
         QCOMPARE(model->rowCount(), 3); // the boxes never filter the list
         QCOMPARE(model->TitleAt(0), QStringLiteral("Alien"));
@@ -309,7 +310,8 @@ private slots:
                  int(rows.size()));
         QCOMPARE(PdfPageCount(perDisc), int(rows.size()));
         // Readable as any file of the user's, not owner-only as the page engine writes it.
-        QCOMPARE(unsigned(std::filesystem::status(perDisc.toStdString()).permissions()), 0666u & ~quill::CurrentUmask());
+        QCOMPARE(unsigned(std::filesystem::status(perDisc.toStdString()).permissions()),
+                 0666u & ~quill::CurrentUmask());
         // Each page is its own disc's, in the list's order.
         QString error;
         const QStringList perDiscTexts = PdfPageTexts(perDisc, error);
@@ -317,12 +319,14 @@ private slots:
         QCOMPARE(perDiscTexts.size(), int(rows.size()));
         for (size_t i = 0; i < rows.size(); ++i) {
             const QString title = QString::fromStdString(rows[i].title);
-            QVERIFY2(perDiscTexts[int(i)].simplified().contains(title.simplified()),
-                     qPrintable(QStringLiteral("page %1 is not %2's:\n%3").arg(i + 1).arg(title, perDiscTexts[int(i)])));
+            QVERIFY2(
+                perDiscTexts[int(i)].simplified().contains(title.simplified()),
+                qPrintable(QStringLiteral("page %1 is not %2's:\n%3").arg(i + 1).arg(title, perDiscTexts[int(i)])));
         }
 
         const QString glance = QString::fromStdString(dir.File("glance.pdf"));
-        QCOMPARE(PrintCatalog(&doc, quill::catalogAtAGlance, *owned, m_messages, nullptr, {glance, &pages}), int(rows.size()));
+        QCOMPARE(PrintCatalog(&doc, quill::catalogAtAGlance, *owned, m_messages, nullptr, {glance, &pages}),
+                 int(rows.size()));
         const int glancePages = PdfPageCount(glance);
         QVERIFY2(glancePages >= 1 && glancePages < int(rows.size()), qPrintable(QString::number(glancePages)));
         // At a glance: every disc's title, in the list's order, across the pages.
@@ -333,7 +337,9 @@ private slots:
         qsizetype at = 0;
         for (const quill::CatalogPage &row : rows) {
             const qsizetype found = all.indexOf(QString::fromStdString(row.title).simplified(), at);
-            QVERIFY2(found >= 0, qPrintable(QStringLiteral("%1 is missing or out of order").arg(QString::fromStdString(row.title))));
+            QVERIFY2(
+                found >= 0,
+                qPrintable(QStringLiteral("%1 is missing or out of order").arg(QString::fromStdString(row.title))));
             at = found + 1;
         }
 

@@ -4,14 +4,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QLabel>
-#include <QSet>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QSet>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -24,20 +24,20 @@
 #include "ProgramTestPlace.h"
 #include "SampleDiscs.h"
 #include "ScriptedMessages.h"
-#include "gui/ChildFrame.h"
-#include "views/ListEditorWindowView.h"
 #include "app/MainFrame.h"
-#include "views/PageWindowView.h"
-#include "gui/QtStrings.h"
 #include "app/QuillApp.h"
-#include "gui/QuillDoc.h"
 #include "db/QuillDatabase.h"
+#include "gui/ChildFrame.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillDoc.h"
 #include "query/DropActions.h"
 #include "query/ListEditor.h"
 #include "views/DVDListView.h"
 #include "views/FindMovieDialog.h"
 #include "views/FindMovieResultView.h"
+#include "views/ListEditorWindowView.h"
 #include "views/ListTreeView.h"
+#include "views/PageWindowView.h"
 #include "views/PickListDialog.h"
 
 class ListEditorTest : public QObject {
@@ -60,8 +60,9 @@ class ListEditorTest : public QObject {
     std::set<std::string> Cast(long dvdid)
     {
         std::set<std::string> names;
-        auto stmt = Db().Connection().Prepare("SELECT actorname FROM actor a, movieactor m WHERE a.actorid = m.actorid AND "
-                                 "m.movieid = ?");
+        auto stmt =
+            Db().Connection().Prepare("SELECT actorname FROM actor a, movieactor m WHERE a.actorid = m.actorid AND "
+                                      "m.movieid = ?");
         stmt->BindInt(1, Db().MovieOfDisc(dvdid));
         while (stmt->Step())
             names.insert(stmt->GetText(0));
@@ -71,7 +72,7 @@ class ListEditorTest : public QObject {
     {
         std::set<std::string> names;
         auto stmt = Db().Connection().Prepare("SELECT categoryname FROM category c, moviecategory m WHERE "
-                                 "c.categoryid = m.categoryid AND m.movieid = ?");
+                                              "c.categoryid = m.categoryid AND m.movieid = ?");
         stmt->BindInt(1, Db().MovieOfDisc(dvdid));
         while (stmt->Step())
             names.insert(stmt->GetText(0));

@@ -8,6 +8,7 @@
 #include <QTreeWidgetItem>
 #include <cstdio>
 
+#include "FirstPersonProgram.h"
 #include "app/MainFrame.h"
 #include "app/QuillApp.h"
 #include "db/QuillDatabase.h"
@@ -16,7 +17,6 @@
 #include "views/DVDListView.h"
 #include "views/ExplorerFolderView.h"
 #include "views/ExplorerView.h"
-#include "FirstPersonProgram.h"
 
 int main(int argc, char **argv)
 {

@@ -9,8 +9,8 @@
 
 #include "CollectionFixtures.h"
 #include "SampleDiscs.h"
-#include "gui/QtStrings.h"
 #include "db/QuillDatabase.h"
+#include "gui/QtStrings.h"
 #include "pages/PageAddress.h"
 #include "query/DVDMovieQuery.h"
 #include "views/DVDHtmlView.h"
@@ -18,20 +18,51 @@
 namespace {
 
 const SampleDisc kDiscs[] = {
-    {"Heat", "1995", "Warner Bros.",
+    {"Heat",
+     "1995",
+     "Warner Bros.",
      "A group of professional bank robbers start to feel the heat from police when they unknowingly leave a clue "
      "at their latest heist.",
-     170, {"Al Pacino", "Robert De Niro", "Val Kilmer", "Jon Voight", "Tom Sizemore", "Diane Venora", "Amy Brenneman"},
-     {"Michael Mann"}, {"Michael Mann"}, {"Crime", "Drama", "Thriller"}, SampleDisc::owned, "Sam"},
-    {"Ronin", "1998", "United Artists", "A freelancing former US intelligence agent tries to track down a case.", 122,
-     {"Robert De Niro", "Jean Reno", "Natascha McElhone"}, {"John Frankenheimer"}, {"J.D. Zeik", "David Mamet"},
-     {"Action", "Thriller"}, SampleDisc::wished, ""},
-    {"Taxi Driver", "1976", "Columbia", "A mentally unstable veteran works as a nighttime taxi driver.", 114,
-     {"Robert De Niro", "Jodie Foster", "Cybill Shepherd"}, {"Martin Scorsese"}, {"Paul Schrader"},
-     {"Crime", "Drama"}, SampleDisc::ordered, ""},
-    {"Brazil (2)", "1985", "Universal", "A bureaucrat in a dystopic society becomes an enemy of the state.", 132,
-     {"Jonathan Pryce", "Robert De Niro", "Katherine Helmond"}, {"Terry Gilliam"}, {"Terry Gilliam", "Tom Stoppard"},
-     {"Comedy", "Sci-Fi"}, SampleDisc::none, ""},
+     170,
+     {"Al Pacino", "Robert De Niro", "Val Kilmer", "Jon Voight", "Tom Sizemore", "Diane Venora", "Amy Brenneman"},
+     {"Michael Mann"},
+     {"Michael Mann"},
+     {"Crime", "Drama", "Thriller"},
+     SampleDisc::owned,
+     "Sam"},
+    {"Ronin",
+     "1998",
+     "United Artists",
+     "A freelancing former US intelligence agent tries to track down a case.",
+     122,
+     {"Robert De Niro", "Jean Reno", "Natascha McElhone"},
+     {"John Frankenheimer"},
+     {"J.D. Zeik", "David Mamet"},
+     {"Action", "Thriller"},
+     SampleDisc::wished,
+     ""},
+    {"Taxi Driver",
+     "1976",
+     "Columbia",
+     "A mentally unstable veteran works as a nighttime taxi driver.",
+     114,
+     {"Robert De Niro", "Jodie Foster", "Cybill Shepherd"},
+     {"Martin Scorsese"},
+     {"Paul Schrader"},
+     {"Crime", "Drama"},
+     SampleDisc::ordered,
+     ""},
+    {"Brazil (2)",
+     "1985",
+     "Universal",
+     "A bureaucrat in a dystopic society becomes an enemy of the state.",
+     132,
+     {"Jonathan Pryce", "Robert De Niro", "Katherine Helmond"},
+     {"Terry Gilliam"},
+     {"Terry Gilliam", "Tom Stoppard"},
+     {"Comedy", "Sci-Fi"},
+     SampleDisc::none,
+     ""},
 };
 
 bool Show(CDVDHtmlView &view, const std::function<void()> &action)

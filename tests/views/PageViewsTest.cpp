@@ -3,10 +3,10 @@
 // update hint, and the browser's view interface against a server on
 // 127.0.0.1.
 #include <QComboBox>
-#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -16,14 +16,14 @@
 #include <QtTest>
 
 #include "CollectionFixtures.h"
-#include "gui/QtStrings.h"
+#include "LocalOnly.h"
 #include "db/QuillDatabase.h"
+#include "gui/QtStrings.h"
 #include "online/Favorites.h"
 #include "online/MiniBrowser.h"
 #include "online/MiniBrowserChildFrame.h"
 #include "online/SearchBrowser.h"
 #include "query/DVDMovieQuery.h"
-#include "LocalOnly.h"
 #include "views/DVDHtmlView.h"
 
 using namespace quill;
@@ -34,7 +34,10 @@ namespace {
 // filter it takes the place of on its page.
 class CRequestRecorder : public QWebEngineUrlRequestInterceptor {
 public:
-    CRequestRecorder(CLocalOnly &localOnly, QObject *parent) : QWebEngineUrlRequestInterceptor(parent), m_localOnly(localOnly) {}
+    CRequestRecorder(CLocalOnly &localOnly, QObject *parent)
+        : QWebEngineUrlRequestInterceptor(parent), m_localOnly(localOnly)
+    {
+    }
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
         requests.append(info.requestUrl());
@@ -76,8 +79,9 @@ public:
                         return;
                     requests.append(m_request);
                     m_request.clear();
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
-                                  QByteArray::number(m_page.size()) + "\r\n\r\n" + m_page);
+                    socket->write(
+                        "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
+                        QByteArray::number(m_page.size()) + "\r\n\r\n" + m_page);
                     socket->disconnectFromHost();
                 });
             }
@@ -290,7 +294,8 @@ void PageViewsTest::reportGoesThroughFileWithProgress()
     QStringList seen;
     for (const QList<QVariant> &caption : captions)
         seen << caption.first().toString();
-    QVERIFY2(seen.contains(QStringLiteral("Generating report - 50%")) && seen.contains(QStringLiteral("Discs At a Glance")),
+    QVERIFY2(seen.contains(QStringLiteral("Generating report - 50%")) &&
+                 seen.contains(QStringLiteral("Discs At a Glance")),
              qPrintable(seen.join(QLatin1Char('|'))));
 }
 
@@ -341,7 +346,8 @@ void PageViewsTest::favoritesAndSearchBar()
     history.addItems({QStringLiteral("Brazil"), QStringLiteral("heat")});
     history.setEditText(QStringLiteral("Heat"));
     CRecordingBrowser browser;
-    QVERIFY(RunSearchBarGo(&history, QStringLiteral("imdb"), [&]() -> CMiniBrowser * { return &browser; }, nullptr));
+    QVERIFY(RunSearchBarGo(
+        &history, QStringLiteral("imdb"), [&]() -> CMiniBrowser * { return &browser; }, nullptr));
     QCOMPARE(history.count(), 2);
     QCOMPARE(history.itemText(0), QStringLiteral("Heat"));
     QCOMPARE(history.itemText(1), QStringLiteral("Brazil"));

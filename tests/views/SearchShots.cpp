@@ -11,13 +11,13 @@
 
 #include "ProgramTestPlace.h"
 #include "SampleDiscs.h"
-#include "views/ListEditorWindowView.h"
 #include "app/MainFrame.h"
-#include "gui/QtStrings.h"
 #include "app/QuillApp.h"
-#include "gui/QuillDoc.h"
 #include "db/QuillDatabase.h"
+#include "gui/QtStrings.h"
+#include "gui/QuillDoc.h"
 #include "views/FindMovieDialog.h"
+#include "views/ListEditorWindowView.h"
 
 namespace {
 

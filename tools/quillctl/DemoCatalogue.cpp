@@ -8,125 +8,167 @@
 namespace {
 
 const char *const kFirstNames[] = {
-    "James", "Mary", "Robert", "Patricia", "John", "Jennifer", "Michael", "Linda", "David", "Elizabeth",
-    "William", "Barbara", "Richard", "Susan", "Joseph", "Jessica", "Thomas", "Sarah", "Charles", "Karen",
-    "Daniel", "Nancy", "Matthew", "Lisa", "Anthony", "Betty", "Mark", "Margaret", "Donald", "Sandra",
-    "Steven", "Ingrid", "Paul", "Dorothy", "Andrew", "Kimberly", "Joshua", "Emily", "Kenneth", "Donna",
-    "Kevin", "Michelle", "Brian", "Carol", "George", "Amanda", "Edward", "Melissa", "Ronald", "Deborah",
-    "Timothy", "Stephanie", "Marcel", "Rebecca", "Jeffrey", "Sharon", "Ryan", "Laura", "Jacob", "Cynthia",
-    "Gary", "Kathleen", "Nicholas", "Amy", "Eric", "Angela", "Jonathan", "Yuki", "Stephen", "Anna",
-    "Lars", "Brenda", "Justin", "Pamela", "Paolo", "Emma", "Brandon", "Nicole", "Benjamin", "Helen",
-    "Samuel", "Camille", "Gregory", "Katherine", "Frank", "Christine", "Alexander", "Nadia", "Raymond", "Rachel",
-    "Patrick", "Catherine", "Jack", "Rosa", "Dennis", "Janet", "Jerry", "Ruth", "Tomas", "Maria",
-    "Aaron", "Heather", "Henry", "Diane", "Walter", "Vivian", "Hugo", "Greta", "Rafael", "Mei",
+    "James",     "Mary",      "Robert",    "Patricia", "John",      "Jennifer",  "Michael",   "Linda",    "David",
+    "Elizabeth", "William",   "Barbara",   "Richard",  "Susan",     "Joseph",    "Jessica",   "Thomas",   "Sarah",
+    "Charles",   "Karen",     "Daniel",    "Nancy",    "Matthew",   "Lisa",      "Anthony",   "Betty",    "Mark",
+    "Margaret",  "Donald",    "Sandra",    "Steven",   "Ingrid",    "Paul",      "Dorothy",   "Andrew",   "Kimberly",
+    "Joshua",    "Emily",     "Kenneth",   "Donna",    "Kevin",     "Michelle",  "Brian",     "Carol",    "George",
+    "Amanda",    "Edward",    "Melissa",   "Ronald",   "Deborah",   "Timothy",   "Stephanie", "Marcel",   "Rebecca",
+    "Jeffrey",   "Sharon",    "Ryan",      "Laura",    "Jacob",     "Cynthia",   "Gary",      "Kathleen", "Nicholas",
+    "Amy",       "Eric",      "Angela",    "Jonathan", "Yuki",      "Stephen",   "Anna",      "Lars",     "Brenda",
+    "Justin",    "Pamela",    "Paolo",     "Emma",     "Brandon",   "Nicole",    "Benjamin",  "Helen",    "Samuel",
+    "Camille",   "Gregory",   "Katherine", "Frank",    "Christine", "Alexander", "Nadia",     "Raymond",  "Rachel",
+    "Patrick",   "Catherine", "Jack",      "Rosa",     "Dennis",    "Janet",     "Jerry",     "Ruth",     "Tomas",
+    "Maria",     "Aaron",     "Heather",   "Henry",    "Diane",     "Walter",    "Vivian",    "Hugo",     "Greta",
+    "Rafael",    "Mei",
 };
 const char *const kLastNames[] = {
-    "Abbott", "Ainsley", "Ashford", "Bailey", "Barlow", "Beckett", "Bellamy", "Bishop", "Blackwood", "Bramley",
-    "Brennan", "Calloway", "Carver", "Chandler", "Conway", "Crane", "Dalton", "Darrow", "Delaney", "Donovan",
-    "Drummond", "Ellison", "Emerson", "Everett", "Farrell", "Fenwick", "Fletcher", "Forsythe", "Gallagher", "Gibbs",
-    "Graves", "Hadley", "Halloran", "Harding", "Hartley", "Hastings", "Hayward", "Holloway", "Hutton", "Irving",
-    "Jarvis", "Kendrick", "Kinsella", "Langley", "Larkin", "Lowell", "Lyndon", "Mallory", "Marsh", "Mercer",
-    "Merritt", "Moreland", "Navarro", "Norwood", "Oakley", "Orton", "Pace", "Palmer", "Pemberton", "Prescott",
-    "Quinlan", "Ramsey", "Reddick", "Rowland", "Sadler", "Sheridan", "Sinclair", "Slater", "Stanton", "Sterling",
-    "Sutton", "Talbot", "Thorne", "Tolliver", "Underwood", "Vance", "Varga", "Wakefield", "Walsh", "Warrick",
-    "Webber", "Whitcombe", "Winslow", "Wyatt", "Yardley", "Yates", "Zeller", "Lindqvist", "Moreau", "Castellano",
-    "Okafor", "Tanaka", "Kowalski", "Novak", "Rossi", "Dubois", "Fischer", "Svensson", "Petrov", "Haddad",
-    "Nakamura", "Alvarez", "Ferreira", "O'Connell", "McAllister", "Brandt", "Keller", "Lindgren", "Vasquez", "Romano",
-    "Duval", "Lachance", "Engel", "Hoffmann", "Kimura", "Osei", "Bakker", "Jansen", "Horvath", "Szabo",
-    "Costa", "Mendes", "Ortega", "Quintero", "Aldridge", "Bannister", "Cartwright", "Dunmore", "Easton", "Fairweather",
-    "Goodwin", "Ingram", "Jennings", "Lockhart", "Marlowe", "Penrose", "Redmond", "Stroud", "Vickers", "Ashdown",
+    "Abbott",     "Ainsley",     "Ashford",   "Bailey",   "Barlow",    "Beckett",   "Bellamy",    "Bishop",
+    "Blackwood",  "Bramley",     "Brennan",   "Calloway", "Carver",    "Chandler",  "Conway",     "Crane",
+    "Dalton",     "Darrow",      "Delaney",   "Donovan",  "Drummond",  "Ellison",   "Emerson",    "Everett",
+    "Farrell",    "Fenwick",     "Fletcher",  "Forsythe", "Gallagher", "Gibbs",     "Graves",     "Hadley",
+    "Halloran",   "Harding",     "Hartley",   "Hastings", "Hayward",   "Holloway",  "Hutton",     "Irving",
+    "Jarvis",     "Kendrick",    "Kinsella",  "Langley",  "Larkin",    "Lowell",    "Lyndon",     "Mallory",
+    "Marsh",      "Mercer",      "Merritt",   "Moreland", "Navarro",   "Norwood",   "Oakley",     "Orton",
+    "Pace",       "Palmer",      "Pemberton", "Prescott", "Quinlan",   "Ramsey",    "Reddick",    "Rowland",
+    "Sadler",     "Sheridan",    "Sinclair",  "Slater",   "Stanton",   "Sterling",  "Sutton",     "Talbot",
+    "Thorne",     "Tolliver",    "Underwood", "Vance",    "Varga",     "Wakefield", "Walsh",      "Warrick",
+    "Webber",     "Whitcombe",   "Winslow",   "Wyatt",    "Yardley",   "Yates",     "Zeller",     "Lindqvist",
+    "Moreau",     "Castellano",  "Okafor",    "Tanaka",   "Kowalski",  "Novak",     "Rossi",      "Dubois",
+    "Fischer",    "Svensson",    "Petrov",    "Haddad",   "Nakamura",  "Alvarez",   "Ferreira",   "O'Connell",
+    "McAllister", "Brandt",      "Keller",    "Lindgren", "Vasquez",   "Romano",    "Duval",      "Lachance",
+    "Engel",      "Hoffmann",    "Kimura",    "Osei",     "Bakker",    "Jansen",    "Horvath",    "Szabo",
+    "Costa",      "Mendes",      "Ortega",    "Quintero", "Aldridge",  "Bannister", "Cartwright", "Dunmore",
+    "Easton",     "Fairweather", "Goodwin",   "Ingram",   "Jennings",  "Lockhart",  "Marlowe",    "Penrose",
+    "Redmond",    "Stroud",      "Vickers",   "Ashdown",
 };
 constexpr long kFirstCount = sizeof(kFirstNames) / sizeof(kFirstNames[0]);
 constexpr long kLastCount = sizeof(kLastNames) / sizeof(kLastNames[0]);
 constexpr long kNameSpace = kFirstCount * kLastCount;
 
 const char *const kAdjectives[] = {
-    "Silent", "Crimson", "Broken", "Hidden", "Last", "Distant", "Golden", "Burning", "Frozen", "Wild",
-    "Lonely", "Secret", "Dark", "Bright", "Restless", "Forgotten", "Savage", "Gentle", "Hollow", "Iron",
-    "Silver", "Velvet", "Scarlet", "Bitter", "Endless", "Lost", "Fallen", "Quiet", "Electric", "Northern",
-    "Southern", "Painted", "Shattered", "Sleeping", "Wandering", "Invisible", "Borrowed", "Stolen", "Cold", "Long",
-    "Narrow", "Perfect", "Strange", "Final", "Second", "Sudden", "Blue", "Green", "Black", "White",
-    "Paper", "Glass", "Stone", "Winter", "Summer", "Autumn", "Empty", "Crooked", "Faithful", "Reckless",
-    "Patient", "Rising", "Falling", "Howling", "Brave", "Careless", "Drifting", "Lucky", "Midnight", "Little",
+    "Silent",   "Crimson",  "Broken",   "Hidden",   "Last",     "Distant",   "Golden",    "Burning",   "Frozen",
+    "Wild",     "Lonely",   "Secret",   "Dark",     "Bright",   "Restless",  "Forgotten", "Savage",    "Gentle",
+    "Hollow",   "Iron",     "Silver",   "Velvet",   "Scarlet",  "Bitter",    "Endless",   "Lost",      "Fallen",
+    "Quiet",    "Electric", "Northern", "Southern", "Painted",  "Shattered", "Sleeping",  "Wandering", "Invisible",
+    "Borrowed", "Stolen",   "Cold",     "Long",     "Narrow",   "Perfect",   "Strange",   "Final",     "Second",
+    "Sudden",   "Blue",     "Green",    "Black",    "White",    "Paper",     "Glass",     "Stone",     "Winter",
+    "Summer",   "Autumn",   "Empty",    "Crooked",  "Faithful", "Reckless",  "Patient",   "Rising",    "Falling",
+    "Howling",  "Brave",    "Careless", "Drifting", "Lucky",    "Midnight",  "Little",
 };
 const char *const kNouns[] = {
-    "Harbour", "River", "Mirror", "Lantern", "Promise", "Witness", "Shadow", "Garden", "Highway", "Letter",
-    "Orchard", "Storm", "Tide", "Horizon", "Bridge", "Echo", "Frontier", "Ghost", "Hunter", "Island",
-    "Journey", "Kingdom", "Ladder", "Machine", "Mountain", "Night", "Ocean", "Passenger", "Queen", "Road",
-    "Season", "Signal", "Stranger", "Tower", "Valley", "Voyage", "Wall", "Window", "Wolf", "Compass",
-    "Carnival", "Castle", "Cellar", "Circus", "Corridor", "Crown", "Desert", "Diary", "Dream", "Empire",
-    "Engine", "Falcon", "Fever", "Fire", "Forest", "Fortune", "Harvest", "Heart", "Hotel", "House",
-    "Key", "Lake", "Legacy", "Lighthouse", "Line", "Map", "Mask", "Meadow", "Melody", "Moon",
-    "Orchestra", "Painter", "Palace", "Parade", "Pilgrim", "Prairie", "Prophet", "Rain", "Reckoning", "Rider",
-    "Sailor", "Sky", "Song", "Spy", "Star", "Station", "Street", "Summit", "Sun", "Sword",
-    "Thief", "Thunder", "Train", "Treasure", "Tunnel", "Twilight", "Verdict", "Waltz", "Widow", "Wind",
-    "Ambassador", "Archive", "Avalanche", "Badge", "Bargain", "Blade", "Cipher", "Clockmaker", "Comet", "Courier",
-    "Curtain", "Dancer", "Detective", "Doctor", "Drifter", "Duchess", "Eclipse", "Exile", "Gambler", "Orphan",
+    "Harbour",    "River",      "Mirror",  "Lantern",   "Promise",   "Witness",  "Shadow",    "Garden",    "Highway",
+    "Letter",     "Orchard",    "Storm",   "Tide",      "Horizon",   "Bridge",   "Echo",      "Frontier",  "Ghost",
+    "Hunter",     "Island",     "Journey", "Kingdom",   "Ladder",    "Machine",  "Mountain",  "Night",     "Ocean",
+    "Passenger",  "Queen",      "Road",    "Season",    "Signal",    "Stranger", "Tower",     "Valley",    "Voyage",
+    "Wall",       "Window",     "Wolf",    "Compass",   "Carnival",  "Castle",   "Cellar",    "Circus",    "Corridor",
+    "Crown",      "Desert",     "Diary",   "Dream",     "Empire",    "Engine",   "Falcon",    "Fever",     "Fire",
+    "Forest",     "Fortune",    "Harvest", "Heart",     "Hotel",     "House",    "Key",       "Lake",      "Legacy",
+    "Lighthouse", "Line",       "Map",     "Mask",      "Meadow",    "Melody",   "Moon",      "Orchestra", "Painter",
+    "Palace",     "Parade",     "Pilgrim", "Prairie",   "Prophet",   "Rain",     "Reckoning", "Rider",     "Sailor",
+    "Sky",        "Song",       "Spy",     "Star",      "Station",   "Street",   "Summit",    "Sun",       "Sword",
+    "Thief",      "Thunder",    "Train",   "Treasure",  "Tunnel",    "Twilight", "Verdict",   "Waltz",     "Widow",
+    "Wind",       "Ambassador", "Archive", "Avalanche", "Badge",     "Bargain",  "Blade",     "Cipher",    "Clockmaker",
+    "Comet",      "Courier",    "Curtain", "Dancer",    "Detective", "Doctor",   "Drifter",   "Duchess",   "Eclipse",
+    "Exile",      "Gambler",    "Orphan",
 };
 const char *const kPlaces[] = {
-    "Ravenmoor", "Port Ellery", "Cold Spring", "Marlow Bay", "Hollowell", "Saint Agnes", "Fairhaven", "Blackwater",
-    "Eastbrook", "Kestrel Point", "Lisbon", "Marrakesh", "Shanghai", "Cairo", "Havana", "Budapest",
-    "Trieste", "Tangier", "Montana", "Nevada", "Alaska", "Oklahoma", "Manhattan", "Brooklyn",
-    "Chicago", "Santa Fe", "New Orleans", "Baltimore", "Sicily", "Provence", "Tuscany", "Patagonia",
-    "Siberia", "Mars", "Saturn", "Alder Creek", "Greyhaven", "Millbrook", "North Ferry", "Cape Lorne",
-    "Dunmore Heath", "Vienna", "Calcutta", "Macau", "Casablanca", "Reno", "Tombstone Flats", "Silver Lake",
-    "Arden Falls", "Brightwater", "Coldharbour", "Dover Sands", "Elm Hollow", "Fenmarsh", "Glenrock", "Hatchet Ridge",
+    "Ravenmoor",   "Port Ellery", "Cold Spring",   "Marlow Bay",  "Hollowell",       "Saint Agnes",   "Fairhaven",
+    "Blackwater",  "Eastbrook",   "Kestrel Point", "Lisbon",      "Marrakesh",       "Shanghai",      "Cairo",
+    "Havana",      "Budapest",    "Trieste",       "Tangier",     "Montana",         "Nevada",        "Alaska",
+    "Oklahoma",    "Manhattan",   "Brooklyn",      "Chicago",     "Santa Fe",        "New Orleans",   "Baltimore",
+    "Sicily",      "Provence",    "Tuscany",       "Patagonia",   "Siberia",         "Mars",          "Saturn",
+    "Alder Creek", "Greyhaven",   "Millbrook",     "North Ferry", "Cape Lorne",      "Dunmore Heath", "Vienna",
+    "Calcutta",    "Macau",       "Casablanca",    "Reno",        "Tombstone Flats", "Silver Lake",   "Arden Falls",
+    "Brightwater", "Coldharbour", "Dover Sands",   "Elm Hollow",  "Fenmarsh",        "Glenrock",      "Hatchet Ridge",
 };
-const char *const kVerbs[] = {"Chasing", "Finding", "Leaving", "Waiting for", "Remembering", "Crossing",
-                              "Dancing with", "Saving", "Becoming", "Burying", "Hunting", "Keeping"};
+const char *const kVerbs[] = {"Chasing",      "Finding", "Leaving",  "Waiting for", "Remembering", "Crossing",
+                              "Dancing with", "Saving",  "Becoming", "Burying",     "Hunting",     "Keeping"};
 const char *const kNumbers[] = {"Two", "Three", "Six", "Seven", "Nine", "Twelve", "Forty", "A Thousand"};
 
 const char *const kStudioWords[] = {
-    "Silverline", "Northstar", "Bluehaven", "Ironbridge", "Lantern", "Meridian", "Harborlight", "Red Kestrel",
-    "Granite", "Paper Moon", "Blue Heron", "Copperfield", "Starling", "Westgate", "Old Mill", "Lamplight",
-    "Highland", "Seaview", "Half Moon", "Foxglove", "Summerhill", "Tall Pine", "Wren", "Orchard Lane",
-    "Bellweather", "Cobalt", "Quarry", "Driftwood", "Longbow", "Marigold", "Nightjar", "Oakhurst",
-    "Greyfield", "Redwood Hollow", "Sable", "Thistle", "Vantage Point", "Wildflower", "Amberlight", "Blackbird",
-    "Cinder", "Daybreak", "Evergreen", "Falconer", "Goldcrest", "Hearthstone", "Ivory Gate", "Juniper",
-    "Kingfisher", "Larkspur", "Moonrise", "Nimbus", "Osprey", "Peregrine", "Riverside", "Saltmarsh",
-    "Tidewater", "Upland", "Vesper", "Willowbank",
+    "Silverline",  "Northstar",     "Bluehaven",    "Ironbridge",  "Lantern",     "Meridian",       "Harborlight",
+    "Red Kestrel", "Granite",       "Paper Moon",   "Blue Heron",  "Copperfield", "Starling",       "Westgate",
+    "Old Mill",    "Lamplight",     "Highland",     "Seaview",     "Half Moon",   "Foxglove",       "Summerhill",
+    "Tall Pine",   "Wren",          "Orchard Lane", "Bellweather", "Cobalt",      "Quarry",         "Driftwood",
+    "Longbow",     "Marigold",      "Nightjar",     "Oakhurst",    "Greyfield",   "Redwood Hollow", "Sable",
+    "Thistle",     "Vantage Point", "Wildflower",   "Amberlight",  "Blackbird",   "Cinder",         "Daybreak",
+    "Evergreen",   "Falconer",      "Goldcrest",    "Hearthstone", "Ivory Gate",  "Juniper",        "Kingfisher",
+    "Larkspur",    "Moonrise",      "Nimbus",       "Osprey",      "Peregrine",   "Riverside",      "Saltmarsh",
+    "Tidewater",   "Upland",        "Vesper",       "Willowbank",
 };
-const char *const kStudioSuffixes[] = {"Pictures", "Films", "Studios", "Entertainment",
+const char *const kStudioSuffixes[] = {"Pictures",  "Films",       "Studios",      "Entertainment",
                                        "Releasing", "Productions", "Film Company", "Cinema"};
 const char *const kLabelSuffixes[] = {"Home Video", "Classics", "Video Collection"};
 constexpr long kStudioWordCount = sizeof(kStudioWords) / sizeof(kStudioWords[0]);
 constexpr long kStudioSuffixCount = sizeof(kStudioSuffixes) / sizeof(kStudioSuffixes[0]);
 
 const char *const kCategories[] = {
-    "Drama", "Comedy", "Thriller", "Action", "Romance", "Crime", "Adventure", "Science Fiction", "Horror",
-    "Mystery", "Family", "Fantasy", "Suspense", "Western", "War", "Musical", "Animation", "Documentary",
-    "Classic", "Film Noir", "Foreign", "Cult", "Biography", "Sports", "Martial Arts", "Satire", "Disaster",
-    "Historical", "Independent", "Silent", "Music", "Short Films",
+    "Drama",        "Comedy",      "Thriller", "Action",     "Romance",     "Crime",   "Adventure", "Science Fiction",
+    "Horror",       "Mystery",     "Family",   "Fantasy",    "Suspense",    "Western", "War",       "Musical",
+    "Animation",    "Documentary", "Classic",  "Film Noir",  "Foreign",     "Cult",    "Biography", "Sports",
+    "Martial Arts", "Satire",      "Disaster", "Historical", "Independent", "Silent",  "Music",     "Short Films",
 };
 constexpr long kCategoryCount = sizeof(kCategories) / sizeof(kCategories[0]);
 
 const char *const kFeatures[] = {
-    "Audio commentary by the director", "Audio commentary by the cast", "Theatrical trailer", "Teaser trailer",
-    "Deleted scenes", "Alternate ending", "Making-of documentary", "Isolated music score",
-    "Cast and crew biographies", "Production notes", "Storyboard comparisons", "Photo gallery",
-    "Interactive menus", "Scene selection", "Outtakes", "Screenplay excerpts", "TV spots",
-    "Behind-the-scenes featurette", "Music video", "DVD-ROM content", "Restoration demonstration",
+    "Audio commentary by the director",
+    "Audio commentary by the cast",
+    "Theatrical trailer",
+    "Teaser trailer",
+    "Deleted scenes",
+    "Alternate ending",
+    "Making-of documentary",
+    "Isolated music score",
+    "Cast and crew biographies",
+    "Production notes",
+    "Storyboard comparisons",
+    "Photo gallery",
+    "Interactive menus",
+    "Scene selection",
+    "Outtakes",
+    "Screenplay excerpts",
+    "TV spots",
+    "Behind-the-scenes featurette",
+    "Music video",
+    "DVD-ROM content",
+    "Restoration demonstration",
     "Poster gallery",
 };
-const char *const kEditions[] = {"Special Edition", "Collector's Edition", "Widescreen Edition", "Director's Cut",
-                                 "Anniversary Edition", "Archive Edition", "Signature Collection", "Letterboxed",
-                                 "Deluxe Box Set"};
+const char *const kEditions[] = {"Special Edition",      "Collector's Edition", "Widescreen Edition",
+                                 "Director's Cut",       "Anniversary Edition", "Archive Edition",
+                                 "Signature Collection", "Letterboxed",         "Deluxe Box Set"};
 
 // Foreign-language films: the language and the country it comes from.
-const char *const kForeign[][2] = {{"French", "France"}, {"Italian", "Italy"},   {"Japanese", "Japan"},
-                                   {"Spanish", "Spain"},  {"German", "Germany"}, {"Korean", "South Korea"},
+const char *const kForeign[][2] = {{"French", "France"},     {"Italian", "Italy"},     {"Japanese", "Japan"},
+                                   {"Spanish", "Spain"},     {"German", "Germany"},    {"Korean", "South Korea"},
                                    {"Chinese", "Hong Kong"}, {"Portuguese", "Brazil"}, {"Swedish", "Sweden"}};
 
 const char *const kProtagonists[] = {
-    "A retired lighthouse keeper", "Two estranged sisters", "A young cartographer", "A disgraced detective",
-    "An ageing jazz pianist", "A small-town schoolteacher", "A stubborn ship's cook", "A travelling circus troupe",
-    "A widowed clockmaker", "An ambitious junior reporter", "A reluctant bank clerk", "Three old friends",
-    "A runaway heiress", "A weary bounty hunter", "A brilliant but reckless surgeon", "A homesick astronaut",
-    "A country doctor", "A pair of mismatched con artists", "A night-shift taxi driver", "A famous chess player",
+    "A retired lighthouse keeper",
+    "Two estranged sisters",
+    "A young cartographer",
+    "A disgraced detective",
+    "An ageing jazz pianist",
+    "A small-town schoolteacher",
+    "A stubborn ship's cook",
+    "A travelling circus troupe",
+    "A widowed clockmaker",
+    "An ambitious junior reporter",
+    "A reluctant bank clerk",
+    "Three old friends",
+    "A runaway heiress",
+    "A weary bounty hunter",
+    "A brilliant but reckless surgeon",
+    "A homesick astronaut",
+    "A country doctor",
+    "A pair of mismatched con artists",
+    "A night-shift taxi driver",
+    "A famous chess player",
 };
-const char *const kActions[] = {"returns home to", "takes a job in", "is stranded in", "arrives in",
-                                "goes into hiding in", "inherits a crumbling house in", "sets out on foot for",
-                                "is sent undercover to"};
+const char *const kActions[] = {"returns home to",      "takes a job in",       "is stranded in",
+                                "arrives in",           "goes into hiding in",  "inherits a crumbling house in",
+                                "sets out on foot for", "is sent undercover to"};
 const char *const kComplications[] = {
     "only to find that nobody there remembers the family name",
     "where a series of anonymous letters starts to unravel the town's oldest secret",
@@ -140,14 +182,19 @@ const char *const kComplications[] = {
     "where a stranger's suitcase changes hands five times in one night",
 };
 const char *const kClosers[] = {
-    "A story of loyalty, second chances and very bad weather.", "Tense, funny and unexpectedly tender.",
-    "Based on an old sea legend.", "Shot on location over a single summer.",
-    "Told in three chapters across thirty years.", "A slow-burning mystery with a memorable score.",
-    "The ending still divides audiences.", "", "",
+    "A story of loyalty, second chances and very bad weather.",
+    "Tense, funny and unexpectedly tender.",
+    "Based on an old sea legend.",
+    "Shot on location over a single summer.",
+    "Told in three chapters across thirty years.",
+    "A slow-burning mystery with a memorable score.",
+    "The ending still divides audiences.",
+    "",
+    "",
 };
 const char *const kRoleTitles[] = {"Detective", "Dr.", "Mrs.", "Captain", "Sheriff", "Professor", "Agent", "Mr."};
-const char *const kMinorRoles[] = {"The Stranger", "Waitress", "Bartender", "Man on the Train", "Narrator",
-                                   "Radio Announcer", "Landlady", "Night Clerk", "Young Girl", "Old Fisherman"};
+const char *const kMinorRoles[] = {"The Stranger",    "Waitress", "Bartender",   "Man on the Train", "Narrator",
+                                   "Radio Announcer", "Landlady", "Night Clerk", "Young Girl",       "Old Fisherman"};
 
 const char *const kNotes[] = {
     "Bought second-hand; the booklet is missing.",
@@ -161,19 +208,27 @@ const char *const kNotes[] = {
     "Disc two has a small scratch near the centre, plays fine.",
     "The first pressing, with the longer cut.",
 };
-const char *const kBirthplaces[] = {"Dublin", "Toronto", "Lyon", "Melbourne", "Chicago", "Naples", "Bristol",
-                                    "Osaka", "San Diego", "Gothenburg", "Porto", "Edinburgh"};
+const char *const kBirthplaces[] = {"Dublin",  "Toronto", "Lyon",      "Melbourne",  "Chicago", "Naples",
+                                    "Bristol", "Osaka",   "San Diego", "Gothenburg", "Porto",   "Edinburgh"};
 
-template <class T, size_t N> constexpr long CountOf(const T (&)[N]) { return static_cast<long>(N); }
+template <class T, size_t N>
+constexpr long CountOf(const T (&)[N])
+{
+    return static_cast<long>(N);
+}
 
 long Scaled(long discs, long per, long base, long cap) { return std::min(cap, discs / per + base); }
 
 } // namespace
 
 CDemoCatalogue::CDemoCatalogue(long discs)
-    : m_discs(discs), m_actors(Scaled(discs, 3, 150, 200000)), m_directors(Scaled(discs, 12, 40, 60000)),
-      m_writers(Scaled(discs, 8, 50, 60000)), m_producers(Scaled(discs, 8, 50, 60000)),
-      m_composers(Scaled(discs, 30, 30, 20000)), m_cinematographers(Scaled(discs, 30, 30, 20000)),
+    : m_discs(discs),
+      m_actors(Scaled(discs, 3, 150, 200000)),
+      m_directors(Scaled(discs, 12, 40, 60000)),
+      m_writers(Scaled(discs, 8, 50, 60000)),
+      m_producers(Scaled(discs, 8, 50, 60000)),
+      m_composers(Scaled(discs, 30, 30, 20000)),
+      m_cinematographers(Scaled(discs, 30, 30, 20000)),
       m_studios(Scaled(discs, 200, 24, kStudioWordCount * kStudioSuffixCount))
 {
 }
@@ -184,8 +239,8 @@ CDemoCatalogue::CDemoCatalogue(long discs)
 std::string CDemoCatalogue::PersonName(long index, int pool) const
 {
     static const long kSteps[] = {7919, 104729, 15485863, 32452843, 49979687, 67867967, 86028121};
-    const long k = static_cast<long>((static_cast<uint64_t>(index % kNameSpace) * kSteps[pool] + pool * 977) %
-                                     kNameSpace);
+    const long k =
+        static_cast<long>((static_cast<uint64_t>(index % kNameSpace) * kSteps[pool] + pool * 977) % kNameSpace);
     std::string name = kFirstNames[k % kFirstCount];
     if (const long round = index / kNameSpace; round > 0) {
         name += ' ';
@@ -212,13 +267,20 @@ std::string CDemoCatalogue::Title(CDemoRandom &rng) const
     // A pattern with few titles would repeat itself in a big collection
     // (and every repeat becomes "Title (2)"): there the patterns with
     // hundreds of thousands of titles take over.
-    static const long kSpace[kinds] = {
-        CountOf(kAdjectives) * CountOf(kNouns), CountOf(kNouns) * CountOf(kNouns),
-        CountOf(kAdjectives) * CountOf(kNouns), CountOf(kPlaces),
-        CountOf(kNouns) * CountOf(kPlaces), CountOf(kNouns) * CountOf(kPlaces),
-        CountOf(kFirstNames) * CountOf(kNouns), CountOf(kPlaces),
-        CountOf(kVerbs) * CountOf(kNouns), CountOf(kNouns) * CountOf(kNouns),
-        CountOf(kNumbers) * CountOf(kNouns), 1000000, 1000000, 1000000};
+    static const long kSpace[kinds] = {CountOf(kAdjectives) * CountOf(kNouns),
+                                       CountOf(kNouns) * CountOf(kNouns),
+                                       CountOf(kAdjectives) * CountOf(kNouns),
+                                       CountOf(kPlaces),
+                                       CountOf(kNouns) * CountOf(kPlaces),
+                                       CountOf(kNouns) * CountOf(kPlaces),
+                                       CountOf(kFirstNames) * CountOf(kNouns),
+                                       CountOf(kPlaces),
+                                       CountOf(kVerbs) * CountOf(kNouns),
+                                       CountOf(kNouns) * CountOf(kNouns),
+                                       CountOf(kNumbers) * CountOf(kNouns),
+                                       1000000,
+                                       1000000,
+                                       1000000};
     if (kSpace[kind] < m_discs / kinds * 4)
         kind = 11 + kind % 3;
     switch (kind) {

@@ -21,8 +21,8 @@ struct DemoDisc {
 };
 
 struct DemoMovie {
-    CMovieFilterInfo record; // the movie and its first disc
-    DemoDisc firstDisc;      // the first disc again, as the record got it
+    CMovieFilterInfo record;         // the movie and its first disc
+    DemoDisc firstDisc;              // the first disc again, as the record got it
     std::vector<DemoDisc> moreDiscs; // further editions of the same movie
 };
 

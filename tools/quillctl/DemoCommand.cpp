@@ -37,8 +37,8 @@ const COleDateTime kToday(2026, 12, 1);
 const char kStatePattern[] = "OOOOOOOOOOLLRRWWWUUU";
 constexpr long kPatternLength = sizeof(kStatePattern) - 1;
 
-const char *const kVendors[] = {"Amazon.com", "DVD Express", "Reel.com", "BigStar.com",
-                                "Harbour Street Video", "Flea market"};
+const char *const kVendors[] = {"Amazon.com",  "DVD Express",          "Reel.com",
+                                "BigStar.com", "Harbour Street Video", "Flea market"};
 const char *const kLocations[] = {"Living room shelf", "Bedroom cabinet", "Attic box 2", "Car glovebox"};
 
 struct DemoOptions {
@@ -173,8 +173,8 @@ void CDemoWriter::ArrangeDisc(long dvdid, const CQuillDatabase::DiscTexts &disc)
     const bool upcoming = released > kToday;
     const long long msrp = std::max(disc.msrp, 999LL);
     CQuillDatabase::OwnedInfo purchase;
-    purchase.purchaseDate = std::min(released + static_cast<double>(rng.Range(0, 500)),
-                                     kToday - static_cast<double>(rng.Range(1, 60)));
+    purchase.purchaseDate =
+        std::min(released + static_cast<double>(rng.Range(0, 500)), kToday - static_cast<double>(rng.Range(1, 60)));
     purchase.vendorName = kVendors[rng.Next() % std::size(kVendors)];
     purchase.price = quill::MoneyFromHundredths(msrp * rng.Range(65, 100) / 100);
     purchase.locationName = kLocations[rng.Next() % std::size(kLocations)];
@@ -220,8 +220,8 @@ void CDemoWriter::SetOwnerState(long dvdid, long n, const CQuillDatabase::OwnedI
         char number[24];
         std::snprintf(number, sizeof number, "QX-%06ld", 104200 + order * 17);
         Require(m_db.MarkOrderedByNames(dvdid, static_cast<unsigned char>(order % 2),
-                                        kToday - static_cast<double>(order % 45), kVendors[order % 4],
-                                        purchase.price, std::string(number), m_owner),
+                                        kToday - static_cast<double>(order % 45), kVendors[order % 4], purchase.price,
+                                        std::string(number), m_owner),
                 m_db, "ordered");
         break;
     }
@@ -242,8 +242,8 @@ void CDemoWriter::SetFriendState(long dvdid, long n, const CQuillDatabase::Owned
     case 1:
     case 4:
     case 9:
-        Require(m_db.MarkOwnedByNames(dvdid, purchase.purchaseDate, purchase.vendorName, purchase.price,
-                                      std::nullopt, std::nullopt, m_friend),
+        Require(m_db.MarkOwnedByNames(dvdid, purchase.purchaseDate, purchase.vendorName, purchase.price, std::nullopt,
+                                      std::nullopt, m_friend),
                 m_db, "owned");
         if (n % 11 == 4)
             Require(m_db.LoanDisc(dvdid, m_owner, kToday - static_cast<double>(n % 20), COleDateTime::Null(), m_friend),
@@ -291,7 +291,6 @@ void PrepareCoverDirectory(const fs::path &dir)
         if (entry.is_regular_file() && std::regex_match(entry.path().filename().string(), picture))
             fs::remove(entry.path());
 }
-
 
 // A half-written demonstration is no use to anybody: the file goes.
 int FailAndRemove(CQuillDatabase &db, const std::string &file, const std::string &message)

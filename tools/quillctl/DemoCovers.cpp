@@ -22,7 +22,10 @@ Rgb Mix(Rgb a, Rgb b, double t)
             static_cast<int>(a.b + (b.b - a.b) * t)};
 }
 
-Rgb Darker(Rgb c, double f) { return {static_cast<int>(c.r * f), static_cast<int>(c.g * f), static_cast<int>(c.b * f)}; }
+Rgb Darker(Rgb c, double f)
+{
+    return {static_cast<int>(c.r * f), static_cast<int>(c.g * f), static_cast<int>(c.b * f)};
+}
 
 void Put(RgbImage &image, int x, int y, Rgb c)
 {

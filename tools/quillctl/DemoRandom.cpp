@@ -13,7 +13,10 @@ uint64_t CDemoRandom::Next()
 
 double CDemoRandom::Unit() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
 
-long CDemoRandom::Range(long lo, long hi) { return lo + static_cast<long>(Next() % static_cast<uint64_t>(hi - lo + 1)); }
+long CDemoRandom::Range(long lo, long hi)
+{
+    return lo + static_cast<long>(Next() % static_cast<uint64_t>(hi - lo + 1));
+}
 
 long CDemoRandom::Skewed(long n, double power)
 {

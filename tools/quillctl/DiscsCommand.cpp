@@ -9,8 +9,8 @@
 #include "ConsoleMessages.h"
 #include "db/Engines.h"
 #include "db/QuillDatabase.h"
-#include "query/DVDMovieQuery.h"
 #include "query/ColumnSets.h"
+#include "query/DVDMovieQuery.h"
 #include "query/DVDMovieSet.h"
 #include "query/DiscRowSource.h"
 #include "query/ExplorerNodes.h"
@@ -33,7 +33,7 @@ struct DiscsOptions {
     std::string order;
     bool descending = false;
     bool sqlOnly = false;
-    std::vector<int> columns;    // --columns: the cells printed
+    std::vector<int> columns;      // --columns: the cells printed
     std::optional<int> sortColumn; // --sort: the list's sort plan
     std::optional<uint32_t> nodeFlags;
     std::string nodeValue;
@@ -109,13 +109,20 @@ bool ParseDiscsOptions(const Args &args, DiscsOptions &o)
             return true;
         };
         std::string v;
-        if (a == "--title" && value(v)) o.title = v;
-        else if (a == "--exact") o.exact = true;
-        else if (a == "--actor" && value(v)) o.actors.push_back(v);
-        else if (a == "--any-actor") o.anyActor = true;
-        else if (a == "--category" && value(v)) o.categories.push_back(v);
-        else if (a == "--director" && value(v)) o.director = v;
-        else if (a == "--studio" && value(v)) o.studio = v;
+        if (a == "--title" && value(v))
+            o.title = v;
+        else if (a == "--exact")
+            o.exact = true;
+        else if (a == "--actor" && value(v))
+            o.actors.push_back(v);
+        else if (a == "--any-actor")
+            o.anyActor = true;
+        else if (a == "--category" && value(v))
+            o.categories.push_back(v);
+        else if (a == "--director" && value(v))
+            o.director = v;
+        else if (a == "--studio" && value(v))
+            o.studio = v;
         else if (a == "--owned" || a == "--ordered" || a == "--wishlist" || a == "--loaned" || a == "--unclassified")
             o.states.push_back(a.substr(2));
         else if (a == "--person" && value(v)) {
@@ -155,10 +162,14 @@ bool ParseDiscsOptions(const Args &args, DiscsOptions &o)
             o.nodeFlags = flags;
             if (i + 1 < args.size() && (args[i + 1].empty() || args[i + 1][0] != '-') && !o.file.empty())
                 o.nodeValue = args[++i];
-        } else if (a == "--desc") o.descending = true;
-        else if (a == "--sql") o.sqlOnly = true;
-        else if (!a.empty() && a[0] != '-' && o.file.empty()) o.file = a;
-        else return false;
+        } else if (a == "--desc")
+            o.descending = true;
+        else if (a == "--sql")
+            o.sqlOnly = true;
+        else if (!a.empty() && a[0] != '-' && o.file.empty())
+            o.file = a;
+        else
+            return false;
     }
     if (direction != 0 && !o.year)
         return false;
@@ -187,11 +198,16 @@ void BuildDiscsQuery(const DiscsOptions &o, CDVDMovieQuery &query)
     if (o.releasedBefore)
         query.MatchReleaseDate(*o.releasedBefore, -1);
     for (const std::string &s : o.states) {
-        if (s == "owned") query.MatchOwned();
-        else if (s == "ordered") query.MatchOrdered();
-        else if (s == "wishlist") query.MatchWishlist();
-        else if (s == "loaned") query.MatchLoaned(-1, true);
-        else if (s == "unclassified") query.MatchUnclassified();
+        if (s == "owned")
+            query.MatchOwned();
+        else if (s == "ordered")
+            query.MatchOrdered();
+        else if (s == "wishlist")
+            query.MatchWishlist();
+        else if (s == "loaned")
+            query.MatchLoaned(-1, true);
+        else if (s == "unclassified")
+            query.MatchUnclassified();
     }
     if (!o.order.empty())
         query.SetOrderBy(o.order, !o.descending);
@@ -224,7 +240,8 @@ int PrintListRows(CQuillDatabase &db, const DiscsOptions &o, const CDVDMovieQuer
     for (long i = 0, n = rows.GetRowCount(); i < n; ++i) {
         if (o.columns.empty()) {
             if (rows.GetRowAt(i))
-                std::printf("%ld\t%ld\t%s\n", rows.Row().m_nDVDId, rows.Row().m_nMovieId, rows.Row().m_strTitle.c_str());
+                std::printf("%ld\t%ld\t%s\n", rows.Row().m_nDVDId, rows.Row().m_nMovieId,
+                            rows.Row().m_strTitle.c_str());
             continue;
         }
         std::string line;
@@ -330,4 +347,3 @@ bool TakePersonOption(Args &args, std::optional<long> &person)
     }
     return true;
 }
-

@@ -149,18 +149,17 @@ int CmdCopy(const Args &args)
     if (const int status = OpenAsTheProgramDoes(source, from, ui))
         return status;
     std::string error;
-    const bool copied = CopyCollectionTo(from, target, ui, error,
-                                         [progress = isatty(STDERR_FILENO) != 0](const std::string &table, int done,
-                                                                                int total) {
-                                             if (!progress)
-                                                 return true;
-                                             if (!table.empty())
-                                                 std::fprintf(stderr, "\r%d/%d %-24s", done + 1, total,
-                                                              table.c_str());
-                                             else
-                                                 std::fprintf(stderr, "\r%-40s\r", "");
-                                             return true;
-                                         });
+    const bool copied =
+        CopyCollectionTo(from, target, ui, error,
+                         [progress = isatty(STDERR_FILENO) != 0](const std::string &table, int done, int total) {
+                             if (!progress)
+                                 return true;
+                             if (!table.empty())
+                                 std::fprintf(stderr, "\r%d/%d %-24s", done + 1, total, table.c_str());
+                             else
+                                 std::fprintf(stderr, "\r%-40s\r", "");
+                             return true;
+                         });
     if (!copied)
         return Fail("the copy failed: " + error);
     std::printf("Copied %s to %s\n", source.c_str(), target.c_str());

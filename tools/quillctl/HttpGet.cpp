@@ -67,8 +67,8 @@ quill::tmdb::Answer HttpGet(const std::string &url)
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         answer.status = static_cast<int>(status);
     } else {
-        answer.transport = result == CURLE_OPERATION_TIMEDOUT ? quill::tmdb::Answer::timedOut
-                                                               : quill::tmdb::Answer::noNetwork;
+        answer.transport =
+            result == CURLE_OPERATION_TIMEDOUT ? quill::tmdb::Answer::timedOut : quill::tmdb::Answer::noNetwork;
         answer.body.clear();
     }
     curl_easy_cleanup(curl);

@@ -149,8 +149,8 @@ int CmdExport(const Args &given)
     if (!SettlePerson(db, person))
         return 1;
     std::string error;
-    const bool written = args[1] == "--text" ? quill::ExportTextFile(db, args[2], error)
-                                             : quill::ExportXmlFile(db, args[2], error);
+    const bool written =
+        args[1] == "--text" ? quill::ExportTextFile(db, args[2], error) : quill::ExportXmlFile(db, args[2], error);
     return written ? 0 : Fail(error);
 }
 

@@ -6,9 +6,9 @@
 #include "Commands.h"
 #include "ConsoleMessages.h"
 #include "db/QuillDatabase.h"
-#include "shell/SettingsText.h"
 #include "pages/PageBuilder.h"
 #include "query/DVDMovieQuery.h"
+#include "shell/SettingsText.h"
 
 const char kPageUsage[] = "FILE ADDRESS [--theme DIR] [--person NAME]\n"
                           "      ADDRESS: disc/id/N, disc/title/TITLE, actor/name/NAME, studio/name/NAME,\n"

@@ -46,7 +46,8 @@ int CmdPublish(const Args &args)
                 return Usage("publish");
         } else if (args[i] == "--theme" && hasValue) {
             theme = args[++i];
-        } else if (args[i] == "--page-size" && hasValue && std::regex_match(args[i + 1], std::regex("[1-9][0-9]{0,5}"))) {
+        } else if (args[i] == "--page-size" && hasValue &&
+                   std::regex_match(args[i + 1], std::regex("[1-9][0-9]{0,5}"))) {
             options.pageSize = std::stoi(args[++i]);
         } else if (args[i] == "--person" && hasValue && std::regex_match(args[i + 1], std::regex("[0-9]{1,9}"))) {
             person = std::stol(args[++i]);

@@ -37,8 +37,9 @@ int CmdTree(const Args &args)
             expand.insert(args[++i]);
         else if (a == "--no-counts")
             counts = false;
-        else if (a == "--person" && i + 1 < args.size() && args[i + 1].find_first_not_of("0123456789") == std::string::npos &&
-                 !args[i + 1].empty() && args[i + 1].size() < 10)
+        else if (a == "--person" && i + 1 < args.size() &&
+                 args[i + 1].find_first_not_of("0123456789") == std::string::npos && !args[i + 1].empty() &&
+                 args[i + 1].size() < 10)
             person = std::stol(args[++i]);
         else if (!a.empty() && a[0] != '-' && file.empty())
             file = a;
