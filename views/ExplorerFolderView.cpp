@@ -108,30 +108,51 @@ void CExplorerFolderView::BuildTree()
     m_bRebuilding = false;
 }
 
+CExplorerFolderView::NodePlace CExplorerFolderView::PlaceOf(const QTreeWidgetItem *item)
+{
+    return {PathOf(item), IsFolder(item) ? item->data(0, roleFolderId).toLongLong() : -1};
+}
+
+QTreeWidgetItem *CExplorerFolderView::ItemAtPlace(const NodePlace &place)
+{
+    // A folder is found by its id, so that it is found under a new name.
+    if (place.folderId < 0)
+        return ItemAtPath(place.path);
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        if (IsFolder(*it) && (*it)->data(0, roleFolderId).toLongLong() == place.folderId)
+            return *it;
+    return nullptr;
+}
+
 void CExplorerFolderView::RebuildKeepingState()
 {
-    QList<QStringList> expanded;
+    QList<NodePlace> expanded;
     for (QTreeWidgetItemIterator it(this); *it; ++it)
         if ((*it)->isExpanded())
-            expanded.append(PathOf(*it));
-    QStringList current = currentItem() ? PathOf(currentItem()) : QStringList();
+            expanded.append(PlaceOf(*it));
+    const bool hadCurrent = currentItem() != nullptr;
+    const NodePlace current = hadCurrent ? PlaceOf(currentItem()) : NodePlace{};
     BuildTree();
     m_bRebuilding = true;
-    for (const QStringList &path : expanded)
-        if (QTreeWidgetItem *item = ItemAtPath(path))
+    for (const NodePlace &place : expanded)
+        if (QTreeWidgetItem *item = ItemAtPlace(place))
             item->setExpanded(true);
-    QTreeWidgetItem *item = current.isEmpty() ? nullptr : ItemAtPath(current);
-    if (item)
+    QTreeWidgetItem *item = hadCurrent ? ItemAtPlace(current) : nullptr;
+    const bool same = item && PathOf(item) == current.path;
+    if (same)
         setCurrentItem(item);
     m_bRebuilding = false;
-    if (item || current.isEmpty())
+    if (same || !hadCurrent)
         return;
-    // The node is gone (a folder renamed or deleted, a name merged): the
-    // nearest node left takes its place, and its list is shown.
-    while (!current.isEmpty() && !item) {
-        current.removeLast();
-        item = current.isEmpty() ? nullptr : ItemAtPath(current);
+    // The node was renamed (a folder), or is gone (a folder deleted, a name
+    // merged): the node, or the nearest one left, is chosen again and its
+    // list shown.
+    for (QStringList path = current.path; !item && path.size() > 1;) {
+        path.removeLast();
+        item = ItemAtPath(path);
     }
+    if (!item)
+        item = topLevelItem(0);
     if (item)
         setCurrentItem(item);
 }

@@ -83,6 +83,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Where a node stands: its path of texts, and a folder's id, by which a
+    // renamed folder is found again.
+    struct NodePlace {
+        QStringList path;
+        qlonglong folderId = -1;
+    };
+    static NodePlace PlaceOf(const QTreeWidgetItem *item);
+    QTreeWidgetItem *ItemAtPlace(const NodePlace &place);
     void Expand(QTreeWidgetItem *item);
     void AddFolders(QTreeWidgetItem *parent, const std::vector<CQuillDatabase::FolderNode> &folders);
     QTreeWidgetItem *MakeFolderItem(const QString &name, long id);

@@ -399,6 +399,27 @@ private slots:
         QCOMPARE(m_app->MainFrame()->StatusText(), QStringLiteral("5 discs"));
     }
 
+    void aFolderRenamedElsewhereIsFollowedWithTheTreeAsItWas()
+    {
+        QVERIFY(Db().AddDiscToFolderByName(m_heat, "Child"));
+        QCoreApplication::processEvents();
+        QTreeWidgetItem *parent = Tree()->FolderItem(QStringLiteral("Parent"));
+        QVERIFY(parent);
+        parent->setExpanded(true);
+        Tree()->RootItem(nodeMyCollection)->setExpanded(true);
+        Tree()->setCurrentItem(Tree()->FolderItem(QStringLiteral("Child")));
+        QCOMPARE(m_explorer->List()->Count(), 1L);
+        // Another window renames the folder shown here.
+        QVERIFY(Db().RenameFolderByName("Child", "Kids"));
+        QCoreApplication::processEvents();
+        QVERIFY(Tree()->currentItem());
+        QVERIFY(Tree()->currentItem()->text(0).startsWith(QStringLiteral("Kids")));
+        QCOMPARE(m_explorer->ListCaption(), QStringLiteral("Kids"));
+        QCOMPARE(m_explorer->List()->Count(), 1L);
+        QVERIFY(Tree()->FolderItem(QStringLiteral("Parent"))->isExpanded());
+        QVERIFY(Tree()->RootItem(nodeMyCollection)->isExpanded());
+    }
+
     void selectionOutlivesStatusCommandsAndSorts()
     {
         Tree()->setCurrentItem(Tree()->RootItem(nodeAll));
