@@ -493,18 +493,20 @@ void CQuillApp::OnFileOpen()
         OpenDocumentFile(path);
 }
 
+QString CQuillApp::AskAddress(const QString &title, const QString &prompt, const QString &initial)
+{
+    if (m_options.chooseAddress)
+        return m_options.chooseAddress().trimmed();
+    return QInputDialog::getText(m_pMainFrame.get(), title, prompt, QLineEdit::Normal, initial).trimmed();
+}
+
 void CQuillApp::OnOpenServerCollection()
 {
-    bool ok = false;
-    const QString address =
-        m_options.chooseServerAddress
-            ? m_options.chooseServerAddress()
-            : QInputDialog::getText(m_pMainFrame.get(), QStringLiteral("Open Server Collection"),
-                                    QStringLiteral("Address of the collection on a PostgreSQL server\n"
-                                                   "(postgresql://user@host:port/database; the password comes "
-                                                   "from ~/.pgpass or PGPASSWORD):"),
-                                    QLineEdit::Normal, QStringLiteral("postgresql://"), &ok)
-                  .trimmed();
+    const QString address = AskAddress(QStringLiteral("Open Server Collection"),
+                                       QStringLiteral("Address of the collection on a PostgreSQL server\n"
+                                                      "(postgresql://user@host:port/database; the password comes "
+                                                      "from ~/.pgpass or PGPASSWORD):"),
+                                       QStringLiteral("postgresql://"));
     if (address.isEmpty() || address == QStringLiteral("postgresql://"))
         return;
     if (!quill::IsServerAddress(ToStdString(address))) {
@@ -519,15 +521,11 @@ void CQuillApp::OnCopyCollectionTo(CQuillDoc *doc)
 {
     if (!doc || !doc->IsOpen())
         return;
-    bool ok = false;
     const QString target =
-        m_options.chooseServerAddress
-            ? m_options.chooseServerAddress()
-            : QInputDialog::getText(m_pMainFrame.get(), QStringLiteral("Copy Collection To"),
-                                    QStringLiteral("Copy the whole collection to a new file (its full path) or to an "
-                                                   "empty database on a server (postgresql://user@host/database):"),
-                                    QLineEdit::Normal, QString(), &ok)
-                  .trimmed();
+        AskAddress(QStringLiteral("Copy Collection To"),
+                   QStringLiteral("Copy the whole collection to a new file (its full path) or to an empty database "
+                                  "on a server (postgresql://user@host/database):"),
+                   QString());
     if (target.isEmpty())
         return;
     QProgressDialog progress(QStringLiteral("Copying the collection..."), QStringLiteral("Cancel"), 0, 1,

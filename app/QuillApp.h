@@ -48,8 +48,9 @@ public:
         // File Open's choice of a collection; empty means cancelled. An open
         // dialog when not set.
         std::function<QString()> chooseOpenFile;
-        // Answers File > "Open Server Collection..." in place of the address box.
-        std::function<QString()> chooseServerAddress;
+        // Answers the address box of File > "Open Server Collection..." and
+        // "Copy Collection To...".
+        std::function<QString()> chooseAddress;
     };
 
     CQuillApp();
@@ -94,6 +95,8 @@ public:
     void OnFileNew();
     void OnFileOpen();
     void OnOpenServerCollection();
+    // The address box: the text typed, trimmed; empty when cancelled.
+    QString AskAddress(const QString &title, const QString &prompt, const QString &initial);
     // Copies the document's collection to a new file or an empty server
     // database, with progress, and offers to open the copy.
     void OnCopyCollectionTo(CQuillDoc *doc);

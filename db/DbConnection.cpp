@@ -13,6 +13,25 @@ CDbStatementScope::~CDbStatementScope()
         m_stmt->Reset();
 }
 
+CDbStatement *CDbConnection::Cached(const std::string &sql)
+{
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end())
+        return it->second.get();
+    std::unique_ptr<CDbStatement> stmt = Prepare(sql);
+    if (!stmt)
+        return nullptr;
+    CDbStatement *raw = stmt.get();
+    m_cache.emplace(sql, std::move(stmt));
+    return raw;
+}
+
+void CDbConnection::ResetCachedStatements()
+{
+    for (auto &entry : m_cache)
+        entry.second->Reset();
+}
+
 CDbValue CDbConnection::QueryValue(const std::string &sql, std::initializer_list<CDbValue> params)
 {
     CDbStatementScope stmt(Cached(sql));

@@ -20,6 +20,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 #include "db/DbValue.h"
 
@@ -154,7 +155,7 @@ public:
     virtual bool Execute(const std::string &sql) = 0;
     // Cached prepared statement for the text, or null on an error. Callers
     // reset it when done (CDbStatementScope).
-    virtual CDbStatement *Cached(const std::string &sql) = 0;
+    CDbStatement *Cached(const std::string &sql);
     // A statement of its own, for one-off and user-typed statements.
     virtual std::unique_ptr<CDbStatement> Prepare(const std::string &sql) = 0;
 
@@ -206,6 +207,10 @@ protected:
     IDbConnectionOwner *Owner() const { return m_owner; }
     // Tells the owner of the tables a commit changed, and forgets them.
     void AnnounceCommitted(DbChangedTables &tables, bool elsewhere);
+    // The cached statements: reset so that none holds a read transaction,
+    // or dropped when the connection closes.
+    void ResetCachedStatements();
+    void DropCachedStatements() { m_cache.clear(); }
 
     std::string m_path;
     std::string m_error;
@@ -216,6 +221,7 @@ protected:
 private:
     IDbConnectionOwner *m_owner = nullptr;
     std::function<void(const std::string &)> m_log;
+    std::unordered_map<std::string, std::unique_ptr<CDbStatement>> m_cache;
 };
 
 // Runs a block as one transaction: rolled back unless Commit() is called.

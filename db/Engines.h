@@ -19,8 +19,7 @@ bool IsServerAddress(const std::string &address);
 // is left out, since the program never keeps one; a file path is itself.
 std::string ShownAddress(const std::string &address);
 
-// A closed connection of the engine that serves the address; null when this
-// program has no engine for it.
+// A closed connection of the engine that serves the address.
 std::unique_ptr<CDbConnection> MakeConnection(const std::string &address);
 
 } // namespace quill

@@ -329,7 +329,7 @@ void CPgConnection::Close()
         return;
     while (m_depth > 0)
         Rollback();
-    m_cache.clear();
+    DropCachedStatements();
     for (CPgStatement *stmt : m_statements)
         stmt->m_connection = nullptr;
     m_statements.clear();
@@ -541,19 +541,6 @@ bool CPgConnection::PrepareOnServer(CPgStatement &stmt)
     return true;
 }
 
-CDbStatement *CPgConnection::Cached(const std::string &sql)
-{
-    auto it = m_cache.find(sql);
-    if (it != m_cache.end())
-        return it->second.get();
-    std::unique_ptr<CDbStatement> stmt = Prepare(sql);
-    if (!stmt)
-        return nullptr;
-    CDbStatement *raw = stmt.get();
-    m_cache.emplace(sql, std::move(stmt));
-    return raw;
-}
-
 std::unique_ptr<CDbStatement> CPgConnection::Prepare(const std::string &sql)
 {
     if (!m_conn) {
@@ -703,8 +690,7 @@ void CPgConnection::Rollback()
             Run("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name);
         }
     } else {
-        for (auto &entry : m_cache)
-            entry.second->Reset();
+        ResetCachedStatements();
         m_written.clear();
         if (m_lost || PQstatus(m_conn) == CONNECTION_BAD)
             Reconnect();

@@ -93,7 +93,6 @@ public:
     void RecordError() override;
 
     bool Execute(const std::string &sql) override;
-    CDbStatement *Cached(const std::string &sql) override;
     std::unique_ptr<CDbStatement> Prepare(const std::string &sql) override;
     bool TableExists(const std::string &table) override;
     bool ColumnExists(const std::string &table, const std::string &column) override;
@@ -161,5 +160,4 @@ private:
     DbChangedTables m_elsewhere; // told by others during a transaction of ours
     std::unordered_set<CPgStatement *> m_statements;
     std::vector<std::string> m_unused; // prepared on the server, no longer used
-    std::unordered_map<std::string, std::unique_ptr<CDbStatement>> m_cache;
 };

@@ -23,13 +23,8 @@ CQuillDatabase::~CQuillDatabase()
 bool CQuillDatabase::Open(const std::string &address, OpenMode mode, bool readOnly, bool create)
 {
     m_connection->Close();
-    std::unique_ptr<CDbConnection> connection = quill::MakeConnection(address);
-    if (!connection) {
-        SetErrorText("no engine can open " + address);
-        return false;
-    }
     m_connection->SetOwner(nullptr);
-    m_connection = std::move(connection);
+    m_connection = quill::MakeConnection(address);
     m_connection->SetOwner(this);
     return m_connection->Open(address, mode, readOnly, create);
 }

@@ -327,7 +327,7 @@ void CSqliteConnection::Close()
         return;
     while (m_depth > 0)
         Rollback();
-    m_cache.clear();
+    DropCachedStatements();
     // Without its locks the connection may believe itself the file's last
     // user: it must neither checkpoint from a log another program may have
     // removed nor remove a log by a name that may be another's by now.
@@ -376,19 +376,6 @@ bool CSqliteConnection::Execute(const std::string &sql)
     }
     AnnounceIfCommitted();
     return true;
-}
-
-CDbStatement *CSqliteConnection::Cached(const std::string &sql)
-{
-    auto it = m_cache.find(sql);
-    if (it != m_cache.end())
-        return it->second.get();
-    std::unique_ptr<CDbStatement> stmt = Prepare(sql);
-    if (!stmt)
-        return nullptr;
-    CDbStatement *raw = stmt.get();
-    m_cache.emplace(sql, std::move(stmt));
-    return raw;
 }
 
 std::unique_ptr<CDbStatement> CSqliteConnection::Prepare(const std::string &sql)
@@ -483,8 +470,7 @@ void CSqliteConnection::Rollback()
         // The engine has undone the transaction already.
         if (--m_depth == 0) {
             m_lost = false;
-            for (auto &entry : m_cache)
-                entry.second->Reset();
+            ResetCachedStatements();
         }
         m_error = error;
         return;
@@ -496,8 +482,7 @@ void CSqliteConnection::Rollback()
         Execute("RELEASE " + name);
     } else {
         // Cached statements may hold the read transaction; reset them first.
-        for (auto &entry : m_cache)
-            entry.second->Reset();
+        ResetCachedStatements();
         m_written.clear();
         Execute("ROLLBACK");
     }

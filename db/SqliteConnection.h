@@ -102,7 +102,6 @@ public:
     }
 
     bool Execute(const std::string &sql) override;
-    CDbStatement *Cached(const std::string &sql) override;
     std::unique_ptr<CDbStatement> Prepare(const std::string &sql) override;
     bool TableExists(const std::string &table) override;
     bool ColumnExists(const std::string &table, const std::string &column) override;
@@ -174,5 +173,4 @@ private:
     FileIdentity m_files[fileCount];
     DbChangedTables m_written;                           // by the open transaction, or the last statement
     std::unordered_set<CSqliteStatement *> m_statements; // every statement of the connection
-    std::unordered_map<std::string, std::unique_ptr<CDbStatement>> m_cache;
 };

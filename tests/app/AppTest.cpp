@@ -100,6 +100,7 @@ class AppTest : public QObject {
             return m_newFiles.isEmpty() ? QString() : m_newFiles.takeFirst();
         };
         options.chooseOpenFile = [this] { return m_openFiles.isEmpty() ? QString() : m_openFiles.takeFirst(); };
+        options.chooseAddress = [this] { return m_openFiles.isEmpty() ? QString() : m_openFiles.takeFirst(); };
         if (!m_bRealWelcome)
             options.welcome = [this] { return m_welcome.isEmpty() ? WelcomeChoice::close : m_welcome.takeFirst(); };
         m_app = std::make_unique<CQuillApp>(options);
@@ -350,6 +351,33 @@ private slots:
         QCOMPARE(area->subWindowList().size(), 2);
         QCOMPARE(m_app->Documents().size(), 2);
         QCOMPARE(m_app->MainFrame()->ActiveDocument(), docA);
+    }
+
+    void copyCollectionToMakesAWholeCopyAndOpensIt()
+    {
+        const QString a = MakeCollection(QStringLiteral("copy-from.dvd"));
+        {
+            CQuillDatabase db;
+            QVERIFY(db.OpenCollectionFile(ToStdString(a), CQuillDatabase::openShared));
+            QVERIFY(db.AddListItem(kindActor, "Ann Actor") != -1);
+        }
+        QVERIFY(Start({a}));
+        CQuillDoc *from = m_app->FindDocument(a);
+        QVERIFY(from);
+        const QString copy = m_dir.path() + QStringLiteral("/copy-to.dvd");
+        m_ui.defaultAnswer = true; // open the copy
+        m_openFiles = {copy};
+        m_app->OnCopyCollectionTo(from);
+        CQuillDoc *to = m_app->FindDocument(copy);
+        QVERIFY2(to, Messages().empty() ? "" : Messages().back().c_str());
+        QVERIFY(to != from);
+        QVERIFY(to->GetDatabase().LookupListItem(kindActor, "Ann Actor", false) != -1);
+        // A target that exists is never overwritten.
+        m_openFiles = {copy};
+        m_ui.log.clear();
+        m_app->OnCopyCollectionTo(from);
+        QCOMPARE(Messages().size(), 1u);
+        QVERIFY(Messages().front().find("exists already") != std::string::npos);
     }
 
     void fileNewReplacesACollectionOpenHereButNotOneInUse()
