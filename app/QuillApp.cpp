@@ -32,6 +32,7 @@
 #include "db/Engines.h"
 #include "gui/ChildFrame.h"
 #include "gui/FileDialogs.h"
+#include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
 #include "gui/QtUserMessages.h"
 #include "gui/QuillDoc.h"
@@ -528,22 +529,26 @@ void CQuillApp::OnCopyCollectionTo(CQuillDoc *doc)
                    QString());
     if (target.isEmpty())
         return;
-    QProgressDialog progress(QStringLiteral("Copying the collection..."), QStringLiteral("Cancel"), 0, 1,
-                             m_pMainFrame.get());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
+    CModalDialog<QProgressDialog> progress(QStringLiteral("Copying the collection..."), QStringLiteral("Cancel"), 0, 1,
+                                           m_pMainFrame.get());
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(0);
     std::string error;
     const bool copied = CopyCollectionTo(
         doc->GetDatabase(), ToStdString(target), Messages(), error,
         [&progress](const std::string &table, int done, int total) {
-            progress.setMaximum(total);
-            progress.setValue(done);
+            if (progress.Gone())
+                return false;
+            progress->setMaximum(total);
+            progress->setValue(done);
             if (!table.empty())
-                progress.setLabelText(QStringLiteral("Copying %1...").arg(QString::fromStdString(table)));
+                progress->setLabelText(QStringLiteral("Copying %1...").arg(QString::fromStdString(table)));
             QCoreApplication::processEvents();
-            return !progress.wasCanceled();
+            return !progress.Gone() && !progress->wasCanceled();
         });
-    progress.close();
+    if (progress.Gone())
+        return;
+    progress->close();
     if (!copied) {
         Messages().ShowMessage("The collection was not copied: " + error, {}, IUserMessages::iconError);
         return;

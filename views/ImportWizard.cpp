@@ -1,8 +1,10 @@
 #include "views/ImportWizard.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,11 +17,13 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "db/QuillDatabase.h"
@@ -78,26 +82,33 @@ quill::ImportDateForm CImportWizard::LocaleDateForm()
     return quill::importDatesMdy;
 }
 
-QString CImportWizard::RunImport()
+std::optional<QString> CImportWizard::RunImport()
 {
     CWaitCursor wait;
-    QProgressDialog progress(this);
-    progress.setWindowTitle(QString::fromLatin1(quill::kImportingCaption));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
+    // The wizard can be closed with its window while the import lets events
+    // through: the import then stops, and nothing of the wizard is touched.
+    const QPointer<CImportWizard> self(this);
+    CModalDialog<QProgressDialog> progress(this);
+    progress->setWindowTitle(QString::fromLatin1(quill::kImportingCaption));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(0);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
     m_description.addSettings.actorLimit = QuillSettings().GetConsultActorLimitWord();
     CQuillDatabase &db = m_pDoc->GetDatabase();
     const quill::ImportResult result = quill::RunImport(db, m_description, [&](const quill::ImportProgress &step) {
-        progress.setMaximum(static_cast<int>(step.lineCount));
-        progress.setValue(static_cast<int>(std::min(step.position, step.lineCount)));
+        if (progress.Gone())
+            return false;
+        progress->setMaximum(static_cast<int>(step.lineCount));
+        progress->setValue(static_cast<int>(std::min(step.position, step.lineCount)));
         if (!step.title.empty())
-            progress.setLabelText(ToQString(quill::ImportingText(step.title)));
+            progress->setLabelText(ToQString(quill::ImportingText(step.title)));
         QCoreApplication::processEvents();
-        return !progress.wasCanceled();
+        return !progress.Gone() && !progress->wasCanceled();
     });
-    progress.close();
+    if (!self || progress.Gone())
+        return std::nullopt;
+    progress->close();
     if (!result.opened)
         return ToQString(result.error);
     return ToQString(quill::ImportResultText(result, kListedLinesLimit));
@@ -518,5 +529,14 @@ void CImportWizardDone::initializePage()
     if (m_bImported)
         return;
     m_bImported = true;
-    m_pResult->setText(m_pWizard->RunImport());
+    // The import runs once the wizard has shown this page, from the event
+    // loop: the wizard may be closed while the import runs, and must then
+    // not be inside one of its own calls.
+    m_pResult->setText(QString::fromLatin1(quill::kImportingCaption));
+    QTimer::singleShot(0, qApp, [page = QPointer<CImportWizardDone>(this)] {
+        if (!page)
+            return;
+        if (const std::optional<QString> text = page->m_pWizard->RunImport())
+            page->m_pResult->setText(*text);
+    });
 }

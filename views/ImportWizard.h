@@ -3,6 +3,8 @@
 // quill::RunImport; the pages only gather the description.
 #pragma once
 
+#include <optional>
+
 #include <QWizard>
 #include <QWizardPage>
 
@@ -33,8 +35,9 @@ public:
     std::vector<std::string> &Lines() { return m_lines; }
     bool LinesRead() const { return m_bLinesRead; }
     void SetLinesRead() { m_bLinesRead = true; }
-    // Runs the import with the "Importing" window; the result text.
-    QString RunImport();
+    // Runs the import with the "Importing" window; the result text, or
+    // nothing when the wizard was closed meanwhile (it is then gone).
+    std::optional<QString> RunImport();
     // The form the system's locale writes short dates in.
     static quill::ImportDateForm LocaleDateForm();
 

@@ -353,7 +353,9 @@ private slots:
             wizard->next();
             if (wizard->currentId() != CImportWizard::pageDone)
                 return;
-            result = wizard->page(CImportWizard::pageDone)->findChild<QLabel *>()->text();
+            QLabel *done = wizard->page(CImportWizard::pageDone)->findChild<QLabel *>();
+            QTRY_VERIFY_WITH_TIMEOUT(done->text() != QLatin1String(quill::kImportingCaption), kWait);
+            result = done->text();
             Shot(QStringLiteral("import-done"));
             wizard->accept();
         });

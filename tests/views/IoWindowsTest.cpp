@@ -9,10 +9,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "CollectionFixtures.h"
@@ -114,7 +116,7 @@ private slots:
         wizard.next();
         QCOMPARE(wizard.currentId(), int(CImportWizard::pageDone));
         QLabel *result = wizard.page(CImportWizard::pageDone)->findChild<QLabel *>();
-        QCOMPARE(result->text(), QStringLiteral("Read 2 lines.\nImported 2 movies successfully."));
+        QTRY_COMPARE(result->text(), QStringLiteral("Read 2 lines.\nImported 2 movies successfully."));
         CQuillDatabase &db = doc->GetDatabase();
         QCOMPARE(db.CountOwned(), 1L);
         QCOMPARE(db.CountWished(), 1L);
@@ -156,9 +158,9 @@ private slots:
         wizard.next();
         wizard.next();
         QCOMPARE(wizard.currentId(), int(CImportWizard::pageDone));
-        QCOMPARE(wizard.page(CImportWizard::pageDone)->findChild<QLabel *>()->text(),
-                 QStringLiteral("Read 2 lines.\nImported 1 movies successfully.\nLines not imported:\n"
-                                "line 3: not a movie (Title Type \"TV Series\")"));
+        QTRY_COMPARE(wizard.page(CImportWizard::pageDone)->findChild<QLabel *>()->text(),
+                     QStringLiteral("Read 2 lines.\nImported 1 movies successfully.\nLines not imported:\n"
+                                    "line 3: not a movie (Title Type \"TV Series\")"));
         CQuillDatabase &db = doc->GetDatabase();
         QCOMPARE(db.CountOwned(), 1L);
     }
@@ -178,8 +180,8 @@ private slots:
         wizard.next();
         QCOMPARE(wizard.currentId(), int(CImportWizard::pagePreImport));
         wizard.next();
-        QCOMPARE(wizard.page(CImportWizard::pageDone)->findChild<QLabel *>()->text(),
-                 QStringLiteral("Read 1 lines.\nImported 1 movies successfully."));
+        QTRY_COMPARE(wizard.page(CImportWizard::pageDone)->findChild<QLabel *>()->text(),
+                     QStringLiteral("Read 1 lines.\nImported 1 movies successfully."));
         QCOMPARE(doc->GetDatabase().CountOwned(), 1L);
     }
 
@@ -198,8 +200,34 @@ private slots:
         QCOMPARE(wizard.currentId(), int(CImportWizard::pageFileType));
         wizard.next();
         wizard.next();
-        QCOMPARE(wizard.page(CImportWizard::pageDone)->findChild<QLabel *>()->text(),
-                 QStringLiteral("Read 2 lines.\nImported 2 movies successfully."));
+        QTRY_COMPARE(wizard.page(CImportWizard::pageDone)->findChild<QLabel *>()->text(),
+                     QStringLiteral("Read 2 lines.\nImported 2 movies successfully."));
+    }
+
+    // The window under the wizard closes while the import lets events
+    // through: the import stops there and nothing of the wizard is touched.
+    void AWizardClosedWhileImportingStopsTheImport()
+    {
+        CTempDir dir;
+        auto doc = NewCollection(dir);
+        QVERIFY(doc);
+        std::string titles;
+        for (int i = 0; i < 50; ++i)
+            titles += "Title " + std::to_string(i) + "\n";
+        WriteFileBytes(dir.File("titles.txt"), titles);
+        QPointer<QWidget> window = new QWidget;
+        window->show();
+        QPointer<CImportWizard> wizard = new CImportWizard(doc.get(), window);
+        OpenFile(*wizard, dir.File("titles.txt"));
+        wizard->page(CImportWizard::pageFileType)->findChild<QButtonGroup *>()->button(0)->setChecked(true);
+        wizard->next();
+        wizard->next();
+        QCOMPARE(wizard->currentId(), int(CImportWizard::pageDone));
+        // Comes after the import's start, so it runs while the import does.
+        QTimer::singleShot(0, [window] { delete window.data(); });
+        QTRY_VERIFY(window.isNull());
+        QVERIFY(wizard.isNull());
+        QVERIFY(doc->GetDatabase().CountOwned() < 50);
     }
 
     void SpendingReportIsADiscListWithEditablePrices()
