@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "db/QuillDatabase.h"
+#include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
 
 CLoginDialog::CLoginDialog(const LoginQuestion &question, IUserMessages &messages, QWidget *parent)
@@ -74,9 +75,9 @@ void CLoginDialog::reject()
 long CLoginDialog::EstablishCurrentPerson(QWidget *parent, CQuillDatabase &db, LoginSettings &settings)
 {
     return ::EstablishCurrentPerson(db, settings, SystemUserName(), [&](const LoginQuestion &question) {
-        CLoginDialog dialog(question, db.Messages(), parent);
-        dialog.exec();
-        return dialog.Answer();
+        CModalDialog<CLoginDialog> dialog(question, db.Messages(), parent);
+        dialog.Exec();
+        return dialog.Gone() ? LoginAnswer{{}, false, true} : dialog->Answer();
     });
 }
 

@@ -59,6 +59,8 @@ long EstablishCurrentPerson(CQuillDatabase &db, LoginSettings &settings, const s
     const LoginQuestion question = MakeLoginQuestion(db, settings, systemUser);
     for (;;) {
         const LoginAnswer answer = ask(question);
+        if (answer.gone)
+            return -1;
         const std::string name = LoginName(answer.name);
         if (name.empty())
             continue;

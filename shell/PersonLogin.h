@@ -29,6 +29,9 @@ struct LoginQuestion {
 struct LoginAnswer {
     std::string name;
     bool dontAskAgain = false;
+    // The question went with its window (the collection closed meanwhile):
+    // nothing more is asked or done.
+    bool gone = false;
 };
 
 extern const char *const kLoginEmptyNameText; // "Please enter a valid name!"
@@ -55,6 +58,7 @@ LoginQuestion MakeLoginQuestion(CQuillDatabase &db, const LoginSettings &setting
 // person) and the check box in `settings`.
 // Returns the person's id; -1 when the collection refused the new person
 // (the engine's error is shown through the database's messages, since asking
-// again could never succeed).
+// again could never succeed), or when the question went with its window
+// (then `db` is not touched again, as it may be gone too).
 long EstablishCurrentPerson(CQuillDatabase &db, LoginSettings &settings, const std::string &systemUser,
                             const std::function<LoginAnswer(const LoginQuestion &)> &ask);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -287,8 +288,13 @@ void CExplorerView::StatusMessage(const QString &text)
 void CExplorerView::OnUpdate(CQuillView *sender, int hint)
 {
     CQuillDoc *doc = GetDocument();
-    if (hint == hintCollectionOpened && QuillFrame())
+    if (hint == hintCollectionOpened && QuillFrame()) {
+        // The login question belongs to this window, and goes with it.
+        const QPointer<CExplorerView> self(this);
         QuillFrame()->SettleCurrentPerson(*doc, this);
+        if (!self)
+            return;
+    }
     if (hint == hintNone || hint == hintCollectionOpened) {
         m_pTree->BuildTree();
         if (m_pPreview) {

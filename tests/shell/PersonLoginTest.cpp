@@ -146,6 +146,19 @@ TEST_F(PersonLogin, EmptyAnswerAsksAgain)
     EXPECT_EQ(LoginName(" \t "), "");
 }
 
+// The question went with its window: the login ends without a person,
+// asks nothing more and remembers nothing.
+TEST_F(PersonLogin, AQuestionGoneWithItsWindowEndsTheLogin)
+{
+    LoginSettings settings{"Zoe", false};
+    EXPECT_EQ(Login(settings, {{"Bob", true, true}}), -1);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(db.GetCurrentPersonId(), -1);
+    EXPECT_EQ(settings.userName, "Zoe");
+    EXPECT_FALSE(settings.rememberUser);
+    EXPECT_TRUE(messages.log.empty());
+}
+
 TEST_F(PersonLogin, RefusedNewPersonIsReportedInsteadOfAskingForever)
 {
     ASSERT_TRUE(db.Connection().Execute(
