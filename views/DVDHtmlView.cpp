@@ -19,6 +19,7 @@
 #include "gui/ModalDialog.h"
 #include "gui/QtStrings.h"
 #include "gui/QuillSettings.h"
+#include "gui/QuillView.h"
 #include "pages/PageCommands.h"
 #include "query/DVDMovieQuery.h"
 #include "shell/DesktopLook.h"
@@ -102,7 +103,7 @@ void CDVDHtmlView::ShowAddress(const QString &address) { setUrl(QUrl(address)); 
 
 void CDVDHtmlView::OnUpdate(int hint)
 {
-    if (hint == 102 && m_bInternalPage && !m_strLastRequested.empty())
+    if (hint == hintDataChanged && m_bInternalPage && !m_strLastRequested.empty())
         ShowAddress(ToQString(m_strLastRequested));
 }
 

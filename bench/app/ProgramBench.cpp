@@ -111,10 +111,8 @@ void PageToEnd(QAbstractItemView *view)
     }
 }
 
-int RunProgram(const QString &file, bool previewHidden)
+int RunProgram(const QString &file)
 {
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quill"), QStringLiteral("DVD Quill"))
-        .setValue(QStringLiteral("1.0/preferences"), previewHidden ? int(PREF_HIDE_PREVIEW) : 0);
     CQuillApp app(FirstPersonProgramOptions(QStringLiteral(QUILL_SOURCE_DIR "/res")));
     if (!app.InitInstance({QStringLiteral("quill"), file}))
         return 1;
@@ -161,10 +159,8 @@ int RunFloor(bool withWebView, long rows)
 
 int RunSide(const QString &kind, const QString &file, long rows)
 {
-    if (kind == QLatin1String("quill"))
-        return RunProgram(file, false);
-    if (kind == QLatin1String("quill-hidden"))
-        return RunProgram(file, true);
+    if (kind == QLatin1String("quill") || kind == QLatin1String("quill-hidden"))
+        return RunProgram(file);
     return RunFloor(kind == QLatin1String("webview"), rows);
 }
 
@@ -206,6 +202,14 @@ Outcome RunProcess(const char *kind, const QString &file, int discs)
     }
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    // The program's preferences are in place before it starts, as a user's
+    // are: writing them would put the settings file's sync to disk in the
+    // program's time.
+    if (QString::fromLatin1(kind).startsWith(QLatin1String("quill"))) {
+        QSettings store(home.filePath(QStringLiteral("XDG_CONFIG_HOME/Quill/DVD Quill.conf")), QSettings::IniFormat);
+        store.setValue(QStringLiteral("1.0/preferences"),
+                       qstrcmp(kind, "quill-hidden") == 0 ? int(PREF_HIDE_PREVIEW) : 0);
+    }
     QProcess process;
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
