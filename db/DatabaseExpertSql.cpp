@@ -18,7 +18,7 @@
 #include "db/SqliteConnection.h"
 #include "db/TextFormat.h"
 
-const char *const CQuillDatabase::kExpertSqlEmptyText = "You must specify a SELECT field!";
+const char *const IStatements::kExpertSqlEmptyText = "You must specify a SELECT field!";
 
 namespace {
 

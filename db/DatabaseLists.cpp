@@ -79,7 +79,7 @@ bool CQuillDatabase::DeleteListItem(ListKind kind, long id)
     return set && AllOrNothing(Connection(), [&] { return set->DeleteById(id); });
 }
 
-std::string CQuillDatabase::GetKindName(ListKind kind, unsigned flags)
+std::string INamedLists::GetKindName(ListKind kind, unsigned flags)
 {
     const ListKindInfo *info = GetListKindInfo(kind);
     if (!info)

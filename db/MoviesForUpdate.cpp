@@ -4,7 +4,7 @@
 
 namespace quill {
 
-std::vector<CMovieDisc> MoviesForUpdate(CQuillDatabase &db, long onlyDisc)
+std::vector<CMovieDisc> MoviesForUpdate(IStatements &db, long onlyDisc)
 {
     std::vector<CMovieDisc> movies;
     const auto stmt =

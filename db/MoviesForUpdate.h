@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class CQuillDatabase;
+class IStatements;
 
 namespace quill {
 
@@ -22,6 +22,6 @@ struct CMovieDisc {
 };
 // Every movie with each of its discs, by title; with a disc number, only
 // that disc's row.
-std::vector<CMovieDisc> MoviesForUpdate(CQuillDatabase &db, long onlyDisc = -1);
+std::vector<CMovieDisc> MoviesForUpdate(IStatements &db, long onlyDisc = -1);
 
 } // namespace quill

@@ -1,6 +1,11 @@
 // The open collection: the connection it owns (to a file or a server, behind
 // the backend interface), the current person, the record sets (opened once,
 // on first use) and every operation that reads or changes the collection.
+// The operations are grouped by concern in narrow interfaces, each described
+// in its own header: NamedLists.h, Folders.h, PersonalNotes.h, Statistics.h,
+// Statements.h, DiscStates.h, Lending.h, Catalogue.h, CleanUp.h and
+// RecordSets.h. A caller that needs one or two concerns takes those; only
+// what opens, closes or holds the whole collection takes this class.
 //
 // Argument order, here, in the record sets and in every core folder: the
 // movie or disc id comes first, then any other ids and values, and the
@@ -22,21 +27,35 @@
 #include <string>
 #include <vector>
 
-#include "db/CoverCache.h"
+#include "db/Catalogue.h"
+#include "db/CleanUp.h"
 #include "db/DbConnection.h"
-#include "db/ExpertSqlLimits.h"
-#include "db/ListKinds.h"
-#include "db/Loans.h"
-#include "db/TableSets.h"
+#include "db/DiscStates.h"
+#include "db/Folders.h"
+#include "db/Lending.h"
+#include "db/NamedLists.h"
+#include "db/PersonalNotes.h"
+#include "db/RecordSets.h"
+#include "db/Statements.h"
+#include "db/Statistics.h"
 #include "db/UserMessages.h"
-#include "filter/MovieFilterInfo.h"
 
 class ColumnReader;
 struct TitleListRequest;
 
 class CSqliteConnection;
 
-class CQuillDatabase : private IDbConnectionOwner {
+class CQuillDatabase final : public INamedLists,
+                             public IFolders,
+                             public IPersonalNotes,
+                             public IStatistics,
+                             public IStatements,
+                             public IDiscStates,
+                             public ILending,
+                             public ICatalogue,
+                             public ICleanUp,
+                             public IRecordSets,
+                             private IDbConnectionOwner {
 public:
     using OpenMode = CDbConnection::OpenMode;
     static constexpr OpenMode openShared = CDbConnection::openShared;
@@ -60,11 +79,8 @@ public:
     CDbConnection::Engine GetEngine() const { return m_connection->GetEngine(); }
     // The engine's collection settings, once the collection is known to be one.
     bool ApplyCollectionSettings() { return m_connection->ApplyCollectionSettings(); }
-    const std::string &GetErrorText() const { return m_connection->GetErrorText(); }
+    const std::string &GetErrorText() const override { return m_connection->GetErrorText(); }
     void SetErrorText(const std::string &text) { m_connection->SetErrorText(text); }
-    // The engine connection, for statements of db/ and of the few readers
-    // that still build their own.
-    CDbConnection &Connection() { return *m_connection; }
     // The file's connection when the collection is a file, else null: what
     // only a file has (its lock, its backup, its hold).
     CSqliteConnection *FileConnection();
@@ -79,7 +95,7 @@ public:
 
     // Where questions and messages go; never null (silent until set).
     void SetMessages(IUserMessages *messages);
-    IUserMessages &Messages() const { return *m_pMessages; }
+    IUserMessages &Messages() const override { return *m_pMessages; }
 
     // Opening: CDbConnection::Open plus a check that the file is a collection.
     // Journal settings are applied by the open algorithm once the version is
@@ -90,10 +106,10 @@ public:
     // Whether the open file holds the tables every collection has.
     bool LooksLikeCollection();
 
-    // --- The current person ----------------------------------------------
-    long GetCurrentPersonId() const { return m_nCurrentPersonId; }
+    // --- The current person (CollectionContext.h) --------------------------
+    long GetCurrentPersonId() const override { return m_nCurrentPersonId; }
     void SetCurrentPersonId(long personid) { m_nCurrentPersonId = personid; }
-    std::string GetCurrentPersonName();
+    std::string GetCurrentPersonName() override;
     // -1 stands for the current person.
     long ResolvePerson(long personid) const { return personid == -1 ? m_nCurrentPersonId : personid; }
 
@@ -110,390 +126,201 @@ public:
     std::string GetVersionValue(const std::string &key);
     bool SetVersionValue(const std::string &key, const std::string &value);
 
-    // --- Record sets -------------------------------------------------------
-    CMovieTableSet &MovieSet();
-    CMovieActorTableSet &MovieActorSet();
-    CDVDMovieTableSet &DVDMovieSet();
-    CDVDTableSet &DVDSet();
-    COwnedDvdTableSet &OwnedSet();
-    CWishListTableSet &WishListSet();
-    CDVDAudioTableSet &AudioSet();
-    CPriorityTableSet &PrioritySet();
-    COrderedDvdTableSet &OrderedSet();
-    CMovieSynopsisTableSet &SynopsisSet();
-    COrderTableSet &OrderSet();
-    CDVDMediaTableSet &MediaSet();
-    CFolderTableSet &FolderSet();
-    CDVDFolderTableSet &DVDFolderSet();
-    CDVDNotesTableSet &NotesSet();
-    CVersionTableSet &VersionSet();
-    // The generic sets of the named lists and link tables; null for a kind
-    // that has none (kindMovie).
-    CDbIdNameSet *ListSet(ListKind kind);
-    CDbLinkedIdSet *LinkSet(LinkKind kind);
-
     // Drops every record set. Closing (or reopening) the connection does it
     // too, since the sets keep statements the connection finalizes.
     void CloseRecordSets();
 
-    // Each group of operations below is implemented in its own source file
-    // named after it (db/Database<Group>.cpp).
+    // The operations of each concern, as its interface describes them. Each
+    // group is implemented in its own source file (db/Database<Group>.cpp).
 
-    // --- Named lists, links, folders and personal notes (DatabaseLists.cpp) ---
-    // A person id of -1 is the current person. Every change is one
-    // transaction: a step that fails undoes the steps before it.
+    // --- Record sets (RecordSets.h) ----------------------------------------
+    CMovieTableSet &MovieSet() override;
+    CMovieActorTableSet &MovieActorSet() override;
+    CDVDMovieTableSet &DVDMovieSet() override;
+    CDVDTableSet &DVDSet() override;
+    COwnedDvdTableSet &OwnedSet() override;
+    CWishListTableSet &WishListSet() override;
+    CDVDAudioTableSet &AudioSet() override;
+    CPriorityTableSet &PrioritySet() override;
+    COrderedDvdTableSet &OrderedSet() override;
+    CMovieSynopsisTableSet &SynopsisSet() override;
+    COrderTableSet &OrderSet() override;
+    CDVDMediaTableSet &MediaSet() override;
+    CFolderTableSet &FolderSet() override;
+    CDVDFolderTableSet &DVDFolderSet() override;
+    CDVDNotesTableSet &NotesSet() override;
+    CVersionTableSet &VersionSet() override;
+    CDbIdNameSet *ListSet(ListKind kind) override;
+    CDbLinkedIdSet *LinkSet(LinkKind kind) override;
 
-    // Any list, by kind; kindMovie has no list set (its operations fail).
-    long LookupListItem(ListKind kind, const std::string &name, bool create);
-    long AddListItem(ListKind kind, const std::string &name);
-    // Empty for -1 or an id not in the list.
-    std::string GetListItemName(ListKind kind, long id);
-    std::string GetVendorName(long id);
-    std::string GetLocationName(long id);
-    std::string GetPersonName(long id);
-    std::string GetActorName(long id);
-    std::string GetEditionName(long id);
-    std::string GetStudioName(long id);
-    std::string GetLanguageName(long id);
-    // Fails when the new name is empty or already in the list.
-    bool RenameListItem(ListKind kind, long id, const std::string &newName);
-    bool RenameListItemByName(ListKind kind, const std::string &oldName, const std::string &newName);
-    // The row alone; the deletions by kind below also clean up references.
-    bool DeleteListItem(ListKind kind, long id);
-    enum { kindNamePlural = 0x1, kindNameCapital = 0x2 };
-    // "actor", "categories" (plural), "Actor" (capital).
-    static std::string GetKindName(ListKind kind, unsigned flags);
-    // Opens the reader on the list's names in order (priorities by value).
-    // FilterNames keeps the names containing the text, letter case ignored;
-    // the text matches only itself (quotes and wildcards are quoted). False for
-    // an unknown kind or an engine error; the reader then yields no name.
-    bool ListNames(ListKind kind, ColumnReader &reader);
-    bool FilterNames(ListKind kind, const std::string &text, ColumnReader &reader);
+    // --- Lists and names (NamedLists.h; DatabaseLists.cpp) -----------------
+    long LookupListItem(ListKind kind, const std::string &name, bool create) override;
+    long AddListItem(ListKind kind, const std::string &name) override;
+    std::string GetListItemName(ListKind kind, long id) override;
+    std::string GetVendorName(long id) override;
+    std::string GetLocationName(long id) override;
+    std::string GetPersonName(long id) override;
+    std::string GetActorName(long id) override;
+    std::string GetEditionName(long id) override;
+    std::string GetStudioName(long id) override;
+    std::string GetLanguageName(long id) override;
+    bool RenameListItem(ListKind kind, long id, const std::string &newName) override;
+    bool RenameListItemByName(ListKind kind, const std::string &oldName, const std::string &newName) override;
+    bool DeleteListItem(ListKind kind, long id) override;
+    bool ListNames(ListKind kind, ColumnReader &reader) override;
+    bool FilterNames(ListKind kind, const std::string &text, ColumnReader &reader) override;
+    bool AddLinkByName(LinkKind kind, long owner, const std::string &name) override;
+    bool AddLinkById(LinkKind kind, long owner, long linked) override;
+    bool RemoveLinkByName(LinkKind kind, long owner, const std::string &name) override;
+    bool RemoveOwnerLinks(LinkKind kind, long owner) override;
+    bool DeleteActor(const std::string &name) override;
+    bool DeleteDirector(const std::string &name) override;
+    bool DeleteStudio(const std::string &name) override;
+    bool DeleteStudio(long studioid) override;
+    bool DeleteCategory(const std::string &name) override;
+    bool DeleteVendor(const std::string &name) override;
+    bool DeleteLanguage(const std::string &name) override;
+    bool DeletePerson(const std::string &name) override;
+    bool MergeActor(long oldId, long newId) override;
+    bool MergeDirector(long oldId, long newId) override;
+    bool MergeStudio(long oldId, long newId) override;
+    bool MergeCategory(long oldId, long newId) override;
+    bool MergeVendor(long oldId, long newId) override;
+    bool MergeListItem(ListKind kind, long oldId, long newId) override;
+    unsigned char AddPriority(const std::string &name, unsigned char value) override;
+    unsigned char FindPriority(const std::string &name) override;
+    std::string GetPriorityName(unsigned char value) override;
 
-    // Links, by kind; names are resolved in the link kind's list.
-    bool AddLinkByName(LinkKind kind, long owner, const std::string &name);
-    bool AddLinkById(LinkKind kind, long owner, long linked);
-    // An unknown name changes nothing and reports success.
-    bool RemoveLinkByName(LinkKind kind, long owner, const std::string &name);
-    bool RemoveOwnerLinks(LinkKind kind, long owner);
+    // --- Folders (Folders.h; DatabaseLists.cpp) ------------------------------
+    long AddFolder(const std::string &name, long parent, long personid = -1) override;
+    long FindFolderByName(const std::string &name, long parent, bool create, long personid = -1) override;
+    bool RenameFolderByName(const std::string &oldName, const std::string &newName, long personid = -1) override;
+    bool MoveFolder(long folderid, long parent) override;
+    std::vector<FolderNode> LoadFolderTree(long personid = -1) override;
+    bool DeleteFolder(long folderid, long personid = -1) override;
+    bool DeleteFolderByName(const std::string &name, long personid = -1) override;
+    bool AddDiscToFolder(long dvdid, long folderid, long personid = -1) override;
+    bool AddDiscToFolderByName(long dvdid, const std::string &folderName, long personid = -1) override;
+    bool RemoveDiscFromFolder(long dvdid, long folderid, long personid = -1) override;
+    bool RemoveDiscFromFolderByName(long dvdid, const std::string &folderName, long personid = -1) override;
+    bool IsDiscInFolder(long dvdid, long folderid, long personid = -1) override;
+    bool IsDiscInFolderByName(long dvdid, const std::string &folderName, long personid = -1) override;
 
-    // Deleting list items with the rows that refer to them. Names are looked
-    // up without creating them; an unknown name reports success.
-    bool DeleteMovieByTitle(const std::string &title); // its discs, then the movie
-    bool DeleteActor(const std::string &name);         // cast rows, the actor
-    bool DeleteDirector(const std::string &name);      // the director, its links
-    bool DeleteStudio(const std::string &name);        // discs and movies keep -1
-    bool DeleteStudio(long studioid);
-    bool DeleteCategory(const std::string &name); // its links, the category
-    bool DeleteVendor(const std::string &name);   // owned rows keep -1
-    bool DeleteLanguage(const std::string &name); // audio tracks, subtitle links
-    bool DeletePerson(const std::string &name);   // the person only
+    // --- Notes, synopses and biographies (PersonalNotes.h; DatabaseLists.cpp) -
+    bool SetDiscNotes(long dvdid, const std::string &notes, unsigned char rating, long personid = -1) override;
+    bool GetDiscNotes(long dvdid, std::string &notes, unsigned char &rating, long personid = -1) override;
+    bool SetMovieSynopsis(long movieid, const std::string &text, long personid = -1) override;
+    bool GetMovieSynopsis(long movieid, std::string &text, long personid = -1) override;
+    std::string GetBiography(long actorid) override;
+    bool SetBiography(long actorid, const std::string &text) override;
 
-    // Merging: every reference moves from the old item to the new one, then
-    // the old item is deleted. An item is never merged into itself.
-    bool MergeActor(long oldId, long newId);
-    bool MergeDirector(long oldId, long newId);
-    bool MergeStudio(long oldId, long newId);
-    bool MergeCategory(long oldId, long newId);
-    bool MergeVendor(long oldId, long newId);
-    // The merge of the kind; false without a change for lists that have
-    // none (languages, people ...).
-    bool MergeListItem(ListKind kind, long oldId, long newId);
-
-    // A person's folders. A name identifies a folder within the person's
-    // whole tree; the top level has the parent -1.
-    struct FolderNode {
-        std::string name;
-        long id = -1;
-        std::vector<FolderNode> children;
-    };
-    long AddFolder(const std::string &name, long parent, long personid = -1);
-    long FindFolderByName(const std::string &name, long parent, bool create, long personid = -1);
-    bool RenameFolderByName(const std::string &oldName, const std::string &newName, long personid = -1);
-    // Refuses a parent that is the folder itself, one of its subfolders or
-    // not a folder of the same person.
-    bool MoveFolder(long folderid, long parent);
-    std::vector<FolderNode> LoadFolderTree(long personid = -1);
-    // The folder, its subfolders and their disc memberships; the discs stay.
-    bool DeleteFolder(long folderid, long personid = -1);
-    bool DeleteFolderByName(const std::string &name, long personid = -1);
-    bool AddDiscToFolder(long dvdid, long folderid, long personid = -1);
-    // The folder is created at the top level when new.
-    bool AddDiscToFolderByName(long dvdid, const std::string &folderName, long personid = -1);
-    bool RemoveDiscFromFolder(long dvdid, long folderid, long personid = -1);
-    bool RemoveDiscFromFolderByName(long dvdid, const std::string &folderName, long personid = -1);
-    bool IsDiscInFolder(long dvdid, long folderid, long personid = -1);
-    bool IsDiscInFolderByName(long dvdid, const std::string &folderName, long personid = -1);
-
-    // Personal notes (rating 255: none) and synopses; empty notes with no
-    // rating, or an empty synopsis, remove the row.
-    bool SetDiscNotes(long dvdid, const std::string &notes, unsigned char rating, long personid = -1);
-    bool GetDiscNotes(long dvdid, std::string &notes, unsigned char &rating, long personid = -1);
-    bool SetMovieSynopsis(long movieid, const std::string &text, long personid = -1);
-    bool GetMovieSynopsis(long movieid, std::string &text, long personid = -1);
-    // Actor biographies, shared by all persons.
-    std::string GetBiography(long actorid);
-    bool SetBiography(long actorid, const std::string &text);
-
-    // --- Statistics and list queries (DatabaseStatistics.cpp) ---
-    // Disc counts; 0 when the statement fails. -1 is the current person.
-    long CountAllDiscs();
-    long CountOwned(long personid = -1);
-    long CountOrdered(long personid = -1);
-    long CountWished(long personid = -1);
-    long CountLoaned(long personid = -1);
-    long CountUnclassified();              // all discs less the current person's three states
-    long CountUpcoming();                  // released today (local date) or later
-    long CountOverdue(long personid = -1); // loans out past their due date (local date)
-    // The counts beside the explorer's roots, in one call.
-    struct CollectionCounts {
-        long all = 0, owned = 0, loaned = 0, ordered = 0, wished = 0, unclassified = 0, upcoming = 0, overdue = 0;
-    };
-    CollectionCounts GetCollectionCounts();
-
-    // The first column of the first row; false for no row or an error.
-    bool QueryScalar(const std::string &statement, CDbValue &value);
-    // The same, and the value must be a whole number.
-    bool QueryLong(const std::string &statement, long &value);
-
-    // The person's owned discs: their count, the sums of the prices paid and
-    // of the list prices, and the average price paid (amounts in currency
-    // units). Outputs may be null. False on an engine error.
+    // --- Statistics (Statistics.h; DatabaseStatistics.cpp) -----------------
+    long CountAllDiscs() override;
+    long CountOwned(long personid = -1) override;
+    long CountOrdered(long personid = -1) override;
+    long CountWished(long personid = -1) override;
+    long CountLoaned(long personid = -1) override;
+    long CountUnclassified() override;
+    long CountUpcoming() override;
+    long CountOverdue(long personid = -1) override;
+    CollectionCounts GetCollectionCounts() override;
     bool GetSpendingSummary(long *count, double *paidSum, double *msrpSum, double *averagePaid, bool onlyWithPrice,
-                            bool onlyWithMsrp, long personid = -1);
-    // The titles of an actor's movies (newest first) or of another list
-    // item's; the item by id, or by name when the id is -1. False when the
-    // item is unknown or the list has no titles.
-    bool GetActorTitles(TitleListRequest &request);
-    bool GetListItemTitles(TitleListRequest &request);
+                            bool onlyWithMsrp, long personid = -1) override;
+    bool GetActorTitles(TitleListRequest &request) override;
+    bool GetListItemTitles(TitleListRequest &request) override;
 
-    // --- Expert SQL statements (DatabaseExpertSql.cpp) ---
-    // Runs "SELECT " + text (the collection's dialect) read-only: a text
-    // that would change anything, several statements included, is refused
-    // with an error in the engine's style, and so is one that reads anything
-    // but the file's own tables and views or calls a function that is not one
-    // of the ordinary built-in ones. The statement runs within the limits
-    // (ExpertSqlLimits.h); when it passes one it is stopped, the result is
-    // false and the error says why. Column names and rows come as the
-    // expert view shows them: whole numbers "%d", other numbers "%f", dates
-    // in the user's form, Yes/No as "true"/"false", empty values "?".
-    static const char *const kExpertSqlEmptyText; // "You must specify a SELECT field!"
-    struct ExpertSqlSink {
-        std::function<void(const std::vector<std::string> &)> columns;
-        std::function<bool(const std::vector<std::string> &)> row; // false stops
-    };
-    // On false the rows already handed to the sink are not the whole result.
+    // --- Statements (Statements.h; DatabaseStatistics.cpp, DatabaseExpertSql.cpp) -
+    CDbConnection &Connection() override { return *m_connection; }
+    bool QueryScalar(const std::string &statement, CDbValue &value) override;
+    bool QueryLong(const std::string &statement, long &value) override;
     bool RunExpertSql(const std::string &text, const ExpertSqlSink &sink, std::string &error,
-                      const ExpertSqlLimits &limits = ExpertSqlLimits());
-    struct ExpertSqlResult {
-        bool emptyText = false; // the text was empty: error is kExpertSqlEmptyText
-        std::string error;
-        std::vector<std::string> columns; // both empty when the result is false
-        std::vector<std::vector<std::string>> rows;
-    };
+                      const ExpertSqlLimits &limits = ExpertSqlLimits()) override;
     bool RunExpertSql(const std::string &text, ExpertSqlResult &result,
-                      const ExpertSqlLimits &limits = ExpertSqlLimits());
+                      const ExpertSqlLimits &limits = ExpertSqlLimits()) override;
 
-    // --- Disc states, loans and orders (DatabaseStates.cpp) ---
-    // A person id of -1 is the current person. Prices are hundredths here
-    // (negative: not given) and amounts in the ...ByNames variants. Every
-    // change is one transaction; with no person to act for, nothing changes
-    // and the result is false.
+    // --- Disc states and orders (DiscStates.h; DatabaseStates.cpp) ---------
     bool MarkOwned(long dvdid, const std::optional<COleDateTime> &purchaseDate, long vendorId, long long price,
-                   long locationId, const std::optional<std::string> &personalCatalogId, long personid = -1);
+                   long locationId, const std::optional<std::string> &personalCatalogId, long personid = -1) override;
     bool MarkOwnedByNames(long dvdid, const std::optional<COleDateTime> &purchaseDate,
                           const std::optional<std::string> &vendorName, float price,
                           const std::optional<std::string> &locationName,
-                          const std::optional<std::string> &personalCatalogId, long personid = -1);
+                          const std::optional<std::string> &personalCatalogId, long personid = -1) override;
     bool MarkOrdered(long dvdid, unsigned char status, const COleDateTime &orderDate, long vendorId, long long price,
-                     const std::optional<std::string> &orderNumber, long personid = -1);
+                     const std::optional<std::string> &orderNumber, long personid = -1) override;
     bool MarkOrderedByNames(long dvdid, unsigned char status, const COleDateTime &orderDate,
                             const std::string &vendorName, float price, const std::optional<std::string> &orderNumber,
-                            long personid = -1);
-    bool MarkWished(long dvdid, unsigned char priority, long personid = -1);
-    bool MarkWishedByPriorityName(long dvdid, const std::string &priorityName, long personid = -1);
-    bool RemoveOwnedFor(long dvdid, long personid = -1);
-    bool RemoveOrderedFor(long dvdid, long personid = -1);
-    bool RemoveWishFor(long dvdid, long personid = -1);
+                            long personid = -1) override;
+    bool MarkWished(long dvdid, unsigned char priority, long personid = -1) override;
+    bool MarkWishedByPriorityName(long dvdid, const std::string &priorityName, long personid = -1) override;
+    bool RemoveOwnedFor(long dvdid, long personid = -1) override;
+    bool RemoveOrderedFor(long dvdid, long personid = -1) override;
+    bool RemoveWishFor(long dvdid, long personid = -1) override;
+    bool IsOwned(long dvdid, long personid = -1) override;
+    bool IsOrdered(long dvdid, long personid = -1) override;
+    bool IsWished(long dvdid, long personid = -1) override;
+    unsigned char GetWishPriority(long dvdid, long personid = -1) override;
+    std::string GetWishPriorityName(long dvdid, long personid = -1) override;
+    bool GetOwnedInfo(long dvdid, OwnedInfo &info, long personid = -1) override;
+    bool GetOrderedInfo(long dvdid, OrderedInfo &info, long personid = -1) override;
+    bool GetOrderDiscs(const std::string &vendorName, const std::string &orderNumber,
+                       std::vector<long> &dvdids) override;
 
-    bool IsOwned(long dvdid, long personid = -1);
-    bool IsOrdered(long dvdid, long personid = -1);
-    bool IsWished(long dvdid, long personid = -1);
-    unsigned char GetWishPriority(long dvdid, long personid = -1);
-    std::string GetWishPriorityName(long dvdid, long personid = -1);
-
-    struct OwnedInfo {
-        float price = 0;
-        std::string vendorName;
-        COleDateTime purchaseDate = COleDateTime::Null();
-        std::string locationName;
-        std::string personalCatalogId;
-    };
-    bool GetOwnedInfo(long dvdid, OwnedInfo &info, long personid = -1);
-    struct OrderedInfo {
-        float price = 0;
-        std::string vendorName;
-        COleDateTime orderDate = COleDateTime::Null();
-        unsigned char status = 255;
-        std::string orderNumber; // empty for "Unknown"
-    };
-    // False when the disc is not ordered or its order row cannot be read.
-    bool GetOrderedInfo(long dvdid, OrderedInfo &info, long personid = -1);
-
-    unsigned char AddPriority(const std::string &name, unsigned char value);
-    unsigned char FindPriority(const std::string &name);
-    std::string GetPriorityName(unsigned char value);
-
-    // "Loan to": the owner is the current person for -1; a borrower of -1 (or
-    // the owner) ends the loan today (LoanDisc, ReturnDisc). A new loan
-    // starts today and is due after the loan period. False when the owner
-    // does not own the disc.
-    bool SetLoan(long dvdid, long borrowerId, long ownerId = -1);
-    // Names are looked up without creating a row: an unknown borrower ends
-    // the loan, an unknown owner changes nothing (false).
+    // --- Loans (Lending.h; DatabaseStates.cpp, DatabaseLoans.cpp) ----------
+    bool SetLoan(long dvdid, long borrowerId, long ownerId = -1) override;
     bool SetLoanByNames(long dvdid, const std::string &borrowerName,
-                        const std::optional<std::string> &ownerName = std::nullopt);
-    bool IsLoaned(long dvdid, long personid = -1);
-    bool GetBorrowerName(long dvdid, std::string &name, long personid = -1);
-
-    // The discs of the current person's order with the vendor and number, in
-    // row order; false when there is no such order or it has no discs.
-    bool GetOrderDiscs(const std::string &vendorName, const std::string &orderNumber, std::vector<long> &dvdids);
-
-    // --- Loans with due dates and their history (DatabaseLoans.cpp) ---
-    // The loan out now lives in the owner's owneddvd row; a loan that ends
-    // moves to the history. A person id of -1 is the current person; every
-    // change is one transaction.
-
-    // "Loans are due after N days" (quill::kDefaultLoanDays unless set; 0:
-    // no due date), used by SetLoan.
-    void SetLoanDays(int days) { m_loanDays = days; }
-    int GetLoanDays() const { return m_loanDays; }
-    // Lends the disc: starts a loan to the borrower on `lentOn` with the due
-    // date (null: none). A loan out to someone else ends on `lentOn` first; a
-    // loan out to the same borrower stays as it is. False when the owner does
-    // not own the disc, the borrower is not another person, or on an error.
+                        const std::optional<std::string> &ownerName = std::nullopt) override;
+    bool IsLoaned(long dvdid, long personid = -1) override;
+    bool GetBorrowerName(long dvdid, std::string &name, long personid = -1) override;
+    void SetLoanDays(int days) override { m_loanDays = days; }
+    int GetLoanDays() const override { return m_loanDays; }
     bool LoanDisc(long dvdid, long borrowerId, const COleDateTime &lentOn, const COleDateTime &dueOn,
-                  long ownerId = -1);
-    // Ends the loan out now on `returnedOn`, keeping it in the history. False
-    // when the disc is not out (or not owned).
-    bool ReturnDisc(long dvdid, const COleDateTime &returnedOn, long ownerId = -1);
-    // Ends the loan out now, if any, today: for a disc that leaves the
-    // owner's collection (marked wished or ordered, or no longer owned), so
-    // its loan stays in the history. True when nothing was out.
-    bool EndLoanOnLeaving(long dvdid, long ownerId);
-    // The loan out now of the owner's disc; false when it is at home.
-    bool GetLoan(long dvdid, LoanRecord &loan, long ownerId = -1);
-    // Changes the loan out now: its borrower (another person), lent-on and
-    // due dates and note. False when the disc is not out.
-    bool EditLoan(long dvdid, const LoanRecord &loan, long ownerId = -1);
-    // Every loan of the owner's disc, the one out now included, oldest first.
-    std::vector<LoanRecord> GetDiscLoans(long dvdid, long ownerId = -1);
-    // Every loan to the borrower, of any owner's discs, oldest first.
-    std::vector<LoanRecord> GetBorrowerLoans(long borrowerId);
-    // The owner's loans out now, due first (loans without a due date last),
-    // or with `history` every loan ever, oldest first. A borrower id other
-    // than -1 keeps only that borrower's loans. Titles and names filled.
-    std::vector<LoanRecord> GetLoans(bool history, long borrowerId = -1, long ownerId = -1);
-    // The owner's loans out now that are overdue on `today`, most overdue
-    // first.
-    std::vector<LoanRecord> GetOverdueLoans(const COleDateTime &today, long ownerId = -1);
+                  long ownerId = -1) override;
+    bool ReturnDisc(long dvdid, const COleDateTime &returnedOn, long ownerId = -1) override;
+    bool EndLoanOnLeaving(long dvdid, long ownerId) override;
+    bool GetLoan(long dvdid, LoanRecord &loan, long ownerId = -1) override;
+    bool EditLoan(long dvdid, const LoanRecord &loan, long ownerId = -1) override;
+    std::vector<LoanRecord> GetDiscLoans(long dvdid, long ownerId = -1) override;
+    std::vector<LoanRecord> GetBorrowerLoans(long borrowerId) override;
+    std::vector<LoanRecord> GetLoans(bool history, long borrowerId = -1, long ownerId = -1) override;
+    std::vector<LoanRecord> GetOverdueLoans(const COleDateTime &today, long ownerId = -1) override;
 
-    // --- Adding, updating and deleting movies and discs (DatabaseAdd.cpp) ---
-    // What the program passes to AddOrUpdateFromInfo from its settings.
-    struct AddFromInfoSettings {
-        // "consultactorlimit": bit 0x100 switches the limit on, the low byte
-        // is the number of actors kept.
-        unsigned actorLimit = 0;
-        // "defaultsavecoverdir", already resolved to a directory.
-        std::string coverDirectory;
-        // The local copies of pictures the browser fetched; null: none.
-        ICoverCache *coverCache = nullptr;
-    };
-    // Adds a movie and a disc (both ids -1; the new ids come back) or updates
-    // the given ones from the record. True when both ids are valid at the
-    // end. Writes back the unique title chosen and, for a new disc without a
-    // release studio, the studio. Quiet suppresses the two add errors.
+    // --- Movies and discs (Catalogue.h; DatabaseAdd.cpp, DatabaseMovieDisc.cpp) -
     bool AddOrUpdateFromInfo(CMovieFilterInfo &info, long &movieid, long &dvdid, bool quiet,
-                             const AddFromInfoSettings &settings);
-
-    // Adds a movie under a title no other movie has: the title (trimmed) is
-    // replaced by "%s (%d)" with 2, 3 ... while taken. -1 on failure.
+                             const AddFromInfoSettings &settings) override;
     long AddMovie(std::string &title, const std::optional<std::string> &year, short runtime, short rating,
-                  long studioId, long countryId, long languageId, short color);
+                  long studioId, long countryId, long languageId, short color) override;
     long AddMovieByNames(std::string &title, const std::optional<std::string> &year, short runtime, short rating,
                          const std::string &studio, const std::string &country, const std::string &language,
-                         short color);
-    // -1 (or an absent text) leaves a value unchanged; names that are empty
-    // leave theirs unchanged, others are resolved with creation.
+                         short color) override;
     bool UpdateMovie(long movieid, const std::optional<std::string> &title, const std::optional<std::string> &year,
-                     short runtime, short rating, long studioId, long countryId, long languageId, short color);
+                     short runtime, short rating, long studioId, long countryId, long languageId, short color) override;
     bool UpdateMovieByNames(long movieid, const std::optional<std::string> &title,
                             const std::optional<std::string> &year, short runtime, short rating,
                             const std::string &studio, const std::string &country, const std::string &language,
-                            short color);
+                            short color) override;
+    long AddDiscFromTexts(const DiscTexts &disc) override;
+    bool UpdateDiscFromTexts(long dvdid, const DiscTexts &disc) override;
+    bool LinkMovieDisc(long movieid, long dvdid) override;
+    long MovieOfDisc(long dvdid) override;
+    long CountDiscsOfMovie(long movieid) override;
+    bool DeleteDisc(long dvdid) override;
+    bool DeleteMovie(long movieid) override;
+    bool DeleteMovieByTitle(const std::string &title) override;
+    bool SetCastByName(long movieid, const std::string &actorName, const std::string &role,
+                       unsigned char billingOrder) override;
+    bool SetCast(long movieid, long actorid, const std::string &role, unsigned char billingOrder) override;
+    bool MarkCastUnbilled(long movieid) override;
+    bool RemoveUnbilledCast(long movieid) override;
+    bool AddAudio(long dvdid, long languageid, long encoding) override;
+    bool AddAudioByNames(long dvdid, const std::string &language, const std::string &encoding) override;
+    bool RemoveAudio(long dvdid, long languageid, long encoding) override;
+    bool RemoveAudioByName(long dvdid, const std::string &language, const std::string &encoding) override;
+    bool SetMedia(long dvdid, const std::string &path) override;
+    bool GetMedia(long dvdid, std::string &path) override;
+    bool DeleteMedia(long dvdid) override;
 
-    // One disc as texts and values. Empty names, absent texts and -1/255 are
-    // "not given" in updates.
-    struct DiscTexts {
-        std::string releaseStudio; // created when adding; only looked up when updating
-        std::string edition;
-        std::optional<std::string> isbn, aspectRatio, altAspectRatio, catalogNumber;
-        short anamorphic = -1, closedCaption = -1, thx = -1;
-        short regionCode = -1;
-        std::string videoFormat; // "NTSC", "PAL"
-        std::optional<COleDateTime> releaseDate;
-        long long msrp = -1; // hundredths
-        long chapterStops = -1;
-        unsigned char discCount = 255;
-        std::string discType; // the layout, such as "DS-SL"
-        std::string format;   // the medium, such as "DVD"
-    };
-    long AddDiscFromTexts(const DiscTexts &disc);
-    bool UpdateDiscFromTexts(long dvdid, const DiscTexts &disc);
-    bool LinkMovieDisc(long movieid, long dvdid);
-    long MovieOfDisc(long dvdid);
-    // -1 when the count cannot be read, so the movie counts as in use.
-    long CountDiscsOfMovie(long movieid);
-
-    // A disc with its tracks, links, states, the current person's notes,
-    // movie link and folder places; the cover row and other persons' notes
-    // stay. False when the disc is missing or on an engine error (nothing is
-    // then deleted; GetErrorText() says why).
-    bool DeleteDisc(long dvdid);
-    // The movie row, its disc links and the current person's synopsis; cast
-    // and crew links stay.
-    bool DeleteMovie(long movieid);
-
-    bool SetCastByName(long movieid, const std::string &actorName, const std::string &role, unsigned char billingOrder);
-    bool SetCast(long movieid, long actorid, const std::string &role, unsigned char billingOrder);
-    bool MarkCastUnbilled(long movieid);
-    bool RemoveUnbilledCast(long movieid);
-
-    bool AddAudio(long dvdid, long languageid, long encoding);
-    // The encoding as one of the ten texts; the language is created when new.
-    bool AddAudioByNames(long dvdid, const std::string &language, const std::string &encoding);
-    bool RemoveAudio(long dvdid, long languageid, long encoding);
-    bool RemoveAudioByName(long dvdid, const std::string &language, const std::string &encoding);
-
-    // The cover image of a disc (media type 0).
-    bool SetMedia(long dvdid, const std::string &path);
-    bool GetMedia(long dvdid, std::string &path);
-    bool DeleteMedia(long dvdid);
-
-    // --- Maintenance: clean-up, compaction, repair (DatabaseMaintenance.cpp) ---
-    // One row of the clean-up list: what would be done, and to what.
-    struct CleanUpAction {
-        std::string item; // "actor", ..., "feature", or "DVD"
-        std::string id;
-        std::string name; // "N/A" for discs
-        std::string action;
-    };
-    // The clean-up checks: unused crew, cast and extras, discs without a
-    // movie, disc links to movies that are gone. In preview mode `actions`
-    // gets what would be done; in delete mode it is done, as one transaction
-    // (an engine error undoes all of it; GetErrorText() says why).
-    bool RunCleanUpChecks(bool deleteMode, std::vector<CleanUpAction> &actions);
+    // --- Clean-up (CleanUp.h; DatabaseMaintenance.cpp) ---------------------
+    bool RunCleanUpChecks(bool deleteMode, std::vector<CleanUpAction> &actions) override;
 
 private:
     static bool CreateServerCollection(const std::string &address, IUserMessages &messages);

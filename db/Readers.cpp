@@ -50,7 +50,7 @@ void ColumnReader::OpenStatement(const std::string &statement)
     m_bEmpty = !m_bHasRow;
 }
 
-void ColumnReader::Open(const std::string &statement, const std::string &column, CQuillDatabase *db)
+void ColumnReader::Open(const std::string &statement, const std::string &column, IStatements *db)
 {
     if (db)
         m_pDb = db;
@@ -126,7 +126,7 @@ bool ColumnReader::NextLong(long &out)
     return true;
 }
 
-DiscAudioReader::DiscAudioReader(CQuillDatabase *db, long dvdid) : ColumnReader(db)
+DiscAudioReader::DiscAudioReader(CQuillDatabase *db, long dvdid) : ColumnReader(db), m_pNames(db)
 {
     OpenStatement(quill::StrFormat("SELECT * FROM dvdaudio WHERE dvdid = %ld", dvdid));
 }
@@ -146,7 +146,7 @@ bool DiscAudioReader::NextName(std::string &language, std::string &encoding)
     long languageId = -1, code = -1;
     if (!NextId(languageId, code))
         return false;
-    language = GetDatabase()->GetListItemName(kindLanguage, languageId);
+    language = m_pNames->GetListItemName(kindLanguage, languageId);
     encoding = quill::AudioEncodingToText(static_cast<int>(code));
     return true;
 }
@@ -162,7 +162,8 @@ std::string LinkStatement(LinkKind kind, long ownerId)
 }
 } // namespace
 
-LinkReader::LinkReader(CQuillDatabase *db, LinkKind kind, long ownerId) : ColumnReader(db), m_listKind(kindMovie)
+LinkReader::LinkReader(CQuillDatabase *db, LinkKind kind, long ownerId)
+    : ColumnReader(db), m_pNames(db), m_listKind(kindMovie)
 {
     OpenStatement(LinkStatement(kind, ownerId));
     const LinkKindInfo *info = GetLinkKindInfo(kind);
@@ -177,11 +178,11 @@ bool LinkReader::NextName(std::string &name)
     long id = -1;
     if (!NextId(id))
         return false;
-    name = GetDatabase()->GetListItemName(m_listKind, id);
+    name = m_pNames->GetListItemName(m_listKind, id);
     return true;
 }
 
-CastReader::CastReader(CQuillDatabase *db, long movieid) : ColumnReader(db)
+CastReader::CastReader(CQuillDatabase *db, long movieid) : ColumnReader(db), m_pNames(db)
 {
     OpenStatement(quill::StrFormat("SELECT * FROM movieactor WHERE movieid = %ld ORDER BY billingOrder", movieid));
     m_nActor = ColumnIndex("actorid");
@@ -197,7 +198,7 @@ bool CastReader::NextName(std::string &actor, std::string &role)
     const long actorId = IdOf(Current(), m_nActor);
     role = m_nRole < 0 ? std::string() : Current().GetText(m_nRole);
     Advance();
-    actor = GetDatabase()->GetListItemName(kindActor, actorId);
+    actor = m_pNames->GetListItemName(kindActor, actorId);
     return true;
 }
 
@@ -206,11 +207,11 @@ namespace quill {
 namespace {
 // An unreadable list shows no names.
 template <typename Open>
-std::vector<std::string> ReadNames(CQuillDatabase &db, Open open)
+std::vector<std::string> ReadNames(IStatements *db, Open open)
 {
     std::vector<std::string> names;
     try {
-        ColumnReader reader(&db);
+        ColumnReader reader(db);
         open(reader);
         for (std::string name; reader.NextText(name);)
             names.push_back(name);
@@ -221,28 +222,29 @@ std::vector<std::string> ReadNames(CQuillDatabase &db, Open open)
 }
 } // namespace
 
-std::vector<std::string> ReadListNames(CQuillDatabase &db, ListKind kind)
+std::vector<std::string> ReadListNames(INamedLists &db, ListKind kind)
 {
-    return ReadNames(db, [&](ColumnReader &reader) { db.ListNames(kind, reader); });
+    // The list opens the reader on its own statements.
+    return ReadNames(nullptr, [&](ColumnReader &reader) { db.ListNames(kind, reader); });
 }
 
-std::vector<std::string> ReadListNamesContaining(CQuillDatabase &db, ListKind kind, const std::string &text)
+std::vector<std::string> ReadListNamesContaining(INamedLists &db, ListKind kind, const std::string &text)
 {
-    return ReadNames(db, [&](ColumnReader &reader) { db.FilterNames(kind, text, reader); });
+    return ReadNames(nullptr, [&](ColumnReader &reader) { db.FilterNames(kind, text, reader); });
 }
 
-std::vector<std::string> ReadDiscKeepers(CQuillDatabase &db)
+std::vector<std::string> ReadDiscKeepers(IStatements &db)
 {
-    return ReadNames(db, [](ColumnReader &reader) {
+    return ReadNames(&db, [](ColumnReader &reader) {
         reader.Open("SELECT personname FROM person WHERE personid IN (SELECT personid FROM owneddvd) "
                     "ORDER BY personname",
                     "personname");
     });
 }
 
-std::vector<std::string> ReadOrderNumbers(CQuillDatabase &db)
+std::vector<std::string> ReadOrderNumbers(IStatements &db)
 {
-    return ReadNames(db, [](ColumnReader &reader) {
+    return ReadNames(&db, [](ColumnReader &reader) {
         reader.Open("SELECT DISTINCT storeordernumber FROM [order]", "storeordernumber");
     });
 }

@@ -14,6 +14,8 @@
 #include "db/ListKinds.h"
 
 class CQuillDatabase;
+class INamedLists;
+class IStatements;
 
 namespace quill {
 // A date as the user reads it: "m/d/yyyy", followed by " h:mm:ss AM" (or
@@ -24,19 +26,19 @@ std::string DateToUserText(const COleDateTime &date, bool dateOnly);
 // The one way to fill a drop-down with a list's names: in list order
 // (movies by title, priorities by value). Never throws: a list that cannot
 // be read gives no names, and the field still takes a typed text.
-std::vector<std::string> ReadListNames(CQuillDatabase &db, ListKind kind);
+std::vector<std::string> ReadListNames(INamedLists &db, ListKind kind);
 // The names containing the text (letter case ignored), for the name picker.
-std::vector<std::string> ReadListNamesContaining(CQuillDatabase &db, ListKind kind, const std::string &text);
+std::vector<std::string> ReadListNamesContaining(INamedLists &db, ListKind kind, const std::string &text);
 // The people who keep discs in the collection (own at least one), by name.
-std::vector<std::string> ReadDiscKeepers(CQuillDatabase &db);
+std::vector<std::string> ReadDiscKeepers(IStatements &db);
 // The stores' order numbers already recorded, each once; none when unreadable.
-std::vector<std::string> ReadOrderNumbers(CQuillDatabase &db);
+std::vector<std::string> ReadOrderNumbers(IStatements &db);
 } // namespace quill
 
 // Reads one named column of a statement's result.
 class ColumnReader {
 public:
-    explicit ColumnReader(CQuillDatabase *db = nullptr) : m_pDb(db) {}
+    explicit ColumnReader(IStatements *db = nullptr) : m_pDb(db) {}
     virtual ~ColumnReader() = default;
     ColumnReader(const ColumnReader &) = delete;
     ColumnReader &operator=(const ColumnReader &) = delete;
@@ -44,7 +46,7 @@ public:
     // Runs the statement (in the collection's dialect) and reads `column`
     // from it; a database given replaces the reader's own. An engine error
     // is thrown as CDbException.
-    void Open(const std::string &statement, const std::string &column, CQuillDatabase *db = nullptr);
+    void Open(const std::string &statement, const std::string &column, IStatements *db = nullptr);
     // True when the result has no row at all.
     bool IsEmpty() const { return m_bEmpty; }
 
@@ -55,7 +57,7 @@ public:
     // The same for a whole number.
     bool NextLong(long &value);
 
-    CQuillDatabase *GetDatabase() const { return m_pDb; }
+    IStatements *GetDatabase() const { return m_pDb; }
 
 protected:
     // Opens the statement; the table readers read their columns by position.
@@ -76,7 +78,7 @@ private:
     // for an unknown column or on an engine error.
     bool TakeValue(CDbValue &value, bool &isDate);
 
-    CQuillDatabase *m_pDb;
+    IStatements *m_pDb;
     std::unique_ptr<CDbStatement> m_pStmt;
     std::string m_strColumn;
     int m_nColumn = -1;
@@ -90,6 +92,9 @@ public:
     DiscAudioReader(CQuillDatabase *db, long dvdid);
     bool NextId(long &languageId, long &encoding);
     bool NextName(std::string &language, std::string &encoding);
+
+private:
+    INamedLists *m_pNames;
 };
 
 // The linked items of one owner (a movie or a disc, by the link kind).
@@ -100,6 +105,7 @@ public:
     bool NextName(std::string &name);
 
 private:
+    INamedLists *m_pNames;
     ListKind m_listKind;
     int m_nLinked = -1;
 };
@@ -127,6 +133,7 @@ public:
     bool NextName(std::string &actor, std::string &role);
 
 private:
+    INamedLists *m_pNames;
     int m_nActor = -1, m_nRole = -1;
 };
 

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "db/QuillDatabase.h"
 #include "db/ValueCodes.h"
 #include "entry/AddMovieWizard.h"
 #include "entry/EntryWidgets.h"

@@ -24,7 +24,7 @@
 #include "gui/QuillSettings.h"
 #include "shell/WizardPages.h"
 
-QStringList ListNamesOf(CQuillDatabase &db, ListKind kind)
+QStringList ListNamesOf(INamedLists &db, ListKind kind)
 {
     QStringList names;
     for (const std::string &name : quill::ReadListNames(db, kind))

@@ -11,11 +11,11 @@
 #include "db/ListKinds.h"
 #include "db/TypedEntry.h"
 
-class CQuillDatabase;
+class INamedLists;
 
 // The names of a list in its order (movie titles each once); none when the
 // list cannot be read.
-QStringList ListNamesOf(CQuillDatabase &db, ListKind kind);
+QStringList ListNamesOf(INamedLists &db, ListKind kind);
 // An editable drop-down offering the names.
 QComboBox *MakeNameCombo(const QStringList &names, QWidget *parent);
 void SetComboText(QComboBox *combo, const QString &text);

@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "db/QuillDatabase.h"
 #include "entry/AddMovieWizard.h"
 #include "entry/EntryWidgets.h"
 #include "gui/QtStrings.h"

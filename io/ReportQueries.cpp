@@ -43,7 +43,7 @@ bool GiveUsualFilePermissions(const std::string &path)
     return !ec;
 }
 
-std::unique_ptr<CDVDMovieQuery> BuildAtAGlanceQuery(CQuillDatabase &db, AtAGlanceKind kind)
+std::unique_ptr<CDVDMovieQuery> BuildAtAGlanceQuery(INamedLists &db, AtAGlanceKind kind)
 {
     auto query = std::make_unique<CDVDMovieQuery>(&db);
     switch (kind) {
@@ -133,7 +133,7 @@ std::string CombineCatalogPages(const std::vector<std::string> &pages)
     return out;
 }
 
-bool ListCatalogPages(CQuillDatabase &db, const CDVDMovieQuery &query, std::vector<CatalogPage> &pages)
+bool ListCatalogPages(IStatements &db, const CDVDMovieQuery &query, std::vector<CatalogPage> &pages)
 {
     pages.clear();
     CDVDMovieSet set(&db);

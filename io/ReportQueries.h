@@ -10,6 +10,8 @@
 
 class CDVDMovieQuery;
 class CQuillDatabase;
+class INamedLists;
+class IStatements;
 
 namespace quill {
 
@@ -17,7 +19,7 @@ namespace quill {
 // loans out now by due date: the overdue ones first, the most overdue at
 // the top, loans without a due date last.
 enum AtAGlanceKind { glanceOwned, glanceOrdered, glanceWishlist, glanceLoaned, glanceLoans };
-std::unique_ptr<CDVDMovieQuery> BuildAtAGlanceQuery(CQuillDatabase &db, AtAGlanceKind kind);
+std::unique_ptr<CDVDMovieQuery> BuildAtAGlanceQuery(INamedLists &db, AtAGlanceKind kind);
 
 // "Items to print" of the catalogue, in the dialog's order.
 enum CatalogItems { catalogAll, catalogOwned, catalogOrdered, catalogWishlist, catalogSelected };
@@ -33,7 +35,7 @@ struct CatalogPage {
     std::string title;
 };
 // False when the query cannot be evaluated (kCatalogFilterError).
-bool ListCatalogPages(CQuillDatabase &db, const CDVDMovieQuery &query, std::vector<CatalogPage> &pages);
+bool ListCatalogPages(IStatements &db, const CDVDMovieQuery &query, std::vector<CatalogPage> &pages);
 
 // The filled disc pages as one document to print, a page break after each
 // disc: the first page's head, then every page's body in order.

@@ -9,7 +9,7 @@
 
 namespace quill {
 
-bool ComputeSpendingTexts(CQuillDatabase &db, const SpendingExclusions &exclusions, SpendingTexts &texts,
+bool ComputeSpendingTexts(IStatistics &db, const SpendingExclusions &exclusions, SpendingTexts &texts,
                           const std::string &currencySymbol)
 {
     long count = 0;
@@ -37,7 +37,7 @@ ColumnSet SpendingReportColumns()
 
 bool IsSpendingCellEditable(int columnId) { return columnId == colPaid || columnId == colMSRP; }
 
-bool StoreSpendingCell(CQuillDatabase &db, long dvdid, int columnId, const std::string &text, const NumberStyle &style,
+bool StoreSpendingCell(IStatements &db, long dvdid, int columnId, const std::string &text, const NumberStyle &style,
                        std::string &refusal)
 {
     refusal.clear();
@@ -61,7 +61,7 @@ bool StoreSpendingCell(CQuillDatabase &db, long dvdid, int columnId, const std::
     return true;
 }
 
-DiscCellEditing SpendingCellEditing(CQuillDatabase &db, const NumberStyle &style)
+DiscCellEditing SpendingCellEditing(IStatements &db, const NumberStyle &style)
 {
     return {IsSpendingCellEditable,
             [&db, style](long dvdid, int columnId, const std::string &text, std::string &refusal) {

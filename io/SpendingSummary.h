@@ -13,7 +13,8 @@
 #include "query/ColumnSets.h"
 #include "query/DiscCellEditing.h"
 
-class CQuillDatabase;
+class IStatements;
+class IStatistics;
 
 namespace quill {
 
@@ -34,7 +35,7 @@ struct SpendingTexts {
 
 // False when the statement fails; the bar then keeps its texts.
 // Amounts carry the currency's symbol ("$%.2f" in dollars).
-bool ComputeSpendingTexts(CQuillDatabase &db, const SpendingExclusions &exclusions, SpendingTexts &texts,
+bool ComputeSpendingTexts(IStatistics &db, const SpendingExclusions &exclusions, SpendingTexts &texts,
                           const std::string &currencySymbol = "$");
 
 // The report list's fixed columns: Title, Paid, MSRP, in that order.
@@ -46,10 +47,10 @@ bool IsSpendingCellEditable(int columnId);
 // empty text clearing it. Paid is the current person's. False, with the
 // reason in `refusal` when the text is not an amount, for another column,
 // an amount money cannot hold, or an engine error (nothing is stored).
-bool StoreSpendingCell(CQuillDatabase &db, long dvdid, int columnId, const std::string &text, const NumberStyle &style,
+bool StoreSpendingCell(IStatements &db, long dvdid, int columnId, const std::string &text, const NumberStyle &style,
                        std::string &refusal);
 // The report list's editing: the two prices, stored as above. The
 // collection must outlive the answer.
-DiscCellEditing SpendingCellEditing(CQuillDatabase &db, const NumberStyle &style);
+DiscCellEditing SpendingCellEditing(IStatements &db, const NumberStyle &style);
 
 } // namespace quill

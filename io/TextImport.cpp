@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "db/DiscProperties.h"
+#include "db/QuillDatabase.h"
 #include "db/TextFormat.h"
 #include "filter/MovieFilterInfo.h"
 #include "filter/TextUtil.h"
@@ -523,7 +524,7 @@ namespace {
 bool AddDiscOf(CQuillDatabase &db, long movieid, ImportStatus status)
 {
     CDbTransaction transaction(db.Connection());
-    const long dvdid = db.AddDiscFromTexts(CQuillDatabase::DiscTexts());
+    const long dvdid = db.AddDiscFromTexts(ICatalogue::DiscTexts());
     if (dvdid == -1 || !db.LinkMovieDisc(movieid, dvdid))
         return false;
     bool marked = true;
@@ -681,7 +682,7 @@ bool ReadXmlExport(const std::string &path, std::vector<ImportRecord> &records, 
 }
 
 // The personal rating a line gave, kept with the disc's notes.
-bool StoreRating(CQuillDatabase &db, long dvdid, int rating)
+bool StoreRating(IPersonalNotes &db, long dvdid, int rating)
 {
     std::string notes;
     unsigned char old = 0;

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "db/QuillDatabase.h"
+#include "db/Catalogue.h"
 #include "db/TypedEntry.h"
 
 class CMovieFilterInfo;
+class CQuillDatabase;
 
 namespace quill {
 
@@ -75,7 +76,7 @@ struct ImportDescription {
     // forms ("1,099.00", "1.099,00", "1099") are read in any case.
     NumberStyle numbers;
     // Handed to the add operation (actor limit, cover directory).
-    CQuillDatabase::AddFromInfoSettings addSettings;
+    ICatalogue::AddFromInfoSettings addSettings;
     // Lines committed together; each line is still all or nothing.
     int linesPerCommit = 500;
 };

@@ -25,7 +25,7 @@ const int CConsultationView::kQueueWidth = 200;
 
 namespace {
 
-QStringList MediaNames(CQuillDatabase &db)
+QStringList MediaNames(INamedLists &db)
 {
     QStringList names;
     for (const std::string &name : quill::ReadListNames(db, kindFormat))
@@ -190,7 +190,7 @@ void CConsultationView::JobChanged(int job)
 bool CConsultationView::StoreRecord(quill::CConsultationJob &job, CMovieFilterInfo &record)
 {
     CQuillDoc *doc = GetDocument();
-    CQuillDatabase::AddFromInfoSettings settings = RetrievalAddSettings();
+    ICatalogue::AddFromInfoSettings settings = RetrievalAddSettings();
     if (!record.m_strCoverArtURL.empty()) {
         CCoverFetcher::Instance().Fetch(ToQString(record.m_strCoverArtURL));
         if (quill::DropUnfetchedCover(record, *settings.coverCache))

@@ -440,7 +440,7 @@ void CMiniBrowserChildFrame::RunAction()
         return;
     quill::CBrowserRetrieval &retrieval = m_pBrowser->Retrieval();
     const quill::CRetrievalPreferences prefs = RetrievalPreferences();
-    const CQuillDatabase::AddFromInfoSettings settings = RetrievalAddSettings();
+    const ICatalogue::AddFromInfoSettings settings = RetrievalAddSettings();
     if (quill::DropUnfetchedCover(retrieval.Info(), *settings.coverCache))
         statusBar()->showMessage(QString::fromLatin1(kCoverNotFetched));
     long movieid = -1, dvdid = -1;

@@ -41,9 +41,9 @@ quill::CRetrievalPreferences RetrievalPreferences()
     return prefs;
 }
 
-CQuillDatabase::AddFromInfoSettings RetrievalAddSettings()
+ICatalogue::AddFromInfoSettings RetrievalAddSettings()
 {
-    CQuillDatabase::AddFromInfoSettings add;
+    ICatalogue::AddFromInfoSettings add;
     add.actorLimit = QuillSettings().GetConsultActorLimitWord();
     add.coverDirectory = ToStdString(QuillSettings().GetSavedCoverDirectory());
     if (!add.coverDirectory.empty())

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "db/QuillDatabase.h"
+#include "db/Catalogue.h"
 #include "shell/BrowserRetrieval.h"
 
 class CMiniBrowser;
@@ -37,4 +37,4 @@ QStringList RetrievalSites(bool withTmdb = true);
 quill::CRetrievalPreferences RetrievalPreferences();
 // What the collection's add takes from the settings: the actor limit, the
 // cover directory and the program's cover cache.
-CQuillDatabase::AddFromInfoSettings RetrievalAddSettings();
+ICatalogue::AddFromInfoSettings RetrievalAddSettings();

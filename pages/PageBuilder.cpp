@@ -471,7 +471,7 @@ void FillListItemPage(CQuillDatabase &db, const IHTMLDocument2 &document, ListKi
     ResolveBodyMarkers(document);
 }
 
-void FillAboutPage(CQuillDatabase &db, const IHTMLDocument2 &document)
+void FillAboutPage(IStatistics &db, const IHTMLDocument2 &document)
 {
     const IHTMLElementCollection all(document.GetAll());
     SetElementsHtml(all, "owner", PageText(db.GetCurrentPersonName()));

@@ -15,6 +15,7 @@
 
 class CDVDMovieQuery;
 class CQuillDatabase;
+class IStatistics;
 
 namespace quill {
 
@@ -64,7 +65,7 @@ void FillMovieDiscPage(CQuillDatabase &db, const IHTMLDocument2 &document, long 
                        const PageOptions &options, BuiltPage &page);
 void FillActorPage(CQuillDatabase &db, const IHTMLDocument2 &document, long actorid);
 void FillListItemPage(CQuillDatabase &db, const IHTMLDocument2 &document, ListKind kind, long itemid);
-void FillAboutPage(CQuillDatabase &db, const IHTMLDocument2 &document);
+void FillAboutPage(IStatistics &db, const IHTMLDocument2 &document);
 // A borrower's page: the person's name and every loan to them.
 void FillBorrowerPage(CQuillDatabase &db, const IHTMLDocument2 &document, long personid, const PageOptions &options);
 

@@ -39,7 +39,7 @@ std::vector<CommandEntry> VendorEntries(const CVendorList &vendors, const std::v
 
 // The disc a disc page shows: the one it was asked for, or the first disc of
 // its movie (a page reached by title), as the page itself reads it.
-long ShownDisc(CQuillDatabase &db, const PageTarget &shown)
+long ShownDisc(IStatements &db, const PageTarget &shown)
 {
     if (shown.kind != PageKind::disc)
         return -1;
@@ -63,7 +63,7 @@ std::vector<CommandEntry> SearchSiteEntries(const CVendorList &vendors, const st
     return VendorEntries(vendors, ignoredVendors, 0, "");
 }
 
-std::vector<CommandEntry> LoanToEntries(CQuillDatabase &db)
+std::vector<CommandEntry> LoanToEntries(INamedLists &db)
 {
     const std::vector<std::string> names = quill::ReadListNames(db, kindPerson);
     std::vector<CommandEntry> entries;
@@ -107,7 +107,7 @@ PropertiesTarget GetPropertiesTarget(const PageTarget &shown)
     return PropertiesTarget::none;
 }
 
-std::string ShownMovieTitle(CQuillDatabase &db, const PageTarget &shown)
+std::string ShownMovieTitle(IRecordSets &db, const PageTarget &shown)
 {
     if (shown.kind != PageKind::disc || shown.movieid == -1)
         return {};

@@ -14,6 +14,8 @@
 #include "pages/PageAddress.h"
 
 class CQuillDatabase;
+class INamedLists;
+class IRecordSets;
 
 namespace quill {
 
@@ -36,7 +38,7 @@ std::vector<CommandEntry> FindAtEntries(const CVendorList &vendors, const std::v
 // The sites the search bar offers: the same vendors, labelled by name.
 std::vector<CommandEntry> SearchSiteEntries(const CVendorList &vendors, const std::vector<std::string> &ignoredVendors);
 // "Loan to": every person but the current one, in name order.
-std::vector<CommandEntry> LoanToEntries(CQuillDatabase &db);
+std::vector<CommandEntry> LoanToEntries(INamedLists &db);
 
 // The enabled state of a page window's commands for the page it shows.
 struct PageCommandState {
@@ -54,7 +56,7 @@ enum class PropertiesTarget { none, discWizard, listItem };
 PropertiesTarget GetPropertiesTarget(const PageTarget &shown);
 
 // The title "Find at" searches for: the shown movie's stored title.
-std::string ShownMovieTitle(CQuillDatabase &db, const PageTarget &shown);
+std::string ShownMovieTitle(IRecordSets &db, const PageTarget &shown);
 
 // The changes; true when the collection changed and the page is to be
 // rebuilt. A loan of a disc the current person does not own changes nothing

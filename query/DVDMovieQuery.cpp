@@ -79,7 +79,7 @@ std::string ReleaseDateOperand(const std::string &text)
 
 } // namespace
 
-CDVDMovieQuery::CDVDMovieQuery(CQuillDatabase *database) : m_pDatabase(database) {}
+CDVDMovieQuery::CDVDMovieQuery(INamedLists *database) : m_pDatabase(database) {}
 
 CDVDMovieQuery::CDVDMovieQuery() = default;
 

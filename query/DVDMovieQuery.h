@@ -12,7 +12,7 @@
 
 #include "filter/OleDateTime.h"
 
-class CQuillDatabase;
+class INamedLists;
 
 // How a value is compared; the first of like, less, greater, not-equal,
 // equal that is set chooses the operator.
@@ -34,11 +34,11 @@ using QueryValue = std::optional<std::string>;
 
 class CDVDMovieQuery {
 public:
-    explicit CDVDMovieQuery(CQuillDatabase *database);
+    explicit CDVDMovieQuery(INamedLists *database);
     // For temporary copies that take everything from CopyFrom.
     CDVDMovieQuery();
 
-    CQuillDatabase *GetDatabase() const { return m_pDatabase; }
+    INamedLists *GetDatabase() const { return m_pDatabase; }
 
     // --- Building blocks ---------------------------------------------------
     void AddTable(const std::string &name);
@@ -124,7 +124,7 @@ private:
     void JoinPersonState(const char *table, long personid);
     std::vector<std::string> &Group(QueryGroup group);
 
-    CQuillDatabase *m_pDatabase = nullptr;
+    INamedLists *m_pDatabase = nullptr;
     std::vector<std::string> m_tables;
     std::vector<std::string> m_conditions;
     std::vector<std::string> m_actors, m_categories, m_features;

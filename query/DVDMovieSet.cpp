@@ -72,7 +72,7 @@ COleDateTime ReadDate(const CDbStatement &stmt, int col)
 
 } // namespace
 
-CDVDMovieSet::CDVDMovieSet(CQuillDatabase *database) : m_pDatabase(database) { m_null.set(); }
+CDVDMovieSet::CDVDMovieSet(IStatements *database) : m_pDatabase(database) { m_null.set(); }
 
 CDVDMovieSet::~CDVDMovieSet() = default;
 

@@ -20,7 +20,7 @@
 
 class CDbStatement;
 class CDVDMovieQuery;
-class CQuillDatabase;
+class IStatements;
 
 class CDVDMovieSet {
 public:
@@ -61,7 +61,7 @@ public:
         kFieldCount
     };
 
-    explicit CDVDMovieSet(CQuillDatabase *database);
+    explicit CDVDMovieSet(IStatements *database);
     ~CDVDMovieSet();
     CDVDMovieSet(const CDVDMovieSet &) = delete;
     CDVDMovieSet &operator=(const CDVDMovieSet &) = delete;
@@ -167,7 +167,7 @@ private:
     void ClearFields();
     void ReportError(const std::string &error);
 
-    CQuillDatabase *m_pDatabase;
+    IStatements *m_pDatabase;
     std::vector<Part> m_parts; // live while rows remain to be read
     int m_nCurrentPart = -1;   // the part that gave the last row read
     bool m_bDescending = false;

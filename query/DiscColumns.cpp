@@ -1,5 +1,6 @@
 #include "query/DiscColumns.h"
 
+#include "db/QuillDatabase.h"
 #include "db/Readers.h"
 #include "db/TextFormat.h"
 #include "db/ValueCodes.h"

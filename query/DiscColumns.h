@@ -11,8 +11,10 @@
 #include <string>
 #include <unordered_map>
 
-#include "db/QuillDatabase.h"
+#include "db/DbConnection.h"
 #include "filter/OleDateTime.h"
+
+class CQuillDatabase;
 
 class CDVDMovieSet;
 

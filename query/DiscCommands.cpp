@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "db/QuillDatabase.h"
 #include "db/TextFormat.h"
 #include "db/TitleOrder.h"
 #include "filter/TextUtil.h"
@@ -55,7 +56,7 @@ int DeleteDiscs(CQuillDatabase &db, IUserMessages &ui, const std::vector<long> &
     return deleted;
 }
 
-bool MarkDiscsUnclassified(CQuillDatabase &db, IUserMessages &ui, const std::vector<long> &dvdids)
+bool MarkDiscsUnclassified(IDiscStates &db, IUserMessages &ui, const std::vector<long> &dvdids)
 {
     if (!ui.AskYesNo("Are you sure you want to mark the selected disc(s) unclassified?"))
         return false;
@@ -103,17 +104,17 @@ int LoanDiscsToNewPerson(CQuillDatabase &db, IUserMessages &ui, const std::vecto
     return LoanDiscsTo(db, ui, dvdids, personid);
 }
 
-bool MarkOwnedPlain(CQuillDatabase &db, long dvdid, long personid)
+bool MarkOwnedPlain(IDiscStates &db, long dvdid, long personid)
 {
     return db.MarkOwned(dvdid, std::nullopt, -1, -1, -1, std::nullopt, personid);
 }
 
-bool MarkOrderedToday(CQuillDatabase &db, long dvdid, const COleDateTime &today)
+bool MarkOrderedToday(IDiscStates &db, long dvdid, const COleDateTime &today)
 {
     return db.MarkOrdered(dvdid, 255, today, -1, 0, std::nullopt);
 }
 
-int MarkDiscsOwned(CQuillDatabase &db, const std::vector<long> &dvdids)
+int MarkDiscsOwned(IDiscStates &db, const std::vector<long> &dvdids)
 {
     int changed = 0;
     for (long dvdid : dvdids)
@@ -121,7 +122,7 @@ int MarkDiscsOwned(CQuillDatabase &db, const std::vector<long> &dvdids)
     return changed;
 }
 
-int MarkDiscsOrdered(CQuillDatabase &db, const std::vector<long> &dvdids, const COleDateTime &today)
+int MarkDiscsOrdered(IDiscStates &db, const std::vector<long> &dvdids, const COleDateTime &today)
 {
     int changed = 0;
     for (long dvdid : dvdids)
@@ -129,7 +130,7 @@ int MarkDiscsOrdered(CQuillDatabase &db, const std::vector<long> &dvdids, const 
     return changed;
 }
 
-int MarkDiscsWished(CQuillDatabase &db, const std::vector<long> &dvdids)
+int MarkDiscsWished(IDiscStates &db, const std::vector<long> &dvdids)
 {
     int changed = 0;
     for (long dvdid : dvdids)
@@ -137,7 +138,7 @@ int MarkDiscsWished(CQuillDatabase &db, const std::vector<long> &dvdids)
     return changed;
 }
 
-int ReturnDiscs(CQuillDatabase &db, const std::vector<long> &dvdids)
+int ReturnDiscs(ILending &db, const std::vector<long> &dvdids)
 {
     int changed = 0;
     for (long dvdid : dvdids)
@@ -224,7 +225,7 @@ std::string DiscCountText(long count)
     return count == 0 ? std::string() : StrFormat("%ld disc%s", count, count == 1 ? "" : "s");
 }
 
-std::string DiscCountWithOverdueText(CQuillDatabase &db, long count, const COleDateTime &today)
+std::string DiscCountWithOverdueText(ILending &db, long count, const COleDateTime &today)
 {
     std::string text = DiscCountText(count);
     const std::vector<LoanRecord> overdue = db.GetOverdueLoans(today);

@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "db/QuillDatabase.h"
+#include "db/UserMessages.h"
 #include "filter/OleDateTime.h"
 #include "query/DiscColumns.h"
+
+class IDiscStates;
+class ILending;
 
 namespace quill {
 
@@ -23,7 +26,7 @@ int DeleteDiscs(CQuillDatabase &db, IUserMessages &ui, const std::vector<long> &
 
 // After its question, removes the current person's states of each disc.
 // False when the user said No.
-bool MarkDiscsUnclassified(CQuillDatabase &db, IUserMessages &ui, const std::vector<long> &dvdids);
+bool MarkDiscsUnclassified(IDiscStates &db, IUserMessages &ui, const std::vector<long> &dvdids);
 
 // Loans each disc the current person owns to the borrower; for any other a
 // "Loan Error" box names its title. The number of discs loaned.
@@ -37,14 +40,14 @@ int LoanDiscsToNewPerson(CQuillDatabase &db, IUserMessages &ui, const std::vecto
 // The plain status changes of the list, the tree's drops and the quick add:
 // owned with no purchase data, ordered today with no status, vendor, price
 // or order number. The number of discs changed.
-bool MarkOwnedPlain(CQuillDatabase &db, long dvdid, long personid = -1);
-bool MarkOrderedToday(CQuillDatabase &db, long dvdid, const COleDateTime &today);
-int MarkDiscsOwned(CQuillDatabase &db, const std::vector<long> &dvdids);
-int MarkDiscsOrdered(CQuillDatabase &db, const std::vector<long> &dvdids, const COleDateTime &today);
+bool MarkOwnedPlain(IDiscStates &db, long dvdid, long personid = -1);
+bool MarkOrderedToday(IDiscStates &db, long dvdid, const COleDateTime &today);
+int MarkDiscsOwned(IDiscStates &db, const std::vector<long> &dvdids);
+int MarkDiscsOrdered(IDiscStates &db, const std::vector<long> &dvdids, const COleDateTime &today);
 // On the wishlist with no priority (owned and ordered states go).
-int MarkDiscsWished(CQuillDatabase &db, const std::vector<long> &dvdids);
+int MarkDiscsWished(IDiscStates &db, const std::vector<long> &dvdids);
 // Ends the loans of the loaned discs among them.
-int ReturnDiscs(CQuillDatabase &db, const std::vector<long> &dvdids);
+int ReturnDiscs(ILending &db, const std::vector<long> &dvdids);
 
 // The context menu of the list: the root's own menu under "My Collection",
 // "Ordered" and "Wishlist"; elsewhere the wishlist menu when a selected disc
@@ -73,6 +76,6 @@ std::string DiscCountText(long count);
 // The same, naming the current person's discs overdue on `today` when there
 // are any: "12 discs; overdue: Alien, Brazil" (the first three titles, then
 // "and N more").
-std::string DiscCountWithOverdueText(CQuillDatabase &db, long count, const COleDateTime &today);
+std::string DiscCountWithOverdueText(ILending &db, long count, const COleDateTime &today);
 
 } // namespace quill

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "db/QuillDatabase.h"
+
 namespace quill {
 
 CDiscRowSource::CDiscRowSource(CQuillDatabase &db, CellSettings settings) : m_db(db), m_cells(db, std::move(settings))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "db/QuillDatabase.h"
 #include "db/TextFormat.h"
 #include "query/DiscCommands.h"
 #include "query/ExplorerNodes.h"

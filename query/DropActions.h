@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "db/QuillDatabase.h"
+#include "db/ListKinds.h"
+#include "db/UserMessages.h"
 #include "filter/OleDateTime.h"
+
+class CQuillDatabase;
 
 namespace quill {
 

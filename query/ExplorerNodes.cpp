@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "db/QuillDatabase.h"
 #include "db/Readers.h"
 #include "db/TextFormat.h"
 #include "filter/TextUtil.h"
@@ -217,7 +218,7 @@ void BuildNodeQuery(CDVDMovieQuery &query, uint32_t flags, const std::string &va
     else if (flags & nodePersonCollection) {
         // A name no person has selects nothing rather than the current
         // person's collection.
-        CQuillDatabase *db = query.GetDatabase();
+        INamedLists *db = query.GetDatabase();
         const long id = db ? db->LookupListItem(kindPerson, value, false) : -1;
         query.MatchOwned(id == -1 ? 0 : id);
     }
@@ -274,7 +275,7 @@ int ColumnSetOfFlags(uint32_t flags)
     return 0;
 }
 
-long AddNewFolder(CQuillDatabase &db, long parent, std::string &name)
+long AddNewFolder(IFolders &db, long parent, std::string &name)
 {
     name = kNewFolderName;
     // Each failed name is taken (or the person has no folders at all); the
@@ -329,7 +330,7 @@ FolderDropCheck CheckFolderDrop(const std::vector<CQuillDatabase::FolderNode> &t
     return check;
 }
 
-bool DropFolder(CQuillDatabase &db, long draggedId, const std::string &targetName, std::string &status)
+bool DropFolder(IFolders &db, long draggedId, const std::string &targetName, std::string &status)
 {
     const FolderDropCheck check = CheckFolderDrop(db.LoadFolderTree(), draggedId, targetName);
     status = check.refusal;

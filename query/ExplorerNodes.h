@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "db/QuillDatabase.h"
+#include "db/Folders.h"
+#include "db/Statistics.h"
 #include "filter/OleDateTime.h"
 #include "query/DVDMovieQuery.h"
+
+class CQuillDatabase;
 
 namespace quill {
 
@@ -106,9 +109,9 @@ struct GroupingValues {
 GroupingValues LoadGroupingValues(CQuillDatabase &db, uint32_t rootFlags, int groupingId, const COleDateTime &today);
 
 // The disc count a root shows, from the collection counts.
-long RootCount(const CQuillDatabase::CollectionCounts &counts, uint32_t rootFlags);
+long RootCount(const IStatistics::CollectionCounts &counts, uint32_t rootFlags);
 // A root's label: its name, and with counts shown "  (%d)".
-std::string RootLabel(const ExplorerRoot &root, const CQuillDatabase::CollectionCounts &counts, bool showCounts);
+std::string RootLabel(const ExplorerRoot &root, const IStatistics::CollectionCounts &counts, bool showCounts);
 
 // The explorer's node turned into a query: the value part, then the
 // collection part. `today` is the date of the release-date conditions.
@@ -124,7 +127,7 @@ int ColumnSetOfFlags(uint32_t flags);
 // Makes a folder under `parent` (-1: the top level) for the current person,
 // named "New Folder" or, while that is taken, "New Folder (2)", (3) ...
 // Returns its id (-1 when none could be made) and its name.
-long AddNewFolder(CQuillDatabase &db, long parent, std::string &name);
+long AddNewFolder(IFolders &db, long parent, std::string &name);
 
 // Whether a folder may be dropped onto another, and the status text when
 // not. The tree is the current person's folder tree.
@@ -135,10 +138,10 @@ struct FolderDropCheck {
 extern const char kFolderDropHint[];    // "Make dragged folder a subfolder"
 extern const char kFolderOntoItself[];  // "Can't drop a folder onto itself"
 extern const char kFolderIntoSubtree[]; // the refusal for a drop into its own subfolder
-FolderDropCheck CheckFolderDrop(const std::vector<CQuillDatabase::FolderNode> &tree, long draggedId,
+FolderDropCheck CheckFolderDrop(const std::vector<IFolders::FolderNode> &tree, long draggedId,
                                 const std::string &targetName);
 // The drop itself: checked, then the dragged folder's parent becomes the
 // target (found by name). False, with the reason, when refused or failed.
-bool DropFolder(CQuillDatabase &db, long draggedId, const std::string &targetName, std::string &status);
+bool DropFolder(IFolders &db, long draggedId, const std::string &targetName, std::string &status);
 
 } // namespace quill

@@ -79,7 +79,7 @@ std::string BarcodeSearchKey(const std::string &typed)
     return digits;
 }
 
-std::vector<std::string> ReadAspectRatios(CQuillDatabase &db)
+std::vector<std::string> ReadAspectRatios(IStatements &db)
 {
     std::vector<std::string> ratios;
     std::unique_ptr<CDbStatement> stmt =

@@ -16,7 +16,7 @@
 #include "filter/OleDateTime.h"
 
 class CDVDMovieQuery;
-class CQuillDatabase;
+class IStatements;
 
 namespace quill {
 
@@ -132,7 +132,7 @@ double LeadingNumber(const std::string &text);
 std::string BarcodeSearchKey(const std::string &typed);
 
 // The aspect ratios the discs have, for the "Aspect Ratio" list.
-std::vector<std::string> ReadAspectRatios(CQuillDatabase &db);
+std::vector<std::string> ReadAspectRatios(IStatements &db);
 
 // Adds the fields' criteria to the query, in the dialog's page order.
 void BuildQuery(const FindFields &fields, CDVDMovieQuery &query);

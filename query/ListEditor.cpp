@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "db/QuillDatabase.h"
 #include "db/Readers.h"
 #include "db/TableSets.h"
 #include "db/TextFormat.h"

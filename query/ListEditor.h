@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "db/ListKinds.h"
-#include "db/QuillDatabase.h"
 #include "db/Readers.h"
+#include "db/UserMessages.h"
 #include "query/DropActions.h"
 
 class CDVDMovieQuery;

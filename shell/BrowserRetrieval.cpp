@@ -102,7 +102,7 @@ CPaneState CBrowserRetrieval::ChooseDisc(CHtmlView *view, size_t index)
     return pane;
 }
 
-bool CBrowserRetrieval::Apply(CQuillDatabase &db, const CQuillDatabase::AddFromInfoSettings &settings,
+bool CBrowserRetrieval::Apply(ICatalogue &db, const ICatalogue::AddFromInfoSettings &settings,
                               const std::vector<bool> &ticked, const CRetrievalPreferences &prefs, long &movieid,
                               long &dvdid)
 {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "db/QuillDatabase.h"
+#include "db/Catalogue.h"
 #include "filter/Filter.h"
 
 class CHtmlView;
@@ -86,7 +86,7 @@ public:
     // when both numbers are valid afterwards; they come back in the two
     // arguments. An add leaves the browser in add mode, so the next movie
     // it retrieves is added too rather than written over this one.
-    bool Apply(CQuillDatabase &db, const CQuillDatabase::AddFromInfoSettings &settings, const std::vector<bool> &ticked,
+    bool Apply(ICatalogue &db, const ICatalogue::AddFromInfoSettings &settings, const std::vector<bool> &ticked,
                const CRetrievalPreferences &prefs, long &movieid, long &dvdid);
 
     CMovieFilterInfo &Info() { return m_info; }

@@ -12,7 +12,7 @@ const char *const kLoginEmptyNameText = "Please enter a valid name!";
 
 std::string LoginName(const std::string &typed) { return quilltext::Trim(typed); }
 
-long FindRememberedPerson(CQuillDatabase &db, const LoginSettings &settings)
+long FindRememberedPerson(INamedLists &db, const LoginSettings &settings)
 {
     const std::string name = LoginName(settings.userName);
     if (!settings.rememberUser || name.empty())

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CQuillDatabase;
+class INamedLists;
 
 // What the settings keep between sessions: the "username" value and the
 // "Don't ask me again" preference bit.
@@ -42,7 +43,7 @@ std::string LoginName(const std::string &typed);
 
 // The remembered person, when the user chose not to be asked again and the
 // remembered name is still a person of the collection; else -1 (ask).
-long FindRememberedPerson(CQuillDatabase &db, const LoginSettings &settings);
+long FindRememberedPerson(INamedLists &db, const LoginSettings &settings);
 
 // The question the dialog asks. The name proposed is the person who last
 // used this collection; else the remembered name when it is a person here;

@@ -6,7 +6,9 @@
 #     engine's files alone;
 #  4. statement text lives in db/ only. The files listed in SQL_LEFT still
 #     hold some; the list only shrinks: a listed file that holds none any
-#     more fails the check until it is taken off the list.
+#     more fails the check until it is taken off the list;
+#  5. no header outside db/ but the document's includes the whole collection
+#     (db/QuillDatabase.h): headers name the narrow interfaces they need.
 # Usage: layout_test.sh PROJECT_DIR
 set -u
 top=${1:?usage: layout_test.sh PROJECT_DIR}
@@ -76,6 +78,18 @@ for f in $SQL_LEFT; do
     fi
 done
 
+# A header outside db/ names the collection's narrow interfaces (db/NamedLists.h,
+# db/Folders.h, ...) or declares `class CQuillDatabase;`: including the whole
+# collection there would hand all of it to every file that includes the
+# header. Only the document, which owns the open collection, includes it.
+WHOLE_COLLECTION_HEADERS="
+gui/QuillDoc.h
+"
+found=$(sources "$outside_db" | grep -E '\.(h|hpp)$' | grep -vxF "$WHOLE_COLLECTION_HEADERS" |
+    xargs -r grep -lE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"db/QuillDatabase\.h"')
+[ -z "$found" ] || fail "db/QuillDatabase.h included from a header outside db/ (include the narrow interface, or declare the class):
+$found"
+
 # The engines' own functions are called from their files alone; everything
 # else goes through the backend interface (db/DbConnection.h).
 ENGINE_FILES="
@@ -90,5 +104,5 @@ found=$(sources "$SOURCES" | grep -vxF "$ENGINE_FILES" | xargs -r grep -lE "#[[:
 [ -z "$found" ] || fail "engine headers included outside the engines' files:
 $found"
 
-[ "$failed" = 0 ] && echo "layout holds: core without window headers, app/ included by nobody, engines behind the backend interface, statements in db/ ($(echo $SQL_LEFT | wc -w) files left outside)"
+[ "$failed" = 0 ] && echo "layout holds: core without window headers, app/ included by nobody, engines behind the backend interface, the whole collection in no header outside db/ but the document's, statements in db/ ($(echo $SQL_LEFT | wc -w) files left outside)"
 exit "$failed"

@@ -31,7 +31,7 @@ const ColumnSpec kColumns[] = {{"Item", 50, Qt::AlignLeft},
 
 } // namespace
 
-CCleanUpDialog::CCleanUpDialog(CQuillDatabase &db, IUserMessages &messages, QWidget *parent)
+CCleanUpDialog::CCleanUpDialog(ICleanUp &db, IUserMessages &messages, QWidget *parent)
     : QDialog(parent),
       m_db(db),
       m_messages(messages),

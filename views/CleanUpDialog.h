@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class CQuillDatabase;
+class ICleanUp;
 class IUserMessages;
 class QDialogButtonBox;
 class QLabel;
@@ -19,7 +19,7 @@ public:
     static const char *const kDoneText;    // "Quill successfully cleaned up the database."
 
     // Runs the checks in preview mode and lists what they would do.
-    CCleanUpDialog(CQuillDatabase &db, IUserMessages &messages, QWidget *parent = nullptr);
+    CCleanUpDialog(ICleanUp &db, IUserMessages &messages, QWidget *parent = nullptr);
 
     QTreeWidget *ActionList() const { return m_list; }
     QString HeadlineText() const;
@@ -32,7 +32,7 @@ public:
 private:
     void Preview();
 
-    CQuillDatabase &m_db;
+    ICleanUp &m_db;
     IUserMessages &m_messages;
     QLabel *m_headline;
     QTreeWidget *m_list;

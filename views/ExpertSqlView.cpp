@@ -166,8 +166,8 @@ void CDbExpertView::StartRun(const QString &text)
     m_thread->start();
 }
 
-void CDbExpertView::RunStatement(CQuillDatabase &connection, const std::string &statement,
-                                 const std::shared_ptr<Run> &run, const Post &post)
+void CDbExpertView::RunStatement(IStatements &connection, const std::string &statement, const std::shared_ptr<Run> &run,
+                                 const Post &post)
 {
     // Whatever reaches the window after a newer statement started is dropped.
     QVector<QStringList> batch;
@@ -183,7 +183,7 @@ void CDbExpertView::RunStatement(CQuillDatabase &connection, const std::string &
         batch = {};
         sinceSent.restart();
     };
-    CQuillDatabase::ExpertSqlSink sink;
+    IStatements::ExpertSqlSink sink;
     sink.columns = [&](const std::vector<std::string> &names) {
         post([this, run, list = ToQStringList(names)] {
             if (m_run == run)

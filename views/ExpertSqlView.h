@@ -14,6 +14,7 @@
 
 class CExpertResultModel;
 class CQuillDatabase;
+class IStatements;
 class IUserMessages;
 class QLabel;
 class QPlainTextEdit;
@@ -65,7 +66,7 @@ private:
     // window's thread, queued to it from the statement's own thread.
     using Post = std::function<void(std::function<void()>)>;
     void StartRun(const QString &text);
-    void RunStatement(CQuillDatabase &connection, const std::string &statement, const std::shared_ptr<Run> &run,
+    void RunStatement(IStatements &connection, const std::string &statement, const std::shared_ptr<Run> &run,
                       const Post &post);
     void ShowColumns(const QStringList &names);
     void Finish(bool ok, const QString &error);

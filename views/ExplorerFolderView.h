@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "db/ContentStamp.h"
-#include "db/QuillDatabase.h"
 #include "query/ExplorerNodes.h"
 
 class CQuillDoc;
@@ -92,7 +91,7 @@ private:
     static NodePlace PlaceOf(const QTreeWidgetItem *item);
     QTreeWidgetItem *ItemAtPlace(const NodePlace &place);
     void Expand(QTreeWidgetItem *item);
-    void AddFolders(QTreeWidgetItem *parent, const std::vector<CQuillDatabase::FolderNode> &folders);
+    void AddFolders(QTreeWidgetItem *parent, const std::vector<IFolders::FolderNode> &folders);
     QTreeWidgetItem *MakeFolderItem(const QString &name, long id);
     void OnCurrentChanged(QTreeWidgetItem *item);
     void OnItemChanged(QTreeWidgetItem *item);
@@ -103,7 +102,7 @@ private:
     CQuillDoc *m_pDocument;
     bool m_bRebuilding = false;
     bool m_bCountsHeld = false, m_bCountsDue = false;
-    quill::CStampedValue<CQuillDatabase::CollectionCounts> m_counts;
+    quill::CStampedValue<IStatistics::CollectionCounts> m_counts;
     QString m_strStatus;
     QPersistentModelIndex m_dropTarget;
 };

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 
+#include "db/QuillDatabase.h"
 #include "gui/QtStrings.h"
 #include "query/DVDMovieQuery.h"
 #include "query/ListEditor.h"

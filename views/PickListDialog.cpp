@@ -12,7 +12,7 @@
 #include "query/FindQuery.h"
 #include "query/ListEditor.h"
 
-CPickListDialog::CPickListDialog(CQuillDatabase &db, ListKind kind, bool multiple, QWidget *parent)
+CPickListDialog::CPickListDialog(INamedLists &db, ListKind kind, bool multiple, QWidget *parent)
     : QDialog(parent), m_db(db), m_kind(kind), m_pText(new QLineEdit(this)), m_pNames(new QListWidget(this))
 {
     setWindowTitle(ToQString(quill::PickListTitle(kind)));
@@ -62,7 +62,7 @@ void CPickListDialog::ShowNames(const QStringList &names, const QStringList &sel
         m_pNames->item(row)->setSelected(selected.contains(m_pNames->item(row)->text()));
 }
 
-QStringList CPickListDialog::Pick(QWidget *parent, CQuillDatabase &db, ListKind kind, bool multiple)
+QStringList CPickListDialog::Pick(QWidget *parent, INamedLists &db, ListKind kind, bool multiple)
 {
     CModalDialog<CPickListDialog> dialog(db, kind, multiple, parent);
     return dialog.Exec() == QDialog::Accepted ? dialog->Chosen() : QStringList();

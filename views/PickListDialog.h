@@ -8,21 +8,21 @@
 
 #include "db/ListKinds.h"
 
-class CQuillDatabase;
+class INamedLists;
 class QLineEdit;
 class QListWidget;
 
 class CPickListDialog : public QDialog {
     Q_OBJECT
 public:
-    CPickListDialog(CQuillDatabase &db, ListKind kind, bool multiple, QWidget *parent = nullptr);
+    CPickListDialog(INamedLists &db, ListKind kind, bool multiple, QWidget *parent = nullptr);
 
     QLineEdit *TextEdit() const { return m_pText; }
     QListWidget *NameList() const { return m_pNames; }
     QStringList Chosen() const;
 
     // Shows the picker; the chosen names, empty when cancelled.
-    static QStringList Pick(QWidget *parent, CQuillDatabase &db, ListKind kind, bool multiple);
+    static QStringList Pick(QWidget *parent, INamedLists &db, ListKind kind, bool multiple);
 
 public slots:
     void OnMatch();
@@ -30,7 +30,7 @@ public slots:
 private:
     void ShowNames(const QStringList &names, const QStringList &selected);
 
-    CQuillDatabase &m_db;
+    INamedLists &m_db;
     ListKind m_kind;
     QLineEdit *m_pText;
     QListWidget *m_pNames;

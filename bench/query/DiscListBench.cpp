@@ -192,7 +192,8 @@ long RawRun(const std::string &sql, long limit, CBenchDigest &answer, bool count
 long QuillRun(const CDVDMovieQuery &query, long limit, int options, CBenchDigest &answer, bool countFirst = false)
 {
     answer = CBenchDigest();
-    CDVDMovieSet set(query.GetDatabase());
+    // The rows come from the collection the query was built for.
+    CDVDMovieSet set(dynamic_cast<IStatements *>(query.GetDatabase()));
     set.Open(query, options);
     if (countFirst)
         answer.Add(static_cast<std::int64_t>(set.GetRecordCount()));

@@ -312,7 +312,7 @@ std::string CDemoCatalogue::Synopsis(CDemoRandom &rng, const std::string &place)
 DemoDisc CDemoCatalogue::Disc(CDemoRandom &rng, const std::string &title, int year, bool laserdisc, int copy) const
 {
     DemoDisc disc;
-    CQuillDatabase::DiscTexts &t = disc.texts;
+    ICatalogue::DiscTexts &t = disc.texts;
     const bool vhs = !laserdisc && copy > 0 && year < 2003 && rng.Chance(0.3);
     t.format = laserdisc ? "Laserdisc" : vhs ? "VHS" : "DVD";
     int released;
@@ -456,7 +456,7 @@ std::string CDemoCatalogue::NotesText(uint64_t seed)
 
 void PutDiscIntoRecord(const DemoDisc &disc, CMovieFilterInfo &r)
 {
-    const CQuillDatabase::DiscTexts &t = disc.texts;
+    const ICatalogue::DiscTexts &t = disc.texts;
     r.m_strDVDStudio = t.releaseStudio;
     r.m_strEdition = t.edition;
     r.m_strISBN = t.isbn.value_or("");

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "DemoRandom.h"
-#include "db/QuillDatabase.h"
+#include "db/Catalogue.h"
 #include "filter/MovieFilterInfo.h"
 
 // One disc of a movie: the values the add operation takes, and its tracks
 // and extras.
 struct DemoDisc {
-    CQuillDatabase::DiscTexts texts;
+    ICatalogue::DiscTexts texts;
     std::vector<std::pair<std::string, std::string>> audio; // language, encoding text
     std::vector<std::string> subtitles, features;
 };
