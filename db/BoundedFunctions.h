@@ -6,6 +6,9 @@
 // could only end in a value over the connection's length limit before it
 // works towards it. The engine's own function then does the work, so results
 // are exactly its.
+//
+// Errors: installing answers false when the engine refuses a function;
+// nothing here throws.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,8 @@
 // Where a disc's cover file is kept: copies into the cover directory, named
 // after the disc.
+//
+// Errors: a copy answers the system error number (0 when done); nothing
+// here throws.
 #pragma once
 
 #include <string>

@@ -2,6 +2,8 @@
 // barcodes and texts of a fixed length. Each reading gives the value, or
 // refuses the text with a message that says why; nothing is guessed, cut or
 // replaced by another value.
+//
+// Errors: a refused text comes back with its message; nothing here throws.
 #pragma once
 
 #include <cstdint>

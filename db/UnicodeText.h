@@ -1,6 +1,8 @@
 // UTF-8 decoding and encoding of single code points, and Unicode simple case
 // folding: what comparing names and matching like() without regard to letter
 // case rests on, for every script that has letter case.
+//
+// Errors: none; malformed bytes are taken as themselves and nothing throws.
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,9 @@
 // a small reader that checks a document is well-formed and gives its
 // elements. The reader knows what the exports write (a declaration, elements,
 // attributes, text, comments, CDATA and character references), not DTDs.
+//
+// Errors: ParseXml answers false with the place and reason in `error`;
+// nothing here throws.
 #pragma once
 
 #include <string>

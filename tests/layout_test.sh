@@ -8,7 +8,9 @@
 #     hold some; the list only shrinks: a listed file that holds none any
 #     more fails the check until it is taken off the list;
 #  5. no header outside db/ but the document's includes the whole collection
-#     (db/QuillDatabase.h): headers name the narrow interfaces they need.
+#     (db/QuillDatabase.h): headers name the narrow interfaces they need;
+#  6. every header of the collection's layers (db shell query pages io)
+#     states its error contract in a line "Errors: ...".
 # Usage: layout_test.sh PROJECT_DIR
 set -u
 top=${1:?usage: layout_test.sh PROJECT_DIR}
@@ -88,6 +90,12 @@ gui/QuillDoc.h
 found=$(sources "$outside_db" | grep -E '\.(h|hpp)$' | grep -vxF "$WHOLE_COLLECTION_HEADERS" |
     xargs -r grep -lE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"db/QuillDatabase\.h"')
 [ -z "$found" ] || fail "db/QuillDatabase.h included from a header outside db/ (include the narrow interface, or declare the class):
+$found"
+
+# A caller reads at the top of a core header how its operations fail
+# (answers, error texts, or what throws) before it calls one.
+found=$(sources "db shell query pages io" | grep -E '\.(h|hpp)$' | xargs -r grep -L '^// *Errors:')
+[ -z "$found" ] || fail "core headers without their error contract (a line \"// Errors: ...\" at the top):
 $found"
 
 # The engines' own functions are called from their files alone; everything
