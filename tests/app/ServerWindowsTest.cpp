@@ -1,11 +1,13 @@
 // Two programs on one collection on the tests' PostgreSQL server (the ctest
 // fixture "pgserver"): what one of them writes reaches the other's explorer
-// without a refresh, both ways.
+// without a refresh, both ways, and a title changed in one is listed anew in
+// the other.
 //
 // The second program is this executable started again with
-// --second ADDRESS, with settings of its own: it waits until its explorer lists
-// the disc the first one added, adds one of its own and ends with 0 (1 when
-// the disc never came, 2 when the collection did not open).
+// --second ADDRESS MOVIE, with settings of its own: it waits until its
+// explorer lists the disc the first one added, adds one of its own, changes
+// the title of MOVIE, says "renamed" and ends with 0 (1 when the disc never
+// came, 2 when the collection did not open, 3 when a change failed).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiArea>
@@ -13,6 +15,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdio>
+#include <cstdlib>
 
 #include "ProgramTestPlace.h"
 #include "SampleDiscs.h"
@@ -25,6 +29,7 @@
 #include "gui/QtStrings.h"
 #include "gui/QuillDoc.h"
 #include "views/DVDListView.h"
+#include "views/DiscListModel.h"
 #include "views/ExplorerView.h"
 
 namespace {
@@ -79,7 +84,7 @@ long AddOwnedDisc(CQuillDatabase &db, const std::string &title)
     return AddSampleDisc(db, disc);
 }
 
-int RunSecond(int &argc, char **argv, const QString &address)
+int RunSecond(int &argc, char **argv, const QString &address, long movie)
 {
     QTemporaryDir place;
     QApplication application(argc, argv);
@@ -94,8 +99,12 @@ int RunSecond(int &argc, char **argv, const QString &address)
         QTest::qWait(20);
     if (explorer->List()->Count() != 2)
         return 1;
-    if (AddOwnedDisc(explorer->GetDocument()->GetDatabase(), "From the second") == -1)
+    CQuillDatabase &db = explorer->GetDocument()->GetDatabase();
+    if (AddOwnedDisc(db, "From the second") == -1 ||
+        !db.UpdateMovie(movie, std::string("Aliens"), std::nullopt, -1, -1, -1, -1, -1, -1))
         return 3;
+    std::printf("renamed\n");
+    std::fflush(stdout);
     return 0;
 }
 
@@ -105,9 +114,10 @@ class ServerWindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void twoProgramsSeeEachOthersDiscsWithoutARefresh()
+    void twoProgramsSeeEachOthersDiscsAndTitlesWithoutARefresh()
     {
         std::string error;
+        long movie = -1;
         const std::string address = NewServerCollection(&error);
         QVERIFY2(!address.empty(), error.c_str());
         {
@@ -116,7 +126,9 @@ private slots:
             db.SetMessages(&quiet);
             QVERIFY(db.OpenCollectionFile(address, CQuillDatabase::openShared));
             db.SetCurrentPersonId(db.AddListItem(kindPerson, "Tester"));
-            QVERIFY(AddOwnedDisc(db, "Alien") != -1);
+            const long disc = AddOwnedDisc(db, "Alien");
+            QVERIFY(disc != -1);
+            movie = db.MovieOfDisc(disc);
         }
         QTemporaryDir home;
         CScriptedMessages messages;
@@ -127,13 +139,31 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(explorer->List()->Count(), 1L, kWait);
 
         QProcess second;
-        second.setProcessChannelMode(QProcess::ForwardedChannels);
+        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The moment the second program says its title change is committed.
+        QElapsedTimer sinceRenamed;
+        connect(&second, &QProcess::readyReadStandardOutput, this, [&] {
+            if (second.readAllStandardOutput().contains("renamed"))
+                sinceRenamed.start();
+        });
         second.start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--second"), QString::fromStdString(address)});
+                     {QStringLiteral("--second"), QString::fromStdString(address), QString::number(movie)});
         QVERIFY(second.waitForStarted());
 
         QVERIFY(AddOwnedDisc(explorer->GetDocument()->GetDatabase(), "From the first") != -1);
         QTRY_COMPARE_WITH_TIMEOUT(explorer->List()->Count(), 3L, kWait);
+        // The other program's new title reaches this one's list.
+        auto listed = [explorer](const QString &title) {
+            CDiscListModel *model = explorer->List()->Model();
+            for (int row = 0; row < model->rowCount(); ++row)
+                if (model->TitleAt(row) == title)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(sinceRenamed.isValid() && listed(QStringLiteral("Aliens")), kWait);
+        qInfo("the title changed in the second program was listed here %lld ms after its commit",
+              static_cast<long long>(sinceRenamed.elapsed()));
+        QVERIFY(!listed(QStringLiteral("Alien")));
         QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, kWait);
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
@@ -143,9 +173,9 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    for (int i = 1; i + 1 < argc; ++i)
+    for (int i = 1; i + 2 < argc; ++i)
         if (QByteArray(argv[i]) == "--second")
-            return RunSecond(argc, argv, QString::fromLocal8Bit(argv[i + 1]));
+            return RunSecond(argc, argv, QString::fromLocal8Bit(argv[i + 1]), std::atol(argv[i + 2]));
     QApplication application(argc, argv);
     ServerWindowsTest test;
     return QTest::qExec(&test, argc, argv);
