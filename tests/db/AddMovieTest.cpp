@@ -4,6 +4,7 @@
 #include <map>
 
 #include "CollectionFixtures.h"
+#include "RefusedChange.h"
 #include "ScriptedMessages.h"
 #include "TableCoverCache.h"
 #include "TempDir.h"
@@ -303,8 +304,8 @@ TEST_F(AddMovie, AmountsNoPriceCanHoldAreLeftEmpty)
 
 TEST_F(AddMovie, ADiscThatCannotBeAddedKeepsTheCompleteMovie)
 {
-    ASSERT_TRUE(
-        db.Connection().Execute("CREATE TRIGGER refuse BEFORE INSERT ON dvd BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    CRefusedChange refusal(db, "dvd", "INSERT");
+    ASSERT_TRUE(refusal.made) << refusal.error;
     CMovieFilterInfo info = FullRecord("Alien");
     long movieid, dvdid;
     EXPECT_FALSE(Add(info, movieid, dvdid));
@@ -328,10 +329,9 @@ TEST_F(AddMovie, ADiscThatCannotBeAddedKeepsTheCompleteMovie)
 TEST_F(AddMovie, ARowThatCannotBeWrittenUndoesTheWholeAdd)
 {
     const long before = RowsOfAllKinds();
-    ASSERT_TRUE(
-        db.Connection().Execute("CREATE TRIGGER refuse BEFORE INSERT ON moviecategory WHEN "
-                                "(SELECT categoryname FROM category WHERE categoryid = NEW.categoryid) = 'Thriller' "
-                                "BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    CRefusedChange refusal(db, "moviecategory", "INSERT", "no",
+                           "(SELECT categoryname FROM category WHERE categoryid = NEW.categoryid) = 'Thriller'");
+    ASSERT_TRUE(refusal.made) << refusal.error;
     CMovieFilterInfo info = FullRecord("Alien");
     info.m_Categories = {"Horror", "Thriller", "Drama"};
     info.m_strDVDStudio.clear();
@@ -345,8 +345,8 @@ TEST_F(AddMovie, ARowThatCannotBeWrittenUndoesTheWholeAdd)
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{"There was an unexpected error adding the movie \"Alien\"."});
 
     // A movie that cannot be added at all: its message, and nothing else.
-    ASSERT_TRUE(db.Connection().Execute(
-        "CREATE TRIGGER refuseMovie BEFORE INSERT ON movie BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    CRefusedChange movieRefusal(db, "movie", "INSERT");
+    ASSERT_TRUE(movieRefusal.made) << movieRefusal.error;
     ui.log.clear();
     CMovieFilterInfo next = FullRecord("Brazil");
     EXPECT_FALSE(Add(next, movieid, dvdid));
@@ -456,8 +456,8 @@ TEST_F(AddMovie, ADeletionThatFailsChangesNothing)
     CMovieFilterInfo info = FullRecord("Alien");
     long movieid, dvdid;
     ASSERT_TRUE(Add(info, movieid, dvdid));
-    ASSERT_TRUE(
-        db.Connection().Execute("CREATE TRIGGER refuse BEFORE DELETE ON dvd BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    CRefusedChange refusal(db, "dvd", "DELETE");
+    ASSERT_TRUE(refusal.made) << refusal.error;
     EXPECT_FALSE(db.DeleteDisc(dvdid));
     EXPECT_EQ(db.CountDiscsOfMovie(movieid), 1);
     EXPECT_EQ(Count("SELECT count(*) FROM dvdaudio WHERE dvdid = ?", {dvdid}), 2);
@@ -471,8 +471,8 @@ TEST_F(AddMovie, MarkingTheCastUnbilledIsAllOrNothing)
     ASSERT_TRUE(Add(info, movieid, dvdid));
     const std::string cast = Cast(movieid);
     // The last of the three rows cannot be marked.
-    ASSERT_TRUE(db.Connection().Execute("CREATE TRIGGER refuse BEFORE UPDATE OF billingOrder ON movieactor "
-                                        "WHEN OLD.billingOrder = 2 BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    CRefusedChange refusal(db, "movieactor", "UPDATE OF billingOrder", "no", "OLD.billingOrder = 2");
+    ASSERT_TRUE(refusal.made) << refusal.error;
     EXPECT_FALSE(db.MarkCastUnbilled(movieid));
     EXPECT_EQ(Cast(movieid), cast);
 }
