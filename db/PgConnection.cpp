@@ -18,6 +18,10 @@ constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4
 constexpr const char *kNotifyChannel = "quill_changes";
 // The key of the lock writers of a collection take in turn (per database).
 constexpr const char *kWriterLock = "1364543564";
+// Held for as long as a program has the collection open: shared by ordinary
+// opens, alone by an exclusive one, so that the two keep out of each other's
+// way as they do on a file. The server lets it go with the session.
+constexpr const char *kOpenLock = "1364543565";
 
 std::string Trimmed(const char *text)
 {
@@ -312,7 +316,8 @@ bool CPgConnection::Open(const std::string &address, OpenMode mode, bool readOnl
     m_exclusive = mode == openExclusive;
     m_readOnly = readOnly;
     ++m_generation;
-    if (!Run(quill::PgSessionSettingsSql()) || (readOnly && !Run("SET default_transaction_read_only = on"))) {
+    if (!Run(quill::PgSessionSettingsSql()) || (readOnly && !Run("SET default_transaction_read_only = on")) ||
+        !TakeOpenLock()) {
         const std::string error = m_error;
         Close();
         m_error = error;
@@ -714,7 +719,26 @@ bool CPgConnection::Reconnect()
         return false;
     }
     return Run(quill::PgSessionSettingsSql()) && (!m_readOnly || Run("SET default_transaction_read_only = on")) &&
-           (!m_listening || Run(std::string("LISTEN ") + kNotifyChannel));
+           TakeOpenLock() && (!m_listening || Run(std::string("LISTEN ") + kNotifyChannel));
+}
+
+bool CPgConnection::TakeOpenLock()
+{
+    const std::string sql = std::string("SELECT ") +
+                            (m_exclusive ? "pg_try_advisory_lock(" : "pg_try_advisory_lock_shared(") + kOpenLock + ")";
+    Log(sql);
+    PGresult *result = PQexec(m_conn, sql.c_str());
+    const bool answered = PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1;
+    const bool taken = answered && std::strcmp(PQgetvalue(result, 0, 0), "t") == 0;
+    if (!answered)
+        return Check(result);
+    PQclear(result);
+    if (!taken)
+        m_error = m_exclusive ? "The collection is open in another program; it can be had alone only when no other "
+                                "program has it open."
+                              : "Another program has the collection open alone (a copy into it or its "
+                                "maintenance); open it again when that is done.";
+    return taken;
 }
 
 bool CPgConnection::CreateSchema()

@@ -82,6 +82,8 @@ public:
     // Connects to the server at the address. A new collection (`create`)
     // must be made in an empty database (CreateSchema); otherwise the
     // database must hold one. Read-only makes every transaction read-only.
+    // Exclusive has the collection alone until Close: refused while another
+    // program has it open, and other programs' opens are refused meanwhile.
     bool Open(const std::string &address, OpenMode mode = openShared, bool readOnly = false,
               bool create = false) override;
     void Close() override;
@@ -147,6 +149,9 @@ private:
     void NoteWritten(const std::string &table, int rows);
     bool PrepareOnServer(CPgStatement &stmt);
     bool Reconnect();
+    // Takes the collection's open lock (shared, or alone when exclusive)
+    // without waiting; false with the reason when another program keeps it.
+    bool TakeOpenLock();
 
     pg_conn *m_conn = nullptr;
     bool m_readOnly = false;
