@@ -134,7 +134,6 @@ bool CPgStatement::Step()
     values.reserve(m_params.size());
     for (const auto &p : m_params)
         values.push_back(p ? p->c_str() : nullptr);
-    db->Log(m_sql);
     PGresult *result =
         db->RunGuarded(m_name.c_str(), m_sql, static_cast<int>(values.size()), values.data(), m_changesRows);
     const ExecStatusType status = PQresultStatus(result);
@@ -359,7 +358,8 @@ bool CPgConnection::ApplyCollectionSettings()
 void CPgConnection::SetBusyTimeout(int milliseconds)
 {
     if (m_conn && StatementMayRun())
-        Run("SET lock_timeout = " + std::to_string(milliseconds < 0 ? 0 : milliseconds));
+        // The server's 0 waits for ever; a file's 0 does not wait at all.
+        Run("SET lock_timeout = " + std::to_string(milliseconds < 1 ? 1 : milliseconds));
 }
 
 void CPgConnection::RecordError()
@@ -434,7 +434,7 @@ bool CPgConnection::Execute(const std::string &sql)
     if (m_depth == 0 && PQstatus(m_conn) == CONNECTION_BAD && !Reconnect())
         return false;
     const quill::PgStatementText text = quill::TranslateForPostgres(sql);
-    Log(text.sql);
+    LogAsWritten(sql);
     PGresult *result =
         text.changesRows ? RunGuarded(nullptr, text.sql, 0, nullptr, true) : PQexec(m_conn, text.sql.c_str());
     if (text.returnsRowid && PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) > 0)
@@ -510,7 +510,7 @@ std::unique_ptr<CDbStatement> CPgConnection::RunNow(const std::string &sql)
     if (!StatementMayRun())
         return nullptr;
     const quill::PgStatementText text = quill::TranslateForPostgres(sql);
-    Log(text.sql);
+    LogAsWritten(sql);
     PGresult *result = PQexec(m_conn, text.sql.c_str());
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
@@ -557,7 +557,7 @@ std::unique_ptr<CDbStatement> CPgConnection::Prepare(const std::string &sql)
     if (m_depth == 0 && PQstatus(m_conn) == CONNECTION_BAD && !Reconnect())
         return nullptr;
     quill::PgStatementText text = quill::TranslateForPostgres(sql);
-    Log(text.sql);
+    LogAsWritten(sql);
     if (text.sql.find_first_not_of(" \t\r\n") == std::string::npos) {
         m_error = "empty statement";
         return nullptr;
@@ -620,6 +620,8 @@ bool CPgConnection::Begin()
                                  : Run("SAVEPOINT level" + std::to_string(m_depth));
     if (ok)
         ++m_depth;
+    else if (m_depth == 0)
+        EndFailedBegin();
     return ok;
 }
 
@@ -720,6 +722,24 @@ bool CPgConnection::Reconnect()
     }
     return Run(quill::PgSessionSettingsSql()) && (!m_readOnly || Run("SET default_transaction_read_only = on")) &&
            TakeOpenLock() && (!m_listening || Run(std::string("LISTEN ") + kNotifyChannel));
+}
+
+void CPgConnection::LogAsWritten(const std::string &sql) const
+{
+    // The log shows statements as the collection's code wrote them, alike
+    // on both engines; what the server was sent is the translation of it.
+    Log(quill::TranslateDialect(sql));
+}
+
+void CPgConnection::EndFailedBegin()
+{
+    // BEGIN went through and the lock did not (a time-out while another
+    // program writes): the session is in a transaction that can only end.
+    if (m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE) {
+        const std::string error = m_error;
+        PQclear(PQexec(m_conn, "ROLLBACK"));
+        m_error = error;
+    }
 }
 
 bool CPgConnection::TakeOpenLock()

@@ -152,6 +152,9 @@ private:
     // Takes the collection's open lock (shared, or alone when exclusive)
     // without waiting; false with the reason when another program keeps it.
     bool TakeOpenLock();
+    void LogAsWritten(const std::string &sql) const;
+    // Leaves the server's transaction an outermost Begin failed inside of.
+    void EndFailedBegin();
 
     pg_conn *m_conn = nullptr;
     bool m_readOnly = false;

@@ -134,18 +134,30 @@ std::string QuoteLower(const std::string &lowerName) { return SqlQuoteName(lower
 struct Ordering {
     size_t depth = 0; // of the parentheses the ORDER BY is in
     bool any = false, desc = false, nulls = false;
+    size_t start = 0;               // of the term's text in the statement
+    size_t end = std::string::npos; // of its expression, before ASC/DESC/NULLS
+    bool position = false;          // the term is a column's position ("ORDER BY 2")
 };
 
-// Ends one sort term: the server sorts empty values last unless told.
-void EndSortTerm(std::string &sql, Ordering &o)
+// Ends one sort term: texts sort as on a file (letter case aside, by their
+// bytes; quill_key), and the server sorts empty values last unless told.
+void EndSortTerm(std::string &sql, Ordering &o, bool keyed)
 {
+    if (o.any && keyed && !o.position) {
+        size_t end = o.end == std::string::npos ? sql.size() : o.end;
+        while (end > o.start && std::isspace(static_cast<unsigned char>(sql[end - 1])))
+            --end;
+        sql.insert(end, ")");
+        sql.insert(o.start, "quill_key(");
+    }
     if (o.any && !o.nulls) {
         const size_t end = sql.find_last_not_of(" \t\r\n");
         const std::string tail = sql.substr(end == std::string::npos ? 0 : end + 1);
         sql.erase(end == std::string::npos ? 0 : end + 1);
         sql += (o.desc ? " NULLS LAST" : " NULLS FIRST") + tail;
     }
-    o.any = o.desc = o.nulls = false;
+    o.any = o.desc = o.nulls = o.position = false;
+    o.end = std::string::npos;
 }
 
 struct Frame {
@@ -239,7 +251,6 @@ std::vector<Token> SortedByNames(const std::vector<Token> &t)
     // qualified (which the outside could not see).
     bool needed = false;
     size_t termStart = NextSig(t, NextSig(t, order));
-    int termTokens = 0;
     bool termHasName = false;
     size_t end = t.size();
     for (size_t i = termStart; i < t.size(); i = NextSig(t, i)) {
@@ -250,16 +261,14 @@ std::vector<Token> SortedByNames(const std::vector<Token> &t)
         if (IsPunct(t, i, '.'))
             return t;
         if (IsPunct(t, i, ',')) {
-            needed = needed || (termHasName && termTokens > 1);
-            termTokens = 0;
+            needed = needed || termHasName; // every sort term becomes an expression (quill_key)
             termHasName = false;
             continue;
         }
-        ++termTokens;
         if (IsNameish(t[i]) && names.count(t[i].text))
             termHasName = true;
     }
-    needed = needed || (termHasName && termTokens > 1);
+    needed = needed || termHasName;
     if (!needed)
         return t;
     std::vector<Token> out;
@@ -287,6 +296,26 @@ std::vector<Token> SortedByNames(const std::vector<Token> &t)
 void TranslateOne(const std::vector<Token> &statement, int &params, PgStatementText &out, bool single)
 {
     const std::vector<Token> t = SortedByNames(DistinctAsGroups(statement));
+    // A compound statement sorts by its columns' names alone, and a DISTINCT
+    // one by what it shows: their sort terms stay as they are.
+    // A name the select list gives stands alone as a sort term: it stays
+    // as it is too.
+    bool keyed = true;
+    std::set<std::string> selectNames;
+    for (size_t i = 0, n = 0, depth = 0; i < t.size(); i = NextSig(t, i)) {
+        if (!Significant(t[i]))
+            continue;
+        if (IsWord(t, i, "union") || IsWord(t, i, "intersect") || IsWord(t, i, "except") ||
+            (n == 1 && IsWord(t, i, "distinct")))
+            keyed = false;
+        if (IsPunct(t, i, '('))
+            ++depth;
+        else if (IsPunct(t, i, ')') && depth > 0)
+            --depth;
+        else if (depth == 0 && IsWord(t, i, "as") && NextSig(t, i) < t.size())
+            selectNames.insert(t[NextSig(t, i)].text);
+        ++n;
+    }
     // First pass: the statement's main table and the aliases of tables.
     std::string mainTable;
     std::map<std::string, std::string> aliases;
@@ -341,10 +370,19 @@ void TranslateOne(const std::vector<Token> &statement, int &params, PgStatementT
                               IsWord(t, i, "fetch") || IsWord(t, i, "for") || IsWord(t, i, "window") ||
                               IsWord(t, i, "rows") || IsWord(t, i, "range");
             if (ends || IsPunct(t, i, ',')) {
-                EndSortTerm(sql, o);
+                EndSortTerm(sql, o, keyed);
                 if (ends)
                     orderings.pop_back();
             } else {
+                const bool direction = IsWord(t, i, "desc") || IsWord(t, i, "asc") || IsWord(t, i, "nulls");
+                if (!o.any) {
+                    o.start = sql.size();
+                    o.position = k.kind == Kind::number || (IsNameish(k) && selectNames.count(k.text));
+                } else if (direction && o.end == std::string::npos) {
+                    o.end = sql.size();
+                } else if (o.end == std::string::npos) {
+                    o.position = false;
+                }
                 o.any = true;
                 o.desc = IsWord(t, i, "desc");
                 o.nulls = o.nulls || IsWord(t, i, "nulls");
@@ -446,7 +484,7 @@ void TranslateOne(const std::vector<Token> &statement, int &params, PgStatementT
     size_t end = sql.find_last_not_of(" \t\r\n");
     sql.erase(end == std::string::npos ? 0 : end + 1);
     if (!orderings.empty() && orderings.back().depth == 0)
-        EndSortTerm(sql, orderings.back());
+        EndSortTerm(sql, orderings.back(), keyed);
     if (ignoreConflicts)
         sql += " ON CONFLICT DO NOTHING";
     if (single && isInsert && main && !hasReturning) {
@@ -649,6 +687,12 @@ END $f$)",
         "$f$ SELECT pg_catalog.strpos(value COLLATE \"C\", part COLLATE \"C\") $f$",
         "CREATE FUNCTION replace(value text, part text, other text) RETURNS text LANGUAGE sql IMMUTABLE AS "
         "$f$ SELECT pg_catalog.replace(value COLLATE \"C\", part COLLATE \"C\", other) $f$",
+        // The sort key of a value: a text's bytes with ASCII letters in
+        // lower case, as a file's NOCASE sorts; anything else itself.
+        "CREATE FUNCTION quill_key(value text) RETURNS bytea LANGUAGE sql IMMUTABLE STRICT AS "
+        "$f$ SELECT convert_to(lower(value COLLATE \"C\"), 'UTF8') $f$",
+        "CREATE FUNCTION quill_key(value anyelement) RETURNS anyelement LANGUAGE sql IMMUTABLE AS "
+        "$f$ SELECT value $f$",
         "CREATE FUNCTION typeof(value anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS $f$ SELECT CASE "
         "WHEN value IS NULL THEN 'null' "
         "WHEN pg_typeof(value) IN ('smallint'::regtype, 'integer'::regtype, 'bigint'::regtype) THEN 'integer' "

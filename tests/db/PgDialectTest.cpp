@@ -20,24 +20,25 @@ TEST(PgDialect, StatementsBecomeTheServersDialect)
          "SELECT string_agg((f(a, b))::text, '|'), string_agg(DISTINCT (c)::text, ',') FROM t"},
         // A subquery in FROM gets the alias the server insists on.
         {"SELECT n FROM (SELECT n FROM t ORDER BY n)",
-         "SELECT n FROM (SELECT n FROM t ORDER BY n NULLS FIRST) AS quill_from1"},
+         "SELECT n FROM (SELECT n FROM t ORDER BY quill_key(n) NULLS FIRST) AS quill_from1"},
         {"SELECT n FROM (SELECT n FROM t) x WHERE n > 1", "SELECT n FROM (SELECT n FROM t) x WHERE n > 1"},
         {"SELECT count(*) FROM (SELECT 1) WHERE 1 = 1", "SELECT count(*) FROM (SELECT 1) AS quill_from1 WHERE 1 = 1"},
         {"SELECT (1 + 2) * ?", "SELECT (1 + 2) * $1"},
         // Distinct rows sorted by an expression of what they show.
         {"SELECT DISTINCT [title] FROM movie WHERE x = 1 ORDER BY lower([title]) LIMIT 3",
-         "SELECT \"title\" FROM movie WHERE x = 1 GROUP BY \"title\" ORDER BY lower(\"title\") NULLS FIRST LIMIT 3"},
+         "SELECT \"title\" FROM movie WHERE x = 1 GROUP BY \"title\" ORDER BY quill_key(lower(\"title\")) NULLS FIRST "
+         "LIMIT 3"},
         {"SELECT DISTINCT count(a) FROM t ORDER BY 1", "SELECT DISTINCT count(a) FROM t ORDER BY 1 NULLS FIRST"},
         // Sorted by an expression of a name the select list gives.
         {"SELECT o.a AS due, b FROM t o WHERE c = ?2 OR d = ?2 ORDER BY due IS NULL, due LIMIT 5",
-         "SELECT * FROM (SELECT o.a AS due, b FROM t o WHERE c = $2 OR d = $2 ) AS quill_sorted ORDER BY due IS NULL "
-         "NULLS "
-         "FIRST, due NULLS FIRST LIMIT 5"},
-        {"SELECT a AS x FROM t ORDER BY x, t.b", "SELECT a AS x FROM t ORDER BY x NULLS FIRST, t.b NULLS FIRST"},
+         "SELECT * FROM (SELECT o.a AS due, b FROM t o WHERE c = $2 OR d = $2 ) AS quill_sorted ORDER BY "
+         "quill_key(due IS NULL) NULLS FIRST, quill_key(due) NULLS FIRST LIMIT 5"},
+        {"SELECT a AS x FROM t ORDER BY x, t.b",
+         "SELECT a AS x FROM t ORDER BY x NULLS FIRST, quill_key(t.b) NULLS FIRST"},
         // Empty values sort first, as on a file.
         {"SELECT a FROM t ORDER BY a DESC, b COLLATE NOCASE, c NULLS LAST, row_number() OVER (ORDER BY d)",
-         "SELECT a FROM t ORDER BY a DESC NULLS LAST, b COLLATE NOCASE NULLS FIRST, c NULLS LAST, row_number() OVER "
-         "(ORDER BY d NULLS FIRST) NULLS FIRST"},
+         "SELECT a FROM t ORDER BY quill_key(a) DESC NULLS LAST, quill_key(b COLLATE NOCASE) NULLS FIRST, "
+         "quill_key(c) NULLS LAST, quill_key(row_number() OVER (ORDER BY quill_key(d) NULLS FIRST)) NULLS FIRST"},
         // Comments and the text in them pass as they are.
         {"SELECT 1 -- don't [X] ?\n", "SELECT 1 -- don't [X] ?"},
     };
