@@ -705,6 +705,8 @@ END $f$)",
         "CREATE FUNCTION iif(test bigint, a anycompatible, b anycompatible) RETURNS anycompatible "
         "LANGUAGE sql IMMUTABLE AS $f$ SELECT CASE WHEN test <> 0 THEN a ELSE b END $f$",
     };
+    // The last key each table gave, as a file's sqlite_sequence keeps it.
+    sql.push_back(std::string("CREATE TABLE quill_sequence (name text PRIMARY KEY, seq bigint NOT NULL)"));
     for (const TableDesc &table : kSchemaTables) {
         if (!table.present)
             continue;
@@ -727,16 +729,16 @@ END $f$)",
                 sql.push_back(PgIndexSql(table, index));
         // The key counts on like AUTOINCREMENT: a new row takes the next
         // number, a row given its number moves the counter past it, and a
-        // number is never given twice.
-        const std::string seq = SqlQuoteName(table.name + std::string("_quillkey"));
-        const std::string seqText = SqlQuote(seq);
+        // number is never given twice. The counter is a row of quill_sequence,
+        // written with the row: an insert that fails takes no number.
+        const std::string counter = SqlQuote(table.name);
         const std::string column = "NEW." + SqlQuoteName(key);
-        sql.push_back("CREATE SEQUENCE " + seq + " AS bigint MINVALUE 1");
+        sql.push_back("INSERT INTO quill_sequence (name, seq) VALUES (" + counter + ", 0)");
         sql.push_back("CREATE FUNCTION " + SqlQuoteName(table.name + std::string("_quillkey_fill")) +
-                      "() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN IF " + column + " IS NULL THEN " + column +
-                      " := nextval(" + seqText + "); ELSIF " + column +
-                      " > (SELECT CASE WHEN is_called THEN last_value " + "ELSE last_value - 1 END FROM " + seq +
-                      ") THEN PERFORM setval(" + seqText + ", " + column + "); END IF; RETURN NEW; END $f$");
+                      "() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN IF " + column +
+                      " IS NULL THEN UPDATE quill_sequence SET seq = seq + 1 WHERE name = " + counter +
+                      " RETURNING seq INTO " + column + "; ELSE UPDATE quill_sequence SET seq = " + column +
+                      " WHERE name = " + counter + " AND seq < " + column + "; END IF; RETURN NEW; END $f$");
         sql.push_back("CREATE TRIGGER " + SqlQuoteName(table.name + std::string("_quillkey")) + " BEFORE INSERT ON " +
                       name + " FOR EACH ROW EXECUTE FUNCTION " +
                       SqlQuoteName(table.name + std::string("_quillkey_fill")) + "()");

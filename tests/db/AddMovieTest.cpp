@@ -139,10 +139,12 @@ TEST_F(AddMovie, ARecordBecomesAMovieAndADiscWithEveryRow)
     EXPECT_EQ(Text("SELECT studioname FROM dvd JOIN studio ON studioid = releasestudioid WHERE dvdid = ?", {dvdid}),
               "Twentieth Century Fox");
     EXPECT_EQ(Text("SELECT editionname || '/' || studiodvdid || '/' || aspectratio || '/' || regioncode || '/' || "
-                   "videoformat || '/' || releaseDate || '/' || msrp || '/' || chapterstops || '/' || "
+                   "videoformat || '/' || msrp || '/' || chapterstops || '/' || "
                    "anamorphicallyenhanced FROM dvd JOIN edition USING (editionid) WHERE dvdid = ?",
                    {dvdid}),
-              "20th Anniversary/4110937ABC/2.35/1/0/1999-10-05/1998/36/1");
+              "20th Anniversary/4110937ABC/2.35/1/0/1998/36/1");
+    // A date alone, as it reads back (a server keeps it as a time stamp).
+    EXPECT_EQ(Text("SELECT releaseDate FROM dvd WHERE dvdid = ?", {dvdid}), "1999-10-05");
     EXPECT_EQ(Text("SELECT formatname FROM dvd JOIN format ON formatid = format WHERE dvdid = ?", {dvdid}), "DVD");
     EXPECT_EQ(Text("SELECT disctypename FROM dvd JOIN disctype ON disctypeid = disctype WHERE dvdid = ?", {dvdid}),
               "DS-SL");
@@ -251,11 +253,9 @@ TEST_F(AddMovie, UpdatingReplacesCastAndCategoriesAndAddsCrew)
     EXPECT_EQ(Linked(linkSubtitle, dvdid), "English|Spanish"); // no subtitles named: kept
     EXPECT_EQ(Count("SELECT count(*) FROM dvdaudio WHERE dvdid = ?", {dvdid}), 1);
     // Not given in the record: the disc keeps its values.
-    EXPECT_EQ(Text("SELECT regioncode || '/' || msrp || '/' || releaseDate || '/' || releasestudioid FROM dvd "
-                   "WHERE dvdid = ?",
-                   {dvdid}),
-              "1/1998/1999-10-05/" +
-                  std::to_string(db.ListSet(kindStudio)->LookupName("Twentieth Century Fox", false)));
+    EXPECT_EQ(Text("SELECT regioncode || '/' || msrp || '/' || releasestudioid FROM dvd WHERE dvdid = ?", {dvdid}),
+              "1/1998/" + std::to_string(db.ListSet(kindStudio)->LookupName("Twentieth Century Fox", false)));
+    EXPECT_EQ(Text("SELECT releaseDate FROM dvd WHERE dvdid = ?", {dvdid}), "1999-10-05");
     EXPECT_EQ(db.ListSet(kindStudio)->LookupName("Studio Nobody Knows", false), -1);
 
     // An empty cast list leaves the cast alone.
@@ -298,8 +298,9 @@ TEST_F(AddMovie, AmountsNoPriceCanHoldAreLeftEmpty)
     info.m_fPurchasePrice = -1e20f;
     long movieid, dvdid;
     ASSERT_TRUE(Add(info, movieid, dvdid));
-    EXPECT_EQ(Text("SELECT ifnull(msrp, 'none') FROM dvd WHERE dvdid = ?", {dvdid}), "none");
-    EXPECT_EQ(Text("SELECT ifnull(purchaseprice, 'none') FROM owneddvd WHERE dvdid = ?", {dvdid}), "none");
+    EXPECT_EQ(Text("SELECT ifnull(CAST(msrp AS TEXT), 'none') FROM dvd WHERE dvdid = ?", {dvdid}), "none");
+    EXPECT_EQ(Text("SELECT ifnull(CAST(purchaseprice AS TEXT), 'none') FROM owneddvd WHERE dvdid = ?", {dvdid}),
+              "none");
 }
 
 TEST_F(AddMovie, ADiscThatCannotBeAddedKeepsTheCompleteMovie)

@@ -355,7 +355,7 @@ TEST_F(ImportTest, PricesAreReadInEveryWrittenFormOrTheLineIsNotTaken)
         EXPECT_EQ(Count("SELECT purchaseprice FROM owneddvd WHERE dvdid = " + std::to_string(DiscOf(title))), 109900)
             << title;
     }
-    EXPECT_EQ(Column("SELECT ifnull(msrp, 'none') FROM dvd ORDER BY dvdid"),
+    EXPECT_EQ(Column("SELECT ifnull(CAST(msrp AS TEXT), 'none') FROM dvd ORDER BY dvdid"),
               (std::vector<std::string>{"2498", "2498", "0"}));
     EXPECT_EQ(ImportResultText(r),
               "Read 6 lines.\nImported 3 movies successfully.\nLines not imported:\n"
