@@ -413,6 +413,7 @@ void CPgConnection::NoteWritten(const std::string &table, int rows)
 {
     if (rows <= 0)
         return;
+    m_rowsWritten += rows;
     m_written.insert(table);
     if (m_depth > 0)
         return;
@@ -722,6 +723,16 @@ bool CPgConnection::Reconnect()
     }
     return Run(quill::PgSessionSettingsSql()) && (!m_readOnly || Run("SET default_transaction_read_only = on")) &&
            TakeOpenLock() && (!m_listening || Run(std::string("LISTEN ") + kNotifyChannel));
+}
+
+std::string CPgConnection::ContentStamp()
+{
+    // The server's snapshot names every transaction that has ended: it is
+    // the same only while no other program committed anything since.
+    const CDbValue snapshot = QueryValue("SELECT CAST(pg_current_snapshot() AS text)");
+    if (snapshot.IsNull())
+        return {};
+    return std::to_string(m_rowsWritten) + ' ' + snapshot.AsText();
 }
 
 void CPgConnection::LogAsWritten(const std::string &sql) const

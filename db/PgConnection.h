@@ -124,6 +124,9 @@ public:
     // transaction of this connection (kept until it ends). The tables told.
     DbChangedTables ReadNotifications();
     void PollNotifications() override { ReadNotifications(); }
+    // A text that changes after every row this connection writes and every
+    // commit of another program (empty when the server cannot say).
+    std::string ContentStamp();
     // Whether the last failure was a unique index refusing a second equal
     // value (another program added the same name a moment before).
     bool LastErrorWasUniqueViolation() const { return m_uniqueViolation; }
@@ -162,6 +165,7 @@ private:
     int m_nextName = 0;
     int64_t m_lastRowid = 0;
     int m_changes = 0;
+    long long m_rowsWritten = 0; // by this connection, ever
     bool m_uniqueViolation = false;
     bool m_listening = false;
     DbChangedTables m_written;   // by the open transaction
