@@ -1,12 +1,14 @@
 #include "db/PgConnection.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <libpq-fe.h>
 
 #include "db/PgDialect.h"
+#include "db/Schema.h"
 #include "db/SqlDialect.h"
 
 namespace {
@@ -22,6 +24,14 @@ constexpr const char *kWriterLock = "1364543564";
 // opens, alone by an exclusive one, so that the two keep out of each other's
 // way as they do on a file. The server lets it go with the session.
 constexpr const char *kOpenLock = "1364543565";
+
+// A name as the server keeps it: in lower case.
+std::string Lowered(std::string name)
+{
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
 
 std::string Trimmed(const char *text)
 {
@@ -204,7 +214,14 @@ std::string CPgStatement::ColumnDeclType(int col) const
     case kTimestamp:
     case kTimestampTz: return "DATETIME";
     case kBool: return "BOOLEAN";
-    case kInt2: return "SMALLINT";
+    case kInt2: {
+        // A Yes/No column holds 1 and 0 in a small number; it shows as
+        // Yes/No does on a file.
+        const PGresult *shape = Shape();
+        return m_connection && shape && m_connection->IsYesNoColumn(PQftable(shape, col), PQftablecol(shape, col))
+                   ? "BOOLEAN"
+                   : "SMALLINT";
+    }
     case kInt4:
     case kInt8: return "INTEGER";
     case kFloat4:
@@ -723,6 +740,36 @@ bool CPgConnection::Reconnect()
     }
     return Run(quill::PgSessionSettingsSql()) && (!m_readOnly || Run("SET default_transaction_read_only = on")) &&
            TakeOpenLock() && (!m_listening || Run(std::string("LISTEN ") + kNotifyChannel));
+}
+
+bool CPgConnection::IsYesNoColumn(unsigned table, int column)
+{
+    if (table == 0 || column <= 0 || !m_conn)
+        return false;
+    if (!m_yesNoLoaded) {
+        // The collection's small number columns, matched to its Yes/No fields.
+        PGresult *result =
+            PQexec(m_conn, "SELECT c.oid, a.attnum, c.relname, a.attname FROM pg_catalog.pg_attribute a "
+                           "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid JOIN pg_catalog.pg_namespace n ON "
+                           "n.oid = c.relnamespace WHERE n.nspname = 'public' AND a.attnum > 0 AND "
+                           "a.atttypid = 'pg_catalog.int2'::pg_catalog.regtype");
+        if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+            PQclear(result);
+            return false;
+        }
+        std::set<std::pair<std::string, std::string>> yesNo;
+        for (const TableDesc &t : kSchemaTables)
+            for (const FieldDesc &f : t.fields)
+                if (f.present && f.type == dbBoolean)
+                    yesNo.insert({Lowered(t.name), Lowered(f.name)});
+        for (int row = 0; row < PQntuples(result); ++row)
+            if (yesNo.count({PQgetvalue(result, row, 2), PQgetvalue(result, row, 3)}))
+                m_yesNo.insert({static_cast<unsigned>(std::strtoul(PQgetvalue(result, row, 0), nullptr, 10)),
+                                std::atoi(PQgetvalue(result, row, 1))});
+        PQclear(result);
+        m_yesNoLoaded = true;
+    }
+    return m_yesNo.count({table, column}) > 0;
 }
 
 std::string CPgConnection::ContentStamp()

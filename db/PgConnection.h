@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -127,6 +128,9 @@ public:
     // A text that changes after every row this connection writes and every
     // commit of another program (empty when the server cannot say).
     std::string ContentStamp();
+    // Whether a result column is a Yes/No column of the collection (by the
+    // table and column numbers the server gives).
+    bool IsYesNoColumn(unsigned table, int column);
     // Whether the last failure was a unique index refusing a second equal
     // value (another program added the same name a moment before).
     bool LastErrorWasUniqueViolation() const { return m_uniqueViolation; }
@@ -166,6 +170,8 @@ private:
     int64_t m_lastRowid = 0;
     int m_changes = 0;
     long long m_rowsWritten = 0; // by this connection, ever
+    bool m_yesNoLoaded = false;
+    std::set<std::pair<unsigned, int>> m_yesNo; // Yes/No columns: table, column number
     bool m_uniqueViolation = false;
     bool m_listening = false;
     DbChangedTables m_written;   // by the open transaction

@@ -530,6 +530,21 @@ PgStatementText TranslateForPostgres(const std::string &sql)
     return out;
 }
 
+namespace {
+
+// Whether the name at `i`, followed by "(", is no call but names columns:
+// the first WITH query's ("WITH [RECURSIVE] n(i) AS (...)") or a table
+// alias's ("AS t(a, b)"). A later WITH query is named without its columns.
+bool NamesColumns(const std::vector<Token> &t, size_t i)
+{
+    for (size_t j = i; j-- > 0;)
+        if (Significant(t[j]))
+            return IsWord(t, j, "as") || IsWord(t, j, "with") || IsWord(t, j, "recursive");
+    return false;
+}
+
+} // namespace
+
 std::string PgUserStatementProblem(const std::string &sql, bool (*allowed)(const char *name))
 {
     // Words that are followed by "(" in the language itself.
@@ -542,13 +557,14 @@ std::string PgUserStatementProblem(const std::string &sql, bool (*allowed)(const
     const std::vector<Token> t = Tokenize(TranslateDialect(sql));
     for (size_t i = 0; i < t.size(); ++i) {
         const Token &k = t[i];
-        if (k.kind == Kind::punct && k.raw == ";" && NextSig(t, i) < t.size())
+        // Semicolons may end the statement; anything after them is another.
+        if (k.kind == Kind::punct && k.raw == ";" && NextSig(t, i) < t.size() && !IsPunct(t, NextSig(t, i), ';'))
             return "only one statement can be run";
         if (k.kind != Kind::word && k.kind != Kind::name)
             continue;
         if (k.text.starts_with("pg_") || k.text == "information_schema")
             return "no such table or function: " + k.text;
-        if (IsPunct(t, NextSig(t, i), '(')) {
+        if (IsPunct(t, NextSig(t, i), '(') && !NamesColumns(t, i)) {
             bool form = false;
             for (const char *f : forms)
                 form = form || (k.kind == Kind::word && k.text == f);

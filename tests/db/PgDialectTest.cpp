@@ -105,6 +105,14 @@ TEST(PgDialect, UserStatementsStayWithinTheCollection)
         {"SELECT set_config('a', 'b', false)", "no such function: set_config"},
         {"SELECT \"lo_import\" ('x')", "no such function: lo_import"}, // quoted, still a call
         {"SELECT 'pg_x(' || 'set_config('", ""},
+        {"SELECT 1 ; ; -- done", ""},
+        {"SELECT 1 ; ; SELECT 2", "only one statement can be run"},
+        // Names of a WITH query's or an alias's columns are no calls; a call
+        // given a name is still one.
+        {"SELECT count(i) FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n)", ""},
+        {"SELECT count(*) FROM (WITH m(i) AS MATERIALIZED (SELECT 1) SELECT i FROM m) AS t(x)", ""},
+        {"SELECT * FROM actor, set_config('a', 'b', false) AS (x text)", "no such function: set_config"},
+        {"SELECT count(*), lo_import('/etc/passwd') AS x", "no such function: lo_import"},
     };
     for (const auto &[sql, problem] : cases)
         EXPECT_EQ(PgUserStatementProblem(sql, +allowed), problem) << sql;
