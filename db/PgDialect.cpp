@@ -165,6 +165,60 @@ struct Frame {
     bool sawSeparator = false;
 };
 
+// "a.b COLLATE NOCASE < 'text'" (and <=, >, >=): the bound compares as a
+// file's NOCASE does, letter case aside by bytes, as quill_key sorts; the
+// server's own order of texts puts accented letters elsewhere.
+std::vector<Token> KeyedComparisons(const std::vector<Token> &t)
+{
+    std::vector<Token> out;
+    out.reserve(t.size());
+    const Token open{Kind::punct, "(", "("}, close{Kind::punct, ")", ")"}, key{Kind::word, "quill_key", "quill_key"},
+        space{Kind::space, " ", " "};
+    for (size_t i = 0; i < t.size(); ++i) {
+        const size_t nocase = NextSig(t, i), op = NextSig(t, nocase);
+        size_t last = op;
+        if (IsPunct(t, op, '<') || IsPunct(t, op, '>'))
+            last = IsPunct(t, op + 1, '=') ? op + 1 : op;
+        const size_t literal = NextSig(t, last);
+        if (!IsWord(t, i, "collate") || !IsWord(t, nocase, "nocase") || literal >= t.size() ||
+            (!IsPunct(t, op, '<') && !IsPunct(t, op, '>')) || t[literal].kind != Kind::text) {
+            out.push_back(t[i]);
+            continue;
+        }
+        // The operand: a column, qualified or not, just before.
+        size_t start = out.size();
+        while (start > 0 && !Significant(out[start - 1]))
+            --start;
+        const size_t end = start;
+        // name, or name.name...: a name, then as long as a "." comes before it, another
+        while (start > 0 && IsNameish(out[start - 1])) {
+            --start;
+            if (start < 2 || out[start - 1].kind != Kind::punct || out[start - 1].raw != ".")
+                break;
+            --start;
+        }
+        if (start == end || !IsNameish(out[start])) {
+            out.push_back(t[i]);
+            continue;
+        }
+        std::vector<Token> operand(out.begin() + static_cast<long>(start), out.begin() + static_cast<long>(end));
+        out.resize(start);
+        out.push_back(key);
+        out.push_back(open);
+        out.insert(out.end(), operand.begin(), operand.end());
+        out.push_back(close);
+        out.push_back(space);
+        out.insert(out.end(), t.begin() + static_cast<long>(op), t.begin() + static_cast<long>(last) + 1);
+        out.push_back(space);
+        out.push_back(key);
+        out.push_back(open);
+        out.push_back(t[literal]);
+        out.push_back(close);
+        i = literal;
+    }
+    return out;
+}
+
 // "SELECT DISTINCT a, b FROM ... ORDER BY <expression of a, b>": the server
 // sorts distinct rows only by what they show; grouping by the same columns
 // gives the same rows and lets the order be any expression of them.
@@ -295,7 +349,7 @@ std::vector<Token> SortedByNames(const std::vector<Token> &t)
 // One statement (no top-level ';' inside).
 void TranslateOne(const std::vector<Token> &statement, int &params, PgStatementText &out, bool single)
 {
-    const std::vector<Token> t = SortedByNames(DistinctAsGroups(statement));
+    const std::vector<Token> t = SortedByNames(DistinctAsGroups(KeyedComparisons(statement)));
     // A compound statement sorts by its columns' names alone, and a DISTINCT
     // one by what it shows: their sort terms stay as they are.
     // A name the select list gives stands alone as a sort term: it stays

@@ -39,6 +39,11 @@ TEST(PgDialect, StatementsBecomeTheServersDialect)
         {"SELECT a FROM t ORDER BY a DESC, b COLLATE NOCASE, c NULLS LAST, row_number() OVER (ORDER BY d)",
          "SELECT a FROM t ORDER BY quill_key(a) DESC NULLS LAST, quill_key(b COLLATE NOCASE) NULLS FIRST, "
          "quill_key(c) NULLS LAST, quill_key(row_number() OVER (ORDER BY quill_key(d) NULLS FIRST)) NULLS FIRST"},
+        // Bounds of texts compare by bytes, letter case aside, as texts sort.
+        {"SELECT 1 FROM movie WHERE a = 1 AND [movie].[title] COLLATE NOCASE >= 'the!' AND title COLLATE NOCASE < 'x' "
+         "AND title COLLATE NOCASE = 'y'",
+         "SELECT 1 FROM movie WHERE a = 1 AND quill_key(\"movie\".\"title\") >= quill_key('the!') AND "
+         "quill_key(title) < quill_key('x') AND title COLLATE NOCASE = 'y'"},
         // Comments and the text in them pass as they are.
         {"SELECT 1 -- don't [X] ?\n", "SELECT 1 -- don't [X] ?"},
     };
