@@ -20,23 +20,25 @@ const FieldDesc *KeyField(const TableDesc &table)
     return nullptr;
 }
 
-// The last key each table gave: a file's own table of them, or the server
-// collection's of the same shape.
-const char *CounterTable(CDbConnection &db)
-{
-    return db.GetEngine() == CDbConnection::Engine::postgresql ? "quill_sequence" : "sqlite_sequence";
-}
+// The counter of a server table lives in a sequence of its own.
+std::string ServerCounter(const char *table) { return quill::SqlQuoteName(std::string(table) + "_quillkey"); }
 
 bool SetKeyCounter(CDbConnection &db, const char *table, long long value)
 {
     if (value <= 0)
         return true;
+    if (db.GetEngine() == CDbConnection::Engine::postgresql) {
+        // Never back: rows copied with their ids moved it already.
+        return db.QueryValue("SELECT setval(" + quill::SqlQuote(ServerCounter(table)) + ", greatest(?, (SELECT " +
+                                 "CASE WHEN is_called THEN last_value ELSE 0 END FROM " + ServerCounter(table) + ")))",
+                             {value})
+                   .AsInt(-1) >= value;
+    }
     const long long now = KeyCounter(db, table);
     if (now >= value)
         return true;
-    const std::string counters = CounterTable(db);
-    return db.Execute("DELETE FROM " + counters + " WHERE name = " + quill::SqlQuote(table)) &&
-           db.Execute("INSERT INTO " + counters + " (name, seq) VALUES (" + quill::SqlQuote(table) + ", " +
+    return db.Execute("DELETE FROM sqlite_sequence WHERE name = " + quill::SqlQuote(table)) &&
+           db.Execute("INSERT INTO sqlite_sequence (name, seq) VALUES (" + quill::SqlQuote(table) + ", " +
                       std::to_string(value) + ")");
 }
 
@@ -97,7 +99,10 @@ bool CopyTable(CDbConnection &from, CDbConnection &to, const TableDesc &table, s
 
 long long KeyCounter(CDbConnection &db, const char *table)
 {
-    return db.QueryValue(std::string("SELECT seq FROM ") + CounterTable(db) + " WHERE name = ?", {table}).AsInt(0);
+    if (db.GetEngine() == CDbConnection::Engine::postgresql)
+        return db.QueryValue("SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM " + ServerCounter(table))
+            .AsInt(0);
+    return db.QueryValue("SELECT seq FROM sqlite_sequence WHERE name = ?", {table}).AsInt(0);
 }
 
 bool CopyCollection(CDbConnection &from, CDbConnection &to, std::string &error,

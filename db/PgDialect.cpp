@@ -775,8 +775,9 @@ END $f$)",
         "CREATE FUNCTION iif(test bigint, a anycompatible, b anycompatible) RETURNS anycompatible "
         "LANGUAGE sql IMMUTABLE AS $f$ SELECT CASE WHEN test <> 0 THEN a ELSE b END $f$",
     };
-    // The last key each table gave, as a file's sqlite_sequence keeps it.
-    sql.push_back(std::string("CREATE TABLE quill_sequence (name text PRIMARY KEY, seq bigint NOT NULL)"));
+    // The lock class of giving new keys (the table's number is the other half).
+    const char *const kKeyLockClass = "1364543566";
+    int tableNumber = 0;
     for (const TableDesc &table : kSchemaTables) {
         if (!table.present)
             continue;
@@ -798,20 +799,28 @@ END $f$)",
             if (index.present)
                 sql.push_back(PgIndexSql(table, index));
         // The key counts on like AUTOINCREMENT: a new row takes the next
-        // number, a row given its number moves the counter past it, and a
-        // number is never given twice. The counter is a row of quill_sequence,
-        // written with the row: an insert that fails takes no number.
-        const std::string counter = SqlQuote(table.name);
-        const std::string column = "NEW." + SqlQuoteName(key);
-        sql.push_back("INSERT INTO quill_sequence (name, seq) VALUES (" + counter + ", 0)");
-        sql.push_back("CREATE FUNCTION " + SqlQuoteName(table.name + std::string("_quillkey_fill")) +
-                      "() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN IF " + column +
-                      " IS NULL THEN UPDATE quill_sequence SET seq = seq + 1 WHERE name = " + counter +
-                      " RETURNING seq INTO " + column + "; ELSE UPDATE quill_sequence SET seq = " + column +
-                      " WHERE name = " + counter + " AND seq < " + column + "; END IF; RETURN NEW; END $f$");
+        // number after both the largest key and the largest ever given (the
+        // table's sequence), and the sequence learns a key only once its row
+        // is in: an insert that fails takes no number. New keys of a table
+        // are given in turn (a lock until the transaction ends).
+        const std::string seq = SqlQuoteName(table.name + std::string("_quillkey"));
+        const std::string last = "(SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM " + seq + ")";
+        const std::string column = SqlQuoteName(key);
+        const std::string fill = SqlQuoteName(table.name + std::string("_quillkey_fill"));
+        const std::string note = SqlQuoteName(table.name + std::string("_quillkey_note"));
+        sql.push_back("CREATE SEQUENCE " + seq + " AS bigint MINVALUE 1");
+        sql.push_back("CREATE FUNCTION " + fill + "() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN IF NEW." + column +
+                      " IS NULL THEN PERFORM pg_advisory_xact_lock(" + kKeyLockClass + ", " +
+                      std::to_string(tableNumber) + "); NEW." + column + " := greatest((SELECT max(" + column +
+                      ") FROM " + name + "), " + last + ", 0) + 1; END IF; RETURN NEW; END $f$");
+        sql.push_back("CREATE FUNCTION " + note + "() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN IF NEW." + column +
+                      " > " + last + " THEN PERFORM setval(" + SqlQuote(seq) + ", NEW." + column +
+                      "); END IF; RETURN NULL; END $f$");
         sql.push_back("CREATE TRIGGER " + SqlQuoteName(table.name + std::string("_quillkey")) + " BEFORE INSERT ON " +
-                      name + " FOR EACH ROW EXECUTE FUNCTION " +
-                      SqlQuoteName(table.name + std::string("_quillkey_fill")) + "()");
+                      name + " FOR EACH ROW EXECUTE FUNCTION " + fill + "()");
+        sql.push_back("CREATE TRIGGER " + SqlQuoteName(table.name + std::string("_quillkey_noted")) +
+                      " AFTER INSERT ON " + name + " FOR EACH ROW EXECUTE FUNCTION " + note + "()");
+        ++tableNumber;
     }
     return sql;
 }
