@@ -303,7 +303,7 @@ bool OpenAndUpgradeCollection(CQuillDatabase &db, const std::string &path)
 {
     IUserMessages &ui = db.Messages();
     if (!db.IsOpen() && !db.OpenCollectionFile(path, CQuillDatabase::openShared)) {
-        ui.ShowMessage(StrFormat("Could not open file %s", path.c_str()));
+        ui.ShowMessage(quill::OpenFailureText(path, db.GetErrorText()));
         return false;
     }
     const int version = db.GetSchemaVersion();
@@ -315,7 +315,7 @@ bool OpenAndUpgradeCollection(CQuillDatabase &db, const std::string &path)
     }
     if (version == kSchemaVersion) {
         if (!db.ApplyCollectionSettings()) {
-            ui.ShowMessage(StrFormat("Could not open file %s", path.c_str()));
+            ui.ShowMessage(quill::OpenFailureText(path, db.GetErrorText()));
             db.Close();
             return false;
         }

@@ -3,6 +3,9 @@
 #include "db/PgConnection.h"
 #include "db/SqliteConnection.h"
 
+#include <cstdlib>
+#include <utility>
+
 namespace quill {
 
 bool IsServerAddress(const std::string &address)
@@ -10,19 +13,32 @@ bool IsServerAddress(const std::string &address)
     return address.starts_with("postgresql://") || address.starts_with("postgres://");
 }
 
+namespace {
+
+// Where ":secret" of "user:secret@host" lies in a server address: the colon
+// and the "@"; npos when the address has no password there.
+std::pair<size_t, size_t> UserPasswordSpan(const std::string &address)
+{
+    const size_t start = address.find("://") + 3;
+    const size_t end = address.find_first_of("/?", start);
+    const size_t at = address.rfind('@', end == std::string::npos ? address.size() : end);
+    if (at == std::string::npos || at < start)
+        return {std::string::npos, std::string::npos};
+    const size_t colon = address.find(':', start);
+    if (colon == std::string::npos || colon > at)
+        return {std::string::npos, std::string::npos};
+    return {colon, at};
+}
+
+} // namespace
+
 std::string ShownAddress(const std::string &address)
 {
     if (!IsServerAddress(address))
         return address;
     std::string shown = address;
-    const size_t start = shown.find("://") + 3;
-    const size_t end = shown.find_first_of("/?", start);
-    const size_t at = shown.rfind('@', end == std::string::npos ? shown.size() : end);
-    if (at != std::string::npos && at >= start) {
-        const size_t colon = shown.find(':', start);
-        if (colon != std::string::npos && colon < at)
-            shown.erase(colon, at - colon);
-    }
+    if (const auto [colon, at] = UserPasswordSpan(address); colon != std::string::npos)
+        shown.erase(colon, at - colon);
     // Query parameters: drop every password=... pair.
     const size_t query = shown.find('?');
     if (query != std::string::npos) {
@@ -42,6 +58,41 @@ std::string ShownAddress(const std::string &address)
             shown += "?" + kept;
     }
     return shown;
+}
+
+namespace {
+
+// The password a server address carries, if any (user:secret@ or password=).
+std::string AddressPassword(const std::string &address)
+{
+    if (const auto [colon, at] = UserPasswordSpan(address); colon != std::string::npos)
+        return address.substr(colon + 1, at - colon - 1);
+    for (size_t pos = address.find("password="); pos != std::string::npos; pos = address.find("password=", pos + 1))
+        if (address[pos - 1] == '?' || address[pos - 1] == '&')
+            return address.substr(pos + 9, address.find('&', pos) - pos - 9);
+    return {};
+}
+
+void EraseAll(std::string &text, const std::string &part)
+{
+    if (part.empty())
+        return;
+    for (size_t pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 3))
+        text.replace(pos, part.size(), "***");
+}
+
+} // namespace
+
+std::string OpenFailureText(const std::string &address, const std::string &reason)
+{
+    std::string text = "Could not open file " + ShownAddress(address);
+    if (!IsServerAddress(address) || reason.empty())
+        return text;
+    std::string shownReason = reason;
+    EraseAll(shownReason, AddressPassword(address));
+    if (const char *env = std::getenv("PGPASSWORD"))
+        EraseAll(shownReason, env);
+    return text + "\n\n" + shownReason;
 }
 
 std::unique_ptr<CDbConnection> MakeConnection(const std::string &address)

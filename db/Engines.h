@@ -19,6 +19,11 @@ bool IsServerAddress(const std::string &address);
 // is left out, since the program never keeps one; a file path is itself.
 std::string ShownAddress(const std::string &address);
 
+// The message for a collection that could not be opened. A server gives
+// its reason (it cannot be reached, refuses the user, has no such
+// database), with any password in it left out; a file has none to give.
+std::string OpenFailureText(const std::string &address, const std::string &reason);
+
 // A closed connection of the engine that serves the address.
 std::unique_ptr<CDbConnection> MakeConnection(const std::string &address);
 

@@ -1,12 +1,14 @@
 #include "db/PgConnection.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <libpq-fe.h>
 
 #include "db/PgDialect.h"
+#include "db/Schema.h"
 #include "db/SqlDialect.h"
 
 namespace {
@@ -18,6 +20,18 @@ constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4
 constexpr const char *kNotifyChannel = "quill_changes";
 // The key of the lock writers of a collection take in turn (per database).
 constexpr const char *kWriterLock = "1364543564";
+// Held for as long as a program has the collection open: shared by ordinary
+// opens, alone by an exclusive one, so that the two keep out of each other's
+// way as they do on a file. The server lets it go with the session.
+constexpr const char *kOpenLock = "1364543565";
+
+// A name as the server keeps it: in lower case.
+std::string Lowered(std::string name)
+{
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
 
 std::string Trimmed(const char *text)
 {
@@ -130,7 +144,6 @@ bool CPgStatement::Step()
     values.reserve(m_params.size());
     for (const auto &p : m_params)
         values.push_back(p ? p->c_str() : nullptr);
-    db->Log(m_sql);
     PGresult *result =
         db->RunGuarded(m_name.c_str(), m_sql, static_cast<int>(values.size()), values.data(), m_changesRows);
     const ExecStatusType status = PQresultStatus(result);
@@ -201,7 +214,14 @@ std::string CPgStatement::ColumnDeclType(int col) const
     case kTimestamp:
     case kTimestampTz: return "DATETIME";
     case kBool: return "BOOLEAN";
-    case kInt2: return "SMALLINT";
+    case kInt2: {
+        // A Yes/No column holds 1 and 0 in a small number; it shows as
+        // Yes/No does on a file.
+        const PGresult *shape = Shape();
+        return m_connection && shape && m_connection->IsYesNoColumn(PQftable(shape, col), PQftablecol(shape, col))
+                   ? "BOOLEAN"
+                   : "SMALLINT";
+    }
     case kInt4:
     case kInt8: return "INTEGER";
     case kFloat4:
@@ -312,7 +332,8 @@ bool CPgConnection::Open(const std::string &address, OpenMode mode, bool readOnl
     m_exclusive = mode == openExclusive;
     m_readOnly = readOnly;
     ++m_generation;
-    if (!Run(quill::PgSessionSettingsSql()) || (readOnly && !Run("SET default_transaction_read_only = on"))) {
+    if (!Run(quill::PgSessionSettingsSql()) || (readOnly && !Run("SET default_transaction_read_only = on")) ||
+        !TakeOpenLock()) {
         const std::string error = m_error;
         Close();
         m_error = error;
@@ -354,7 +375,8 @@ bool CPgConnection::ApplyCollectionSettings()
 void CPgConnection::SetBusyTimeout(int milliseconds)
 {
     if (m_conn && StatementMayRun())
-        Run("SET lock_timeout = " + std::to_string(milliseconds < 0 ? 0 : milliseconds));
+        // The server's 0 waits for ever; a file's 0 does not wait at all.
+        Run("SET lock_timeout = " + std::to_string(milliseconds < 1 ? 1 : milliseconds));
 }
 
 void CPgConnection::RecordError()
@@ -408,6 +430,7 @@ void CPgConnection::NoteWritten(const std::string &table, int rows)
 {
     if (rows <= 0)
         return;
+    m_rowsWritten += rows;
     m_written.insert(table);
     if (m_depth > 0)
         return;
@@ -429,7 +452,7 @@ bool CPgConnection::Execute(const std::string &sql)
     if (m_depth == 0 && PQstatus(m_conn) == CONNECTION_BAD && !Reconnect())
         return false;
     const quill::PgStatementText text = quill::TranslateForPostgres(sql);
-    Log(text.sql);
+    LogAsWritten(sql);
     PGresult *result =
         text.changesRows ? RunGuarded(nullptr, text.sql, 0, nullptr, true) : PQexec(m_conn, text.sql.c_str());
     if (text.returnsRowid && PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) > 0)
@@ -505,7 +528,7 @@ std::unique_ptr<CDbStatement> CPgConnection::RunNow(const std::string &sql)
     if (!StatementMayRun())
         return nullptr;
     const quill::PgStatementText text = quill::TranslateForPostgres(sql);
-    Log(text.sql);
+    LogAsWritten(sql);
     PGresult *result = PQexec(m_conn, text.sql.c_str());
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
@@ -552,7 +575,7 @@ std::unique_ptr<CDbStatement> CPgConnection::Prepare(const std::string &sql)
     if (m_depth == 0 && PQstatus(m_conn) == CONNECTION_BAD && !Reconnect())
         return nullptr;
     quill::PgStatementText text = quill::TranslateForPostgres(sql);
-    Log(text.sql);
+    LogAsWritten(sql);
     if (text.sql.find_first_not_of(" \t\r\n") == std::string::npos) {
         m_error = "empty statement";
         return nullptr;
@@ -615,6 +638,8 @@ bool CPgConnection::Begin()
                                  : Run("SAVEPOINT level" + std::to_string(m_depth));
     if (ok)
         ++m_depth;
+    else if (m_depth == 0)
+        EndFailedBegin();
     return ok;
 }
 
@@ -714,7 +739,84 @@ bool CPgConnection::Reconnect()
         return false;
     }
     return Run(quill::PgSessionSettingsSql()) && (!m_readOnly || Run("SET default_transaction_read_only = on")) &&
-           (!m_listening || Run(std::string("LISTEN ") + kNotifyChannel));
+           TakeOpenLock() && (!m_listening || Run(std::string("LISTEN ") + kNotifyChannel));
+}
+
+bool CPgConnection::IsYesNoColumn(unsigned table, int column)
+{
+    if (table == 0 || column <= 0 || !m_conn)
+        return false;
+    if (!m_yesNoLoaded) {
+        // The collection's small number columns, matched to its Yes/No fields.
+        PGresult *result =
+            PQexec(m_conn, "SELECT c.oid, a.attnum, c.relname, a.attname FROM pg_catalog.pg_attribute a "
+                           "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid JOIN pg_catalog.pg_namespace n ON "
+                           "n.oid = c.relnamespace WHERE n.nspname = 'public' AND a.attnum > 0 AND "
+                           "a.atttypid = 'pg_catalog.int2'::pg_catalog.regtype");
+        if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+            PQclear(result);
+            return false;
+        }
+        std::set<std::pair<std::string, std::string>> yesNo;
+        for (const TableDesc &t : kSchemaTables)
+            for (const FieldDesc &f : t.fields)
+                if (f.present && f.type == dbBoolean)
+                    yesNo.insert({Lowered(t.name), Lowered(f.name)});
+        for (int row = 0; row < PQntuples(result); ++row)
+            if (yesNo.count({PQgetvalue(result, row, 2), PQgetvalue(result, row, 3)}))
+                m_yesNo.insert({static_cast<unsigned>(std::strtoul(PQgetvalue(result, row, 0), nullptr, 10)),
+                                std::atoi(PQgetvalue(result, row, 1))});
+        PQclear(result);
+        m_yesNoLoaded = true;
+    }
+    return m_yesNo.count({table, column}) > 0;
+}
+
+std::string CPgConnection::ContentStamp()
+{
+    // The server's snapshot names every transaction that has ended: it is
+    // the same only while no other program committed anything since.
+    const CDbValue snapshot = QueryValue("SELECT CAST(pg_current_snapshot() AS text)");
+    if (snapshot.IsNull())
+        return {};
+    return std::to_string(m_rowsWritten) + ' ' + snapshot.AsText();
+}
+
+void CPgConnection::LogAsWritten(const std::string &sql) const
+{
+    // The log shows statements as the collection's code wrote them, alike
+    // on both engines; what the server was sent is the translation of it.
+    Log(quill::TranslateDialect(sql));
+}
+
+void CPgConnection::EndFailedBegin()
+{
+    // BEGIN went through and the lock did not (a time-out while another
+    // program writes): the session is in a transaction that can only end.
+    if (m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE) {
+        const std::string error = m_error;
+        PQclear(PQexec(m_conn, "ROLLBACK"));
+        m_error = error;
+    }
+}
+
+bool CPgConnection::TakeOpenLock()
+{
+    const std::string sql = std::string("SELECT ") +
+                            (m_exclusive ? "pg_try_advisory_lock(" : "pg_try_advisory_lock_shared(") + kOpenLock + ")";
+    Log(sql);
+    PGresult *result = PQexec(m_conn, sql.c_str());
+    const bool answered = PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1;
+    const bool taken = answered && std::strcmp(PQgetvalue(result, 0, 0), "t") == 0;
+    if (!answered)
+        return Check(result);
+    PQclear(result);
+    if (!taken)
+        m_error = m_exclusive ? "The collection is open in another program; it can be had alone only when no other "
+                                "program has it open."
+                              : "Another program has the collection open alone (a copy into it or its "
+                                "maintenance); open it again when that is done.";
+    return taken;
 }
 
 bool CPgConnection::CreateSchema()

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -82,6 +83,8 @@ public:
     // Connects to the server at the address. A new collection (`create`)
     // must be made in an empty database (CreateSchema); otherwise the
     // database must hold one. Read-only makes every transaction read-only.
+    // Exclusive has the collection alone until Close: refused while another
+    // program has it open, and other programs' opens are refused meanwhile.
     bool Open(const std::string &address, OpenMode mode = openShared, bool readOnly = false,
               bool create = false) override;
     void Close() override;
@@ -122,6 +125,12 @@ public:
     // transaction of this connection (kept until it ends). The tables told.
     DbChangedTables ReadNotifications();
     void PollNotifications() override { ReadNotifications(); }
+    // A text that changes after every row this connection writes and every
+    // commit of another program (empty when the server cannot say).
+    std::string ContentStamp();
+    // Whether a result column is a Yes/No column of the collection (by the
+    // table and column numbers the server gives).
+    bool IsYesNoColumn(unsigned table, int column);
     // Whether the last failure was a unique index refusing a second equal
     // value (another program added the same name a moment before).
     bool LastErrorWasUniqueViolation() const { return m_uniqueViolation; }
@@ -147,6 +156,12 @@ private:
     void NoteWritten(const std::string &table, int rows);
     bool PrepareOnServer(CPgStatement &stmt);
     bool Reconnect();
+    // Takes the collection's open lock (shared, or alone when exclusive)
+    // without waiting; false with the reason when another program keeps it.
+    bool TakeOpenLock();
+    void LogAsWritten(const std::string &sql) const;
+    // Leaves the server's transaction an outermost Begin failed inside of.
+    void EndFailedBegin();
 
     pg_conn *m_conn = nullptr;
     bool m_readOnly = false;
@@ -154,6 +169,9 @@ private:
     int m_nextName = 0;
     int64_t m_lastRowid = 0;
     int m_changes = 0;
+    long long m_rowsWritten = 0; // by this connection, ever
+    bool m_yesNoLoaded = false;
+    std::set<std::pair<unsigned, int>> m_yesNo; // Yes/No columns: table, column number
     bool m_uniqueViolation = false;
     bool m_listening = false;
     DbChangedTables m_written;   // by the open transaction

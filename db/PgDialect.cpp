@@ -134,24 +134,90 @@ std::string QuoteLower(const std::string &lowerName) { return SqlQuoteName(lower
 struct Ordering {
     size_t depth = 0; // of the parentheses the ORDER BY is in
     bool any = false, desc = false, nulls = false;
+    size_t start = 0;               // of the term's text in the statement
+    size_t end = std::string::npos; // of its expression, before ASC/DESC/NULLS
+    bool position = false;          // the term is a column's position ("ORDER BY 2")
 };
 
-// Ends one sort term: the server sorts empty values last unless told.
-void EndSortTerm(std::string &sql, Ordering &o)
+// Ends one sort term: texts sort as on a file (letter case aside, by their
+// bytes; quill_key), and the server sorts empty values last unless told.
+void EndSortTerm(std::string &sql, Ordering &o, bool keyed)
 {
+    if (o.any && keyed && !o.position) {
+        size_t end = o.end == std::string::npos ? sql.size() : o.end;
+        while (end > o.start && std::isspace(static_cast<unsigned char>(sql[end - 1])))
+            --end;
+        sql.insert(end, ")");
+        sql.insert(o.start, "quill_key(");
+    }
     if (o.any && !o.nulls) {
         const size_t end = sql.find_last_not_of(" \t\r\n");
         const std::string tail = sql.substr(end == std::string::npos ? 0 : end + 1);
         sql.erase(end == std::string::npos ? 0 : end + 1);
         sql += (o.desc ? " NULLS LAST" : " NULLS FIRST") + tail;
     }
-    o.any = o.desc = o.nulls = false;
+    o.any = o.desc = o.nulls = o.position = false;
+    o.end = std::string::npos;
 }
 
 struct Frame {
     enum Type { plain, groupConcat, fromSubquery } type = plain;
     bool sawSeparator = false;
 };
+
+// "a.b COLLATE NOCASE < 'text'" (and <=, >, >=): the bound compares as a
+// file's NOCASE does, letter case aside by bytes, as quill_key sorts; the
+// server's own order of texts puts accented letters elsewhere.
+std::vector<Token> KeyedComparisons(const std::vector<Token> &t)
+{
+    std::vector<Token> out;
+    out.reserve(t.size());
+    const Token open{Kind::punct, "(", "("}, close{Kind::punct, ")", ")"}, key{Kind::word, "quill_key", "quill_key"},
+        space{Kind::space, " ", " "};
+    for (size_t i = 0; i < t.size(); ++i) {
+        const size_t nocase = NextSig(t, i), op = NextSig(t, nocase);
+        size_t last = op;
+        if (IsPunct(t, op, '<') || IsPunct(t, op, '>'))
+            last = IsPunct(t, op + 1, '=') ? op + 1 : op;
+        const size_t literal = NextSig(t, last);
+        if (!IsWord(t, i, "collate") || !IsWord(t, nocase, "nocase") || literal >= t.size() ||
+            (!IsPunct(t, op, '<') && !IsPunct(t, op, '>')) || t[literal].kind != Kind::text) {
+            out.push_back(t[i]);
+            continue;
+        }
+        // The operand: a column, qualified or not, just before.
+        size_t start = out.size();
+        while (start > 0 && !Significant(out[start - 1]))
+            --start;
+        const size_t end = start;
+        // name, or name.name...: a name, then as long as a "." comes before it, another
+        while (start > 0 && IsNameish(out[start - 1])) {
+            --start;
+            if (start < 2 || out[start - 1].kind != Kind::punct || out[start - 1].raw != ".")
+                break;
+            --start;
+        }
+        if (start == end || !IsNameish(out[start])) {
+            out.push_back(t[i]);
+            continue;
+        }
+        std::vector<Token> operand(out.begin() + static_cast<long>(start), out.begin() + static_cast<long>(end));
+        out.resize(start);
+        out.push_back(key);
+        out.push_back(open);
+        out.insert(out.end(), operand.begin(), operand.end());
+        out.push_back(close);
+        out.push_back(space);
+        out.insert(out.end(), t.begin() + static_cast<long>(op), t.begin() + static_cast<long>(last) + 1);
+        out.push_back(space);
+        out.push_back(key);
+        out.push_back(open);
+        out.push_back(t[literal]);
+        out.push_back(close);
+        i = literal;
+    }
+    return out;
+}
 
 // "SELECT DISTINCT a, b FROM ... ORDER BY <expression of a, b>": the server
 // sorts distinct rows only by what they show; grouping by the same columns
@@ -239,7 +305,6 @@ std::vector<Token> SortedByNames(const std::vector<Token> &t)
     // qualified (which the outside could not see).
     bool needed = false;
     size_t termStart = NextSig(t, NextSig(t, order));
-    int termTokens = 0;
     bool termHasName = false;
     size_t end = t.size();
     for (size_t i = termStart; i < t.size(); i = NextSig(t, i)) {
@@ -250,16 +315,14 @@ std::vector<Token> SortedByNames(const std::vector<Token> &t)
         if (IsPunct(t, i, '.'))
             return t;
         if (IsPunct(t, i, ',')) {
-            needed = needed || (termHasName && termTokens > 1);
-            termTokens = 0;
+            needed = needed || termHasName; // every sort term becomes an expression (quill_key)
             termHasName = false;
             continue;
         }
-        ++termTokens;
         if (IsNameish(t[i]) && names.count(t[i].text))
             termHasName = true;
     }
-    needed = needed || (termHasName && termTokens > 1);
+    needed = needed || termHasName;
     if (!needed)
         return t;
     std::vector<Token> out;
@@ -286,7 +349,27 @@ std::vector<Token> SortedByNames(const std::vector<Token> &t)
 // One statement (no top-level ';' inside).
 void TranslateOne(const std::vector<Token> &statement, int &params, PgStatementText &out, bool single)
 {
-    const std::vector<Token> t = SortedByNames(DistinctAsGroups(statement));
+    const std::vector<Token> t = SortedByNames(DistinctAsGroups(KeyedComparisons(statement)));
+    // A compound statement sorts by its columns' names alone, and a DISTINCT
+    // one by what it shows: their sort terms stay as they are.
+    // A name the select list gives stands alone as a sort term: it stays
+    // as it is too.
+    bool keyed = true;
+    std::set<std::string> selectNames;
+    for (size_t i = 0, n = 0, depth = 0; i < t.size(); i = NextSig(t, i)) {
+        if (!Significant(t[i]))
+            continue;
+        if (IsWord(t, i, "union") || IsWord(t, i, "intersect") || IsWord(t, i, "except") ||
+            (n == 1 && IsWord(t, i, "distinct")))
+            keyed = false;
+        if (IsPunct(t, i, '('))
+            ++depth;
+        else if (IsPunct(t, i, ')') && depth > 0)
+            --depth;
+        else if (depth == 0 && IsWord(t, i, "as") && NextSig(t, i) < t.size())
+            selectNames.insert(t[NextSig(t, i)].text);
+        ++n;
+    }
     // First pass: the statement's main table and the aliases of tables.
     std::string mainTable;
     std::map<std::string, std::string> aliases;
@@ -341,10 +424,19 @@ void TranslateOne(const std::vector<Token> &statement, int &params, PgStatementT
                               IsWord(t, i, "fetch") || IsWord(t, i, "for") || IsWord(t, i, "window") ||
                               IsWord(t, i, "rows") || IsWord(t, i, "range");
             if (ends || IsPunct(t, i, ',')) {
-                EndSortTerm(sql, o);
+                EndSortTerm(sql, o, keyed);
                 if (ends)
                     orderings.pop_back();
             } else {
+                const bool direction = IsWord(t, i, "desc") || IsWord(t, i, "asc") || IsWord(t, i, "nulls");
+                if (!o.any) {
+                    o.start = sql.size();
+                    o.position = k.kind == Kind::number || (IsNameish(k) && selectNames.count(k.text));
+                } else if (direction && o.end == std::string::npos) {
+                    o.end = sql.size();
+                } else if (o.end == std::string::npos) {
+                    o.position = false;
+                }
                 o.any = true;
                 o.desc = IsWord(t, i, "desc");
                 o.nulls = o.nulls || IsWord(t, i, "nulls");
@@ -446,7 +538,7 @@ void TranslateOne(const std::vector<Token> &statement, int &params, PgStatementT
     size_t end = sql.find_last_not_of(" \t\r\n");
     sql.erase(end == std::string::npos ? 0 : end + 1);
     if (!orderings.empty() && orderings.back().depth == 0)
-        EndSortTerm(sql, orderings.back());
+        EndSortTerm(sql, orderings.back(), keyed);
     if (ignoreConflicts)
         sql += " ON CONFLICT DO NOTHING";
     if (single && isInsert && main && !hasReturning) {
@@ -492,6 +584,21 @@ PgStatementText TranslateForPostgres(const std::string &sql)
     return out;
 }
 
+namespace {
+
+// Whether the name at `i`, followed by "(", is no call but names columns:
+// the first WITH query's ("WITH [RECURSIVE] n(i) AS (...)") or a table
+// alias's ("AS t(a, b)"). A later WITH query is named without its columns.
+bool NamesColumns(const std::vector<Token> &t, size_t i)
+{
+    for (size_t j = i; j-- > 0;)
+        if (Significant(t[j]))
+            return IsWord(t, j, "as") || IsWord(t, j, "with") || IsWord(t, j, "recursive");
+    return false;
+}
+
+} // namespace
+
 std::string PgUserStatementProblem(const std::string &sql, bool (*allowed)(const char *name))
 {
     // Words that are followed by "(" in the language itself.
@@ -504,13 +611,14 @@ std::string PgUserStatementProblem(const std::string &sql, bool (*allowed)(const
     const std::vector<Token> t = Tokenize(TranslateDialect(sql));
     for (size_t i = 0; i < t.size(); ++i) {
         const Token &k = t[i];
-        if (k.kind == Kind::punct && k.raw == ";" && NextSig(t, i) < t.size())
+        // Semicolons may end the statement; anything after them is another.
+        if (k.kind == Kind::punct && k.raw == ";" && NextSig(t, i) < t.size() && !IsPunct(t, NextSig(t, i), ';'))
             return "only one statement can be run";
         if (k.kind != Kind::word && k.kind != Kind::name)
             continue;
         if (k.text.starts_with("pg_") || k.text == "information_schema")
             return "no such table or function: " + k.text;
-        if (IsPunct(t, NextSig(t, i), '(')) {
+        if (IsPunct(t, NextSig(t, i), '(') && !NamesColumns(t, i)) {
             bool form = false;
             for (const char *f : forms)
                 form = form || (k.kind == Kind::word && k.text == f);
@@ -649,6 +757,12 @@ END $f$)",
         "$f$ SELECT pg_catalog.strpos(value COLLATE \"C\", part COLLATE \"C\") $f$",
         "CREATE FUNCTION replace(value text, part text, other text) RETURNS text LANGUAGE sql IMMUTABLE AS "
         "$f$ SELECT pg_catalog.replace(value COLLATE \"C\", part COLLATE \"C\", other) $f$",
+        // The sort key of a value: a text's bytes with ASCII letters in
+        // lower case, as a file's NOCASE sorts; anything else itself.
+        "CREATE FUNCTION quill_key(value text) RETURNS bytea LANGUAGE sql IMMUTABLE STRICT AS "
+        "$f$ SELECT convert_to(lower(value COLLATE \"C\"), 'UTF8') $f$",
+        "CREATE FUNCTION quill_key(value anyelement) RETURNS anyelement LANGUAGE sql IMMUTABLE AS "
+        "$f$ SELECT value $f$",
         "CREATE FUNCTION typeof(value anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS $f$ SELECT CASE "
         "WHEN value IS NULL THEN 'null' "
         "WHEN pg_typeof(value) IN ('smallint'::regtype, 'integer'::regtype, 'bigint'::regtype) THEN 'integer' "
@@ -661,6 +775,9 @@ END $f$)",
         "CREATE FUNCTION iif(test bigint, a anycompatible, b anycompatible) RETURNS anycompatible "
         "LANGUAGE sql IMMUTABLE AS $f$ SELECT CASE WHEN test <> 0 THEN a ELSE b END $f$",
     };
+    // The lock class of giving new keys (the table's number is the other half).
+    const char *const kKeyLockClass = "1364543566";
+    int tableNumber = 0;
     for (const TableDesc &table : kSchemaTables) {
         if (!table.present)
             continue;
@@ -682,20 +799,28 @@ END $f$)",
             if (index.present)
                 sql.push_back(PgIndexSql(table, index));
         // The key counts on like AUTOINCREMENT: a new row takes the next
-        // number, a row given its number moves the counter past it, and a
-        // number is never given twice.
+        // number after both the largest key and the largest ever given (the
+        // table's sequence), and the sequence learns a key only once its row
+        // is in: an insert that fails takes no number. New keys of a table
+        // are given in turn (a lock until the transaction ends).
         const std::string seq = SqlQuoteName(table.name + std::string("_quillkey"));
-        const std::string seqText = SqlQuote(seq);
-        const std::string column = "NEW." + SqlQuoteName(key);
+        const std::string last = "(SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM " + seq + ")";
+        const std::string column = SqlQuoteName(key);
+        const std::string fill = SqlQuoteName(table.name + std::string("_quillkey_fill"));
+        const std::string note = SqlQuoteName(table.name + std::string("_quillkey_note"));
         sql.push_back("CREATE SEQUENCE " + seq + " AS bigint MINVALUE 1");
-        sql.push_back("CREATE FUNCTION " + SqlQuoteName(table.name + std::string("_quillkey_fill")) +
-                      "() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN IF " + column + " IS NULL THEN " + column +
-                      " := nextval(" + seqText + "); ELSIF " + column +
-                      " > (SELECT CASE WHEN is_called THEN last_value " + "ELSE last_value - 1 END FROM " + seq +
-                      ") THEN PERFORM setval(" + seqText + ", " + column + "); END IF; RETURN NEW; END $f$");
+        sql.push_back("CREATE FUNCTION " + fill + "() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN IF NEW." + column +
+                      " IS NULL THEN PERFORM pg_advisory_xact_lock(" + kKeyLockClass + ", " +
+                      std::to_string(tableNumber) + "); NEW." + column + " := greatest((SELECT max(" + column +
+                      ") FROM " + name + "), " + last + ", 0) + 1; END IF; RETURN NEW; END $f$");
+        sql.push_back("CREATE FUNCTION " + note + "() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN IF NEW." + column +
+                      " > " + last + " THEN PERFORM setval(" + SqlQuote(seq) + ", NEW." + column +
+                      "); END IF; RETURN NULL; END $f$");
         sql.push_back("CREATE TRIGGER " + SqlQuoteName(table.name + std::string("_quillkey")) + " BEFORE INSERT ON " +
-                      name + " FOR EACH ROW EXECUTE FUNCTION " +
-                      SqlQuoteName(table.name + std::string("_quillkey_fill")) + "()");
+                      name + " FOR EACH ROW EXECUTE FUNCTION " + fill + "()");
+        sql.push_back("CREATE TRIGGER " + SqlQuoteName(table.name + std::string("_quillkey_noted")) +
+                      " AFTER INSERT ON " + name + " FOR EACH ROW EXECUTE FUNCTION " + note + "()");
+        ++tableNumber;
     }
     return sql;
 }

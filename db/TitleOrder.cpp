@@ -135,16 +135,19 @@ std::vector<std::string> TitleOrderRanges(const std::string &column, const std::
         return form;
     };
     std::vector<std::string> ranges{column + " IS NULL"};
+    // The bounds compare as the column sorts (letter case aside, by bytes),
+    // whatever the engine's own order of texts.
+    const std::string key = column + " COLLATE NOCASE";
     std::string from; // the lower end of the next range without an article, inclusive
     for (const std::string &form : forms) {
         // A title that is the form alone keeps it, so it falls below the
         // article's range, among the titles without one.
-        ranges.push_back(from.empty() ? column + " <= " + SqlQuote(form)
-                                      : column + " >= " + SqlQuote(from) + " AND " + column + " <= " + SqlQuote(form));
-        ranges.push_back(column + " > " + SqlQuote(form) + " AND " + column + " < " + SqlQuote(after(form)));
+        ranges.push_back(from.empty() ? key + " <= " + SqlQuote(form)
+                                      : key + " >= " + SqlQuote(from) + " AND " + key + " <= " + SqlQuote(form));
+        ranges.push_back(key + " > " + SqlQuote(form) + " AND " + key + " < " + SqlQuote(after(form)));
         from = after(form);
     }
-    ranges.push_back(from.empty() ? column + " IS NOT NULL" : column + " >= " + SqlQuote(from));
+    ranges.push_back(from.empty() ? column + " IS NOT NULL" : key + " >= " + SqlQuote(from));
     return ranges;
 }
 

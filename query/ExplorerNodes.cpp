@@ -153,7 +153,9 @@ GroupingValues LoadGroupingValues(CQuillDatabase &db, uint32_t rootFlags, int gr
         values.flags = rootFlags | nodePersonCollection;
         try {
             ColumnReader reader;
-            reader.Open("SELECT DISTINCT personId FROM owneddvd", "personId", &db);
+            // In the order of the people's ids on every engine (a file reads
+            // them from its index in that order; a server would hash them).
+            reader.Open("SELECT DISTINCT personId FROM owneddvd ORDER BY personId", "personId", &db);
             for (long id; reader.NextLong(id);) {
                 const std::string name = db.GetPersonName(id);
                 if (!name.empty())

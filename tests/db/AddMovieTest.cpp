@@ -4,6 +4,7 @@
 #include <map>
 
 #include "CollectionFixtures.h"
+#include "RefusedChange.h"
 #include "ScriptedMessages.h"
 #include "TableCoverCache.h"
 #include "TempDir.h"
@@ -138,10 +139,12 @@ TEST_F(AddMovie, ARecordBecomesAMovieAndADiscWithEveryRow)
     EXPECT_EQ(Text("SELECT studioname FROM dvd JOIN studio ON studioid = releasestudioid WHERE dvdid = ?", {dvdid}),
               "Twentieth Century Fox");
     EXPECT_EQ(Text("SELECT editionname || '/' || studiodvdid || '/' || aspectratio || '/' || regioncode || '/' || "
-                   "videoformat || '/' || releaseDate || '/' || msrp || '/' || chapterstops || '/' || "
+                   "videoformat || '/' || msrp || '/' || chapterstops || '/' || "
                    "anamorphicallyenhanced FROM dvd JOIN edition USING (editionid) WHERE dvdid = ?",
                    {dvdid}),
-              "20th Anniversary/4110937ABC/2.35/1/0/1999-10-05/1998/36/1");
+              "20th Anniversary/4110937ABC/2.35/1/0/1998/36/1");
+    // A date alone, as it reads back (a server keeps it as a time stamp).
+    EXPECT_EQ(Text("SELECT releaseDate FROM dvd WHERE dvdid = ?", {dvdid}), "1999-10-05");
     EXPECT_EQ(Text("SELECT formatname FROM dvd JOIN format ON formatid = format WHERE dvdid = ?", {dvdid}), "DVD");
     EXPECT_EQ(Text("SELECT disctypename FROM dvd JOIN disctype ON disctypeid = disctype WHERE dvdid = ?", {dvdid}),
               "DS-SL");
@@ -250,11 +253,9 @@ TEST_F(AddMovie, UpdatingReplacesCastAndCategoriesAndAddsCrew)
     EXPECT_EQ(Linked(linkSubtitle, dvdid), "English|Spanish"); // no subtitles named: kept
     EXPECT_EQ(Count("SELECT count(*) FROM dvdaudio WHERE dvdid = ?", {dvdid}), 1);
     // Not given in the record: the disc keeps its values.
-    EXPECT_EQ(Text("SELECT regioncode || '/' || msrp || '/' || releaseDate || '/' || releasestudioid FROM dvd "
-                   "WHERE dvdid = ?",
-                   {dvdid}),
-              "1/1998/1999-10-05/" +
-                  std::to_string(db.ListSet(kindStudio)->LookupName("Twentieth Century Fox", false)));
+    EXPECT_EQ(Text("SELECT regioncode || '/' || msrp || '/' || releasestudioid FROM dvd WHERE dvdid = ?", {dvdid}),
+              "1/1998/" + std::to_string(db.ListSet(kindStudio)->LookupName("Twentieth Century Fox", false)));
+    EXPECT_EQ(Text("SELECT releaseDate FROM dvd WHERE dvdid = ?", {dvdid}), "1999-10-05");
     EXPECT_EQ(db.ListSet(kindStudio)->LookupName("Studio Nobody Knows", false), -1);
 
     // An empty cast list leaves the cast alone.
@@ -297,14 +298,15 @@ TEST_F(AddMovie, AmountsNoPriceCanHoldAreLeftEmpty)
     info.m_fPurchasePrice = -1e20f;
     long movieid, dvdid;
     ASSERT_TRUE(Add(info, movieid, dvdid));
-    EXPECT_EQ(Text("SELECT ifnull(msrp, 'none') FROM dvd WHERE dvdid = ?", {dvdid}), "none");
-    EXPECT_EQ(Text("SELECT ifnull(purchaseprice, 'none') FROM owneddvd WHERE dvdid = ?", {dvdid}), "none");
+    EXPECT_EQ(Text("SELECT ifnull(CAST(msrp AS TEXT), 'none') FROM dvd WHERE dvdid = ?", {dvdid}), "none");
+    EXPECT_EQ(Text("SELECT ifnull(CAST(purchaseprice AS TEXT), 'none') FROM owneddvd WHERE dvdid = ?", {dvdid}),
+              "none");
 }
 
 TEST_F(AddMovie, ADiscThatCannotBeAddedKeepsTheCompleteMovie)
 {
-    ASSERT_TRUE(
-        db.Connection().Execute("CREATE TRIGGER refuse BEFORE INSERT ON dvd BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    CRefusedChange refusal(db, "dvd", "INSERT");
+    ASSERT_TRUE(refusal.made) << refusal.error;
     CMovieFilterInfo info = FullRecord("Alien");
     long movieid, dvdid;
     EXPECT_FALSE(Add(info, movieid, dvdid));
@@ -328,10 +330,9 @@ TEST_F(AddMovie, ADiscThatCannotBeAddedKeepsTheCompleteMovie)
 TEST_F(AddMovie, ARowThatCannotBeWrittenUndoesTheWholeAdd)
 {
     const long before = RowsOfAllKinds();
-    ASSERT_TRUE(
-        db.Connection().Execute("CREATE TRIGGER refuse BEFORE INSERT ON moviecategory WHEN "
-                                "(SELECT categoryname FROM category WHERE categoryid = NEW.categoryid) = 'Thriller' "
-                                "BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    CRefusedChange refusal(db, "moviecategory", "INSERT", "no",
+                           "(SELECT categoryname FROM category WHERE categoryid = NEW.categoryid) = 'Thriller'");
+    ASSERT_TRUE(refusal.made) << refusal.error;
     CMovieFilterInfo info = FullRecord("Alien");
     info.m_Categories = {"Horror", "Thriller", "Drama"};
     info.m_strDVDStudio.clear();
@@ -345,8 +346,8 @@ TEST_F(AddMovie, ARowThatCannotBeWrittenUndoesTheWholeAdd)
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{"There was an unexpected error adding the movie \"Alien\"."});
 
     // A movie that cannot be added at all: its message, and nothing else.
-    ASSERT_TRUE(db.Connection().Execute(
-        "CREATE TRIGGER refuseMovie BEFORE INSERT ON movie BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    CRefusedChange movieRefusal(db, "movie", "INSERT");
+    ASSERT_TRUE(movieRefusal.made) << movieRefusal.error;
     ui.log.clear();
     CMovieFilterInfo next = FullRecord("Brazil");
     EXPECT_FALSE(Add(next, movieid, dvdid));
@@ -456,8 +457,8 @@ TEST_F(AddMovie, ADeletionThatFailsChangesNothing)
     CMovieFilterInfo info = FullRecord("Alien");
     long movieid, dvdid;
     ASSERT_TRUE(Add(info, movieid, dvdid));
-    ASSERT_TRUE(
-        db.Connection().Execute("CREATE TRIGGER refuse BEFORE DELETE ON dvd BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    CRefusedChange refusal(db, "dvd", "DELETE");
+    ASSERT_TRUE(refusal.made) << refusal.error;
     EXPECT_FALSE(db.DeleteDisc(dvdid));
     EXPECT_EQ(db.CountDiscsOfMovie(movieid), 1);
     EXPECT_EQ(Count("SELECT count(*) FROM dvdaudio WHERE dvdid = ?", {dvdid}), 2);
@@ -471,8 +472,8 @@ TEST_F(AddMovie, MarkingTheCastUnbilledIsAllOrNothing)
     ASSERT_TRUE(Add(info, movieid, dvdid));
     const std::string cast = Cast(movieid);
     // The last of the three rows cannot be marked.
-    ASSERT_TRUE(db.Connection().Execute("CREATE TRIGGER refuse BEFORE UPDATE OF billingOrder ON movieactor "
-                                        "WHEN OLD.billingOrder = 2 BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    CRefusedChange refusal(db, "movieactor", "UPDATE OF billingOrder", "no", "OLD.billingOrder = 2");
+    ASSERT_TRUE(refusal.made) << refusal.error;
     EXPECT_FALSE(db.MarkCastUnbilled(movieid));
     EXPECT_EQ(Cast(movieid), cast);
 }

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "CollectionFixtures.h"
 #include "ReaderProcess.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
+#include "db/Engines.h"
 #include "db/QuillDatabase.h"
 #include "db/Schema.h"
 #include "db/SqliteConnection.h"
@@ -420,6 +426,50 @@ TEST(Open, FilesThatAreNoCollectionFailAndStayUntouched)
     Opened missing(dir.File("missing.dvd"));
     EXPECT_FALSE(missing.ok);
     EXPECT_FALSE(std::filesystem::exists(dir.File("missing.dvd")));
+}
+
+// A port on this machine that nothing listens on (bound, then let go).
+int ClosedLocalPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&at), sizeof at) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&at), &size) != 0)
+        return -1;
+    ::close(fd);
+    return ntohs(at.sin_port);
+}
+
+TEST(Open, AServerThatCannotBeReachedGivesItsReasonWithoutThePassword)
+{
+    const int port = ClosedLocalPort();
+    ASSERT_GT(port, 0);
+    const std::string address = "postgresql://quill@127.0.0.1:" + std::to_string(port) + "/dvds";
+    Opened refused(address);
+    EXPECT_FALSE(refused.ok);
+    ASSERT_EQ(refused.ui.Messages().size(), 1u);
+    const std::string text = refused.ui.Messages()[0];
+    EXPECT_EQ(text.rfind("Could not open file " + address + "\n\n", 0), 0u) << text;
+    EXPECT_NE(text.find(std::to_string(port)), std::string::npos) << text;
+    EXPECT_NE(text.find("refused"), std::string::npos) << text;
+
+    // A password in the address is neither used nor shown.
+    Opened withPassword("postgresql://quill:s3cret@127.0.0.1:" + std::to_string(port) + "/dvds");
+    ASSERT_EQ(withPassword.ui.Messages().size(), 1u);
+    EXPECT_EQ(withPassword.ui.Messages()[0].find("s3cret"), std::string::npos) << withPassword.ui.Messages()[0];
+    EXPECT_EQ(withPassword.ui.Messages()[0].rfind(
+                  "Could not open file " + address + "\n\nThe server address holds a password", 0),
+              0u);
+
+    // The server's own words are cleared of it too; a file has no reason to add.
+    EXPECT_EQ(quill::OpenFailureText("postgresql://me:pw42@nas/dvds?sslmode=require", "user \"me\" pw42 failed"),
+              "Could not open file postgresql://me@nas/dvds?sslmode=require\n\nuser \"me\" *** failed");
+    EXPECT_EQ(quill::OpenFailureText("postgresql://nas/dvds?password=pw42", "pw42"),
+              "Could not open file postgresql://nas/dvds\n\n***");
+    EXPECT_EQ(quill::OpenFailureText("/home/me/a.dvd", "file is not a database"), "Could not open file /home/me/a.dvd");
 }
 
 TEST(Open, TheCurrentPersonStartsUnsetAndHasAName)

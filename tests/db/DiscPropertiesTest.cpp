@@ -2,8 +2,8 @@
 // stored as a whole, read back, changed, and failures that leave nothing.
 #include "db/DiscProperties.h"
 #include "CatalogueFixture.h"
+#include "RefusedChange.h"
 #include "ScriptedMessages.h"
-#include "StatementFault.h"
 #include "TempDir.h"
 
 #include <filesystem>
@@ -233,9 +233,9 @@ TEST_F(DiscPropertiesTest, AFailureWhileStoringANewDiscLeavesNoRowBehind)
     std::vector<std::string> report;
     {
         // The folder places are the last rows written.
-        CStatementFault fault(db, "dvdfolder");
+        CRefusedChange refusal(db, "dvdfolder", "INSERT");
+        ASSERT_TRUE(refusal.made) << refusal.error;
         EXPECT_FALSE(StoreNewDisc(db, FullEntry(), movie, dvd, report));
-        EXPECT_GE(fault.failures, 1);
     }
     EXPECT_EQ(movie, -1);
     EXPECT_EQ(dvd, -1);
@@ -265,7 +265,8 @@ TEST_F(DiscPropertiesTest, AFailedOrderUndoesEveryChangeAndNamesTheOrderAndTheEn
     edited.orderDate = COleDateTime(2007, 1, 5);
     bool changed = true;
     {
-        CStatementFault fault(db, "ordereddvd");
+        CRefusedChange refusal(db, "ordereddvd", "INSERT", "the shop is closed");
+        ASSERT_TRUE(refusal.made) << refusal.error;
         EXPECT_FALSE(StoreDiscChanges(db, movie, dvd, loaded, edited, changed));
     }
     EXPECT_FALSE(changed);
@@ -275,7 +276,7 @@ TEST_F(DiscPropertiesTest, AFailedOrderUndoesEveryChangeAndNamesTheOrderAndTheEn
     ASSERT_EQ(messages.log.size(), 1u);
     EXPECT_EQ(messages.log[0].text, "An error occurred attempting to set/update order info:\n  Ordered date: 1/5/2007\n"
                                     "  Ordered from: DVD Planet\n  Order price: 3.50\n  Order number: 7\n"
-                                    "interrupted");
+                                    "the shop is closed");
 }
 
 TEST_F(DiscPropertiesTest, ReceivingAnOrderMarksAllItsDiscsOwned)

@@ -62,7 +62,6 @@ TEST_F(ExpertSql, AnEmptyTextAsksForAField)
 TEST_F(ExpertSql, RefusesAnythingThatWouldChangeTheFile)
 {
     Movie("Heat");
-    const std::string before = ReadFileBytes(dir.File("x.dvd"));
     for (const char *text : {"1; DROP TABLE movie", "1; DELETE FROM movie", "1;UPDATE movie SET title='x'",
                              "* FROM movie; INSERT INTO movie (title) VALUES ('x')",
                              "1; ATTACH DATABASE 'other.db' AS other", "1; PRAGMA journal_mode = DELETE", "1; BEGIN",
@@ -75,17 +74,29 @@ TEST_F(ExpertSql, RefusesAnythingThatWouldChangeTheFile)
     }
     EXPECT_EQ(Column("SELECT title FROM movie"), std::vector<std::string>{"Heat"});
     EXPECT_FALSE(db.Connection().TableExists("t"));
-    EXPECT_FALSE(std::filesystem::exists(dir.File("other.db")));
-    EXPECT_EQ(Column("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
-    EXPECT_EQ(ReadFileBytes(dir.File("x.dvd")), before);
-
-    EXPECT_EQ(Run("1; DROP TABLE movie").error, "near \"DROP TABLE movie\": only one statement can be run");
-    EXPECT_NE(Run("* FROM nowhere").error.find("no such table"), std::string::npos);
+    EXPECT_NE(Run("* FROM nowhere").error.find("nowhere"), std::string::npos);
     for (const char *text : {"1;", "1; -- done", "1 /* note */ ; ;"})
         EXPECT_EQ(Run(text).rows, (Rows{{"1"}})) << text;
 }
 
-TEST_F(ExpertSql, CallsOnlyTheOrdinaryFunctionsAndReadsOnlyTheFilesTables)
+// What the engine of a file does with the statements: the file itself, its
+// own settings and its own gate of functions and tables.
+class ExpertSqlFileOnly : public ExpertSql {};
+
+TEST_F(ExpertSqlFileOnly, TheFileStaysAsItWasAndTheRefusalSaysWhere)
+{
+    Movie("Heat");
+    const std::string before = ReadFileBytes(dir.File("x.dvd"));
+    for (const char *text : {"1; ATTACH DATABASE 'other.db' AS other", "1; PRAGMA journal_mode = DELETE", "1; VACUUM"})
+        EXPECT_FALSE(Run(text).error.empty()) << text;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("other.db")));
+    EXPECT_EQ(Column("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+    EXPECT_EQ(ReadFileBytes(dir.File("x.dvd")), before);
+    EXPECT_EQ(Run("1; DROP TABLE movie").error, "near \"DROP TABLE movie\": only one statement can be run");
+    EXPECT_NE(Run("* FROM nowhere").error.find("no such table"), std::string::npos);
+}
+
+TEST_F(ExpertSqlFileOnly, CallsOnlyTheOrdinaryFunctionsAndReadsOnlyTheFilesTables)
 {
     Movie("Heat", "1995");
     Movie("Alien", "1979");
@@ -149,7 +160,7 @@ TEST_F(ExpertSql, CallsOnlyTheOrdinaryFunctionsAndReadsOnlyTheFilesTables)
     EXPECT_EQ(db.Connection().QueryValue("SELECT length(zeroblob(10))").AsInt(), 10);
 }
 
-TEST_F(ExpertSql, StopsAStatementThatPassesALimitAndSaysWhich)
+TEST_F(ExpertSqlFileOnly, StopsAStatementThatPassesALimitAndSaysWhich)
 {
     Movie("Heat");
     ExpertSqlLimits time;
@@ -199,7 +210,7 @@ TEST_F(ExpertSql, StopsAStatementThatPassesALimitAndSaysWhich)
     EXPECT_EQ(Run("title FROM movie").rows, (Rows{{"Heat"}}));
 }
 
-TEST_F(ExpertSql, ARowOfCostlyCallsIsBoundedCallByCall)
+TEST_F(ExpertSqlFileOnly, ARowOfCostlyCallsIsBoundedCallByCall)
 {
     // Stop is asked before each call of a function that makes large values,
     // not only once the whole row is made.

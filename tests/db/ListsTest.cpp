@@ -1,4 +1,5 @@
 #include "CatalogueFixture.h"
+#include "RefusedChange.h"
 
 namespace {
 
@@ -221,8 +222,8 @@ TEST_F(Lists, AFailingStepUndoesTheWholeDeletion)
 {
     const long sony = Item(kindStudio, "Sony");
     Disc(Movie("Heat", "1995", sony), sony);
-    ASSERT_TRUE(db.Connection().Execute(
-        "CREATE TRIGGER refuse BEFORE UPDATE ON movie BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    CRefusedChange refusal(db, "movie", "UPDATE", "refused");
+    ASSERT_TRUE(refusal.made) << refusal.error;
     EXPECT_FALSE(db.DeleteStudio("Sony"));
     EXPECT_EQ(db.LookupListItem(kindStudio, "Sony", false), sony);
     EXPECT_EQ(Column("SELECT releasestudioid FROM dvd"), std::vector<std::string>{std::to_string(sony)});

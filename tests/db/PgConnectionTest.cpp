@@ -115,6 +115,37 @@ TEST_F(PgConnection, ALostConnectionLosesTheTransactionAndComesBack)
     EXPECT_EQ(Count(other, "SELECT count(*) FROM actor"), 1);
 }
 
+TEST_F(PgConnection, AnExclusiveOpenHasTheCollectionAloneUntilItEnds)
+{
+    CPgConnection alone, other;
+    EXPECT_FALSE(alone.Open(address, CDbConnection::openExclusive));
+    EXPECT_NE(alone.GetErrorText().find("open in another program"), std::string::npos) << alone.GetErrorText();
+    EXPECT_FALSE(alone.IsOpen());
+
+    db.Close();
+    ASSERT_TRUE(alone.Open(address, CDbConnection::openExclusive)) << alone.GetErrorText();
+    for (const auto mode : {CDbConnection::openShared, CDbConnection::openExclusive}) {
+        EXPECT_FALSE(other.Open(address, mode)) << mode;
+        EXPECT_FALSE(other.IsOpen());
+    }
+    EXPECT_NE(other.GetErrorText().find("open in another program"), std::string::npos) << other.GetErrorText();
+    EXPECT_FALSE(other.Open(address));
+    EXPECT_NE(other.GetErrorText().find("has the collection open alone"), std::string::npos) << other.GetErrorText();
+    // Coming back after a lost connection, the holder has it alone again.
+    CPgConnection admin;
+    ASSERT_TRUE(admin.Open(TestServerAddress())) << admin.GetErrorText();
+    const long long pid = Count(alone, "SELECT pg_backend_pid()");
+    ASSERT_EQ(Count(admin, "SELECT pg_terminate_backend(" + std::to_string(pid) + ")"), 1);
+    EXPECT_FALSE(alone.Execute("INSERT INTO actor (actorname) VALUES ('Lost')"));
+    EXPECT_TRUE(alone.Execute("INSERT INTO actor (actorname) VALUES ('Again')")) << alone.GetErrorText();
+    EXPECT_FALSE(other.Open(address));
+
+    alone.Close();
+    ASSERT_TRUE(other.Open(address)) << other.GetErrorText();
+    EXPECT_TRUE(db.Open(address)) << db.GetErrorText();
+    EXPECT_EQ(Count(db, "SELECT count(*) FROM actor"), 1);
+}
+
 TEST_F(PgConnection, KeysCountOnLikeAutoIncrement)
 {
     std::unique_ptr<CDbStatement> add = db.Prepare("INSERT INTO actor (actorname) VALUES (?)");

@@ -20,24 +20,30 @@ TEST(PgDialect, StatementsBecomeTheServersDialect)
          "SELECT string_agg((f(a, b))::text, '|'), string_agg(DISTINCT (c)::text, ',') FROM t"},
         // A subquery in FROM gets the alias the server insists on.
         {"SELECT n FROM (SELECT n FROM t ORDER BY n)",
-         "SELECT n FROM (SELECT n FROM t ORDER BY n NULLS FIRST) AS quill_from1"},
+         "SELECT n FROM (SELECT n FROM t ORDER BY quill_key(n) NULLS FIRST) AS quill_from1"},
         {"SELECT n FROM (SELECT n FROM t) x WHERE n > 1", "SELECT n FROM (SELECT n FROM t) x WHERE n > 1"},
         {"SELECT count(*) FROM (SELECT 1) WHERE 1 = 1", "SELECT count(*) FROM (SELECT 1) AS quill_from1 WHERE 1 = 1"},
         {"SELECT (1 + 2) * ?", "SELECT (1 + 2) * $1"},
         // Distinct rows sorted by an expression of what they show.
         {"SELECT DISTINCT [title] FROM movie WHERE x = 1 ORDER BY lower([title]) LIMIT 3",
-         "SELECT \"title\" FROM movie WHERE x = 1 GROUP BY \"title\" ORDER BY lower(\"title\") NULLS FIRST LIMIT 3"},
+         "SELECT \"title\" FROM movie WHERE x = 1 GROUP BY \"title\" ORDER BY quill_key(lower(\"title\")) NULLS FIRST "
+         "LIMIT 3"},
         {"SELECT DISTINCT count(a) FROM t ORDER BY 1", "SELECT DISTINCT count(a) FROM t ORDER BY 1 NULLS FIRST"},
         // Sorted by an expression of a name the select list gives.
         {"SELECT o.a AS due, b FROM t o WHERE c = ?2 OR d = ?2 ORDER BY due IS NULL, due LIMIT 5",
-         "SELECT * FROM (SELECT o.a AS due, b FROM t o WHERE c = $2 OR d = $2 ) AS quill_sorted ORDER BY due IS NULL "
-         "NULLS "
-         "FIRST, due NULLS FIRST LIMIT 5"},
-        {"SELECT a AS x FROM t ORDER BY x, t.b", "SELECT a AS x FROM t ORDER BY x NULLS FIRST, t.b NULLS FIRST"},
+         "SELECT * FROM (SELECT o.a AS due, b FROM t o WHERE c = $2 OR d = $2 ) AS quill_sorted ORDER BY "
+         "quill_key(due IS NULL) NULLS FIRST, quill_key(due) NULLS FIRST LIMIT 5"},
+        {"SELECT a AS x FROM t ORDER BY x, t.b",
+         "SELECT a AS x FROM t ORDER BY x NULLS FIRST, quill_key(t.b) NULLS FIRST"},
         // Empty values sort first, as on a file.
         {"SELECT a FROM t ORDER BY a DESC, b COLLATE NOCASE, c NULLS LAST, row_number() OVER (ORDER BY d)",
-         "SELECT a FROM t ORDER BY a DESC NULLS LAST, b COLLATE NOCASE NULLS FIRST, c NULLS LAST, row_number() OVER "
-         "(ORDER BY d NULLS FIRST) NULLS FIRST"},
+         "SELECT a FROM t ORDER BY quill_key(a) DESC NULLS LAST, quill_key(b COLLATE NOCASE) NULLS FIRST, "
+         "quill_key(c) NULLS LAST, quill_key(row_number() OVER (ORDER BY quill_key(d) NULLS FIRST)) NULLS FIRST"},
+        // Bounds of texts compare by bytes, letter case aside, as texts sort.
+        {"SELECT 1 FROM movie WHERE a = 1 AND [movie].[title] COLLATE NOCASE >= 'the!' AND title COLLATE NOCASE < 'x' "
+         "AND title COLLATE NOCASE = 'y'",
+         "SELECT 1 FROM movie WHERE a = 1 AND quill_key(\"movie\".\"title\") >= quill_key('the!') AND "
+         "quill_key(title) < quill_key('x') AND title COLLATE NOCASE = 'y'"},
         // Comments and the text in them pass as they are.
         {"SELECT 1 -- don't [X] ?\n", "SELECT 1 -- don't [X] ?"},
     };
@@ -104,6 +110,14 @@ TEST(PgDialect, UserStatementsStayWithinTheCollection)
         {"SELECT set_config('a', 'b', false)", "no such function: set_config"},
         {"SELECT \"lo_import\" ('x')", "no such function: lo_import"}, // quoted, still a call
         {"SELECT 'pg_x(' || 'set_config('", ""},
+        {"SELECT 1 ; ; -- done", ""},
+        {"SELECT 1 ; ; SELECT 2", "only one statement can be run"},
+        // Names of a WITH query's or an alias's columns are no calls; a call
+        // given a name is still one.
+        {"SELECT count(i) FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n)", ""},
+        {"SELECT count(*) FROM (WITH m(i) AS MATERIALIZED (SELECT 1) SELECT i FROM m) AS t(x)", ""},
+        {"SELECT * FROM actor, set_config('a', 'b', false) AS (x text)", "no such function: set_config"},
+        {"SELECT count(*), lo_import('/etc/passwd') AS x", "no such function: lo_import"},
     };
     for (const auto &[sql, problem] : cases)
         EXPECT_EQ(PgUserStatementProblem(sql, +allowed), problem) << sql;

@@ -48,16 +48,24 @@ TEST(SchemaDescriptors, FiftyOneTablesWithTwoRetiredElements)
 
 TEST_F(NewCollection, HasThePresentTablesOnly)
 {
-    const auto tables =
-        Column(db.Connection(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite*'");
-    EXPECT_EQ(tables.size(), 50u);
-    EXPECT_EQ(std::set<std::string>(tables.begin(), tables.end()).count("movierating"), 0u);
+    for (const TableDesc &t : kSchemaTables)
+        EXPECT_EQ(db.Connection().TableExists(t.name), t.present) << t.name;
     EXPECT_FALSE(db.Connection().ColumnExists("movie", "directorid"));
     EXPECT_TRUE(db.Connection().ColumnExists("movie", "color"));
-    EXPECT_EQ(Column(db.Connection(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
     EXPECT_EQ(db.GetSchemaVersion(), kSchemaVersion);
     EXPECT_EQ(db.GetVersionValue("version"), std::to_string(kSchemaVersion));
     EXPECT_TRUE(db.Connection().ColumnExists("dvd", "upc"));
+}
+
+// What a file alone shows of itself: its whole catalogue and its own check.
+class NewCollectionFileOnly : public NewCollection {};
+
+TEST_F(NewCollectionFileOnly, HoldsNoOtherTableAndPassesItsIntegrityCheck)
+{
+    const auto tables =
+        Column(db.Connection(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite*'");
+    EXPECT_EQ(tables.size(), 50u);
+    EXPECT_EQ(Column(db.Connection(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
 }
 
 TEST_F(NewCollection, HoldsTheSeedRowsWithTheirIds)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CollectionFixtures.h"
+#include "RefusedChange.h"
 #include "TempDir.h"
 #include "db/QuillDatabase.h"
 
@@ -210,8 +211,8 @@ TEST_F(States, NothingIsWrittenForNobody)
 TEST_F(States, AFailedStateChangeLeavesNoOrderBehind)
 {
     ASSERT_TRUE(db.MarkWished(disc, 2));
-    ASSERT_TRUE(db.Connection().Execute(
-        "CREATE TRIGGER refuse BEFORE INSERT ON ordereddvd BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    CRefusedChange refusal(db, "ordereddvd", "INSERT");
+    ASSERT_TRUE(refusal.made) << refusal.error;
     EXPECT_FALSE(db.MarkOrderedByNames(disc, 1, COleDateTime(2001, 3, 2), "Brand New Shop", 5.0f, std::string("99")));
     EXPECT_EQ(Count("order"), 0);
     EXPECT_EQ(db.ListSet(kindVendor)->LookupName("Brand New Shop", false), -1);

@@ -98,25 +98,38 @@ TEST_F(ExportTest, AnyTitleGivesWellFormedXmlAndTheTextExportKeepsItAsStored)
     OwnedDisc(Movie("Bell\x07 and\x0B more\ttab\x1F"));
     OwnedDisc(Movie("Non\xEF\xBF\xBE"
                     "char"));
-    OwnedDisc(Movie("Half \xED\xA0\x80 surrogate"));
-    OwnedDisc(Movie("Latin \xE9 byte"));
-    EXPECT_EQ(Text(), "Bell\x07 and\x0B more\ttab\x1F\r\nHalf \xED\xA0\x80 surrogate\r\nLatin \xE9 byte\r\n"
-                      "Non\xEF\xBF\xBE"
+    EXPECT_EQ(Text(), "Bell\x07 and\x0B more\ttab\x1F\r\nNon\xEF\xBF\xBE"
                       "char\r\n");
     const std::string xml = Xml();
     EXPECT_NE(xml.find("\r\nBell and more\ttab\r\n"), std::string::npos);
     EXPECT_NE(xml.find("\r\nNon\xEF\xBF\xBD"
                        "char\r\n"),
               std::string::npos);
+    EXPECT_TRUE(WellFormed(xml));
+    XmlElement root;
+    std::string error;
+    EXPECT_TRUE(ParseXml(xml, root, error)) << error;
+    EXPECT_EQ(root.Children("DVD").size(), 2u);
+    // The file is checked once written, and is the same text.
+    ASSERT_TRUE(ExportXmlFile(db, dir.File("odd.xml"), error)) << error;
+    EXPECT_EQ(ReadFileBytes(dir.File("odd.xml")), xml);
+}
+
+// A file holds whatever bytes a title was given; a server takes valid text only.
+class ExportTestFileOnly : public ExportTest {};
+
+TEST_F(ExportTestFileOnly, TitlesThatAreNoValidTextGiveWellFormedXml)
+{
+    OwnedDisc(Movie("Half \xED\xA0\x80 surrogate"));
+    OwnedDisc(Movie("Latin \xE9 byte"));
+    EXPECT_EQ(Text(), "Half \xED\xA0\x80 surrogate\r\nLatin \xE9 byte\r\n");
+    const std::string xml = Xml();
     EXPECT_NE(xml.find("\r\nLatin \xEF\xBF\xBD byte\r\n"), std::string::npos);
     EXPECT_TRUE(WellFormed(xml));
     XmlElement root;
     std::string error;
     EXPECT_TRUE(ParseXml(xml, root, error)) << error;
-    EXPECT_EQ(root.Children("DVD").size(), 4u);
-    // The file is checked once written, and is the same text.
-    ASSERT_TRUE(ExportXmlFile(db, dir.File("odd.xml"), error)) << error;
-    EXPECT_EQ(ReadFileBytes(dir.File("odd.xml")), xml);
+    EXPECT_EQ(root.Children("DVD").size(), 2u);
 }
 
 TEST_F(ExportTest, AFileThatCannotBeCreatedIsReported)

@@ -2,6 +2,7 @@
 // and discs, the file's encoding, counts, chunks and cancelling.
 #include <gtest/gtest.h>
 
+#include "RefusedChange.h"
 #include "TempDir.h"
 #include "db/QuillDatabase.h"
 #include "filter/MovieFilterInfo.h"
@@ -239,8 +240,8 @@ TEST_F(ImportTest, EachLineIsUtf8WhenValidElseWindows1252AndNulBytesAreDropped)
 
 TEST_F(ImportTest, EveryDataLineIsCountedAndEachLineNotTakenIsListedWithWhy)
 {
-    ASSERT_TRUE(db.Connection().Execute("CREATE TRIGGER refuse BEFORE INSERT ON movie WHEN NEW.title = 'Refused' "
-                                        "BEGIN SELECT RAISE(ABORT, 'no such title here'); END"));
+    CRefusedChange refusal(db, "movie", "INSERT", "no such title here", "NEW.title = 'Refused'");
+    ASSERT_TRUE(refusal.made) << refusal.error;
     ImportDescription d = Delimited({colTitle, colYear, colDirector}, ';');
     d.header = true;
     d.linesPerCommit = 3;
@@ -290,7 +291,11 @@ TEST_F(ImportTest, CancellingKeepsTheLinesDone)
     EXPECT_EQ(Titles(), (std::vector<std::string>{"A", "B", "C"}));
 }
 
-TEST_F(ImportTest, ALostChunkIsNotCountedAndStopsTheImport)
+// The engine itself ending the transaction halfway (an I/O error, an
+// interruption) is what a file does; a server ends it with the connection.
+class ImportTestFileOnly : public ImportTest {};
+
+TEST_F(ImportTestFileOnly, ALostChunkIsNotCountedAndStopsTheImport)
 {
     ImportDescription d = Delimited({colTitle, colSynopsis});
     d.linesPerCommit = 2;
@@ -350,7 +355,7 @@ TEST_F(ImportTest, PricesAreReadInEveryWrittenFormOrTheLineIsNotTaken)
         EXPECT_EQ(Count("SELECT purchaseprice FROM owneddvd WHERE dvdid = " + std::to_string(DiscOf(title))), 109900)
             << title;
     }
-    EXPECT_EQ(Column("SELECT ifnull(msrp, 'none') FROM dvd ORDER BY dvdid"),
+    EXPECT_EQ(Column("SELECT ifnull(CAST(msrp AS TEXT), 'none') FROM dvd ORDER BY dvdid"),
               (std::vector<std::string>{"2498", "2498", "0"}));
     EXPECT_EQ(ImportResultText(r),
               "Read 6 lines.\nImported 3 movies successfully.\nLines not imported:\n"

@@ -324,8 +324,11 @@ TEST_F(DiscRows, ARejectedStatementShowsTheErrorBoxAndLeavesTheSetClosed)
     EXPECT_FALSE(set.Open({}, "nosuchcolumn = 1", "movie.year"));
     const std::string sql = CDVDMovieSet::BuildStatement({}, "nosuchcolumn = 1", "movie.year");
     EXPECT_EQ(set.GetSQL(), sql);
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"DVD Movie Query Error\nQuery: " + sql +
-                                                      "\n\nError:no such column: nosuchcolumn"});
+    // The engine's own reason ends the box.
+    EXPECT_EQ(db.Connection().Prepare(sql), nullptr);
+    const std::string reason = db.Connection().GetErrorText();
+    EXPECT_NE(reason.find("nosuchcolumn"), std::string::npos) << reason;
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"DVD Movie Query Error\nQuery: " + sql + "\n\nError:" + reason});
     ASSERT_EQ(ui.log.size(), 1u);
     EXPECT_EQ(ui.log[0].caption, "");
     EXPECT_FALSE(set.IsOpen());

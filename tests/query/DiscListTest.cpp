@@ -6,8 +6,9 @@
 #include "CollectionFixtures.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
+#include "TestServer.h"
+#include "db/Engines.h"
 #include "db/QuillDatabase.h"
-#include "db/SqliteConnection.h"
 #include "db/TitleOrder.h"
 #include "query/ColumnSets.h"
 #include "query/DiscCommands.h"
@@ -285,16 +286,17 @@ TEST_F(DiscList, LoanToANewPersonAddsThemOrSaysWhyNothingWasLoaned)
 
     // Another program writing the collection: neither the person nor a loan
     // can be stored, and the user learns why.
-    CSqliteConnection other;
-    ASSERT_TRUE(other.Open(db.GetPath()));
-    ASSERT_TRUE(other.Execute("BEGIN IMMEDIATE"));
+    const std::unique_ptr<CDbConnection> other = quill::MakeConnection(db.GetPath());
+    ASSERT_TRUE(other->Open(db.GetPath()));
+    ASSERT_TRUE(other->Begin());
     db.Connection().SetBusyTimeout(0);
     EXPECT_EQ(LoanDiscsToNewPerson(db, ui, {1}, "Yann"), 0);
     EXPECT_EQ(LoanDiscsTo(db, ui, {1}, db.LookupListItem(kindPerson, "Zoe", false)), 0);
     const std::vector<std::string> messages = ui.Messages();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0], "The borrower \"Yann\" could not be added; nothing was loaned.\ndatabase is locked");
-    EXPECT_EQ(messages[1], "The DVD (Alien (2)) could not be loaned.\ndatabase is locked");
+    const std::string locked = TestsOnServer() ? "canceling statement due to lock timeout" : "database is locked";
+    EXPECT_EQ(messages[0], "The borrower \"Yann\" could not be added; nothing was loaned.\n" + locked);
+    EXPECT_EQ(messages[1], "The DVD (Alien (2)) could not be loaned.\n" + locked);
 }
 
 TEST_F(DiscList, ReturnedEndsOnlyTheLoans)

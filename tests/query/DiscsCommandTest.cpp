@@ -7,6 +7,7 @@
 
 #include "CollectionFixtures.h"
 #include "TempDir.h"
+#include "TestServer.h"
 #include "db/QuillDatabase.h"
 #include "db/TitleOrder.h"
 #include "query/DVDMovieSet.h"
@@ -54,6 +55,7 @@ protected:
             "INSERT INTO dvd (dvdid) VALUES (10), (20), (30);"
             "INSERT INTO dvdmovie (dvdid, movieid) VALUES (10, 1), (20, 2), (30, 3);"
             "INSERT INTO owneddvd (personid, dvdid) VALUES (1, 20), (1, 30);"));
+        path = TestCollectionAddress(path); // what quillctl is given
     }
     CTempDir dir;
     std::string path;

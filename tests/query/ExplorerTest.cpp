@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "../db/StatementFault.h"
 #include "CollectionFixtures.h"
+#include "RefusedChange.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
 #include "db/QuillDatabase.h"
@@ -318,10 +318,10 @@ TEST_F(Explorer, FailedDropsLeaveTheMovieAsItWas)
     const long drama = db.LookupListItem(kindCategory, "Drama", true);
     const long comedy = db.LookupListItem(kindCategory, "Comedy", true);
     {
-        CStatementFault fault(db, "INSERT");
+        CRefusedChange refusal(db, "moviecategory", "INSERT");
+        ASSERT_TRUE(refusal.made) << refusal.error;
         EXPECT_EQ(DropDiscsOnNode(db, ui, nodeAll | nodeCategory, "Drama", {1}, false, kToday).changed, 0);
         EXPECT_FALSE(DropListItemsOnMovieDisc(db, kindCategory, {drama, comedy}, 1, 1, true));
-        EXPECT_GT(fault.failures, 0);
     }
     EXPECT_EQ(db.Connection()
                   .QueryValue("SELECT group_concat(categoryname) FROM moviecategory JOIN category USING (categoryid) "

@@ -9,8 +9,9 @@
 #include "SampleDiscs.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
+#include "TestServer.h"
+#include "db/Engines.h"
 #include "db/QuillDatabase.h"
-#include "db/SqliteConnection.h"
 #include "db/TextFormat.h"
 #include "query/DVDMovieQuery.h"
 #include "query/DVDMovieSet.h"
@@ -94,16 +95,18 @@ using Strings = std::vector<std::string>;
 
 TEST_F(ListEditor, AnInsertTheCollectionRefusesIsReportedWithTheEnginesReason)
 {
-    CSqliteConnection other; // another program writing the collection
-    ASSERT_TRUE(other.Open(db.GetPath()));
-    ASSERT_TRUE(other.Execute("BEGIN IMMEDIATE"));
+    // Another program writing the collection.
+    const std::unique_ptr<CDbConnection> other = quill::MakeConnection(db.GetPath());
+    ASSERT_TRUE(other->Open(db.GetPath()));
+    ASSERT_TRUE(other->Begin());
     db.Connection().SetBusyTimeout(0);
+    const std::string locked = TestsOnServer() ? "canceling statement due to lock timeout" : "database is locked";
     for (const ListKind kind : {kindActor, kindMovie}) {
         ui.log.clear();
         EXPECT_EQ(InsertListName(db, kind), "");
         ASSERT_EQ(ui.log.size(), 1u);
         EXPECT_EQ(ui.log[0].text,
-                  "The new " + CQuillDatabase::GetKindName(kind, 0) + " could not be added.\ndatabase is locked");
+                  "The new " + CQuillDatabase::GetKindName(kind, 0) + " could not be added.\n" + locked);
     }
 }
 
