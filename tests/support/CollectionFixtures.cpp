@@ -30,9 +30,17 @@ bool CreateAndOpen(CQuillDatabase &db, const std::string &path)
 {
     CSilentMessages silent;
     if (TestsOnServer()) {
-        const std::string address = NewTestCollection(path);
-        return !address.empty() && db.OpenCollectionFile(address, CDbConnection::openShared) &&
-               db.ApplyCollectionSettings();
+        std::string error;
+        const std::string address = NewTestCollection(path, &error);
+        if (address.empty()) {
+            std::fprintf(stderr, "no server collection: %s\n", error.c_str());
+            return false;
+        }
+        if (!db.OpenCollectionFile(address, CDbConnection::openShared) || !db.ApplyCollectionSettings()) {
+            std::fprintf(stderr, "the server collection did not open: %s\n", db.GetErrorText().c_str());
+            return false;
+        }
+        return true;
     }
     return CQuillDatabase::CreateCollection(path, silent) && db.OpenCollectionFile(path, CDbConnection::openShared) &&
            db.ApplyCollectionSettings();

@@ -15,6 +15,10 @@
 
 namespace {
 
+// The tests' own lock while the model collection is made: a key of its own,
+// apart from the keys the engine takes on every open and write.
+constexpr const char *kModelLock = "1364543600";
+
 std::mutex g_mutex;
 std::map<std::string, std::string> g_addresses; // file path -> server database
 std::vector<std::string> g_made;                // databases to drop at the end
@@ -115,7 +119,7 @@ std::string NewServerCollection(std::string *error)
                 *error = admin.empty() ? "no test server runs" : db.GetErrorText();
             return {};
         }
-        db.QueryValue("SELECT 1 FROM pg_advisory_lock(1364543565)");
+        db.QueryValue("SELECT 1 FROM pg_advisory_lock(" + std::string(kModelLock) + ")");
         if (db.QueryValue("SELECT count(*) FROM pg_database WHERE datname = ?", {name}).AsInt() == 0) {
             const std::string address = admin.substr(0, admin.rfind('/') + 1) + name;
             CSilentMessages silent;
@@ -127,7 +131,7 @@ std::string NewServerCollection(std::string *error)
                 return {};
             }
         }
-        db.QueryValue("SELECT 1 FROM pg_advisory_unlock(1364543565)");
+        db.QueryValue("SELECT 1 FROM pg_advisory_unlock(" + std::string(kModelLock) + ")");
         model = name;
     }
     return MakeDatabase(model, error);
