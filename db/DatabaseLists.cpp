@@ -181,10 +181,11 @@ bool CQuillDatabase::ReadLinkedNames(LinkKind kind, long owner, std::vector<std:
     const ListKindInfo *list = link ? GetListKindInfo(link->list) : nullptr;
     if (!list)
         return false;
-    CDbStatementScope stmt(
-        Cached(quill::StrFormat("SELECT %s.%s FROM %s LEFT JOIN %s ON %s.%s = %s.%s WHERE %s.%s = ?", list->table,
-                                list->nameColumn, link->table, list->table, list->table, list->idColumn, link->table,
-                                link->linkedColumn, link->table, link->ownerColumn)));
+    // In the link index's order, so that every engine gives the same.
+    CDbStatementScope stmt(Cached(quill::StrFormat(
+        "SELECT %s.%s FROM %s LEFT JOIN %s ON %s.%s = %s.%s WHERE %s.%s = ? ORDER BY %s.%s", list->table,
+        list->nameColumn, link->table, list->table, list->table, list->idColumn, link->table, link->linkedColumn,
+        link->table, link->ownerColumn, link->table, link->linkedColumn)));
     if (!stmt)
         return false;
     stmt->BindAll({owner});

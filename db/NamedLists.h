@@ -51,9 +51,9 @@ public:
     // An unknown name changes nothing and reports success.
     virtual bool RemoveLinkByName(LinkKind kind, long owner, const std::string &name) = 0;
     virtual bool RemoveOwnerLinks(LinkKind kind, long owner) = 0;
-    // The names linked to an owner, in the order the link table gives them;
-    // a link whose item is gone gives an empty name. False (and no names)
-    // for an unknown kind or an engine error.
+    // The names linked to an owner, in the order of their ids; a link whose
+    // item is gone gives an empty name. False (and no names) for an unknown
+    // kind or an engine error.
     virtual bool ReadLinkedNames(LinkKind kind, long owner, std::vector<std::string> &names) = 0;
 
     // Deleting list items with the rows that refer to them. Names are looked

@@ -61,8 +61,8 @@ void WriteElement(CCrLfWriter &out, const char *tag, const std::string &value)
     out.Write(std::string("    <") + tag + ">\n" + XmlElementText(value) + "\n    </" + tag + ">\n");
 }
 
-// The names linked to a movie, in the order the link table gives them; a
-// link whose name is gone writes an empty element, as the link is there.
+// The names linked to a movie, in the order of their ids; a link whose name
+// is gone writes an empty element, as the link is there.
 void WriteLinkedNames(INamedLists &db, CCrLfWriter &out, const char *tag, LinkKind kind, long movieid)
 {
     std::vector<std::string> names;
