@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "db/CollectionContext.h"
 #include "db/CoverCache.h"
@@ -71,6 +72,14 @@ public:
     virtual long MovieOfDisc(long dvdid) = 0;
     // -1 when the count cannot be read, so the movie counts as in use.
     virtual long CountDiscsOfMovie(long movieid) = 0;
+    // The discs of a movie in id order, and the movies of a disc; empty when
+    // there are none or on an engine error.
+    virtual std::vector<long> DiscsOfMovie(long movieid) = 0;
+    virtual std::vector<long> MoviesOfDisc(long dvdid) = 0;
+    // The disc's UPC/EAN; none when it has none, or on an engine error.
+    virtual std::optional<std::string> GetDiscBarcode(long dvdid) = 0;
+    // The disc's list price in hundredths; none clears it.
+    virtual bool SetDiscMsrp(long dvdid, std::optional<long long> msrp) = 0;
 
     // A disc with its tracks, links, states, the current person's notes,
     // movie link and folder places; the cover row and other persons' notes

@@ -174,6 +174,28 @@ bool CQuillDatabase::RemoveOwnerLinks(LinkKind kind, long owner)
     return links && AllOrNothing(Connection(), [&] { return links->RemoveOwnerLinks(owner); });
 }
 
+bool CQuillDatabase::ReadLinkedNames(LinkKind kind, long owner, std::vector<std::string> &names)
+{
+    names.clear();
+    const LinkKindInfo *link = GetLinkKindInfo(kind);
+    const ListKindInfo *list = link ? GetListKindInfo(link->list) : nullptr;
+    if (!list)
+        return false;
+    // In the link index's order, so that every engine gives the same.
+    CDbStatementScope stmt(Cached(quill::StrFormat(
+        "SELECT %s.%s FROM %s LEFT JOIN %s ON %s.%s = %s.%s WHERE %s.%s = ? ORDER BY %s.%s", list->table,
+        list->nameColumn, link->table, list->table, list->table, list->idColumn, link->table, link->linkedColumn,
+        link->table, link->ownerColumn, link->table, link->linkedColumn)));
+    if (!stmt)
+        return false;
+    stmt->BindAll({owner});
+    while (stmt->Step())
+        names.push_back(stmt->IsNull(0) ? std::string() : stmt->GetText(0));
+    if (stmt->Failed())
+        names.clear();
+    return !stmt->Failed();
+}
+
 // --- Deleting list items with their references -------------------------------
 
 namespace {

@@ -128,6 +128,47 @@ long CQuillDatabase::CountDiscsOfMovie(long movieid)
     return count.IsNull() ? -1 : static_cast<long>(count.AsInt());
 }
 
+namespace {
+// The first column of every row of a statement about one id.
+std::vector<long> IdsOf(CDbConnection &db, const std::string &sql, long id)
+{
+    std::vector<long> ids;
+    CDbStatementScope stmt(db.Cached(sql));
+    if (!stmt)
+        return ids;
+    stmt->BindAll({id});
+    while (stmt->Step())
+        ids.push_back(static_cast<long>(stmt->GetInt(0)));
+    if (stmt->Failed())
+        ids.clear();
+    return ids;
+}
+} // namespace
+
+std::vector<long> CQuillDatabase::DiscsOfMovie(long movieid)
+{
+    return IdsOf(Connection(), "SELECT [dvdid] FROM [dvdmovie] WHERE [movieid] = ? ORDER BY [dvdid]", movieid);
+}
+
+std::vector<long> CQuillDatabase::MoviesOfDisc(long dvdid)
+{
+    return IdsOf(Connection(), "SELECT [movieid] FROM [dvdmovie] WHERE [dvdid] = ?", dvdid);
+}
+
+std::optional<std::string> CQuillDatabase::GetDiscBarcode(long dvdid)
+{
+    const CDbValue upc = QueryValue("SELECT [upc] FROM [dvd] WHERE [dvdid] = ?", {dvdid});
+    if (upc.IsNull())
+        return std::nullopt;
+    return upc.AsText();
+}
+
+bool CQuillDatabase::SetDiscMsrp(long dvdid, std::optional<long long> msrp)
+{
+    return quill::RunWrite(Connection(), "UPDATE [dvd] SET [msrp] = ? WHERE [dvdid] = ?",
+                           {msrp ? CDbValue(*msrp) : CDbValue(), dvdid});
+}
+
 bool CQuillDatabase::DeleteDisc(long dvdid)
 {
     CDbTransaction transaction(Connection());
@@ -146,15 +187,8 @@ bool CQuillDatabase::DeleteDisc(long dvdid)
         return false;
     }
     // The disc's past loans go with it (the one out now went with its owned row).
-    {
-        CDbStatementScope history(Cached("DELETE FROM loanhistory WHERE dvdid = ?"));
-        if (!history)
-            return false;
-        history->BindAll({dvdid});
-        history->Step();
-        if (history->Failed())
-            return false;
-    }
+    if (!quill::RunWrite(Connection(), "DELETE FROM [loanhistory] WHERE [dvdid] = ?", {dvdid}))
+        return false;
     CDVDNotesTableSet &notes = NotesSet();
     if (m_nCurrentPersonId != -1 && notes.RowExists("dvdid", {dvdid, m_nCurrentPersonId}) &&
         !notes.DeleteNotes(dvdid, m_nCurrentPersonId))

@@ -148,6 +148,15 @@ bool CQuillDatabase::MarkWishedByPriorityName(long dvdid, const std::string &pri
     return MarkWished(dvdid, PrioritySet().FindPriority(priorityName), personid);
 }
 
+bool CQuillDatabase::SetPurchasePrice(long dvdid, std::optional<long long> price, long personid)
+{
+    const long person = ResolvePerson(personid);
+    return person != -1 &&
+           quill::RunWrite(Connection(),
+                           "UPDATE [owneddvd] SET [purchaseprice] = ? WHERE [dvdid] = ? AND [personid] = ?",
+                           {price ? CDbValue(*price) : CDbValue(), dvdid, person});
+}
+
 bool CQuillDatabase::RemoveOwnedFor(long dvdid, long personid)
 {
     const long person = ResolvePerson(personid);

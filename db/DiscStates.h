@@ -33,6 +33,9 @@ public:
                                     const std::optional<std::string> &orderNumber, long personid = -1) = 0;
     virtual bool MarkWished(long dvdid, unsigned char priority, long personid = -1) = 0;
     virtual bool MarkWishedByPriorityName(long dvdid, const std::string &priorityName, long personid = -1) = 0;
+    // The price paid for an owned disc, in hundredths; none clears it. A
+    // disc the person does not own keeps no price: nothing changes (true).
+    virtual bool SetPurchasePrice(long dvdid, std::optional<long long> price, long personid = -1) = 0;
     virtual bool RemoveOwnedFor(long dvdid, long personid = -1) = 0;
     virtual bool RemoveOrderedFor(long dvdid, long personid = -1) = 0;
     virtual bool RemoveWishFor(long dvdid, long personid = -1) = 0;

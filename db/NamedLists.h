@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "db/CollectionContext.h"
 #include "db/ListKinds.h"
@@ -50,6 +51,10 @@ public:
     // An unknown name changes nothing and reports success.
     virtual bool RemoveLinkByName(LinkKind kind, long owner, const std::string &name) = 0;
     virtual bool RemoveOwnerLinks(LinkKind kind, long owner) = 0;
+    // The names linked to an owner, in the order of their ids; a link whose
+    // item is gone gives an empty name. False (and no names) for an unknown
+    // kind or an engine error.
+    virtual bool ReadLinkedNames(LinkKind kind, long owner, std::vector<std::string> &names) = 0;
 
     // Deleting list items with the rows that refer to them. Names are looked
     // up without creating them; an unknown name reports success.

@@ -20,6 +20,18 @@ inline CDbValue QueryOnce(CDbConnection &db, const std::string &sql)
     return stmt->GetValue(0);
 }
 
+// Runs a write statement once with its values (the statement is kept in the
+// cache); false when it fails, the engine's text on the connection.
+inline bool RunWrite(CDbConnection &db, const std::string &sql, std::initializer_list<CDbValue> params)
+{
+    CDbStatementScope stmt(db.Cached(sql));
+    if (!stmt)
+        return false;
+    stmt->BindAll(params);
+    stmt->Step();
+    return !stmt->Failed();
+}
+
 // A text that was given and is not empty, or nothing.
 inline std::optional<std::string> NonEmpty(const std::string &text)
 {

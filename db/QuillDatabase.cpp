@@ -1,7 +1,11 @@
 #include "db/QuillDatabase.h"
 
+#include <algorithm>
+
 #include "db/Engines.h"
 #include "db/PgConnection.h"
+#include "db/Schema.h"
+#include "db/SqlDialect.h"
 #include "db/SqliteConnection.h"
 #include "db/TextFormat.h"
 
@@ -146,6 +150,36 @@ int CQuillDatabase::GetSchemaVersion()
     if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos)
         return 0;
     return std::stoi(value);
+}
+
+bool CQuillDatabase::ListStoredTables(std::vector<StoredTable> &collection, std::vector<std::string> &other)
+{
+    collection.clear();
+    other.clear();
+    std::vector<std::string> stored;
+    if (GetEngine() == CDbConnection::Engine::postgresql) {
+        // A server database holds the collection's tables by their names.
+        for (const TableDesc &t : kSchemaTables)
+            if (TableExists(t.name))
+                stored.push_back(t.name);
+    } else {
+        std::unique_ptr<CDbStatement> tables =
+            Prepare("SELECT name, rootpage > 0 FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite*' "
+                    "ORDER BY name");
+        if (!tables)
+            return false;
+        while (tables->Step())
+            (tables->GetInt(1) != 0 && FindTableDesc(tables->GetText(0)) ? stored : other)
+                .push_back(tables->GetText(0));
+        if (tables->Failed())
+            return false;
+    }
+    for (const TableDesc &t : kSchemaTables)
+        if (std::find(stored.begin(), stored.end(), t.name) != stored.end()) {
+            const CDbValue rows = QueryValue("SELECT count(*) FROM " + quill::SqlQuoteName(t.name));
+            collection.push_back({t.name, rows.IsNull() ? -1 : static_cast<long long>(rows.AsInt())});
+        }
+    return true;
 }
 
 CMovieTableSet &CQuillDatabase::MovieSet() { return Lazy(m_pMovieSet); }

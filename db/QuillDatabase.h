@@ -124,6 +124,16 @@ public:
     bool UpgradeSchema();
     bool SeedCollection();
     std::string GetVersionValue(const std::string &key);
+    // What the open collection holds, for a listing: the collection's own
+    // tables, in schema order, with their rows (-1 when they cannot be
+    // counted), and the names of anything else a file holds, never read (a
+    // file may name and define its tables as it likes). False when the
+    // tables cannot be listed.
+    struct StoredTable {
+        std::string name;
+        long long rows = -1;
+    };
+    bool ListStoredTables(std::vector<StoredTable> &collection, std::vector<std::string> &other);
     bool SetVersionValue(const std::string &key, const std::string &value);
 
     // Drops every record set. Closing (or reopening) the connection does it
@@ -173,6 +183,7 @@ public:
     bool AddLinkById(LinkKind kind, long owner, long linked) override;
     bool RemoveLinkByName(LinkKind kind, long owner, const std::string &name) override;
     bool RemoveOwnerLinks(LinkKind kind, long owner) override;
+    bool ReadLinkedNames(LinkKind kind, long owner, std::vector<std::string> &names) override;
     bool DeleteActor(const std::string &name) override;
     bool DeleteDirector(const std::string &name) override;
     bool DeleteStudio(const std::string &name) override;
@@ -252,6 +263,7 @@ public:
                             long personid = -1) override;
     bool MarkWished(long dvdid, unsigned char priority, long personid = -1) override;
     bool MarkWishedByPriorityName(long dvdid, const std::string &priorityName, long personid = -1) override;
+    bool SetPurchasePrice(long dvdid, std::optional<long long> price, long personid = -1) override;
     bool RemoveOwnedFor(long dvdid, long personid = -1) override;
     bool RemoveOrderedFor(long dvdid, long personid = -1) override;
     bool RemoveWishFor(long dvdid, long personid = -1) override;
@@ -303,6 +315,10 @@ public:
     bool LinkMovieDisc(long movieid, long dvdid) override;
     long MovieOfDisc(long dvdid) override;
     long CountDiscsOfMovie(long movieid) override;
+    std::vector<long> DiscsOfMovie(long movieid) override;
+    std::vector<long> MoviesOfDisc(long dvdid) override;
+    std::optional<std::string> GetDiscBarcode(long dvdid) override;
+    bool SetDiscMsrp(long dvdid, std::optional<long long> msrp) override;
     bool DeleteDisc(long dvdid) override;
     bool DeleteMovie(long movieid) override;
     bool DeleteMovieByTitle(const std::string &title) override;

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "db/QuillDatabase.h"
 #include "filter/TextUtil.h"
@@ -59,27 +61,15 @@ void WriteElement(CCrLfWriter &out, const char *tag, const std::string &value)
     out.Write(std::string("    <") + tag + ">\n" + XmlElementText(value) + "\n    </" + tag + ">\n");
 }
 
-// The names linked to a movie, in the order the link table gives them; a
-// link whose name is gone writes an empty element, as the link is there.
-void WriteLinkedNames(CQuillDatabase &db, CCrLfWriter &out, const char *tag, const std::string &sql, long movieid)
+// The names linked to a movie, in the order of their ids; a link whose name
+// is gone writes an empty element, as the link is there.
+void WriteLinkedNames(INamedLists &db, CCrLfWriter &out, const char *tag, LinkKind kind, long movieid)
 {
-    CDbStatementScope stmt(db.Connection().Cached(sql));
-    if (!stmt)
-        return;
-    stmt->BindInt(1, movieid);
-    while (stmt->Step())
-        WriteElement(out, tag, stmt->IsNull(0) ? std::string() : stmt->GetText(0));
+    std::vector<std::string> names;
+    db.ReadLinkedNames(kind, movieid, names);
+    for (const std::string &name : names)
+        WriteElement(out, tag, name);
 }
-
-const char kDirectorsSql[] = "SELECT [director].[directorname] FROM [moviedirector] LEFT JOIN [director] ON "
-                             "[director].[directorid] = [moviedirector].[directorid] "
-                             "WHERE [moviedirector].[movieid] = ?";
-const char kCategoriesSql[] = "SELECT [category].[categoryname] FROM [moviecategory] LEFT JOIN [category] ON "
-                              "[category].[categoryid] = [moviecategory].[categoryid] "
-                              "WHERE [moviecategory].[movieid] = ?";
-
-// The disc's UPC/EAN, when it has one.
-const char kBarcodeSql[] = "SELECT [upc] FROM [dvd] WHERE [dvdid] = ? AND [upc] IS NOT NULL";
 
 template <class Writer>
 bool WriteFile(const std::string &path, std::string &error, Writer write)
@@ -121,9 +111,10 @@ void WriteXmlExport(CQuillDatabase &db, std::ostream &out)
     for (COwnedRows rows(db); !rows.AtEnd(); rows->MoveNext()) {
         writer.Write("  <DVD>\n");
         WriteElement(writer, "title", rows->m_strTitle);
-        WriteLinkedNames(db, writer, "director", kDirectorsSql, rows->m_nMovieId);
-        WriteLinkedNames(db, writer, "category", kCategoriesSql, rows->m_nMovieId);
-        WriteLinkedNames(db, writer, "barcode", kBarcodeSql, rows->m_nDVDId);
+        WriteLinkedNames(db, writer, "director", linkDirector, rows->m_nMovieId);
+        WriteLinkedNames(db, writer, "category", linkCategory, rows->m_nMovieId);
+        if (const std::optional<std::string> barcode = db.GetDiscBarcode(rows->m_nDVDId))
+            WriteElement(writer, "barcode", *barcode);
         writer.Write("  </DVD>\n");
     }
     writer.Write(std::string("</") + kXmlExportRoot + ">\n");

@@ -37,7 +37,7 @@ ColumnSet SpendingReportColumns()
 
 bool IsSpendingCellEditable(int columnId) { return columnId == colPaid || columnId == colMSRP; }
 
-bool StoreSpendingCell(IStatements &db, long dvdid, int columnId, const std::string &text, const NumberStyle &style,
+bool StoreSpendingCell(CQuillDatabase &db, long dvdid, int columnId, const std::string &text, const NumberStyle &style,
                        std::string &refusal)
 {
     refusal.clear();
@@ -49,19 +49,15 @@ bool StoreSpendingCell(IStatements &db, long dvdid, int columnId, const std::str
         refusal = amount.message;
         return false;
     }
-    const std::string value = amount.empty ? std::string("NULL") : std::to_string(amount.hundredths);
-    const std::string sql =
-        columnId == colPaid ? StrFormat("UPDATE owneddvd SET purchaseprice = %s WHERE dvdid = %ld AND personid = %ld",
-                                        value.c_str(), dvdid, db.GetCurrentPersonId())
-                            : StrFormat("UPDATE dvd SET msrp = %s WHERE dvdid = %ld", value.c_str(), dvdid);
-    if (!db.Connection().Execute(sql)) {
+    const std::optional<long long> value = amount.empty ? std::nullopt : std::optional<long long>(amount.hundredths);
+    if (!(columnId == colPaid ? db.SetPurchasePrice(dvdid, value) : db.SetDiscMsrp(dvdid, value))) {
         refusal = db.GetErrorText();
         return false;
     }
     return true;
 }
 
-DiscCellEditing SpendingCellEditing(IStatements &db, const NumberStyle &style)
+DiscCellEditing SpendingCellEditing(CQuillDatabase &db, const NumberStyle &style)
 {
     return {IsSpendingCellEditable,
             [&db, style](long dvdid, int columnId, const std::string &text, std::string &refusal) {

@@ -13,7 +13,7 @@
 #include "query/ColumnSets.h"
 #include "query/DiscCellEditing.h"
 
-class IStatements;
+class CQuillDatabase;
 class IStatistics;
 
 namespace quill {
@@ -47,10 +47,10 @@ bool IsSpendingCellEditable(int columnId);
 // empty text clearing it. Paid is the current person's. False, with the
 // reason in `refusal` when the text is not an amount, for another column,
 // an amount money cannot hold, or an engine error (nothing is stored).
-bool StoreSpendingCell(IStatements &db, long dvdid, int columnId, const std::string &text, const NumberStyle &style,
+bool StoreSpendingCell(CQuillDatabase &db, long dvdid, int columnId, const std::string &text, const NumberStyle &style,
                        std::string &refusal);
 // The report list's editing: the two prices, stored as above. The
 // collection must outlive the answer.
-DiscCellEditing SpendingCellEditing(IStatements &db, const NumberStyle &style);
+DiscCellEditing SpendingCellEditing(CQuillDatabase &db, const NumberStyle &style);
 
 } // namespace quill

@@ -13,19 +13,7 @@ namespace quill {
 
 namespace {
 
-std::vector<long> MoviesOfDisc(CQuillDatabase &db, long dvdid)
-{
-    std::vector<long> movies;
-    if (auto stmt = db.Connection().Prepare("SELECT movieid FROM dvdmovie WHERE dvdid = " + std::to_string(dvdid)))
-        while (stmt->Step())
-            movies.push_back(static_cast<long>(stmt->GetInt(0)));
-    return movies;
-}
-
-std::string MovieTitle(CQuillDatabase &db, long movieid)
-{
-    return db.Connection().QueryValue("SELECT title FROM movie WHERE movieid = ?", {movieid}).AsText();
-}
+std::string MovieTitle(CQuillDatabase &db, long movieid) { return db.MovieSet().GetMovieTitle(movieid); }
 
 } // namespace
 
@@ -40,13 +28,13 @@ int DeleteDiscs(CQuillDatabase &db, IUserMessages &ui, const std::vector<long> &
         return 0;
     int deleted = 0;
     for (long dvdid : dvdids) {
-        const std::vector<long> movies = MoviesOfDisc(db, dvdid);
+        const std::vector<long> movies = db.MoviesOfDisc(dvdid);
         if (!db.DeleteDisc(dvdid))
             continue;
         ++deleted;
         for (long movieid : movies) {
-            long left = -1;
-            if (!db.QueryLong(StrFormat("SELECT COUNT(*) from dvdmovie WHERE movieid=%ld", movieid), left) || left != 0)
+            // A movie still on another disc, or whose discs cannot be counted, stays.
+            if (db.CountDiscsOfMovie(movieid) != 0)
                 continue;
             if (ui.AskYesNo(StrFormat("Delete associated movie \"%s\"?", MovieTitle(db, movieid).c_str()), false,
                             "Confirm Delete"))

@@ -25,8 +25,7 @@ bool IsRootTarget(uint32_t flags)
 std::string TitleOfDisc(CQuillDatabase &db, long dvdid)
 {
     const long movieid = db.MovieOfDisc(dvdid);
-    return movieid == -1 ? std::string()
-                         : db.Connection().QueryValue("SELECT title FROM movie WHERE movieid = ?", {movieid}).AsText();
+    return movieid == -1 ? std::string() : db.MovieSet().GetMovieTitle(movieid);
 }
 
 // The release studio of a disc becomes the named one.

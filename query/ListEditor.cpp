@@ -45,19 +45,6 @@ bool IsMergeList(ListKind kind)
     return kind == kindActor || kind == kindDirector || kind == kindStudio || kind == kindCategory;
 }
 
-std::vector<long> DiscsOfMovie(CQuillDatabase &db, long movieid)
-{
-    std::vector<long> discs;
-    std::unique_ptr<CDbStatement> stmt =
-        db.Connection().Prepare("SELECT dvdid FROM dvdmovie WHERE movieid = ? ORDER BY dvdid");
-    if (!stmt)
-        return discs;
-    stmt->BindInt(1, movieid);
-    while (stmt->Step())
-        discs.push_back(static_cast<long>(stmt->GetInt(0)));
-    return discs;
-}
-
 // Every dragged name merged into the target, or none of them.
 bool MergeNames(CQuillDatabase &db, ListKind kind, const std::vector<long> &ids, long targetId)
 {
@@ -77,7 +64,7 @@ bool DropNamesOnMovie(CQuillDatabase &db, ListKind source, const std::vector<lon
     if (source != kindStudio)
         return DropListItemsOnMovieDisc(db, source, ids, movieid, -1, alt);
     bool ok = true;
-    for (long dvdid : DiscsOfMovie(db, movieid))
+    for (long dvdid : db.DiscsOfMovie(movieid))
         ok = DropListItemsOnMovieDisc(db, source, ids, movieid, dvdid, alt) && ok;
     return ok;
 }
@@ -248,7 +235,7 @@ std::vector<long> DragIdsForNames(CQuillDatabase &db, ListKind kind, const std::
         if (id == -1)
             continue;
         if (kind == kindMovie) {
-            const std::vector<long> discs = DiscsOfMovie(db, id);
+            const std::vector<long> discs = db.DiscsOfMovie(id);
             ids.insert(ids.end(), discs.begin(), discs.end());
         } else {
             ids.push_back(id);

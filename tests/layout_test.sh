@@ -23,19 +23,12 @@ SOURCES="$CORE $WINDOWS tools"
 # Files outside db/ that still build statements; each should move behind an
 # operation of db/ and leave this list.
 SQL_LEFT="
-io/CollectionExport.cpp
-io/SpendingSummary.cpp
 query/DVDMovieQuery.cpp
 query/DVDMovieSet.cpp
 query/DiscColumns.cpp
-query/DiscCommands.cpp
-query/DropActions.cpp
 query/ExplorerNodes.cpp
 query/FindQuery.cpp
-query/ListEditor.cpp
 query/SortPlan.cpp
-tools/quillctl/DiscsCommand.cpp
-tools/quillctl/FileCommands.cpp
 "
 
 failed=0

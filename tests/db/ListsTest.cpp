@@ -176,6 +176,35 @@ TEST_F(Lists, LinksByName)
     EXPECT_EQ(Links("moviedirector", "movieid = 1"), 1);
 }
 
+// The names linked to one owner only, in link order, a link whose item is
+// gone reading as an empty name; the discs of a movie in id order.
+TEST_F(Lists, LinkedNamesAndDiscsOfAMovieReadBack)
+{
+    const long movie = Movie("Laura"), other = Movie("Heat");
+    ASSERT_TRUE(db.AddLinkByName(linkDirector, movie, "Otto Preminger"));
+    ASSERT_TRUE(db.AddLinkByName(linkDirector, movie, "Rouben Mamoulian"));
+    ASSERT_TRUE(db.AddLinkByName(linkDirector, other, "Michael Mann"));
+    ASSERT_TRUE(db.DeleteListItem(kindDirector, db.LookupListItem(kindDirector, "Otto Preminger", false)));
+    std::vector<std::string> names{"stale"};
+    EXPECT_TRUE(db.ReadLinkedNames(linkDirector, movie, names));
+    EXPECT_EQ(names, (std::vector<std::string>{"", "Rouben Mamoulian"}));
+    EXPECT_TRUE(db.ReadLinkedNames(linkCategory, movie, names));
+    EXPECT_TRUE(names.empty());
+    EXPECT_FALSE(db.ReadLinkedNames(static_cast<LinkKind>(kLinkKindCount + 1), movie, names));
+
+    const long first = Disc(), second = Disc(), third = Disc(other);
+    ASSERT_TRUE(db.LinkMovieDisc(movie, second));
+    ASSERT_TRUE(db.LinkMovieDisc(movie, first));
+    EXPECT_EQ(db.DiscsOfMovie(movie), (std::vector<long>{first, second}));
+    EXPECT_EQ(db.MoviesOfDisc(second), std::vector<long>{movie});
+    EXPECT_EQ(db.MoviesOfDisc(third), std::vector<long>{other});
+    EXPECT_TRUE(db.DiscsOfMovie(movie + other + 1).empty());
+
+    EXPECT_EQ(db.GetDiscBarcode(first), std::nullopt);
+    ASSERT_TRUE(db.Connection().Execute("UPDATE dvd SET upc = '012345678905' WHERE dvdid = " + std::to_string(first)));
+    EXPECT_EQ(db.GetDiscBarcode(first), "012345678905");
+}
+
 TEST_F(Lists, DeletingItemsCleansUpTheirReferences)
 {
     const long sony = Item(kindStudio, "Sony");

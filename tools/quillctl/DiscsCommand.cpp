@@ -9,6 +9,7 @@
 #include "ConsoleMessages.h"
 #include "db/Engines.h"
 #include "db/QuillDatabase.h"
+#include "db/Readers.h"
 #include "query/ColumnSets.h"
 #include "query/DVDMovieQuery.h"
 #include "query/DVDMovieSet.h"
@@ -258,9 +259,11 @@ void ChooseListingPerson(CQuillDatabase &db, const std::optional<long> &person)
 {
     if (person) {
         db.SetCurrentPersonId(*person);
-    } else if (db.IsOpen() && db.Connection().QueryValue("SELECT count(*) FROM person").AsInt() == 1) {
+    } else if (db.IsOpen()) {
         // A file kept by one person: that person's collection.
-        db.SetCurrentPersonId(static_cast<long>(db.Connection().QueryValue("SELECT personid FROM person").AsInt(-1)));
+        const std::vector<std::string> people = quill::ReadListNames(db, kindPerson);
+        if (people.size() == 1)
+            db.SetCurrentPersonId(db.LookupListItem(kindPerson, people.front(), false));
     }
 }
 
@@ -327,7 +330,7 @@ bool SettlePerson(CQuillDatabase &db, const std::optional<long> &person)
         return true;
     if (person)
         Fail("no person " + std::to_string(*person) + " in this collection");
-    else if (db.Connection().QueryValue("SELECT count(*) FROM person").AsInt() == 0)
+    else if (quill::ReadListNames(db, kindPerson).empty())
         Fail("this collection has no person yet: open it once in DVD Quill, which asks who you are and adds you");
     else
         Fail("several people keep this collection: choose one with --person ID");

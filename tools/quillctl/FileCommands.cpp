@@ -1,7 +1,6 @@
 // create, info, upgrade: the collection file itself.
 #include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -11,8 +10,6 @@
 #include "db/CollectionCopy.h"
 #include "db/Engines.h"
 #include "db/QuillDatabase.h"
-#include "db/Schema.h"
-#include "db/SqlDialect.h"
 #include "db/TextFormat.h"
 
 int CmdCreate(const Args &args)
@@ -92,28 +89,14 @@ int CmdInfo(const Args &args)
     if (const int status = OpenForReading(args[0], db))
         return status;
     std::printf("schema version\t%d\n", db.GetSchemaVersion());
-    // The collection's own tables by their known names, with their rows;
-    // then the names of anything else the file holds, never read: a file
-    // may name and define its tables as it likes.
-    std::vector<std::string> stored, other;
-    if (db.GetEngine() == CDbConnection::Engine::postgresql) {
-        // A server database holds the collection's tables by their names.
-        for (const TableDesc &t : kSchemaTables)
-            if (db.Connection().TableExists(t.name))
-                stored.push_back(t.name);
-    } else {
-        std::unique_ptr<CDbStatement> tables = db.Connection().Prepare(
-            "SELECT name, rootpage > 0 FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite*' ORDER BY "
-            "name");
-        while (tables && tables->Step())
-            (tables->GetInt(1) != 0 && FindTableDesc(tables->GetText(0)) ? stored : other)
-                .push_back(tables->GetText(0));
-    }
-    for (const TableDesc &t : kSchemaTables)
-        if (std::find(stored.begin(), stored.end(), t.name) != stored.end())
-            std::printf("%s\t%lld\n", t.name,
-                        static_cast<long long>(
-                            db.Connection().QueryValue("SELECT count(*) FROM " + quill::SqlQuoteName(t.name)).AsInt()));
+    // The collection's own tables with their rows, then the names of
+    // anything else the file holds.
+    std::vector<CQuillDatabase::StoredTable> stored;
+    std::vector<std::string> other;
+    if (!db.ListStoredTables(stored, other))
+        return Fail("Could not list the tables of " + args[0] + ": " + db.GetErrorText());
+    for (const CQuillDatabase::StoredTable &t : stored)
+        std::printf("%s\t%lld\n", t.name.c_str(), t.rows);
     for (const std::string &n : other)
         std::printf("%s\tnot a table of the collection\n", n.c_str());
     return 0;
