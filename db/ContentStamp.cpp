@@ -1,6 +1,6 @@
 #include "db/ContentStamp.h"
 
-#include "db/PgConnection.h"
+#include "db/DbConnection.h"
 #include "db/QuillDatabase.h"
 
 namespace quill {
@@ -9,19 +9,10 @@ std::string ContentStamp(CQuillDatabase &db)
 {
     if (!db.IsOpen())
         return {};
-    const std::string place = db.GetPath() + '\n' + std::to_string(db.GetCurrentPersonId()) + '\n';
-    if (auto *server = dynamic_cast<CPgConnection *>(&db.Connection())) {
-        const std::string stamp = server->ContentStamp();
-        return stamp.empty() ? stamp : place + stamp;
-    }
-    if (!db.FileConnection())
+    const std::string stamp = db.Connection().ContentStamp();
+    if (stamp.empty())
         return {};
-    // Rows this connection changed, and the count of commits by others.
-    const CDbValue changes =
-        db.Connection().QueryValue("SELECT total_changes() || ' ' || data_version FROM pragma_data_version");
-    if (changes.IsNull())
-        return {};
-    return place + changes.AsText();
+    return db.GetPath() + '\n' + std::to_string(db.GetCurrentPersonId()) + '\n' + stamp;
 }
 
 } // namespace quill

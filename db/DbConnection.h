@@ -181,6 +181,9 @@ public:
     // For the statements: false when the transaction has been lost. Notices
     // a loss the engine has not reported yet.
     virtual bool StatementMayRun() = 0;
+    // A text that changes after every row this connection writes and every
+    // commit of another program; empty when the engine cannot say.
+    virtual std::string ContentStamp() = 0;
 
     // The id the last insert of this connection gave its row.
     virtual int64_t LastInsertRowid() = 0;

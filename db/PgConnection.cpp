@@ -416,12 +416,17 @@ bool CPgConnection::Check(pg_result *result, bool wantRows)
     return ok;
 }
 
+bool CPgConnection::IsConnected()
+{
+    if (!m_conn)
+        m_error = "database is not open";
+    return m_conn != nullptr;
+}
+
 bool CPgConnection::Run(const std::string &text)
 {
-    if (!m_conn) {
-        m_error = "database is not open";
+    if (!IsConnected())
         return false;
-    }
     Log(text);
     return Check(PQexec(m_conn, text.c_str()));
 }
@@ -443,10 +448,8 @@ void CPgConnection::NoteWritten(const std::string &table, int rows)
 
 bool CPgConnection::Execute(const std::string &sql)
 {
-    if (!m_conn) {
-        m_error = "database is not open";
+    if (!IsConnected())
         return false;
-    }
     if (!StatementMayRun())
         return false;
     if (m_depth == 0 && PQstatus(m_conn) == CONNECTION_BAD && !Reconnect())
@@ -521,10 +524,8 @@ PGresult *CPgConnection::RunGuarded(const char *prepared, const std::string &tex
 
 std::unique_ptr<CDbStatement> CPgConnection::RunNow(const std::string &sql)
 {
-    if (!m_conn) {
-        m_error = "database is not open";
+    if (!IsConnected())
         return nullptr;
-    }
     if (!StatementMayRun())
         return nullptr;
     const quill::PgStatementText text = quill::TranslateForPostgres(sql);
@@ -566,10 +567,8 @@ bool CPgConnection::PrepareOnServer(CPgStatement &stmt)
 
 std::unique_ptr<CDbStatement> CPgConnection::Prepare(const std::string &sql)
 {
-    if (!m_conn) {
-        m_error = "database is not open";
+    if (!IsConnected())
         return nullptr;
-    }
     if (!StatementMayRun())
         return nullptr;
     if (m_depth == 0 && PQstatus(m_conn) == CONNECTION_BAD && !Reconnect())
@@ -622,10 +621,8 @@ bool CPgConnection::StatementMayRun()
 
 bool CPgConnection::Begin()
 {
-    if (!m_conn) {
-        m_error = "database is not open";
+    if (!IsConnected())
         return false;
-    }
     if (m_depth == 0 && PQstatus(m_conn) == CONNECTION_BAD && !Reconnect())
         return false;
     if (!StatementMayRun())
@@ -645,10 +642,8 @@ bool CPgConnection::Begin()
 
 bool CPgConnection::BeginReading()
 {
-    if (!m_conn) {
-        m_error = "database is not open";
+    if (!IsConnected())
         return false;
-    }
     if (m_depth > 0) {
         m_error = "a reading transaction cannot be nested";
         return false;

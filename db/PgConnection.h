@@ -125,9 +125,7 @@ public:
     // transaction of this connection (kept until it ends). The tables told.
     DbChangedTables ReadNotifications();
     void PollNotifications() override { ReadNotifications(); }
-    // A text that changes after every row this connection writes and every
-    // commit of another program (empty when the server cannot say).
-    std::string ContentStamp();
+    std::string ContentStamp() override;
     // Whether a result column is a Yes/No column of the collection (by the
     // table and column numbers the server gives).
     bool IsYesNoColumn(unsigned table, int column);
@@ -149,6 +147,8 @@ private:
     pg_result *RunGuarded(const char *prepared, const std::string &text, int count, const char *const *values,
                           bool guarded);
     // Runs a translated statement text without parameters.
+    // False, with the error said, when there is no connection to the server.
+    bool IsConnected();
     bool Run(const std::string &text);
     // Takes a finished result's error (false) or its counts (true); clears it.
     bool Check(pg_result *result, bool wantRows = false);

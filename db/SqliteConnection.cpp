@@ -678,3 +678,10 @@ bool CSqliteConnection::Reopen()
     m_error = error;
     return false;
 }
+
+std::string CSqliteConnection::ContentStamp()
+{
+    // Rows this connection changed, and the count of commits by others.
+    const CDbValue changes = QueryValue("SELECT total_changes() || ' ' || data_version FROM pragma_data_version");
+    return changes.IsNull() ? std::string() : changes.AsText();
+}

@@ -110,6 +110,7 @@ public:
     bool Commit() override;
     void Rollback() override;
     bool StatementMayRun() override;
+    std::string ContentStamp() override;
 
     int64_t LastInsertRowid() override;
     int Changes() const override;
